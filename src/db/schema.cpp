@@ -1,0 +1,442 @@
+#include "db/schema.h"
+
+#include <array>
+
+#include "db/warehouses.h"
+
+namespace qv {
+namespace {
+
+// The seven line tables share one layout; `discount_percent` is created in place only where
+// the table was born with it, elsewhere it is added later and so ends the row.
+std::string line_table(const char* table, const char* owner_col, const char* owner_table, bool product_fk,
+                       bool discount_in_create) {
+  std::string sql = std::string("CREATE TABLE IF NOT EXISTS ") + table +
+                    " (\n"
+                    "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n  " +
+                    owner_col +
+                    " INTEGER NOT NULL,\n"
+                    "  product_id INTEGER,\n"
+                    "  description TEXT NOT NULL DEFAULT '',\n"
+                    "  hsn_sac TEXT NOT NULL DEFAULT '',\n"
+                    "  quantity REAL NOT NULL DEFAULT 1,\n"
+                    "  unit TEXT NOT NULL DEFAULT 'Nos',\n"
+                    "  unit_price REAL NOT NULL DEFAULT 0,\n"
+                    "  gst_rate REAL NOT NULL DEFAULT 18,\n";
+  if (discount_in_create) sql += "  discount_percent REAL NOT NULL DEFAULT 0,\n";
+  sql +=
+      "  taxable_amount REAL NOT NULL DEFAULT 0,\n"
+      "  cgst REAL NOT NULL DEFAULT 0,\n"
+      "  sgst REAL NOT NULL DEFAULT 0,\n"
+      "  igst REAL NOT NULL DEFAULT 0,\n"
+      "  line_total REAL NOT NULL DEFAULT 0,\n"
+      "  sort_order INTEGER NOT NULL DEFAULT 0,\n"
+      "  FOREIGN KEY (" +
+      std::string(owner_col) + ") REFERENCES " + owner_table + "(id) ON DELETE CASCADE";
+  if (product_fk) sql += ",\n  FOREIGN KEY (product_id) REFERENCES products(id) ON DELETE SET NULL";
+  sql += "\n);\n";
+  return sql;
+}
+
+const char* kPartyColumns =
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "  name TEXT NOT NULL,\n"
+    "  gstin TEXT NOT NULL DEFAULT '',\n"
+    "  address TEXT NOT NULL DEFAULT '',\n"
+    "  city TEXT NOT NULL DEFAULT '',\n"
+    "  state_code TEXT NOT NULL DEFAULT '27',\n"
+    "  state_name TEXT NOT NULL DEFAULT 'Maharashtra',\n"
+    "  pincode TEXT NOT NULL DEFAULT '',\n"
+    "  phone TEXT NOT NULL DEFAULT '',\n"
+    "  email TEXT NOT NULL DEFAULT '',\n"
+    "  notes TEXT NOT NULL DEFAULT '',\n"
+    "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n";
+
+// The party snapshot and place of supply shared by invoices, quotations, challans and
+// recurring templates.
+const char* kCustomerSnapshot =
+    "  customer_id INTEGER,\n"
+    "  customer_name TEXT NOT NULL DEFAULT '',\n"
+    "  customer_gstin TEXT NOT NULL DEFAULT '',\n"
+    "  customer_address TEXT NOT NULL DEFAULT '',\n"
+    "  customer_state_code TEXT NOT NULL DEFAULT '',\n"
+    "  customer_state_name TEXT NOT NULL DEFAULT '',\n"
+    "  place_of_supply TEXT NOT NULL DEFAULT '',\n"
+    "  inter_state INTEGER NOT NULL DEFAULT 0,\n";
+
+const char* kTotals =
+    "  taxable_total REAL NOT NULL DEFAULT 0,\n"
+    "  cgst_total REAL NOT NULL DEFAULT 0,\n"
+    "  sgst_total REAL NOT NULL DEFAULT 0,\n"
+    "  igst_total REAL NOT NULL DEFAULT 0,\n"
+    "  grand_total REAL NOT NULL DEFAULT 0,\n";
+
+std::string batch_a() {
+  std::string sql =
+      "CREATE TABLE IF NOT EXISTS business (\n"
+      "  id INTEGER PRIMARY KEY CHECK (id = 1),\n"
+      "  name TEXT NOT NULL DEFAULT 'My Business',\n"
+      "  gstin TEXT NOT NULL DEFAULT '',\n"
+      "  address TEXT NOT NULL DEFAULT '',\n"
+      "  city TEXT NOT NULL DEFAULT '',\n"
+      "  state_code TEXT NOT NULL DEFAULT '27',\n"
+      "  state_name TEXT NOT NULL DEFAULT 'Maharashtra',\n"
+      "  pincode TEXT NOT NULL DEFAULT '',\n"
+      "  phone TEXT NOT NULL DEFAULT '',\n"
+      "  email TEXT NOT NULL DEFAULT '',\n"
+      "  bank_name TEXT NOT NULL DEFAULT '',\n"
+      "  bank_account TEXT NOT NULL DEFAULT '',\n"
+      "  bank_ifsc TEXT NOT NULL DEFAULT '',\n"
+      "  invoice_prefix TEXT NOT NULL DEFAULT 'INV',\n"
+      "  next_invoice_no INTEGER NOT NULL DEFAULT 1\n"
+      ");\n";
+  sql += std::string("CREATE TABLE IF NOT EXISTS customers (\n") + kPartyColumns + ");\n";
+  sql +=
+      "CREATE TABLE IF NOT EXISTS products (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  name TEXT NOT NULL,\n"
+      "  description TEXT NOT NULL DEFAULT '',\n"
+      "  hsn_sac TEXT NOT NULL DEFAULT '',\n"
+      "  unit TEXT NOT NULL DEFAULT 'Nos',\n"
+      "  unit_price REAL NOT NULL DEFAULT 0,\n"
+      "  gst_rate REAL NOT NULL DEFAULT 18,\n"
+      "  is_service INTEGER NOT NULL DEFAULT 0,\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+      ");\n";
+  sql += std::string(
+             "CREATE TABLE IF NOT EXISTS invoices (\n"
+             "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+             "  invoice_no TEXT NOT NULL UNIQUE,\n"
+             "  invoice_date TEXT NOT NULL,\n") +
+         kCustomerSnapshot +
+         "  status TEXT NOT NULL DEFAULT 'Draft',\n"
+         "  notes TEXT NOT NULL DEFAULT '',\n" +
+         kTotals +
+         "  created_at TEXT NOT NULL DEFAULT (datetime('now')),\n"
+         "  FOREIGN KEY (customer_id) REFERENCES customers(id) ON DELETE SET NULL\n"
+         ");\n";
+  sql += line_table("invoice_items", "invoice_id", "invoices", true, false);
+  sql +=
+      "CREATE TABLE IF NOT EXISTS categories (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  name TEXT NOT NULL,\n"
+      "  parent_id INTEGER NOT NULL DEFAULT 0,\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+      ");\n"
+      "CREATE INDEX IF NOT EXISTS idx_invoices_date ON invoices(invoice_date);\n"
+      "CREATE INDEX IF NOT EXISTS idx_invoices_customer ON invoices(customer_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name);\n"
+      "CREATE INDEX IF NOT EXISTS idx_products_name ON products(name);\n"
+      "CREATE INDEX IF NOT EXISTS idx_categories_parent ON categories(parent_id);\n";
+  return sql;
+}
+
+std::string batch_b() {
+  std::string sql = std::string("CREATE TABLE IF NOT EXISTS suppliers (\n") + kPartyColumns + ");\n";
+  sql += std::string(
+             "CREATE TABLE IF NOT EXISTS purchase_bills (\n"
+             "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+             "  bill_no TEXT NOT NULL UNIQUE,\n"
+             "  bill_date TEXT NOT NULL,\n"
+             "  supplier_id INTEGER,\n"
+             "  supplier_name TEXT NOT NULL DEFAULT '',\n"
+             "  supplier_gstin TEXT NOT NULL DEFAULT '',\n"
+             "  supplier_address TEXT NOT NULL DEFAULT '',\n"
+             "  supplier_state_code TEXT NOT NULL DEFAULT '',\n"
+             "  supplier_state_name TEXT NOT NULL DEFAULT '',\n"
+             "  place_of_supply TEXT NOT NULL DEFAULT '',\n"
+             "  inter_state INTEGER NOT NULL DEFAULT 0,\n"
+             "  status TEXT NOT NULL DEFAULT 'Draft',\n"
+             "  notes TEXT NOT NULL DEFAULT '',\n") +
+         kTotals +
+         "  created_at TEXT NOT NULL DEFAULT (datetime('now')),\n"
+         "  FOREIGN KEY (supplier_id) REFERENCES suppliers(id) ON DELETE SET NULL\n"
+         ");\n";
+  sql += line_table("purchase_items", "purchase_id", "purchase_bills", true, false);
+  sql +=
+      "CREATE INDEX IF NOT EXISTS idx_suppliers_name ON suppliers(name);\n"
+      "CREATE INDEX IF NOT EXISTS idx_purchase_date ON purchase_bills(bill_date);\n"
+      "CREATE TABLE IF NOT EXISTS payments (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  kind TEXT NOT NULL DEFAULT 'Receipt',\n"
+      "  entry_date TEXT NOT NULL,\n"
+      "  party_id INTEGER,\n"
+      "  party_name TEXT NOT NULL DEFAULT '',\n"
+      "  amount REAL NOT NULL DEFAULT 0,\n"
+      "  mode TEXT NOT NULL DEFAULT 'Cash',\n"
+      "  reference TEXT NOT NULL DEFAULT '',\n"
+      "  notes TEXT NOT NULL DEFAULT '',\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+      ");\n"
+      "CREATE INDEX IF NOT EXISTS idx_payments_date ON payments(entry_date);\n"
+      "CREATE INDEX IF NOT EXISTS idx_payments_party ON payments(party_id, kind);\n"
+      "CREATE TABLE IF NOT EXISTS payment_allocations (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  payment_id INTEGER NOT NULL,\n"
+      "  doc_kind TEXT NOT NULL DEFAULT 'invoice',\n"
+      "  doc_id INTEGER NOT NULL,\n"
+      "  doc_no TEXT NOT NULL DEFAULT '',\n"
+      "  amount REAL NOT NULL DEFAULT 0,\n"
+      "  FOREIGN KEY (payment_id) REFERENCES payments(id) ON DELETE CASCADE\n"
+      ");\n"
+      "CREATE INDEX IF NOT EXISTS idx_alloc_payment ON payment_allocations(payment_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_alloc_doc ON payment_allocations(doc_kind, doc_id);\n"
+      "CREATE TABLE IF NOT EXISTS purchase_orders (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  po_no TEXT NOT NULL UNIQUE,\n"
+      "  po_date TEXT NOT NULL,\n"
+      "  supplier_id INTEGER,\n"
+      "  supplier_name TEXT NOT NULL DEFAULT '',\n"
+      "  supplier_gstin TEXT NOT NULL DEFAULT '',\n"
+      "  supplier_address TEXT NOT NULL DEFAULT '',\n"
+      "  supplier_state_code TEXT NOT NULL DEFAULT '',\n"
+      "  supplier_state_name TEXT NOT NULL DEFAULT '',\n"
+      "  status TEXT NOT NULL DEFAULT 'Draft',\n"
+      "  notes TEXT NOT NULL DEFAULT '',\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+      ");\n";
+  sql += line_table("po_items", "po_id", "purchase_orders", false, false);
+  sql += std::string(
+             "CREATE TABLE IF NOT EXISTS credit_debit_notes (\n"
+             "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+             "  note_no TEXT NOT NULL UNIQUE,\n"
+             "  note_date TEXT NOT NULL,\n"
+             "  kind TEXT NOT NULL DEFAULT 'SalesCredit',\n"
+             "  party_id INTEGER,\n"
+             "  party_name TEXT NOT NULL DEFAULT '',\n"
+             "  party_gstin TEXT NOT NULL DEFAULT '',\n"
+             "  party_address TEXT NOT NULL DEFAULT '',\n"
+             "  party_state_code TEXT NOT NULL DEFAULT '',\n"
+             "  party_state_name TEXT NOT NULL DEFAULT '',\n"
+             "  place_of_supply TEXT NOT NULL DEFAULT '',\n"
+             "  inter_state INTEGER NOT NULL DEFAULT 0,\n"
+             "  status TEXT NOT NULL DEFAULT 'Draft',\n"
+             "  ref_doc_no TEXT NOT NULL DEFAULT '',\n"
+             "  notes TEXT NOT NULL DEFAULT '',\n") +
+         kTotals +
+         "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+         ");\n";
+  sql += line_table("note_items", "note_id", "credit_debit_notes", false, false);
+  sql +=
+      "CREATE INDEX IF NOT EXISTS idx_po_date ON purchase_orders(po_date);\n"
+      "CREATE INDEX IF NOT EXISTS idx_notes_date ON credit_debit_notes(note_date);\n";
+  sql += std::string(
+             "CREATE TABLE IF NOT EXISTS quotations (\n"
+             "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+             "  quote_no TEXT NOT NULL UNIQUE,\n"
+             "  quote_date TEXT NOT NULL,\n"
+             "  valid_until TEXT NOT NULL,\n") +
+         kCustomerSnapshot +
+         "  status TEXT NOT NULL DEFAULT 'Draft',\n"
+         "  notes TEXT NOT NULL DEFAULT '',\n"
+         "  discount_percent REAL NOT NULL DEFAULT 0,\n"
+         "  created_at TEXT NOT NULL DEFAULT (datetime('now')),\n"
+         "  FOREIGN KEY (customer_id) REFERENCES customers(id) ON DELETE SET NULL\n"
+         ");\n";
+  sql += line_table("quotation_items", "quote_id", "quotations", false, false);
+  sql += "CREATE INDEX IF NOT EXISTS idx_quote_date ON quotations(quote_date);\n";
+  sql += std::string(
+             "CREATE TABLE IF NOT EXISTS delivery_challans (\n"
+             "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+             "  challan_no TEXT NOT NULL UNIQUE,\n"
+             "  challan_date TEXT NOT NULL,\n") +
+         kCustomerSnapshot +
+         "  status TEXT NOT NULL DEFAULT 'Draft',\n"
+         "  notes TEXT NOT NULL DEFAULT '',\n"
+         "  vehicle_no TEXT NOT NULL DEFAULT '',\n"
+         "  transporter_name TEXT NOT NULL DEFAULT '',\n"
+         "  discount_percent REAL NOT NULL DEFAULT 0,\n"
+         "  created_at TEXT NOT NULL DEFAULT (datetime('now')),\n"
+         "  FOREIGN KEY (customer_id) REFERENCES customers(id) ON DELETE SET NULL\n"
+         ");\n";
+  sql += line_table("challan_items", "challan_id", "delivery_challans", false, true);
+  sql += "CREATE INDEX IF NOT EXISTS idx_challan_date ON delivery_challans(challan_date);\n";
+  sql += std::string(
+             "CREATE TABLE IF NOT EXISTS recurring_invoices (\n"
+             "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+             "  title TEXT NOT NULL DEFAULT '',\n") +
+         kCustomerSnapshot +
+         "  frequency TEXT NOT NULL DEFAULT 'Monthly',\n"
+         "  next_run TEXT NOT NULL,\n"
+         "  active INTEGER NOT NULL DEFAULT 1,\n"
+         "  notes TEXT NOT NULL DEFAULT '',\n"
+         "  discount_percent REAL NOT NULL DEFAULT 0,\n"
+         "  due_days INTEGER NOT NULL DEFAULT 30,\n"
+         "  created_at TEXT NOT NULL DEFAULT (datetime('now')),\n"
+         "  FOREIGN KEY (customer_id) REFERENCES customers(id) ON DELETE SET NULL\n"
+         ");\n";
+  sql += line_table("recurring_items", "recurring_id", "recurring_invoices", false, true);
+  sql +=
+      "CREATE TABLE IF NOT EXISTS expenses (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  expense_date TEXT NOT NULL,\n"
+      "  category TEXT NOT NULL DEFAULT 'Other',\n"
+      "  description TEXT NOT NULL DEFAULT '',\n"
+      "  vendor_name TEXT NOT NULL DEFAULT '',\n"
+      "  taxable REAL NOT NULL DEFAULT 0,\n"
+      "  gst_rate REAL NOT NULL DEFAULT 0,\n"
+      "  cgst REAL NOT NULL DEFAULT 0,\n"
+      "  sgst REAL NOT NULL DEFAULT 0,\n"
+      "  igst REAL NOT NULL DEFAULT 0,\n"
+      "  total REAL NOT NULL DEFAULT 0,\n"
+      "  mode TEXT NOT NULL DEFAULT 'Cash',\n"
+      "  reference TEXT NOT NULL DEFAULT '',\n"
+      "  claim_itc INTEGER NOT NULL DEFAULT 0,\n"
+      "  notes TEXT NOT NULL DEFAULT '',\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+      ");\n"
+      "CREATE INDEX IF NOT EXISTS idx_expense_date ON expenses(expense_date);\n"
+      "CREATE TABLE IF NOT EXISTS warehouses (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  name TEXT NOT NULL UNIQUE,\n"
+      "  is_default INTEGER NOT NULL DEFAULT 0,\n"
+      "  notes TEXT NOT NULL DEFAULT '',\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+      ");\n"
+      "CREATE TABLE IF NOT EXISTS warehouse_stock (\n"
+      "  warehouse_id INTEGER NOT NULL,\n"
+      "  product_id INTEGER NOT NULL,\n"
+      "  qty REAL NOT NULL DEFAULT 0,\n"
+      "  PRIMARY KEY (warehouse_id, product_id),\n"
+      "  FOREIGN KEY (warehouse_id) REFERENCES warehouses(id) ON DELETE CASCADE,\n"
+      "  FOREIGN KEY (product_id) REFERENCES products(id) ON DELETE CASCADE\n"
+      ");\n"
+      "CREATE TABLE IF NOT EXISTS stock_adjustments (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  adj_date TEXT NOT NULL,\n"
+      "  warehouse_id INTEGER NOT NULL,\n"
+      "  notes TEXT NOT NULL DEFAULT '',\n"
+      "  status TEXT NOT NULL DEFAULT 'Draft',\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now')),\n"
+      "  FOREIGN KEY (warehouse_id) REFERENCES warehouses(id)\n"
+      ");\n"
+      "CREATE TABLE IF NOT EXISTS stock_adjustment_items (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  adjustment_id INTEGER NOT NULL,\n"
+      "  product_id INTEGER NOT NULL,\n"
+      "  description TEXT NOT NULL DEFAULT '',\n"
+      "  unit TEXT NOT NULL DEFAULT 'Nos',\n"
+      "  book_qty REAL NOT NULL DEFAULT 0,\n"
+      "  counted_qty REAL NOT NULL DEFAULT 0,\n"
+      "  sort_order INTEGER NOT NULL DEFAULT 0,\n"
+      "  FOREIGN KEY (adjustment_id) REFERENCES stock_adjustments(id) ON DELETE CASCADE\n"
+      ");\n"
+      "CREATE TABLE IF NOT EXISTS document_attachments (\n"
+      "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+      "  doc_kind TEXT NOT NULL DEFAULT 'invoice',\n"
+      "  doc_id INTEGER NOT NULL,\n"
+      "  file_name TEXT NOT NULL DEFAULT '',\n"
+      "  file_path TEXT NOT NULL DEFAULT '',\n"
+      "  created_at TEXT NOT NULL DEFAULT (datetime('now'))\n"
+      ");\n"
+      "CREATE INDEX IF NOT EXISTS idx_attach_doc ON document_attachments(doc_kind, doc_id);\n"
+      "CREATE TABLE IF NOT EXISTS customer_prices (\n"
+      "  customer_id INTEGER NOT NULL,\n"
+      "  product_id INTEGER NOT NULL,\n"
+      "  unit_price REAL NOT NULL DEFAULT 0,\n"
+      "  PRIMARY KEY (customer_id, product_id),\n"
+      "  FOREIGN KEY (customer_id) REFERENCES customers(id) ON DELETE CASCADE,\n"
+      "  FOREIGN KEY (product_id) REFERENCES products(id) ON DELETE CASCADE\n"
+      ");\n"
+      "CREATE TABLE IF NOT EXISTS supplier_prices (\n"
+      "  supplier_id INTEGER NOT NULL,\n"
+      "  product_id INTEGER NOT NULL,\n"
+      "  unit_price REAL NOT NULL DEFAULT 0,\n"
+      "  PRIMARY KEY (supplier_id, product_id),\n"
+      "  FOREIGN KEY (supplier_id) REFERENCES suppliers(id) ON DELETE CASCADE,\n"
+      "  FOREIGN KEY (product_id) REFERENCES products(id) ON DELETE CASCADE\n"
+      ");\n";
+  return sql;
+}
+
+struct ColumnAddition {
+  int number;
+  const char* sql;
+};
+
+// The column list, numbered as the layout's history added them; number 8 is the barcode index.
+constexpr std::array<ColumnAddition, 52> kColumnList = {{
+    {1, "ALTER TABLE business ADD COLUMN logo_path TEXT NOT NULL DEFAULT ''"},
+    {2, "ALTER TABLE products ADD COLUMN barcode TEXT NOT NULL DEFAULT ''"},
+    {3, "ALTER TABLE products ADD COLUMN item_type TEXT NOT NULL DEFAULT 'goods'"},
+    {4, "ALTER TABLE products ADD COLUMN category_id INTEGER"},
+    {5, "ALTER TABLE products ADD COLUMN subcategory_id INTEGER"},
+    {6, "ALTER TABLE products ADD COLUMN stock_qty REAL NOT NULL DEFAULT 0"},
+    {7, "ALTER TABLE products ADD COLUMN reorder_level REAL NOT NULL DEFAULT 0"},
+    {8, "CREATE UNIQUE INDEX IF NOT EXISTS idx_products_barcode ON products(barcode) WHERE barcode != ''"},
+    {9, "ALTER TABLE business ADD COLUMN purchase_prefix TEXT NOT NULL DEFAULT 'PUR'"},
+    {10, "ALTER TABLE business ADD COLUMN next_purchase_no INTEGER NOT NULL DEFAULT 1"},
+    {11, "ALTER TABLE business ADD COLUMN po_prefix TEXT NOT NULL DEFAULT 'PO'"},
+    {12, "ALTER TABLE business ADD COLUMN next_po_no INTEGER NOT NULL DEFAULT 1"},
+    {13, "ALTER TABLE business ADD COLUMN cn_prefix TEXT NOT NULL DEFAULT 'CN'"},
+    {14, "ALTER TABLE business ADD COLUMN next_cn_no INTEGER NOT NULL DEFAULT 1"},
+    {15, "ALTER TABLE business ADD COLUMN dn_prefix TEXT NOT NULL DEFAULT 'DN'"},
+    {16, "ALTER TABLE business ADD COLUMN next_dn_no INTEGER NOT NULL DEFAULT 1"},
+    {17, "ALTER TABLE business ADD COLUMN quote_prefix TEXT NOT NULL DEFAULT 'QT'"},
+    {18, "ALTER TABLE business ADD COLUMN next_quote_no INTEGER NOT NULL DEFAULT 1"},
+    {19, "ALTER TABLE invoices ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
+    {20, "ALTER TABLE invoices ADD COLUMN discount_amount REAL NOT NULL DEFAULT 0"},
+    {21, "ALTER TABLE invoices ADD COLUMN transporter_name TEXT NOT NULL DEFAULT ''"},
+    {22, "ALTER TABLE invoices ADD COLUMN transporter_id TEXT NOT NULL DEFAULT ''"},
+    {23, "ALTER TABLE invoices ADD COLUMN vehicle_no TEXT NOT NULL DEFAULT ''"},
+    {24, "ALTER TABLE invoices ADD COLUMN transport_mode TEXT NOT NULL DEFAULT ''"},
+    {25, "ALTER TABLE invoices ADD COLUMN distance_km REAL NOT NULL DEFAULT 0"},
+    {26, "ALTER TABLE invoices ADD COLUMN eway_bill_no TEXT NOT NULL DEFAULT ''"},
+    {27, "ALTER TABLE invoices ADD COLUMN eway_bill_date TEXT NOT NULL DEFAULT ''"},
+    {28, "ALTER TABLE invoices ADD COLUMN due_date TEXT NOT NULL DEFAULT ''"},
+    {29, "ALTER TABLE invoice_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
+    {30, "ALTER TABLE purchase_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
+    {31, "ALTER TABLE po_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
+    {32, "ALTER TABLE quotation_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
+    {33, "ALTER TABLE note_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
+    {34, "ALTER TABLE business ADD COLUMN dc_prefix TEXT NOT NULL DEFAULT 'DC'"},
+    {35, "ALTER TABLE business ADD COLUMN next_dc_no INTEGER NOT NULL DEFAULT 1"},
+    {36, "ALTER TABLE business ADD COLUMN opening_cash REAL NOT NULL DEFAULT 0"},
+    {37, "ALTER TABLE business ADD COLUMN opening_bank REAL NOT NULL DEFAULT 0"},
+    {38, "ALTER TABLE business ADD COLUMN opening_as_of TEXT NOT NULL DEFAULT ''"},
+    {39, "ALTER TABLE invoices ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
+    {40, "ALTER TABLE purchase_bills ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
+    {41, "ALTER TABLE credit_debit_notes ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
+    {42, "ALTER TABLE invoices ADD COLUMN payment_terms TEXT NOT NULL DEFAULT ''"},
+    {43, "ALTER TABLE purchase_orders ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
+    {44, "ALTER TABLE business ADD COLUMN payment_terms_config TEXT NOT NULL DEFAULT ''"},
+    {45, "ALTER TABLE business ADD COLUMN default_payment_terms TEXT NOT NULL DEFAULT 'Net 30'"},
+    {46, "ALTER TABLE business ADD COLUMN pan TEXT NOT NULL DEFAULT ''"},
+    {47, "ALTER TABLE business ADD COLUMN invoice_template TEXT NOT NULL DEFAULT 'classic'"},
+    {48, "ALTER TABLE business ADD COLUMN invoice_declaration TEXT NOT NULL DEFAULT ''"},
+    {49, "ALTER TABLE invoices ADD COLUMN po_no TEXT NOT NULL DEFAULT ''"},
+    {50, "ALTER TABLE invoices ADD COLUMN po_date TEXT NOT NULL DEFAULT ''"},
+    {51, "ALTER TABLE invoices ADD COLUMN challan_no TEXT NOT NULL DEFAULT ''"},
+    {52, "ALTER TABLE invoices ADD COLUMN challan_date TEXT NOT NULL DEFAULT ''"},
+}};
+
+// A column that exists already, or a table that does not exist yet, fails harmlessly.
+void add_column(Db& db, int number) {
+  const auto& entry = kColumnList[static_cast<size_t>(number - 1)];
+  (void)db.execute(entry.sql);
+}
+
+}  // namespace
+
+Result<void> init_schema(Db& db) {
+  QV_CHECK(db.exec_batch(batch_a()));
+
+  QV_TRY(businesses, db.query_int("SELECT COUNT(*) FROM business"));
+  if (businesses == 0) QV_CHECK(db.execute("INSERT INTO business (id, name) VALUES (1, 'My Business')"));
+
+  for (const auto& entry : kColumnList) add_column(db, entry.number);
+
+  (void)db.execute("UPDATE invoices SET due_date = invoice_date WHERE due_date IS NULL OR due_date = ''");
+
+  QV_CHECK(db.exec_batch(batch_b()));
+
+  // Batch B's tables did not exist in a new file when the column list first ran.
+  for (int number : {30, 31, 32, 33, 40, 43, 41}) add_column(db, number);
+
+  (void)db.execute(
+      "UPDATE products SET item_type = 'service' WHERE is_service = 1 AND (item_type = '' OR item_type = 'goods')");
+
+  return ensure_default_warehouse(db);
+}
+
+}  // namespace qv

@@ -1,0 +1,224 @@
+#include "db/sqlite.h"
+
+
+namespace qv {
+namespace {
+
+const char* type_name(int t) {
+  switch (t) {
+    case SQLITE_INTEGER: return "INTEGER";
+    case SQLITE_FLOAT: return "REAL";
+    case SQLITE_TEXT: return "TEXT";
+    case SQLITE_BLOB: return "BLOB";
+    default: return "NULL";
+  }
+}
+
+// Opens a raw handle; the caller wraps it. A failed open still allocates a handle, which
+// carries the message and is closed here.
+Result<sqlite3*> open_raw(const std::string& path, int flags) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string text = raw ? db_error_text(raw) : std::string(sqlite3_errstr(rc));
+    sqlite3_close(raw);
+    return fail(text);
+  }
+  return raw;
+}
+
+}  // namespace
+
+// ---- Stmt -----------------------------------------------------------------
+
+Stmt& Stmt::operator=(Stmt&& o) noexcept {
+  if (this != &o) {
+    sqlite3_finalize(st_);
+    db_ = o.db_;
+    st_ = std::exchange(o.st_, nullptr);
+  }
+  return *this;
+}
+
+Stmt::~Stmt() { sqlite3_finalize(st_); }
+
+Result<void> Stmt::check_bind(int rc) {
+  if (rc == SQLITE_OK) return {};
+  return fail(db_error_text(db_));
+}
+
+Result<void> Stmt::bind(int i, int64_t v) { return check_bind(sqlite3_bind_int64(st_, i, v)); }
+Result<void> Stmt::bind(int i, double v) { return check_bind(sqlite3_bind_double(st_, i, v)); }
+Result<void> Stmt::bind(int i, std::string_view v) {
+  return check_bind(sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+}
+Result<void> Stmt::bind(int i, std::nullopt_t) { return check_bind(sqlite3_bind_null(st_, i)); }
+
+Result<bool> Stmt::step() {
+  int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return fail(db_error_text(db_));
+}
+
+Result<int> Stmt::run() {
+  for (;;) {
+    auto r = step();
+    if (!r) return fail(r.error());
+    if (!*r) return sqlite3_changes(db_);
+  }
+}
+
+std::string Stmt::type_error(int col, const char* wanted) const {
+  const char* name = sqlite3_column_name(st_, col);
+  return std::string("Invalid column type ") + type_name(type(col)) + " at index " + std::to_string(col) +
+         ", name \"" + (name ? name : "?") + "\" (expected " + wanted + ")";
+}
+
+Result<int64_t> Stmt::col_int(int col) const {
+  if (type(col) != SQLITE_INTEGER) return fail(type_error(col, "INTEGER"));
+  return sqlite3_column_int64(st_, col);
+}
+
+Result<double> Stmt::col_real(int col) const {
+  int t = type(col);
+  if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return fail(type_error(col, "REAL"));
+  return sqlite3_column_double(st_, col);
+}
+
+Result<std::string> Stmt::col_text(int col) const {
+  if (type(col) != SQLITE_TEXT) return fail(type_error(col, "TEXT"));
+  auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+  return std::string(p, static_cast<size_t>(sqlite3_column_bytes(st_, col)));
+}
+
+Result<std::optional<int64_t>> Stmt::col_opt_int(int col) const {
+  if (type(col) == SQLITE_NULL) return std::optional<int64_t>{};
+  auto v = col_int(col);
+  if (!v) return fail(v.error());
+  return std::optional<int64_t>{*v};
+}
+
+// ---- RowReader ------------------------------------------------------------
+
+template <class T>
+T RowReader::keep(Result<T> r, T fallback) {
+  ++col_;
+  if (r) return std::move(*r);
+  if (!error_) error_ = r.error();
+  return fallback;
+}
+
+int64_t RowReader::i64() { return keep(st_.col_int(col_), int64_t{0}); }
+double RowReader::real() { return keep(st_.col_real(col_), 0.0); }
+std::string RowReader::text() { return keep(st_.col_text(col_), std::string()); }
+std::optional<int64_t> RowReader::opt_i64() { return keep(st_.col_opt_int(col_), std::optional<int64_t>{}); }
+
+std::string RowReader::text_or(std::string_view fallback) {
+  auto r = st_.col_text(col_++);
+  return r ? std::move(*r) : std::string(fallback);
+}
+double RowReader::real_or(double fallback) {
+  auto r = st_.col_real(col_++);
+  return r ? *r : fallback;
+}
+int64_t RowReader::i64_or(int64_t fallback) {
+  auto r = st_.col_int(col_++);
+  return r ? *r : fallback;
+}
+
+// ---- Db -------------------------------------------------------------------
+
+std::string db_error_text(sqlite3* db) {
+  if (db == nullptr) return "database is not open";
+  return sqlite3_errmsg(db);
+}
+
+Db& Db::operator=(Db&& o) noexcept {
+  if (this != &o) {
+    close();
+    db_ = std::exchange(o.db_, nullptr);
+  }
+  return *this;
+}
+
+Db::~Db() { close(); }
+
+void Db::close() {
+  if (db_ != nullptr) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+}
+
+Result<Db> Db::open(const std::string& path) {
+  auto raw = open_raw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+  if (!raw) return fail(raw.error());
+  return Db(*raw);
+}
+
+Result<Db> Db::open_read_only(const std::string& path) {
+  auto raw = open_raw(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (!raw) return fail(raw.error());
+  return Db(*raw);
+}
+
+Result<void> Db::exec_batch(const std::string& sql) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
+  if (rc == SQLITE_OK) return {};
+  std::string text = msg ? msg : db_error_text(db_);
+  sqlite3_free(msg);
+  return fail(text);
+}
+
+Result<Stmt> Db::prepare(std::string_view sql) {
+  if (db_ == nullptr) return fail(db_error_text(db_));
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st);
+    return fail(db_error_text(db_));
+  }
+  return Stmt(db_, st);
+}
+
+// ---- Txn ------------------------------------------------------------------
+
+Result<Txn> Txn::begin(Db& db) {
+  if (db.in_transaction()) {
+    // Savepoints nest LIFO, so one name serves every level: ROLLBACK TO finds the newest.
+    std::string name = "qv_nested";
+    auto r = db.exec_batch("SAVEPOINT " + name);
+    if (!r) return fail(r.error());
+    return Txn(&db, true, std::move(name));
+  }
+  auto r = db.exec_batch("BEGIN IMMEDIATE");
+  if (!r) return fail(r.error());
+  return Txn(&db, false, {});
+}
+
+Result<void> Txn::commit() {
+  if (db_ == nullptr) return fail("transaction already finished");
+  auto r = db_->exec_batch(nested_ ? "RELEASE " + name_ : std::string("COMMIT"));
+  if (!r) {
+    rollback();
+    return r;
+  }
+  db_ = nullptr;
+  return {};
+}
+
+void Txn::rollback() noexcept {
+  if (db_ == nullptr) return;
+  if (nested_) {
+    (void)db_->exec_batch("ROLLBACK TO " + name_ + "; RELEASE " + name_);
+  } else if (db_->in_transaction()) {
+    (void)db_->exec_batch("ROLLBACK");
+  }
+  db_ = nullptr;
+}
+
+Txn::~Txn() { rollback(); }
+
+}  // namespace qv
