@@ -1,0 +1,19 @@
+#pragma once
+#include <cmath>
+
+namespace qv {
+
+// Rounds to paise on the binary value itself, halves away from zero:
+// round2(1.005) == 1.00 because 1.005 * 100 is 100.49999999999999 in double precision.
+[[nodiscard]] inline double round2(double x) { return std::round(x * 100) / 100; }
+
+// A percentage limited to 0..100. A value that is not a finite number counts as 0, so a
+// NaN typed or imported somewhere never reaches a stored amount.
+[[nodiscard]] inline double clamp_percent(double p) {
+  if (!std::isfinite(p)) return 0;
+  if (p < 0) return 0;
+  if (p > 100) return 100;
+  return p;
+}
+
+}  // namespace qv
