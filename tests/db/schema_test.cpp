@@ -1,0 +1,204 @@
+#include "db/schema.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/warehouses.h"
+#include "db_fixture.h"
+
+namespace qv {
+namespace {
+
+using test::DbTest;
+using test::TempEnv;
+
+class SchemaTest : public DbTest {
+ protected:
+  std::vector<std::string> columns_of(const std::string& table) {
+    return column("SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid");
+  }
+  std::vector<std::string> schema_dump() {
+    return column("SELECT type || ' ' || name || ' ' || COALESCE(sql, '') FROM sqlite_master ORDER BY type, name");
+  }
+};
+
+TEST_F(SchemaTest, NewFileHoldsEveryTableIndexAndSeed) {
+  EXPECT_TRUE(std::filesystem::is_regular_file(env.data_folder() / "quorvanest.db"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 29);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_autoindex_%'"),
+            18);
+
+  EXPECT_EQ(column("SELECT name || '|' || state_code || '|' || state_name || '|' || invoice_prefix || next_invoice_no "
+                   "|| purchase_prefix || next_purchase_no || po_prefix || next_po_no || cn_prefix || next_cn_no || "
+                   "dn_prefix || next_dn_no || quote_prefix || next_quote_no || dc_prefix || next_dc_no || '|' || "
+                   "invoice_template || '|' || default_payment_terms FROM business"),
+            std::vector<std::string>{"My Business|27|Maharashtra|INV1PUR1PO1CN1DN1QT1DC1|classic|Net 30"});
+  EXPECT_EQ(column("SELECT name || '|' || is_default || '|' || notes FROM warehouses"),
+            std::vector<std::string>{"Main|1|Default godown"});
+}
+
+TEST_F(SchemaTest, ColumnsStandInTheirPhysicalOrder) {
+  const std::vector<std::string> challan = {"id",       "challan_id", "product_id",     "description", "hsn_sac",
+                                            "quantity", "unit",       "unit_price",     "gst_rate",    "discount_percent",
+                                            "taxable_amount", "cgst",  "sgst",          "igst",        "line_total",
+                                            "sort_order"};
+  EXPECT_EQ(columns_of("challan_items"), challan);
+  auto purchase = columns_of("purchase_items");
+  ASSERT_FALSE(purchase.empty());
+  EXPECT_EQ(purchase.back(), "discount_percent");
+  EXPECT_EQ(purchase[purchase.size() - 2], "sort_order");
+
+  auto business = columns_of("business");
+  ASSERT_EQ(business.size(), 36u);
+  EXPECT_EQ(business[15], "logo_path");
+  EXPECT_EQ(business.back(), "invoice_declaration");
+
+  const std::vector<std::string> invoices_tail = {"discount_percent", "discount_amount", "transporter_name",
+                                                  "transporter_id",   "vehicle_no",      "transport_mode",
+                                                  "distance_km",      "eway_bill_no",    "eway_bill_date",
+                                                  "due_date",         "warehouse_id",    "payment_terms",
+                                                  "po_no",            "po_date",         "challan_no",
+                                                  "challan_date"};
+  auto invoices = columns_of("invoices");
+  ASSERT_EQ(invoices.size(), 19u + invoices_tail.size());
+  EXPECT_EQ(std::vector<std::string>(invoices.begin() + 19, invoices.end()), invoices_tail);
+  EXPECT_EQ(columns_of("credit_debit_notes").back(), "warehouse_id");
+  EXPECT_EQ(columns_of("purchase_orders").back(), "warehouse_id");
+}
+
+TEST_F(SchemaTest, SecondRunChangesNeitherSchemaNorRows) {
+  ASSERT_TRUE(db.execute("INSERT INTO customers (name) VALUES ('A')"));
+  auto schema = schema_dump();
+  auto business = rows("business");
+  ASSERT_TRUE(init_schema(db));
+  db.close();
+  auto reopened = open_database();
+  ASSERT_TRUE(reopened) << reopened.error();
+  db = std::move(*reopened);
+  EXPECT_EQ(schema_dump(), schema);
+  EXPECT_EQ(rows("business"), business);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM warehouses"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 1);
+}
+
+TEST_F(SchemaTest, DeletingACustomerKeepsInvoicesAndDropsPrices) {
+  ASSERT_TRUE(db.exec_batch(
+      "INSERT INTO customers (id, name) VALUES (7, 'Gone');"
+      "INSERT INTO products (id, name) VALUES (3, 'Widget');"
+      "INSERT INTO customer_prices (customer_id, product_id, unit_price) VALUES (7, 3, 95);"
+      "INSERT INTO invoices (invoice_no, invoice_date, customer_id, customer_name) VALUES ('INV-0001', "
+      "'2026-01-01', 7, 'Gone');"));
+  ASSERT_TRUE(db.execute("DELETE FROM customers WHERE id = 7"));
+  EXPECT_EQ(column("SELECT COALESCE(customer_id, 'NULL') || '|' || customer_name FROM invoices"),
+            std::vector<std::string>{"NULL|Gone"});
+  EXPECT_EQ(count("SELECT COUNT(*) FROM customer_prices"), 0);
+}
+
+// A file of an early release: the first CREATE statements only, with a few rows.
+TEST(SchemaMigration, OlderFileGainsEveryColumnAndBothFixes) {
+  TempEnv env;
+  std::filesystem::create_directories(env.data_folder());
+  auto path = (env.data_folder() / "quorvanest.db").string();
+  {
+    auto old = Db::open(path);
+    ASSERT_TRUE(old) << old.error();
+    ASSERT_TRUE(old->exec_batch(
+        "CREATE TABLE business (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL DEFAULT 'My Business', "
+        "gstin TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '', "
+        "state_code TEXT NOT NULL DEFAULT '27', state_name TEXT NOT NULL DEFAULT 'Maharashtra', pincode TEXT NOT "
+        "NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', bank_name TEXT NOT NULL "
+        "DEFAULT '', bank_account TEXT NOT NULL DEFAULT '', bank_ifsc TEXT NOT NULL DEFAULT '', invoice_prefix TEXT "
+        "NOT NULL DEFAULT 'INV', next_invoice_no INTEGER NOT NULL DEFAULT 1);"
+        "CREATE TABLE customers (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, gstin TEXT NOT NULL "
+        "DEFAULT '', address TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '', state_code TEXT NOT NULL "
+        "DEFAULT '27', state_name TEXT NOT NULL DEFAULT 'Maharashtra', pincode TEXT NOT NULL DEFAULT '', phone TEXT "
+        "NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '', created_at TEXT NOT "
+        "NULL DEFAULT (datetime('now')));"
+        "CREATE TABLE products (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, description TEXT NOT NULL "
+        "DEFAULT '', hsn_sac TEXT NOT NULL DEFAULT '', unit TEXT NOT NULL DEFAULT 'Nos', unit_price REAL NOT NULL "
+        "DEFAULT 0, gst_rate REAL NOT NULL DEFAULT 18, is_service INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT "
+        "NULL DEFAULT (datetime('now')));"
+        "CREATE TABLE invoices (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT NOT NULL UNIQUE, invoice_date "
+        "TEXT NOT NULL, customer_id INTEGER REFERENCES customers(id) ON DELETE SET NULL, customer_name TEXT NOT "
+        "NULL DEFAULT '', customer_gstin TEXT NOT NULL DEFAULT '', customer_address TEXT NOT NULL DEFAULT '', "
+        "customer_state_code TEXT NOT NULL DEFAULT '', customer_state_name TEXT NOT NULL DEFAULT '', "
+        "place_of_supply TEXT NOT NULL DEFAULT '', inter_state INTEGER NOT NULL DEFAULT 0, status TEXT NOT NULL "
+        "DEFAULT 'Draft', notes TEXT NOT NULL DEFAULT '', taxable_total REAL NOT NULL DEFAULT 0, cgst_total REAL "
+        "NOT NULL DEFAULT 0, sgst_total REAL NOT NULL DEFAULT 0, igst_total REAL NOT NULL DEFAULT 0, grand_total "
+        "REAL NOT NULL DEFAULT 0, created_at TEXT NOT NULL DEFAULT (datetime('now')));"
+        "INSERT INTO business (id, name, next_invoice_no) VALUES (1, 'Old Traders', 42);"
+        "INSERT INTO products (name, is_service) VALUES ('Repair', 1), ('Bolt', 0);"
+        "INSERT INTO invoices (invoice_no, invoice_date, grand_total) VALUES ('INV-0041', '2024-05-06', 118);"));
+  }
+
+  auto opened = open_database();
+  ASSERT_TRUE(opened) << opened.error();
+  Db& db = *opened;
+  auto text = [&](const std::string& sql) {
+    auto st = db.query_row(sql);
+    EXPECT_TRUE(st) << st.error();
+    auto v = st ? st->col_text(0) : Result<std::string>(fail("no row"));
+    return v ? *v : v.error();
+  };
+  EXPECT_EQ(text("SELECT name || '|' || next_invoice_no || '|' || logo_path || '|' || purchase_prefix || '|' || "
+                 "invoice_template || '|' || default_payment_terms FROM business"),
+            "Old Traders|42||PUR|classic|Net 30");
+  EXPECT_EQ(text("SELECT group_concat(name || ':' || item_type || ':' || stock_qty, ',') FROM products ORDER BY id"),
+            "Repair:service:0.0,Bolt:goods:0.0");
+  EXPECT_EQ(text("SELECT due_date || '|' || warehouse_id || '|' || discount_percent FROM invoices"), "2024-05-06|0|0.0");
+  EXPECT_EQ(text("SELECT group_concat(product_id || '=' || qty) FROM warehouse_stock"), "2=0.0");
+  auto tables = db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+  ASSERT_TRUE(tables);
+  EXPECT_EQ(*tables, 29);
+}
+
+TEST(SchemaMigration, DuplicateBarcodesInAnOldFileDoNotStopTheOpen) {
+  TempEnv env;
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec_batch(
+        "DROP INDEX idx_products_barcode;"
+        "INSERT INTO products (name, barcode) VALUES ('a', '111'), ('b', '111');"));
+  }
+  auto again = open_database();
+  ASSERT_TRUE(again) << again.error();
+  auto idx = again->query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_products_barcode'");
+  ASSERT_TRUE(idx);
+  EXPECT_EQ(*idx, 0);
+}
+
+TEST(DatabaseOpen, UnresolvableFolderAndForeignFilesFail) {
+  TempEnv env;
+  env.set_env("XDG_DATA_HOME", std::nullopt);
+  env.set_env("HOME", std::string("relative/home"));
+  EXPECT_EQ(open_database().error(), "Could not resolve data directory");
+  EXPECT_EQ(database_path().error(), "Could not resolve data directory");
+  EXPECT_EQ(data_dir().error(), "Could not resolve data directory");
+  EXPECT_EQ(database_path_text(), "(unknown)");
+
+  TempEnv other;
+  test::write_file(other.data_folder() / "quorvanest.db", std::string(4096, 'x'));
+  auto opened = open_database();
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(), "file is not a database");
+
+  TempEnv blocked;
+  test::write_file(blocked.root() / "home" / ".local" / "share" / "quorvanest", "a file where a folder belongs");
+  auto refused = open_database();
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(refused.error().empty());
+}
+
+TEST(DatabaseOpen, DataDirIsTheDatabaseFolder) {
+  TempEnv env;
+  auto dir = data_dir();
+  ASSERT_TRUE(dir) << dir.error();
+  EXPECT_TRUE(std::filesystem::is_directory(*dir));
+  EXPECT_EQ(*dir / "quorvanest.db", *database_path());
+  EXPECT_EQ(database_path_text(), (env.data_folder() / "quorvanest.db").string());
+}
+
+}  // namespace
+}  // namespace qv
