@@ -1,0 +1,144 @@
+#include "db/parties.h"
+
+#include <string>
+
+namespace qv {
+namespace {
+
+// The fixed table and column names of each kind; statements are composed only from these,
+// never from input.
+struct PartyTables {
+  const char* party_table;
+  const char* price_table;
+  const char* party_column;  // in the price table
+  const char* alias;         // of the price table in the price list
+  const char* missing_ids;
+  const char* gone;
+};
+
+constexpr PartyTables kCustomerTables{"customers", "customer_prices", "customer_id", "cp",
+                                      "Customer and product required.", "Customer no longer exists."};
+constexpr PartyTables kSupplierTables{"suppliers", "supplier_prices", "supplier_id", "sp",
+                                      "Supplier and product required.", "Supplier no longer exists."};
+
+const PartyTables& tables(PartyKind kind) {
+  return kind == PartyKind::Customer ? kCustomerTables : kSupplierTables;
+}
+
+constexpr const char* kPartyColumns = "id, name, gstin, address, city, state_code, state_name, pincode, phone, email, notes";
+
+Result<Party> read_party_row(const Stmt& st) {
+  RowReader r(st);
+  Party p;
+  p.id = r.i64();
+  p.name = r.text();
+  p.gstin = r.text();
+  p.address = r.text();
+  p.city = r.text();
+  p.state_code = r.text();
+  p.state_name = r.text();
+  p.pincode = r.text();
+  p.phone = r.text();
+  p.email = r.text();
+  p.notes = r.text();
+  if (r.error()) return fail(*r.error());
+  return p;
+}
+
+}  // namespace
+
+Result<Party> get_party(Db& db, PartyKind kind, int64_t id) {
+  QV_TRY(st, db.query_row(std::string("SELECT ") + kPartyColumns + " FROM " + tables(kind).party_table + " WHERE id = ?1", id));
+  return read_party_row(st);
+}
+
+Result<std::vector<Party>> list_parties(Db& db, PartyKind kind, std::string_view search) {
+  std::string pattern = "%" + std::string(search) + "%";
+  QV_TRY(st, db.prepare(std::string("SELECT ") + kPartyColumns + " FROM " + tables(kind).party_table +
+                            " WHERE name LIKE ?1 OR gstin LIKE ?1 OR phone LIKE ?1 OR city LIKE ?1 "
+                            "ORDER BY name COLLATE NOCASE",
+                        pattern));
+  std::vector<Party> out;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(p, read_party_row(row));
+    out.push_back(std::move(p));
+    return {};
+  }));
+  return out;
+}
+
+Result<int64_t> save_party(Db& db, PartyKind kind, const Party& p) {
+  const PartyTables& t = tables(kind);
+  if (p.id != 0) {
+    QV_TRY(changed, db.execute(std::string("UPDATE ") + t.party_table +
+                                   " SET name=?1, gstin=?2, address=?3, city=?4, state_code=?5, state_name=?6, "
+                                   "pincode=?7, phone=?8, email=?9, notes=?10 WHERE id=?11",
+                               p.name, p.gstin, p.address, p.city, p.state_code, p.state_name, p.pincode, p.phone,
+                               p.email, p.notes, p.id));
+    if (changed == 0) return fail(t.gone);
+    return p.id;
+  }
+  QV_CHECK(db.execute(std::string("INSERT INTO ") + t.party_table +
+                          " (name, gstin, address, city, state_code, state_name, pincode, phone, email, notes) "
+                          "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)",
+                      p.name, p.gstin, p.address, p.city, p.state_code, p.state_name, p.pincode, p.phone, p.email,
+                      p.notes));
+  return db.last_insert_rowid();
+}
+
+Result<void> delete_party(Db& db, PartyKind kind, int64_t id) {
+  QV_CHECK(db.execute(std::string("DELETE FROM ") + tables(kind).party_table + " WHERE id = ?1", id));
+  return {};
+}
+
+std::optional<double> party_price(Db& db, PartyKind kind, int64_t party_id, int64_t product_id) {
+  if (party_id <= 0 || product_id <= 0) return std::nullopt;
+  const PartyTables& t = tables(kind);
+  auto price = db.query_real(
+      std::string("SELECT unit_price FROM ") + t.price_table + " WHERE " + t.party_column + "=?1 AND product_id=?2", party_id,
+      product_id);
+  if (!price) return std::nullopt;
+  return *price;
+}
+
+Result<void> set_party_price(Db& db, PartyKind kind, int64_t party_id, int64_t product_id, double price) {
+  const PartyTables& t = tables(kind);
+  if (party_id <= 0 || product_id <= 0) return fail(t.missing_ids);
+  if (price < 0) return fail("Price cannot be negative.");
+  QV_CHECK(db.execute(std::string("INSERT INTO ") + t.price_table + " (" + t.party_column +
+                          ", product_id, unit_price) VALUES (?1,?2,?3) ON CONFLICT(" + t.party_column +
+                          ", product_id) DO UPDATE SET unit_price = excluded.unit_price",
+                      party_id, product_id, price));
+  return {};
+}
+
+Result<std::vector<PartyPrice>> list_party_prices(Db& db, PartyKind kind, int64_t party_id) {
+  const PartyTables& t = tables(kind);
+  const std::string a = t.alias;
+  QV_TRY(st, db.prepare(std::string("SELECT ") + a + "." + t.party_column + ", " + a + ".product_id, p.name, " + a +
+                            ".unit_price FROM " + t.price_table + " " + a + " JOIN products p ON p.id = " + a +
+                            ".product_id WHERE " + a + "." + t.party_column + " = ?1 ORDER BY p.name COLLATE NOCASE",
+                        party_id));
+  std::vector<PartyPrice> out;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    RowReader r(row);
+    PartyPrice pp;
+    pp.party_id = r.i64();
+    pp.product_id = r.i64();
+    pp.product_name = r.text();
+    pp.unit_price = r.real();
+    if (r.error()) return fail(*r.error());
+    out.push_back(std::move(pp));
+    return {};
+  }));
+  return out;
+}
+
+Result<void> delete_party_price(Db& db, PartyKind kind, int64_t party_id, int64_t product_id) {
+  const PartyTables& t = tables(kind);
+  QV_CHECK(db.execute(std::string("DELETE FROM ") + t.price_table + " WHERE " + t.party_column + "=?1 AND product_id=?2",
+                      party_id, product_id));
+  return {};
+}
+
+}  // namespace qv
