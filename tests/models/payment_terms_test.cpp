@@ -1,0 +1,87 @@
+#include "models/payment_terms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixed_clock.h"
+
+namespace qv {
+namespace {
+
+std::string listing(const std::vector<PaymentTerm>& terms) {
+  std::string out;
+  for (const auto& t : terms) out += "[" + t.name + "=" + std::to_string(t.days) + "]";
+  return out;
+}
+
+std::vector<PaymentTerm> parse(std::string config) {
+  BusinessProfile b;
+  b.payment_terms_config = std::move(config);
+  return parse_payment_terms(b);
+}
+
+const std::string kBuiltin = "[Due on receipt=0][Net 7=7][Net 15=15][Net 30=30][Net 45=45][Net 60=60][Net 90=90]";
+
+TEST(PaymentTerms, ParsingRules) {
+  struct Case {
+    const char* name;
+    const char* config;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"two terms in order", "Net 10|10\nNet 20|20", "[Net 10=10][Net 20=20]"},
+      {"empty text", "", kBuiltin},
+      {"nothing parses", "junk\n# comment\n|5", kBuiltin},
+      {"blank, spaces and comments skipped", "\n   \n  # Net 5|5\nNet 5|5\n", "[Net 5=5]"},
+      {"CRLF line ends", "Net 10|10\r\nNet 20|20\r\n", "[Net 10=10][Net 20=20]"},
+      {"surrounding spaces trimmed", "  Net 10 |  10  ", "[Net 10=10]"},
+      {"negative is 0", "Advance|-5", "[Advance=0]"},
+      {"above 3650 is 3650", "Long|5000", "[Long=3650]"},
+      {"plus sign", "X|+15", "[X=15]"},
+      {"sign alone", "X|+\nY|-\nZ|1", "[Z=1]"},
+      {"trailing text", "X|15 days\nZ|1", "[Z=1]"},
+      {"empty name or days", "|30\nName|\nZ|1", "[Z=1]"},
+      {"beyond 64 bits", "Big|99999999999999999999\nZ|1", "[Z=1]"},
+      {"64-bit extremes clamp", "Max|9223372036854775807\nMin|-9223372036854775808", "[Max=3650][Min=0]"},
+      {"comma separator", "Net 10,10", "[Net 10=10]"},
+      {"bar wins over comma", "A, B|10", "[A, B=10]"},
+      {"second bar in days", "a|b|30\nZ|1", "[Z=1]"},
+      {"double sign", "X|+-5\nZ|1", "[Z=1]"},
+      {"duplicates stay", "Net 10|10\nNet 10|12", "[Net 10=10][Net 10=12]"},
+      {"last line without line feed", "A|1\nB|2", "[A=1][B=2]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listing(parse(c.config)), c.expected) << c.name;
+}
+
+TEST(PaymentTerms, DefaultTermGivesTheDueDate) {
+  struct Case {
+    const char* config;
+    const char* default_name;
+    const char* terms;
+    const char* due;
+  };
+  const Case cases[] = {
+      {"", "Net 45", "Net 45", "2025-02-24"},
+      {"", "   ", "Net 30", "2025-02-09"},
+      {"", " Net 15 ", "Net 15", "2025-01-25"},
+      // No match: the name stays, the days are the first term's.
+      {"", "net 45", "net 45", "2025-01-10"},
+      {"Two weeks|14\nTwo weeks|20", "Two weeks", "Two weeks", "2025-01-24"},
+      {"Month|30", "Net 7", "Net 7", "2025-02-09"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.default_name);
+    BusinessProfile b;
+    b.payment_terms_config = c.config;
+    b.default_payment_terms = c.default_name;
+    Invoice inv;
+    inv.invoice_date = day_of("2025-01-10");
+    apply_default_payment_terms(b, inv);
+    EXPECT_EQ(inv.payment_terms, c.terms);
+    EXPECT_EQ(ymd(inv.due_date), c.due);
+  }
+}
+
+}  // namespace
+}  // namespace qv
