@@ -1,0 +1,26 @@
+#pragma once
+// Child processes, always started with an argument vector (posix_spawnp), never through a
+// shell, so no argument is ever read as shell syntax.
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace qv {
+
+struct ProcessOutput {
+  int exit_status = 0;  // the program's exit status; 128 + signal number when a signal ended it
+  std::string out;      // everything it wrote to standard output
+  std::string err;      // everything it wrote to standard error
+};
+
+// Runs `program` (looked up in PATH) with `args` (not including the program name), its standard
+// input empty, and waits for it. An error only when it could not be started or waited for:
+// "Could not run {program}: {reason}".
+[[nodiscard]] Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& args);
+
+// Starts `program` with `args` and does not wait for it (openers, viewers). The child is
+// reaped in the background so it never lingers as a zombie.
+[[nodiscard]] Result<void> spawn_detached(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace qv

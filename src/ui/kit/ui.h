@@ -1,0 +1,71 @@
+#pragma once
+// What every screen function receives each frame: the theme flag, the fonts, the clock, the
+// repaint request and the outside services (clipboard, opener, file dialog, textures). The frame
+// loop fills one in per frame; tests fill it with fakes. Screens never reach the platform
+// services any other way, so a headless test sees everything a screen does.
+#include <imgui.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/file_dialog.h"
+#include "platform/result.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/mono_clock.h"
+#include "ui/kit/textures.h"
+
+namespace qv {
+
+class Probe;
+
+struct Ui {
+  // True while the dark palette is applied; every kit widget picks its colours by it.
+  bool dark = true;
+  // The atlas fonts by size (load_fonts); null draws everything in the current font.
+  const Fonts* fonts = nullptr;
+  // The monotonic time at the start of this frame (mono_now()).
+  Instant now{};
+
+  // Puts a text on the system clipboard. The program never reads the clipboard.
+  std::function<void(const std::string& text)> set_clipboard;
+  // Opens a file, a folder or a link with the system's default application.
+  std::function<Result<void>(const std::string& target)> open;
+  // The native file-open dialog; std::nullopt when the user cancelled.
+  std::function<Result<std::optional<std::filesystem::path>>(const FileDialogRequest& request)> pick_file;
+  // Textures by name (branding images, the logo); may be null.
+  TextureStore* textures = nullptr;
+  // Set by the headless test harness; every kit widget records itself into it.
+  Probe* probe = nullptr;
+
+  // The earliest repaint asked for during this frame, in seconds from now; the frame loop
+  // waits at most this long for input (glfwWaitEventsTimeout) and then draws again.
+  std::optional<double> repaint_after;
+
+  // Asks for another frame after `seconds` even when no input arrives. The earliest request
+  // of a frame wins; 0 asks for the next frame at once.
+  void request_repaint_after(double seconds) {
+    if (seconds < 0) seconds = 0;
+    if (!repaint_after || seconds < *repaint_after) repaint_after = seconds;
+  }
+  void request_repaint() { request_repaint_after(0); }
+
+  // Convenience wrappers that cope with a service the frame loop did not provide.
+  void copy_text(const std::string& text) const {
+    if (set_clipboard) set_clipboard(text);
+  }
+  [[nodiscard]] Result<void> open_target(const std::string& target) const {
+    if (!open) return fail("No application is available to open " + target);
+    return open(target);
+  }
+  [[nodiscard]] Result<std::optional<std::filesystem::path>> choose_file(const FileDialogRequest& request) const {
+    if (!pick_file) return fail("The file dialog is not available.");
+    return pick_file(request);
+  }
+
+  // The font for a text size (points), bold for strong text; null without fonts.
+  [[nodiscard]] ImFont* font(float size, bool strong = false) const { return fonts ? fonts->get(size, strong) : nullptr; }
+};
+
+}  // namespace qv
