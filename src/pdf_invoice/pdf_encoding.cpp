@@ -1,0 +1,77 @@
+#include "pdf_invoice/pdf_encoding.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "pdf_invoice/utf8.h"
+
+namespace qv {
+namespace {
+
+// The characters Windows-1252 and PDFDocEncoding place outside the Latin-1 positions.
+struct Mapping {
+  char32_t code_point;
+  std::uint8_t byte;
+};
+
+constexpr std::array<Mapping, 27> kWinAnsiExtra = {{
+    {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
+    {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
+    {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
+    {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
+    {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
+    {0x017E, 0x9E}, {0x0178, 0x9F},
+}};
+
+constexpr std::array<Mapping, 32> kPdfDocExtra = {{
+    {0x2022, 0x80}, {0x2020, 0x81}, {0x2021, 0x82}, {0x2026, 0x83}, {0x2014, 0x84},
+    {0x2013, 0x85}, {0x0192, 0x86}, {0x2044, 0x87}, {0x2039, 0x88}, {0x203A, 0x89},
+    {0x2212, 0x8A}, {0x2030, 0x8B}, {0x201E, 0x8C}, {0x201C, 0x8D}, {0x201D, 0x8E},
+    {0x2018, 0x8F}, {0x2019, 0x90}, {0x201A, 0x91}, {0x2122, 0x92}, {0xFB01, 0x93},
+    {0xFB02, 0x94}, {0x0141, 0x95}, {0x0152, 0x96}, {0x0160, 0x97}, {0x0178, 0x98},
+    {0x017D, 0x99}, {0x0131, 0x9A}, {0x0142, 0x9B}, {0x0153, 0x9C}, {0x0161, 0x9D},
+    {0x017E, 0x9E}, {0x20AC, 0xA0},
+}};
+
+template <std::size_t N>
+char lookup(const std::array<Mapping, N>& table, char32_t c) {
+  for (const Mapping& m : table) {
+    if (m.code_point == c) return static_cast<char>(m.byte);
+  }
+  return '?';
+}
+
+}  // namespace
+
+std::string to_win_ansi(std::string_view utf8_text) {
+  std::string out;
+  out.reserve(utf8_text.size());
+  for (std::size_t i = 0; i < utf8_text.size();) {
+    char32_t c = utf8::next(utf8_text, i);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+    } else {
+      out += lookup(kWinAnsiExtra, c);
+    }
+  }
+  return out;
+}
+
+std::string to_pdf_doc_encoding(std::string_view utf8_text) {
+  std::string out;
+  out.reserve(utf8_text.size());
+  for (std::size_t i = 0; i < utf8_text.size();) {
+    char32_t c = utf8::next(utf8_text, i);
+    // PDFDocEncoding leaves most C0 controls and 0xAD undefined.
+    if ((c >= 0x20 && c < 0x7F) || c == 0x09 || c == 0x0A || c == 0x0D ||
+        (c >= 0xA1 && c <= 0xFF && c != 0xAD)) {
+      out += static_cast<char>(c);
+    } else {
+      out += lookup(kPdfDocExtra, c);
+    }
+  }
+  return out;
+}
+
+}  // namespace qv
