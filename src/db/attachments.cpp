@@ -1,0 +1,167 @@
+#include "db/attachments.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include "db/database.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+
+namespace qv {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kLogoExtensions = {"png", "jpg", "jpeg", "gif", "bmp", "webp"};
+constexpr std::array<std::string_view, 2> kAttachmentKinds = {"invoice", "purchase"};
+// Enough free names for any burst of same-named files within one second.
+constexpr int kNameAttempts = 10000;
+
+std::string logo_extension(const fs::path& chosen) {
+  std::string ext = chosen.extension().string();
+  if (!ext.empty()) ext.erase(0, 1);
+  if (ext.empty() || !is_valid_utf8(ext)) return "png";
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+bool is_file_or_link(const fs::path& p) {
+  std::error_code ec;
+  auto st = fs::symlink_status(p, ec);
+  return !ec && (fs::is_regular_file(st) || fs::is_symlink(st));
+}
+
+// Removes the earlier logos; what cannot be listed or removed is left without a message.
+void remove_other_logos(const fs::path& dir, const fs::path& keep) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  for (auto end = fs::directory_iterator(); it != end; it.increment(ec)) {
+    if (ec) return;
+    const fs::path& p = it->path();
+    if (p.filename() == keep.filename() || !p.filename().string().starts_with("logo.")) continue;
+    if (!is_file_or_link(p)) continue;
+    std::error_code rm;
+    fs::remove(p, rm);
+  }
+}
+
+// The k-th name tried for an attachment: the file's own name, then stem_HHMMSS.ext, then
+// stem_HHMMSS_2.ext, stem_HHMMSS_3.ext, ...
+std::string candidate_name(const std::string& name, const std::string& time, int k) {
+  if (k == 0) return name;
+  fs::path p(name);
+  std::string stem = p.stem().string();
+  std::string ext = p.extension().string();
+  std::string out = stem + "_" + time;
+  if (k > 1) out += "_" + std::to_string(k);
+  return out + ext;
+}
+
+}  // namespace
+
+Result<std::string> store_logo(Db& db, const fs::path& chosen) {
+  std::string ext = logo_extension(chosen);
+  if (std::find(kLogoExtensions.begin(), kLogoExtensions.end(), ext) == kLogoExtensions.end())
+    return fail("Please choose a PNG or JPEG image.");
+  QV_TRY(dir, data_dir());
+  fs::path target = dir / ("logo." + ext);
+
+  // The new logo is complete under its final name before anything old is removed.
+  auto tmp = copy_to_temp_beside(chosen, target);
+  if (!tmp) return fail("Could not copy logo: " + tmp.error());
+  auto moved = replace_file(*tmp, target);
+  if (!moved) {
+    std::error_code ec;
+    fs::remove(*tmp, ec);
+    return fail("Could not copy logo: " + moved.error());
+  }
+  std::string stored = target.string();
+  QV_CHECK(db.execute("UPDATE business SET logo_path = ?1 WHERE id = 1", stored));
+  remove_other_logos(dir, target);
+  return stored;
+}
+
+Result<Attachment> add_attachment(Db& db, std::string_view doc_kind, int64_t doc_id, const fs::path& chosen) {
+  if (doc_id <= 0) return fail("Save the document first, then attach files.");
+  if (std::find(kAttachmentKinds.begin(), kAttachmentKinds.end(), doc_kind) == kAttachmentKinds.end())
+    return fail("Files can be attached only to invoices and purchase bills.");
+  std::error_code ec;
+  if (!fs::is_regular_file(chosen, ec)) return fail("Selected path is not a file.");
+
+  std::string name = safe_base_name(chosen.filename().string(), "attachment.bin");
+  QV_TRY(dir, data_dir());
+  fs::path folder = dir / "attachments" / std::string(doc_kind) / std::to_string(doc_id);
+  QV_CHECK(create_folders(folder));
+
+  LocalDateTime now = now_local();
+  std::string time = format_date_time(now, "%H%M%S");
+  fs::path target;
+  std::string stored_name;
+  for (int k = 0;; ++k) {
+    if (k == kNameAttempts) return fail(std::make_error_code(std::errc::file_exists).message());
+    stored_name = candidate_name(name, time, k);
+    target = folder / stored_name;
+    auto copied = copy_file_exclusive(chosen, target);
+    if (!copied) break;
+    if (copied != std::errc::file_exists) return fail(copied.message());
+  }
+
+  Attachment a;
+  a.doc_kind = std::string(doc_kind);
+  a.doc_id = doc_id;
+  a.file_name = stored_name;
+  a.file_path = target.string();
+  auto inserted = db.execute(
+      "INSERT INTO document_attachments (doc_kind, doc_id, file_name, file_path) VALUES (?1,?2,?3,?4)", a.doc_kind,
+      a.doc_id, a.file_name, a.file_path);
+  if (!inserted) {
+    fs::remove(target, ec);
+    return fail(inserted.error());
+  }
+  a.id = db.last_insert_rowid();
+  return a;
+}
+
+Result<std::vector<Attachment>> list_attachments(Db& db, std::string_view doc_kind, int64_t doc_id) {
+  QV_TRY(st, db.prepare("SELECT id, doc_kind, doc_id, file_name, file_path FROM document_attachments "
+                        "WHERE doc_kind = ?1 AND doc_id = ?2 ORDER BY id",
+                        doc_kind, doc_id));
+  std::vector<Attachment> out;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    RowReader r(row);
+    Attachment a;
+    a.id = r.i64();
+    a.doc_kind = r.text();
+    a.doc_id = r.i64();
+    a.file_name = r.text();
+    a.file_path = r.text();
+    if (auto e = r.error()) return fail(*e);
+    out.push_back(std::move(a));
+    return {};
+  }));
+  return out;
+}
+
+Result<void> delete_attachment(Db& db, int64_t id) {
+  QV_TRY(row, db.query_row("SELECT file_path FROM document_attachments WHERE id = ?1", id));
+  // A row from an older or edited file may hold anything here; such a row is still deleted.
+  RowReader r(row);
+  fs::path stored(r.text_or(""));
+  row = Stmt();
+  QV_CHECK(db.execute("DELETE FROM document_attachments WHERE id = ?1", id));
+
+  if (stored.empty()) return {};
+  auto dir = data_dir();
+  if (!dir) return {};
+  if (!is_inside_folder(stored, *dir / "attachments") || !is_file_or_link(stored)) return {};
+  std::error_code ec;
+  fs::remove(stored, ec);
+  return {};
+}
+
+}  // namespace qv
