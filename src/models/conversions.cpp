@@ -1,5 +1,8 @@
 #include "models/conversions.h"
 
+#include <chrono>
+#include <cstdint>
+
 #include "models/line_filters.h"
 #include "models/party.h"
 #include "platform/dates.h"
@@ -27,6 +30,15 @@ void take_customer_of(Invoice& inv, const Source& src, std::string_view business
   inv.inter_state = is_inter_state(src.customer_state_code, business_state_code);
   inv.discount_percent = src.discount_percent;
   inv.items = lines_or_default(src.items);
+}
+
+// A stored due_days can hold any 64-bit value; past the calendar's last day the date
+// arithmetic would overflow, so the due date stops there.
+long long due_days_within_calendar(Date from, std::int64_t due_days) {
+  if (due_days < 0) return 0;
+  using namespace std::chrono;
+  const long long room = days_between(from, Date{year::max(), December, day{31}});
+  return due_days < room ? due_days : (room < 0 ? 0 : room);
 }
 
 }  // namespace
@@ -69,7 +81,7 @@ Invoice invoice_from_quotation(const Quotation& quotation, std::string_view busi
 Invoice invoice_from_template(const RecurringInvoice& tpl, std::string_view business_state_code, Date invoice_date) {
   Invoice inv = Invoice::make();
   inv.invoice_date = invoice_date;
-  inv.due_date = add_days(invoice_date, tpl.due_days < 0 ? 0 : tpl.due_days);
+  inv.due_date = add_days(invoice_date, due_days_within_calendar(invoice_date, tpl.due_days));
   take_customer_of(inv, tpl, business_state_code);
   // Notes of only spaces still count as notes here.
   inv.notes = tpl.notes.empty() ? "Recurring: " + tpl.title : "Recurring: " + tpl.title + " \u2014 " + tpl.notes;

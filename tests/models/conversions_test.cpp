@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fixed_clock.h"
 
 namespace qv {
@@ -149,6 +151,18 @@ TEST(InvoiceFromTemplate, DatesTermsAndNotes) {
     EXPECT_FALSE(inv.inter_state);
     EXPECT_EQ(inv.grand_total, 11800);
   }
+}
+
+TEST(InvoiceFromTemplate, HugeDueDaysStopAtTheCalendarsLastDay) {
+  RecurringInvoice tpl = RecurringInvoice::make();
+  for (std::int64_t days : {std::int64_t{100'000'000}, std::numeric_limits<std::int64_t>::max()}) {
+    tpl.due_days = days;
+    const Invoice inv = invoice_from_template(tpl, "27", day_of("2025-03-01"));
+    EXPECT_TRUE(inv.due_date.ok()) << days;
+    EXPECT_EQ(ymd(inv.due_date), "32767-12-31") << days;
+  }
+  tpl.due_days = 4000;  // large but within the calendar: taken as it is
+  EXPECT_EQ(ymd(invoice_from_template(tpl, "27", day_of("2025-03-01")).due_date), "2036-02-12");
 }
 
 }  // namespace
