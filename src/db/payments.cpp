@@ -1,0 +1,180 @@
+#include "db/payments.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/dates.h"
+#include "platform/text.h"
+
+namespace qv {
+namespace {
+
+// Allocations may exceed the payment by up to five paise (rounding on the documents).
+constexpr double kAllocationSlack = 0.05;
+
+constexpr const char* kPaymentSelect =
+    "SELECT id, kind, entry_date, party_id, party_name, amount, mode, reference, notes FROM payments ";
+constexpr const char* kAllocationSelect =
+    "SELECT id, payment_id, doc_kind, doc_id, doc_no, amount FROM payment_allocations ";
+
+std::string two_decimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+}  // namespace
+
+Result<Payment> read_payment_row(const Stmt& st) {
+  RowReader r(st);
+  Payment p;
+  p.id = r.i64();
+  std::string kind = r.text();
+  std::string date = r.text();
+  p.party_id = r.opt_i64();
+  p.party_name = r.text();
+  p.amount = r.real();
+  p.mode = r.text();
+  p.reference = r.text();
+  p.notes = r.text();
+  if (r.error()) return fail(*r.error());
+  p.kind = parse_payment_kind(kind);
+  p.entry_date = parse_ymd_or(date, today());
+  return p;
+}
+
+Result<PaymentAllocation> read_allocation_row(const Stmt& st) {
+  RowReader r(st);
+  PaymentAllocation a;
+  a.id = r.i64();
+  a.payment_id = r.i64();
+  a.doc_kind = r.text();
+  a.doc_id = r.i64();
+  a.doc_no = r.text();
+  a.amount = r.real();
+  if (r.error()) return fail(*r.error());
+  return a;
+}
+
+Result<std::vector<PaymentAllocation>> payment_allocations_of(Db& db, int64_t payment_id) {
+  QV_TRY(st, db.prepare(std::string(kAllocationSelect) + "WHERE payment_id = ?1 ORDER BY id", payment_id));
+  std::vector<PaymentAllocation> out;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(a, read_allocation_row(row));
+    out.push_back(std::move(a));
+    return {};
+  }));
+  return out;
+}
+
+Result<Payment> get_payment(Db& db, int64_t id) {
+  Payment p;
+  {
+    QV_TRY(st, db.query_row(std::string(kPaymentSelect) + "WHERE id = ?1", id));
+    QV_TRY(row, read_payment_row(st));
+    p = std::move(row);
+  }
+  QV_TRY(allocations, payment_allocations_of(db, id));
+  p.allocations = std::move(allocations);
+  return p;
+}
+
+Result<std::vector<Payment>> list_payments(Db& db, std::string_view search) {
+  const std::string pattern = "%" + std::string(search) + "%";
+  std::vector<Payment> out;
+  std::unordered_map<int64_t, size_t> index;
+  {
+    QV_TRY(st, db.prepare(std::string(kPaymentSelect) +
+                              "WHERE party_name LIKE ?1 OR reference LIKE ?1 OR mode LIKE ?1 OR kind LIKE ?1 "
+                              "ORDER BY entry_date DESC, id DESC",
+                          pattern));
+    QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+      QV_TRY(p, read_payment_row(row));
+      index.emplace(p.id, out.size());
+      out.push_back(std::move(p));
+      return {};
+    }));
+  }
+  if (out.empty()) return out;
+  // The allocations of the listed payments in one statement, not one per payment.
+  QV_TRY(st, db.prepare("SELECT a.id, a.payment_id, a.doc_kind, a.doc_id, a.doc_no, a.amount "
+                        "FROM payment_allocations a JOIN payments p ON p.id = a.payment_id "
+                        "WHERE p.party_name LIKE ?1 OR p.reference LIKE ?1 OR p.mode LIKE ?1 OR p.kind LIKE ?1 "
+                        "ORDER BY a.id",
+                        pattern));
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(a, read_allocation_row(row));
+    auto it = index.find(a.payment_id);
+    if (it != index.end()) out[it->second].allocations.push_back(std::move(a));
+    return {};
+  }));
+  return out;
+}
+
+Result<int64_t> save_payment(Db& db, const Payment& p) {
+  if (is_blank(p.party_name)) return fail("Select a party.");
+  if (!(p.amount > 0)) return fail("Amount must be greater than zero.");
+  // Only the allocations that will be stored count: a negative one must not make room for more.
+  double allocated = 0;
+  for (const auto& a : p.allocations) {
+    if (a.amount > 0) allocated += a.amount;
+  }
+  if (allocated > p.amount + kAllocationSlack) {
+    return fail("Allocations (" + two_decimals(allocated) + ") exceed payment amount (" + two_decimals(p.amount) +
+                ").");
+  }
+
+  const std::string_view kind = to_text(p.kind);
+  const std::string date = ymd(p.entry_date);
+  QV_TRY(txn, Txn::begin(db));
+  int64_t id = p.id;
+  if (id != 0) {
+    QV_TRY(changed, db.execute("UPDATE payments SET kind=?1, entry_date=?2, party_id=?3, party_name=?4, "
+                               "amount=?5, mode=?6, reference=?7, notes=?8 WHERE id=?9",
+                               kind, date, p.party_id, p.party_name, p.amount, p.mode, p.reference, p.notes, id));
+    // A form still open on a deleted payment must not report a save that stored nothing.
+    if (changed == 0) return fail("Payment no longer exists.");
+    QV_CHECK(db.execute("DELETE FROM payment_allocations WHERE payment_id = ?1", id));
+  } else {
+    QV_CHECK(db.execute("INSERT INTO payments (kind, entry_date, party_id, party_name, amount, mode, reference, notes) "
+                        "VALUES (?1,?2,?3,?4,?5,?6,?7,?8)",
+                        kind, date, p.party_id, p.party_name, p.amount, p.mode, p.reference, p.notes));
+    id = db.last_insert_rowid();
+  }
+  for (const auto& a : p.allocations) {
+    if (!(a.amount > 0)) continue;
+    QV_CHECK(db.execute("INSERT INTO payment_allocations (payment_id, doc_kind, doc_id, doc_no, amount) "
+                        "VALUES (?1,?2,?3,?4,?5)",
+                        id, a.doc_kind, a.doc_id, a.doc_no, a.amount));
+  }
+  QV_CHECK(txn.commit());
+  return id;
+}
+
+Result<void> delete_payment(Db& db, int64_t id) {
+  QV_TRY(txn, Txn::begin(db));
+  QV_CHECK(db.execute("DELETE FROM payment_allocations WHERE payment_id = ?1", id));
+  QV_CHECK(db.execute("DELETE FROM payments WHERE id = ?1", id));
+  return txn.commit();
+}
+
+Result<double> allocated_amount(Db& db, std::string_view doc_kind, int64_t doc_id) {
+  return db.query_real("SELECT COALESCE(SUM(amount), 0) FROM payment_allocations WHERE doc_kind = ?1 AND doc_id = ?2",
+                       doc_kind, doc_id);
+}
+
+Result<std::unordered_map<int64_t, double>> allocated_amounts_by_doc(Db& db, std::string_view doc_kind) {
+  QV_TRY(st, db.prepare("SELECT doc_id, COALESCE(SUM(amount), 0) FROM payment_allocations "
+                        "WHERE doc_kind = ?1 GROUP BY doc_id",
+                        doc_kind));
+  std::unordered_map<int64_t, double> out;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(doc_id, row.col_int(0));
+    QV_TRY(sum, row.col_real(1));
+    out[doc_id] = sum;
+    return {};
+  }));
+  return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+// Receipts and payments with their allocations to invoices and purchase bills. A document's
+// paid amount is the sum of the allocations naming it by kind text and id, read when needed.
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "models/payment.h"
+
+namespace qv {
+
+// Maps a row of id, kind, entry_date, party_id, party_name, amount, mode, reference, notes;
+// the allocations stay empty. A date that does not parse reads as today.
+[[nodiscard]] Result<Payment> read_payment_row(const Stmt& st);
+// Maps a row of id, payment_id, doc_kind, doc_id, doc_no, amount.
+[[nodiscard]] Result<PaymentAllocation> read_allocation_row(const Stmt& st);
+
+// One payment with its allocations; "Query returned no rows" when the id has none.
+[[nodiscard]] Result<Payment> get_payment(Db& db, int64_t id);
+// Payments whose party name, reference, mode or kind text contains the search (LIKE,
+// unescaped; empty lists all), latest date first, then the higher id; each with its
+// allocations.
+[[nodiscard]] Result<std::vector<Payment>> list_payments(Db& db, std::string_view search);
+// The payment's allocations in row-id order.
+[[nodiscard]] Result<std::vector<PaymentAllocation>> payment_allocations_of(Db& db, int64_t payment_id);
+// Checks the party, the amount and that the allocations above 0 do not exceed the amount by
+// more than 0.05, then writes the payment and replaces its allocations with those above 0, in
+// one transaction. Returns the payment's id; an id with no row is refused.
+[[nodiscard]] Result<int64_t> save_payment(Db& db, const Payment& p);
+// Removes the payment with its allocations; an id with no row changes nothing.
+[[nodiscard]] Result<void> delete_payment(Db& db, int64_t id);
+
+// The unrounded sum allocated to one document ("invoice" or "purchase", compared exactly).
+[[nodiscard]] Result<double> allocated_amount(Db& db, std::string_view doc_kind, int64_t doc_id);
+// The allocated sums of every document of a kind, in one query; a document without
+// allocations has no entry.
+[[nodiscard]] Result<std::unordered_map<int64_t, double>> allocated_amounts_by_doc(Db& db, std::string_view doc_kind);
+
+}  // namespace qv
