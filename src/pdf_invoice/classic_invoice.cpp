@@ -1,0 +1,416 @@
+#include "pdf_invoice/classic_invoice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "models/amount_in_words.h"
+#include "models/invoice_template.h"
+#include "pdf_invoice/pdf_number.h"
+#include "pdf_invoice/pdf_text.h"
+#include "pdf_invoice/pdf_writer.h"
+#include "pdf_invoice/primitives.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+
+namespace qv {
+namespace {
+
+constexpr Rgb kInk = grey(0.08f);       // every text, the frame and the header rules
+constexpr Rgb kInner = grey(0.45f);     // column separators and inner rules
+constexpr Rgb kRowRule = grey(0.82f);   // the rule under each row
+constexpr float kWidthFactor = 0.92f;
+constexpr float kRow = 7.5f;
+constexpr float kTableLeft = 12.0f;
+constexpr float kTableRight = 198.0f;
+constexpr std::array<float, 6> kSeparators = {24.0f, 96.0f, 120.0f, 140.0f, 158.0f, 172.0f};
+constexpr float kTaxLabelX = 126.0f;
+constexpr float kTaxValueX = 195.0f;
+// The amount in words runs from here to just before the tax labels.
+constexpr float kWordsX = 44.0f;
+constexpr float kWordsRight = 124.0f;
+constexpr float kWordsSize = 8.5f;
+constexpr float kWordsMinSize = 6.0f;
+
+float classic_width(std::string_view text, float size) {
+  return kWidthFactor * estimate_text_width(text, size) / kMmDivisor;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+// Line breaks (CR LF, LF or CR) become ", " so an address reads as one text.
+std::string address_on_one_line(std::string_view address) {
+  std::string out;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (address[i] == '\r' || address[i] == '\n') {
+      if (address[i] == '\r' && i + 1 < address.size() && address[i + 1] == '\n') ++i;
+      out += ", ";
+    } else {
+      out += address[i];
+    }
+  }
+  return out;
+}
+
+std::string quantity_text(double q) {
+  return std::fabs(q - std::round(q)) < 0.001 ? format_fixed(q, 0) : format_fixed(q, 2);
+}
+
+// "Rupees ... only" without its first and last words.
+std::string grand_total_in_words(double amount) {
+  std::string words = amount_in_words(amount);
+  constexpr std::string_view kHead = "Rupees ";
+  constexpr std::string_view kTail = " only";
+  if (words.starts_with(kHead)) words.erase(0, kHead.size());
+  if (words.ends_with(kTail)) words.erase(words.size() - kTail.size());
+  return words;
+}
+
+struct TaxRow {
+  std::string label;
+  std::string value;
+  bool bold = false;
+};
+
+std::vector<TaxRow> tax_rows(const Invoice& invoice) {
+  std::vector<TaxRow> rows;
+  // The item column shows undiscounted amounts; the discount row bridges them to the
+  // discounted taxable total so the printed figures add up.
+  if (invoice.discount_percent > 0) {
+    rows.push_back({"Discount (" + format_fixed(invoice.discount_percent, 1) + "%):",
+                    "-" + format_fixed(invoice.discount_amount, 2)});
+  }
+  rows.push_back({"Total before tax:", format_fixed(invoice.taxable_total, 2)});
+  if (invoice.inter_state) {
+    const double rate = invoice.items.empty() ? 0.0 : invoice.items.front().gst_rate;
+    rows.push_back({"Add IGST (" + format_fixed(rate, 0) + "%):",
+                    format_fixed(invoice.igst_total, 2)});
+  } else {
+    rows.push_back({"Add CGST:", format_fixed(invoice.cgst_total, 2)});
+    rows.push_back({"Add SGST:", format_fixed(invoice.sgst_total, 2)});
+  }
+  rows.push_back({"Total tax amount:",
+                  format_fixed(invoice.cgst_total + invoice.sgst_total + invoice.igst_total, 2)});
+  rows.push_back({"Grand total:", format_fixed(invoice.grand_total, 2), true});
+  return rows;
+}
+
+// The first page's header and boxes; returns the table's top.
+float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
+                             const Invoice& invoice) {
+  draw_rule(ops, 19, 191, 282.5f, 0.45f, kInk);
+
+  const std::string name = to_capitals(truncate_text(profile.name, 46));
+  push_classic_centred(ops, 275.5f, classic_name_size(name), PdfFont::TimesBold, name);
+
+  std::vector<std::string> parts;
+  if (std::string address = trim(profile.address); !address.empty()) parts.push_back(address);
+  std::vector<std::string> town;
+  for (const std::string* part : {&profile.city, &profile.state_name, &profile.pincode}) {
+    if (std::string t = trim(*part); !t.empty()) town.push_back(std::move(t));
+  }
+  if (!town.empty()) parts.push_back(join(town, ", "));
+  float line = 269.5f;
+  if (!parts.empty()) {
+    push_classic_centred(ops, 269.5f, 9, PdfFont::TimesRoman,
+                         truncate_text("Office: " + join(parts, ", "), 92));
+    line = 265.2f;
+  }
+  if (!profile.email.empty()) {
+    push_classic_centred(ops, line, 9, PdfFont::TimesRoman, "Email: " + profile.email);
+    line -= 4.3f;
+  }
+  if (!profile.phone.empty()) {
+    push_classic_centred(ops, line, 9, PdfFont::TimesRoman, "Phone: " + profile.phone);
+  }
+  const float header_rule = std::min(255.0f, line - 5.8f);
+  draw_rule(ops, 19, 191, header_rule, 0.45f, kInk);
+
+  // Buyer on the left.
+  const float top = header_rule - 8;
+  push_classic_text(ops, 12, top, 10, PdfFont::TimesBold, truncate_text(invoice.customer_name, 40));
+  const std::vector<std::string> address =
+      wrap_words(address_on_one_line(invoice.customer_address), 42);
+  float buyer_next = top - 4;
+  for (std::size_t i = 0; i < address.size() && i < 3; ++i) {
+    const float y = top - 4 - 3.6f * static_cast<float>(i);
+    push_classic_text(ops, 12, y, 9, PdfFont::TimesRoman, address[i]);
+    buyer_next = y - 3.6f;
+  }
+  if (!invoice.customer_gstin.empty()) {
+    classic_cell_text(ops, 12, buyer_next, 9, "GSTIN:", invoice.customer_gstin);
+    buyer_next -= 3.6f;
+  }
+
+  // Invoice details on the right.
+  const std::array<float, 4> xs = {112, 144, 170, 182};
+  float y = top;
+  const std::string date =
+      invoice.invoice_date.ok() ? format_date(invoice.invoice_date, "%d-%m-%Y") : std::string();
+  classic_label_value(ops, xs, "GST Invoice no:", invoice.invoice_no, date, y);
+  classic_label_value(ops, xs, "P.O. No:", trim(invoice.po_no), trim(invoice.po_date), y);
+  classic_label_value(ops, xs, "Challan no:", trim(invoice.challan_no), trim(invoice.challan_date),
+                      y);
+  push_classic_text(ops, 112, top - 12, 9, PdfFont::TimesBold, "Mode of transport:");
+  std::string transport = trim(invoice.transport_mode);
+  if (transport.empty()) transport = trim(invoice.transporter_name);
+  if (!transport.empty()) {
+    push_classic_text(ops, 150, top - 12, 9, PdfFont::TimesRoman, truncate_text(transport, 30));
+  }
+  return std::min(buyer_next, top - 16) - 3.5f;
+}
+
+void draw_column_heads(PageOps& ops, float table_top) {
+  const float y = table_top - 4.96f;
+  push_classic_text(ops, 13, y, 8, PdfFont::TimesBold, "Sr.No");
+  push_classic_text(ops, 25, y, 8, PdfFont::TimesBold, "Description of item");
+  push_classic_text(ops, 96.8f, y, 7.5f, PdfFont::TimesBold, "HSN Code");
+  push_classic_right(ops, 138.5f, y, 8, PdfFont::TimesBold, "Rate");
+  push_classic_right(ops, 156.5f, y, 8, PdfFont::TimesBold, "Quantity");
+  push_classic_text(ops, 159.5f, y, 8, PdfFont::TimesBold, "Per");
+  push_classic_right(ops, 196.5f, y, 8, PdfFont::TimesBold, "Total");
+}
+
+void draw_item(PageOps& ops, std::size_t position, const LineItem& item,
+               const std::vector<std::string>& lines, float baseline) {
+  push_classic_text(ops, 14.5f, baseline, 9, PdfFont::TimesRoman, std::to_string(position));
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    push_classic_text(ops, 25.2f, baseline - kRow * static_cast<float>(j), 9,
+                      PdfFont::TimesRoman, truncate_text(lines[j], 40));
+  }
+  push_classic_text(ops, 97, baseline, 8.5f, PdfFont::TimesRoman, truncate_text(item.hsn_sac, 12));
+  push_classic_right(ops, 138.5f, baseline, 9, PdfFont::TimesRoman,
+                     format_fixed(item.unit_price, 2));
+  push_classic_right(ops, 156.5f, baseline, 9, PdfFont::TimesRoman, quantity_text(item.quantity));
+  push_classic_text(ops, 159.2f, baseline, 8.5f, PdfFont::TimesRoman, truncate_text(item.unit, 6));
+  push_classic_right(ops, 196.5f, baseline, 9, PdfFont::TimesRoman,
+                     format_fixed(item.taxable_amount, 2));
+}
+
+// The amount in words in the table's last row, wrapped within its column: one line on the
+// row's baseline, or two lines (at a smaller size when the words need it) inside the row.
+void draw_amount_in_words(PageOps& ops, float row_top, double grand_total) {
+  const std::string words = grand_total_in_words(grand_total);
+  const float room = (kWordsRight - kWordsX) * kMmDivisor / kWidthFactor;
+  float size = kWordsSize;
+  std::vector<std::string> lines = wrap_words_to_width(words, size, room);
+  while (lines.size() > 2 && size > kWordsMinSize) {
+    size -= 0.5f;
+    lines = wrap_words_to_width(words, size, room);
+  }
+  if (lines.size() <= 1) {
+    push_classic_text(ops, 14, row_top - 5, 8.5f, PdfFont::TimesBold, "Rupees in words:");
+    push_classic_text(ops, kWordsX, row_top - 5, size, PdfFont::TimesRoman,
+                      lines.empty() ? std::string() : lines.front());
+    return;
+  }
+  const float first = row_top - 3.0f;
+  const float spacing = 3.2f * size / kWordsSize;
+  push_classic_text(ops, 14, first, 8.5f, PdfFont::TimesBold, "Rupees in words:");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    push_classic_text(ops, kWordsX, first - spacing * static_cast<float>(i), size,
+                      PdfFont::TimesRoman, lines[i]);
+  }
+}
+
+void draw_closing_blocks(PageOps& ops, const BusinessProfile& profile, const Invoice& invoice,
+                         float bottom) {
+  const float top = bottom - 8;
+  classic_cell_text(ops, 12, top, 10, "Bank Details:", trim(profile.bank_name));
+
+  float y = top - 3.6f;
+  const std::string account = trim(profile.bank_account);
+  const std::string ifsc = trim(profile.bank_ifsc);
+  float x = 12;
+  if (!account.empty()) x = classic_cell_text(ops, 12, y, 10, "A/C No:", account) + 5;
+  if (!ifsc.empty()) classic_cell_text(ops, x, y, 10, "IFSC code:", ifsc);
+  if (!account.empty() || !ifsc.empty()) y -= 3.6f;
+
+  const std::string gstin = trim(profile.gstin);
+  const std::string pan = trim(profile.pan);
+  x = 12;
+  if (!gstin.empty()) x = classic_cell_text(ops, 12, y, 10, "GST IN:", gstin) + 5;
+  if (!pan.empty()) classic_cell_text(ops, x, y, 10, "PAN:", pan);
+  if (!gstin.empty() || !pan.empty()) y -= 3.8f;
+
+  push_classic_right(ops, 198, top, 10, PdfFont::TimesBold,
+                     "For " + to_capitals(truncate_text(profile.name, 28)));
+  push_classic_right(ops, 198, bottom - 23.5f, 8.5f, PdfFont::TimesBold, "Proprietor/Manager");
+
+  const std::vector<std::string> declaration = wrap_words(declaration_for_invoice(profile), 88);
+  const float start = std::min(bottom - 26, y) - 1;
+  for (std::size_t i = 0; i < declaration.size() && i < 6; ++i) {
+    push_classic_text(ops, 12, start - 3 * static_cast<float>(i), 7.5f, PdfFont::TimesRoman,
+                      declaration[i]);
+  }
+
+  if (!is_blank(invoice.notes)) {
+    classic_cell_text(ops, 12, 10, 7.5f, "Notes:", truncate_text(invoice.notes, 85));
+  }
+}
+
+}  // namespace
+
+void push_classic_text(PageOps& ops, float x, float y, float size, PdfFont font,
+                       std::string_view text) {
+  push_text_in(ops, x, y, size, font, kInk, text);
+}
+
+void push_classic_right(PageOps& ops, float right_x, float y, float size, PdfFont font,
+                        std::string_view text) {
+  const std::string normalised = pdf_safe_text(text);
+  push_classic_text(ops, right_x - classic_width(normalised, size), y, size, font, normalised);
+}
+
+void push_classic_centred(PageOps& ops, float y, float size, PdfFont font,
+                          std::string_view text) {
+  const std::string normalised = pdf_safe_text(text);
+  push_classic_text(ops, 105 - classic_width(normalised, size) / 2, y, size, font, normalised);
+}
+
+float classic_cell_text(PageOps& ops, float x, float y, float size, std::string_view label,
+                        std::string_view value) {
+  push_classic_text(ops, x, y, size, PdfFont::TimesBold, label);
+  const float value_x = x + classic_width(label, size) + 1.5f;
+  if (value.empty()) return value_x;
+  push_classic_text(ops, value_x, y, size, PdfFont::TimesRoman, value);
+  return value_x + classic_width(value, size);
+}
+
+void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::string_view label,
+                         std::string_view value, std::string_view second_value, float& y) {
+  push_classic_text(ops, xs[0], y, 9, PdfFont::TimesBold, label);
+  push_classic_text(ops, xs[1], y, 9, PdfFont::TimesRoman, truncate_text(value, 12));
+  push_classic_text(ops, xs[2], y, 9, PdfFont::TimesBold, "Date:");
+  push_classic_text(ops, xs[3], y, 9, PdfFont::TimesRoman, second_value);
+  y -= 4;
+}
+
+float classic_name_size(std::string_view name) {
+  const float width = classic_width(name, 20);
+  if (width <= 168) return 20;
+  return std::max(3360 / width, 14.0f);
+}
+
+PdfDocument layout_classic_invoice(const BusinessProfile& profile, const Invoice& invoice) {
+  PdfDocument document;
+  document.title = "TAX INVOICE " + invoice.invoice_no;
+
+  const std::vector<std::vector<std::string>> descriptions = wrap_descriptions(invoice.items);
+  const auto lines_of = [&](std::size_t i) {
+    return static_cast<int>(std::max<std::size_t>(descriptions[i].size(), 1));
+  };
+  const std::vector<TaxRow> taxes = tax_rows(invoice);
+  const int reserved = std::max<int>(5, static_cast<int>(taxes.size()));
+  const std::size_t count = invoice.items.size();
+
+  std::size_t next = 0;
+  do {
+    PageOps ops;
+    const bool first_page = document.pages.empty();
+    float table_top = 278;
+    if (first_page) {
+      table_top = draw_first_page_header(ops, profile, invoice);
+    } else {
+      push_classic_centred(ops, 285, 10, PdfFont::TimesBold, invoice.invoice_no + " (continued)");
+    }
+    const float head = table_top - 8;
+
+    // How many rows fit: above 60.5 mm on the last page (room for the closing blocks), above
+    // 22 mm on any other.
+    const int last_rows = std::max(static_cast<int>(std::floor((head - 60.5f) / kRow)), 1);
+    const int other_rows = std::max(static_cast<int>(std::floor((head - 22.0f) / kRow)), 1);
+    const int tax = std::min(last_rows, reserved);
+    const int last_item_rows = last_rows > reserved ? last_rows - tax : 1;
+
+    int remaining = 0;
+    for (std::size_t i = next; i < count; ++i) remaining += lines_of(i);
+
+    bool is_last = remaining <= last_item_rows;
+    std::size_t take = count - next;
+    int used = remaining;
+    if (!is_last) {
+      take = 0;
+      used = 0;
+      while (next + take < count && used + lines_of(next + take) <= other_rows) {
+        used += lines_of(next + take);
+        ++take;
+      }
+      if (take == 0) {  // an item taller than the page still moves the document on
+        used = lines_of(next);
+        take = 1;
+      }
+      if (next + take == count) {
+        if (take > 1) {
+          --take;  // the last item goes with the totals on the next page
+          used -= lines_of(next + take);
+        } else {
+          is_last = true;
+        }
+      }
+    }
+
+    const int tax_rows_here = is_last ? tax : 0;
+    int rows = other_rows;
+    if (is_last) rows = first_page ? std::max(last_rows, used + tax) : used + tax;
+    const float bottom = head - kRow * static_cast<float>(rows);
+    const float tax_start = bottom + kRow * static_cast<float>(tax_rows_here);
+
+    for (int k = 1; k <= rows; ++k) {
+      draw_rule(ops, kTableLeft, kTableRight, head - kRow * static_cast<float>(k), 0.22f, kRowRule);
+    }
+    int row = 0;
+    for (std::size_t i = next; i < next + take; ++i) {
+      draw_item(ops, i + 1, invoice.items[i], descriptions[i],
+                head - kRow * static_cast<float>(row) - 5);
+      row += lines_of(i);
+    }
+
+    draw_rule(ops, kTableLeft, kTableRight, table_top, 0.9f, kInk);
+    draw_rule(ops, kTableLeft, kTableRight, bottom, 0.9f, kInk);
+    draw_vertical_rule(ops, kTableLeft, table_top, bottom, 0.9f, kInk);
+    draw_vertical_rule(ops, kTableRight, table_top, bottom, 0.9f, kInk);
+    if (tax_start < table_top - 0.5f) {
+      for (float x : kSeparators) draw_vertical_rule(ops, x, table_top, tax_start, 0.4f, kInner);
+    }
+    if (tax_start > bottom + 0.5f) {
+      draw_rule(ops, kTableLeft, kTableRight, tax_start, 0.55f, kInner);
+    }
+    draw_rule(ops, kTableLeft, kTableRight, head, 0.55f, kInner);
+    draw_column_heads(ops, table_top);
+
+    next += take;
+    if (!is_last) {
+      push_classic_right(ops, 198, bottom - 5, 8, PdfFont::TimesRoman, "Continued on next page");
+      document.pages.push_back(std::move(ops));
+      continue;
+    }
+
+    for (int i = 0; i < tax_rows_here && i < static_cast<int>(taxes.size()); ++i) {
+      const TaxRow& r = taxes[static_cast<std::size_t>(i)];
+      const float y = tax_start - kRow * static_cast<float>(i) - 5;
+      const PdfFont font = r.bold ? PdfFont::TimesBold : PdfFont::TimesRoman;
+      push_classic_text(ops, kTaxLabelX, y, 9, font, r.label);
+      push_classic_right(ops, kTaxValueX, y, 9, font, r.value);
+    }
+    draw_amount_in_words(ops, bottom + kRow, invoice.grand_total);
+    draw_closing_blocks(ops, profile, invoice, bottom);
+    document.pages.push_back(std::move(ops));
+    break;
+  } while (true);
+  return document;
+}
+
+Result<std::string> render_classic_invoice(const BusinessProfile& profile, const Invoice& invoice) {
+  return write_pdf(layout_classic_invoice(profile, invoice));
+}
+
+}  // namespace qv

@@ -1,0 +1,529 @@
+#include "pdf_invoice/classic_invoice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "models/amount_in_words.h"
+#include "models/invoice_template.h"
+#include "pdf_checks.h"
+#include "pdf_invoice/pdf_text.h"
+#include "platform/dates.h"
+
+namespace qv {
+namespace {
+
+using test::TempEnv;
+
+BusinessProfile shop_profile() {
+  BusinessProfile p;
+  p.name = "Shreeji Traders";
+  p.address = "Shop 4, Market Yard";
+  p.city = "Pune";
+  p.state_name = "Maharashtra";
+  p.pincode = "411037";
+  p.email = "accounts@shreeji.example";
+  p.phone = "+91 98220 12345";
+  p.gstin = "27ABCDE1234F1Z5";
+  p.pan = "ABCDE1234F";
+  p.bank_name = "Bank of Pune";
+  p.bank_account = "001122334455";
+  p.bank_ifsc = "BOPN0000123";
+  return p;
+}
+
+LineItem item(std::string description, double quantity, double price, double rate = 18) {
+  LineItem line;
+  line.description = std::move(description);
+  line.hsn_sac = "7318";
+  line.quantity = quantity;
+  line.unit = "Nos";
+  line.unit_price = price;
+  line.gst_rate = rate;
+  return line;
+}
+
+Invoice fixture_invoice() {
+  Invoice inv;
+  inv.invoice_no = "INV-0007";
+  inv.invoice_date = *parse_ymd("2026-04-01");
+  inv.customer_name = "Kaveri Hardware";
+  inv.customer_address = "12 Station Road\nNear Bus Stand";
+  inv.customer_gstin = "27PQRSX6789K1Z2";
+  inv.po_no = "PO-55";
+  inv.po_date = "28-03-2026";
+  inv.transport_mode = "Road";
+  inv.notes = "Goods once sold will not be taken back.";
+  inv.items = {item("Hex bolts M8 x 40 zinc plated", 100, 12.5),
+               item("Washers \xE2\x80\x94 spring, M8", 2.5, 40), item("Nuts M8", 2.0004, 250)};
+  inv.recalculate();
+  return inv;
+}
+
+Invoice with_single_line_items(Invoice inv, std::size_t n) {
+  inv.items.clear();
+  for (std::size_t i = 0; i < n; ++i) inv.items.push_back(item("Item " + std::to_string(i + 1), 1, 10));
+  inv.recalculate();
+  return inv;
+}
+
+float mm(float points) { return points / kPointsPerMm; }
+
+std::vector<TextOp> texts(const PageOps& ops) {
+  std::vector<TextOp> out;
+  for (const PageOp& op : ops) {
+    if (const auto* t = std::get_if<TextOp>(&op)) out.push_back(*t);
+  }
+  return out;
+}
+
+std::optional<TextOp> find_text(const PageOps& ops, std::string_view text) {
+  for (const TextOp& t : texts(ops)) {
+    if (t.text == text) return t;
+  }
+  return std::nullopt;
+}
+
+// The text on the same baseline as `beside`.
+std::optional<TextOp> find_text_beside(const PageOps& ops, std::string_view text, const TextOp& beside) {
+  for (const TextOp& t : texts(ops)) {
+    if (t.text == text && t.y == beside.y) return t;
+  }
+  return std::nullopt;
+}
+
+std::vector<RuleOp> rules(const PageOps& ops, float width) {
+  std::vector<RuleOp> out;
+  for (const PageOp& op : ops) {
+    if (const auto* r = std::get_if<RuleOp>(&op); r && r->width == width) out.push_back(*r);
+  }
+  return out;
+}
+
+// The table's top and bottom: the horizontal frame rules (0.9 pt).
+std::pair<float, float> table_frame(const PageOps& ops) {
+  std::vector<float> ys;
+  for (const RuleOp& r : rules(ops, 0.9f)) {
+    if (r.y1 == r.y2) ys.push_back(mm(r.y1));
+  }
+  EXPECT_EQ(ys.size(), 2u);
+  if (ys.size() != 2) return {0, 0};
+  return {ys[0], ys[1]};
+}
+
+std::string words_of(double amount) {
+  std::string w = amount_in_words(amount);
+  return w.substr(7, w.size() - 7 - 5);  // without "Rupees " and " only"
+}
+
+TEST(ClassicText, HelpersMeasureWithTheSerifFactor) {
+  PageOps ops;
+  // "GSTIN:" is 5 capitals and a colon: (5 × 0.68 + 0.52) × 9 = 35.28 pt.
+  const float label_end = 12 + 0.92f * 35.28f / 2.83465f + 1.5f;
+  EXPECT_NEAR(classic_cell_text(ops, 12, 100, 9, "GSTIN:", ""), label_end, 1e-4);
+  EXPECT_EQ(ops.size(), 1u);
+  const float end = classic_cell_text(ops, 12, 100, 9, "GSTIN:", "27AB");
+  EXPECT_NEAR(end, label_end + 0.92f * estimate_text_width("27AB", 9) / 2.83465f, 1e-4);
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_EQ(std::get<TextOp>(ops[1]).font, PdfFont::TimesBold);
+  EXPECT_EQ(std::get<TextOp>(ops[2]).font, PdfFont::TimesRoman);
+  EXPECT_NEAR(mm(std::get<TextOp>(ops[2]).x), label_end, 1e-3);
+  EXPECT_EQ(std::get<TextOp>(ops[2]).fill, grey(0.08f));
+
+  PageOps right;
+  push_classic_right(right, 196.5f, 50, 8, PdfFont::TimesRoman, "\xE2\x82\xB9 1,234.50");
+  EXPECT_EQ(std::get<TextOp>(right[0]).text, "1,234.50");
+  EXPECT_NEAR(mm(std::get<TextOp>(right[0]).x), 196.5f - 0.92f * 32 / 2.83465f, 1e-3);
+  push_classic_centred(right, 50, 8, PdfFont::TimesRoman, "1,234.50");
+  EXPECT_NEAR(mm(std::get<TextOp>(right[1]).x), 105 - 0.46f * 32 / 2.83465f, 1e-3);
+
+  float y = 247;
+  PageOps row;
+  classic_label_value(row, {112, 144, 170, 182}, "P.O. No:", "PO-2026-000123", "", y);
+  EXPECT_FLOAT_EQ(y, 243);
+  ASSERT_EQ(row.size(), 4u);
+  EXPECT_EQ(std::get<TextOp>(row[1]).text, "PO-2026-0...");
+  EXPECT_EQ(std::get<TextOp>(row[2]).text, "Date:");
+}
+
+TEST(ClassicHeader, BusinessNameShrinksToFitButNotBelowFourteen) {
+  struct Case {
+    std::size_t letters;
+    float size;
+  };
+  const Case cases[] = {{30, 20.0f}, {40, 19.03f}, {46, 16.55f}, {60, 16.84f}};
+  for (const auto& c : cases) {
+    BusinessProfile p;
+    p.name = std::string(c.letters, 'w');  // capitals in the header
+    const auto doc = layout_classic_invoice(p, fixture_invoice());
+    const auto name = find_text(doc.pages[0], to_capitals(truncate_text(p.name, 46)));
+    ASSERT_TRUE(name) << c.letters;
+    EXPECT_NEAR(name->size, c.size, 0.01) << c.letters;
+    EXPECT_NEAR(mm(name->y), 275.5f, 1e-3);
+  }
+}
+
+TEST(ClassicHeader, FixedPositionsWithOrWithoutContactLines) {
+  BusinessProfile bare;
+  bare.name = "Bare";
+  bare.state_name = "";
+  Invoice inv = fixture_invoice();
+  inv.customer_address = "";
+  inv.customer_gstin = "";
+  for (const BusinessProfile& p : {bare, shop_profile()}) {
+    const auto doc = layout_classic_invoice(p, inv);
+    const auto header_rules = rules(doc.pages[0], 0.45f);
+    ASSERT_EQ(header_rules.size(), 2u);
+    EXPECT_NEAR(mm(header_rules[0].y1), 282.5f, 1e-3);
+    EXPECT_NEAR(mm(header_rules[1].y1), 255.0f, 1e-3);
+    EXPECT_NEAR(mm(find_text(doc.pages[0], "Kaveri Hardware")->y), 247.0f, 1e-3);
+    EXPECT_NEAR(table_frame(doc.pages[0]).first, 227.5f, 1e-3);
+  }
+  const auto shop = layout_classic_invoice(shop_profile(), inv);
+  const auto office = find_text(shop.pages[0], "Office: Shop 4, Market Yard, Pune, Maharashtra, 411037");
+  ASSERT_TRUE(office);
+  EXPECT_NEAR(mm(office->y), 269.5f, 1e-3);
+  EXPECT_NEAR(mm(find_text(shop.pages[0], "Email: accounts@shreeji.example")->y), 265.2f, 1e-3);
+  EXPECT_NEAR(mm(find_text(shop.pages[0], "Phone: +91 98220 12345")->y), 260.9f, 1e-3);
+  EXPECT_FALSE(find_text(shop.pages[0], "GSTIN:"));  // a customer without GSTIN
+  EXPECT_TRUE(find_text(shop.pages[0], "01-04-2026"));
+  EXPECT_TRUE(find_text(shop.pages[0], "Road"));
+}
+
+TEST(ClassicHeader, BuyerAddressWrapsToThreeLinesAndMovesTheTable) {
+  Invoice inv = fixture_invoice();
+  inv.customer_address =
+      "Plot 17, MIDC Industrial Estate\r\nBhosari Phase Two\nOpposite the Water Tank\rPune 411026"
+      " Maharashtra India, beside the old railway goods shed";
+  const auto doc = layout_classic_invoice(shop_profile(), inv);
+  const auto lines = wrap_words(
+      "Plot 17, MIDC Industrial Estate, Bhosari Phase Two, Opposite the Water Tank, Pune 411026"
+      " Maharashtra India, beside the old railway goods shed",
+      42);
+  ASSERT_GT(lines.size(), 3u);
+  const float ys[] = {243.0f, 239.4f, 235.8f};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto t = find_text(doc.pages[0], lines[i]);
+    ASSERT_TRUE(t) << lines[i];
+    EXPECT_NEAR(mm(t->y), ys[i], 1e-3);
+  }
+  EXPECT_FALSE(find_text(doc.pages[0], lines[3]));
+  EXPECT_NEAR(mm(find_text(doc.pages[0], "GSTIN:")->y), 232.2f, 1e-3);
+  const auto [top, bottom] = table_frame(doc.pages[0]);
+  EXPECT_NEAR(top, 225.1f, 1e-3);
+  EXPECT_NEAR(bottom, 67.1f, 1e-3);  // 20 rows below the head line at 217.1
+}
+
+TEST(ClassicTable, ItemCellsAndQuantities) {
+  const auto doc = layout_classic_invoice(shop_profile(), fixture_invoice());
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const PageOps& page = doc.pages[0];
+  EXPECT_EQ(doc.title, "TAX INVOICE INV-0007");
+  const auto [top, bottom] = table_frame(page);
+  EXPECT_NEAR(top, 227.5f, 1e-3);
+  EXPECT_NEAR(bottom, 62.0f, 1e-3);  // a single page reaches down to just above 60.5
+  // Row 1 baseline 219.5 − 5; the description of item 2 carries the em dash as a hyphen.
+  const auto serial = find_text(page, "1");
+  ASSERT_TRUE(serial);
+  EXPECT_NEAR(mm(serial->y), 214.5f, 1e-3);
+  EXPECT_NEAR(mm(serial->x), 14.5f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "Washers - spring, M8")->y), 207.0f, 1e-3);
+  for (const char* q : {"100", "2.50", "2"}) EXPECT_TRUE(find_text(page, q)) << q;
+  EXPECT_TRUE(find_text(page, "1250.00"));  // 100 × 12.50, before tax
+  EXPECT_TRUE(find_text(page, "12.50"));
+  const auto hsn = find_text(page, "HSN Code");
+  ASSERT_TRUE(hsn);
+  EXPECT_FLOAT_EQ(hsn->size, 7.5f);
+  EXPECT_NEAR(mm(hsn->y), 227.5f - 4.96f, 1e-3);
+  // Six column separators stop where the tax rows begin (five rows above the bottom).
+  int separators = 0;
+  for (const RuleOp& r : rules(page, 0.4f)) {
+    ++separators;
+    EXPECT_NEAR(mm(r.y1), 227.5f, 1e-3);
+    EXPECT_NEAR(mm(r.y2), 62.0f + 37.5f, 1e-3);
+  }
+  EXPECT_EQ(separators, 6);
+  EXPECT_EQ(rules(page, 0.22f).size(), 21u);
+}
+
+TEST(ClassicTable, DescriptionsTakeOneOrTwoRows) {
+  Invoice inv = fixture_invoice();
+  inv.items = {item("Industrial grade stainless steel fasteners assortment box of two hundred "
+                    "pieces with a carry case that is never printed",
+                    1, 500),
+               item("", 1, 10)};
+  inv.recalculate();
+  const auto doc = layout_classic_invoice(shop_profile(), inv);
+  const PageOps& page = doc.pages[0];
+  const auto lines = wrap_descriptions(inv.items);
+  ASSERT_EQ(lines[0].size(), 2u);
+  EXPECT_NEAR(mm(find_text(page, lines[0][0])->y), 214.5f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, lines[0][1])->y), 207.0f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "2")->y), 199.5f, 1e-3);  // item 2 starts in row 3
+}
+
+struct PagingCase {
+  std::size_t items;
+  std::size_t pages;
+};
+
+TEST(ClassicPaging, SingleLineItemsFillPagesAsTheRowsAllow) {
+  const PagingCase cases[] = {{0, 1},  {1, 1},  {16, 1}, {17, 2}, {26, 2},
+                              {27, 2}, {48, 2}, {49, 3}, {60, 3}};
+  for (const auto& c : cases) {
+    const auto doc = layout_classic_invoice(shop_profile(), with_single_line_items(fixture_invoice(), c.items));
+    ASSERT_EQ(doc.pages.size(), c.pages) << c.items;
+    // Every item appears exactly once, numbered over all pages.
+    std::size_t drawn = 0;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+      for (const TextOp& t : texts(doc.pages[p])) {
+        if (t.text.starts_with("Item ")) ++drawn;
+      }
+      const bool last = p + 1 == doc.pages.size();
+      EXPECT_EQ(find_text(doc.pages[p], "Continued on next page").has_value(), !last) << c.items;
+      EXPECT_EQ(find_text(doc.pages[p], "Grand total:").has_value(), last) << c.items;
+      if (p > 0) {
+        const auto heading = find_text(doc.pages[p], "INV-0007 (continued)");
+        ASSERT_TRUE(heading);
+        EXPECT_NEAR(mm(heading->y), 285.0f, 1e-3);
+        EXPECT_NEAR(table_frame(doc.pages[p]).first, 278.0f, 1e-3);
+      }
+    }
+    EXPECT_EQ(drawn, c.items);
+  }
+}
+
+TEST(ClassicPaging, SeventeenItemsLeaveTheLastForAShortSecondTable) {
+  const auto doc = layout_classic_invoice(shop_profile(), with_single_line_items(fixture_invoice(), 17));
+  ASSERT_EQ(doc.pages.size(), 2u);
+  EXPECT_TRUE(find_text(doc.pages[0], "Item 16"));
+  EXPECT_FALSE(find_text(doc.pages[0], "Item 17"));
+  // A full first page: 26 rows below 219.5; "Continued" 5 below the bottom.
+  const auto [top1, bottom1] = table_frame(doc.pages[0]);
+  EXPECT_NEAR(bottom1, 219.5f - 26 * 7.5f, 1e-3);
+  EXPECT_NEAR(mm(find_text(doc.pages[0], "Continued on next page")->y), bottom1 - 5, 1e-3);
+  EXPECT_TRUE(rules(doc.pages[0], 0.55f).size() == 1u);  // no tax rows on page 1
+  // Page 2: one item row plus five tax rows; serial number 17.
+  EXPECT_NEAR(mm(find_text(doc.pages[1], "17")->y), 270.0f - 5, 1e-3);
+  EXPECT_NEAR(table_frame(doc.pages[1]).second, 270.0f - 6 * 7.5f, 1e-3);
+}
+
+TEST(ClassicTotals, IntraStateRowsAndTheWordsInTheLastRow) {
+  Invoice inv = with_single_line_items(fixture_invoice(), 1);
+  inv.items = {item("Cement bag", 10, 100)};
+  inv.recalculate();
+  ASSERT_DOUBLE_EQ(inv.grand_total, 1180);
+  const auto doc = layout_classic_invoice(shop_profile(), inv);
+  const PageOps& page = doc.pages[0];
+  const float tax_start = 62.0f + 37.5f;
+  struct Row {
+    const char* label;
+    const char* value;
+  };
+  const Row rows[] = {{"Total before tax:", "1000.00"}, {"Add CGST:", "90.00"},
+                      {"Add SGST:", "90.00"},         {"Total tax amount:", "180.00"},
+                      {"Grand total:", "1180.00"}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto label = find_text(page, rows[i].label);
+    ASSERT_TRUE(label) << rows[i].label;
+    const auto value = find_text_beside(page, rows[i].value, *label);
+    ASSERT_TRUE(value) << rows[i].label;
+    EXPECT_NEAR(mm(value->x), 195 - 0.92f * estimate_text_width(rows[i].value, 9) / 2.83465f, 1e-3);
+    EXPECT_NEAR(mm(label->y), tax_start - 7.5f * static_cast<float>(i) - 5, 1e-3) << rows[i].label;
+    EXPECT_NEAR(mm(label->x), 126, 1e-3);
+    EXPECT_EQ(label->font, i == 4 ? PdfFont::TimesBold : PdfFont::TimesRoman);
+  }
+  const auto words = find_text(page, "One Thousand One Hundred Eighty");
+  ASSERT_TRUE(words);
+  EXPECT_NEAR(mm(words->x), 44, 1e-3);
+  EXPECT_EQ(words->y, find_text(page, "Grand total:")->y);
+  EXPECT_EQ(find_text(page, "Rupees in words:")->y, words->y);
+  EXPECT_FALSE(find_text(page, "Discount (0.0%):"));
+}
+
+TEST(ClassicTotals, InterStateUsesTheFirstItemsRateAndAnEmptyFifthRow) {
+  Invoice inv = fixture_invoice();
+  inv.inter_state = true;
+  inv.items = {item("Pipes", 1, 100, 12), item("Valves", 1, 100, 18)};
+  inv.recalculate();
+  const auto doc = layout_classic_invoice(shop_profile(), inv);
+  const PageOps& page = doc.pages[0];
+  ASSERT_TRUE(find_text(page, "Add IGST (12%):"));
+  EXPECT_FALSE(find_text(page, "Add CGST:"));
+  const auto grand = find_text(page, "Grand total:");
+  const auto words = find_text(page, words_of(inv.grand_total));
+  ASSERT_TRUE(grand && words);
+  EXPECT_NEAR(mm(grand->y), 62.0f + 7.5f * 2 - 5, 1e-3);  // fourth tax row
+  EXPECT_NEAR(mm(words->y), 62.0f + 7.5f - 5, 1e-3);      // the empty fifth row
+}
+
+TEST(ClassicTotals, DiscountRowBridgesItemTotalsAndTheTaxableTotal) {
+  Invoice inv = fixture_invoice();
+  inv.items = {item("Paint 20 L", 1, 1000)};
+  inv.discount_percent = 5;
+  inv.recalculate();
+  const auto doc = layout_classic_invoice(shop_profile(), inv);
+  const PageOps& page = doc.pages[0];
+  const auto item_total = find_text(page, "1000.00");
+  const auto discount = find_text(page, "Discount (5.0%):");
+  const auto amount = find_text(page, "-50.00");
+  const auto taxable = find_text(page, "Total before tax:");
+  ASSERT_TRUE(item_total && discount && amount && taxable);
+  EXPECT_TRUE(find_text(page, "950.00"));
+  EXPECT_EQ(discount->y, amount->y);
+  EXPECT_GT(item_total->y, discount->y);
+  EXPECT_NEAR(mm(discount->y) - mm(taxable->y), 7.5f, 1e-3);
+  // Six tax rows: the grand total and the words sit in the table's last row.
+  EXPECT_NEAR(mm(find_text(page, "Grand total:")->y), 62.0f + 7.5f - 5, 1e-3);
+  EXPECT_TRUE(find_text(page, words_of(inv.grand_total)));
+}
+
+TEST(ClassicTotals, DiscountedTablesNeverPutItemsOverTheTaxRows) {
+  for (std::size_t n : {14, 15, 16, 17, 40}) {
+    Invoice inv = with_single_line_items(fixture_invoice(), n);
+    inv.discount_percent = 10;
+    inv.recalculate();
+    const auto doc = layout_classic_invoice(shop_profile(), inv);
+    const PageOps& last = doc.pages.back();
+    const float first_tax = mm(find_text(last, "Discount (10.0%):")->y);
+    for (const TextOp& t : texts(last)) {
+      if (t.text.starts_with("Item ")) {
+        EXPECT_GT(mm(t.y), first_tax + 7.4f) << n << " " << t.text;
+      }
+    }
+    EXPECT_EQ(doc.pages.size(), n <= 15 ? 1u : 2u) << n;
+  }
+}
+
+TEST(ClassicTotals, LongAmountsInWordsWrapWithinTheirColumn) {
+  for (double total : {45607.0, 4567891.99, 19977777777.77, 19999999999.99}) {
+    Invoice inv = fixture_invoice();
+    inv.grand_total = total;
+    const auto doc = layout_classic_invoice(shop_profile(), inv);
+    const PageOps& page = doc.pages[0];
+    const auto label = find_text(page, "Rupees in words:");
+    ASSERT_TRUE(label);
+    std::vector<TextOp> lines;
+    for (const TextOp& t : texts(page)) {
+      if (std::fabs(mm(t.x) - 44) < 1e-3) lines.push_back(t);
+    }
+    ASSERT_GE(lines.size(), 1u);
+    ASSERT_LE(lines.size(), 2u) << total;
+    std::string joined;
+    for (const TextOp& t : lines) {
+      if (!joined.empty()) joined += ' ';
+      joined += t.text;
+      EXPECT_LE(44 + 0.92f * estimate_text_width(t.text, t.size) / 2.83465f, 124.0f) << t.text;
+      // Inside the last row, which spans 62.0 to 69.5.
+      EXPECT_GT(mm(t.y), 62.0f + 0.6f);
+      EXPECT_LT(mm(t.y), 69.5f - 1.2f);
+    }
+    EXPECT_EQ(joined, words_of(total)) << total;
+  }
+}
+
+TEST(ClassicClosing, BankDeclarationSignatureAndNotes) {
+  const auto doc = layout_classic_invoice(shop_profile(), fixture_invoice());
+  const PageOps& page = doc.pages[0];
+  const float b = 62.0f;
+  EXPECT_NEAR(mm(find_text(page, "Bank Details:")->y), b - 8, 1e-3);
+  EXPECT_TRUE(find_text(page, "Bank of Pune"));
+  EXPECT_NEAR(mm(find_text(page, "A/C No:")->y), b - 11.6f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "IFSC code:")->y), b - 11.6f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "GST IN:")->y), b - 15.2f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "PAN:")->y), b - 15.2f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "For SHREEJI TRADERS")->y), b - 8, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "Proprietor/Manager")->y), b - 23.5f, 1e-3);
+  // The built-in declaration: six lines of at most 88 characters from 35 down to 20.
+  const auto decl = wrap_words(declaration_for_invoice(shop_profile()), 88);
+  ASSERT_GE(decl.size(), 5u);
+  for (std::size_t i = 0; i < std::min<std::size_t>(decl.size(), 6); ++i) {
+    EXPECT_NEAR(mm(find_text(page, decl[i])->y), 35.0f - 3 * static_cast<float>(i), 1e-3);
+  }
+  const auto notes = find_text(page, "Notes:");
+  ASSERT_TRUE(notes);
+  EXPECT_NEAR(mm(notes->y), 10, 1e-3);
+  EXPECT_FLOAT_EQ(notes->size, 7.5f);
+
+  BusinessProfile plain;
+  std::string long_decl;
+  for (int i = 0; i < 120; ++i) long_decl += "word" + std::to_string(i) + " ";
+  plain.invoice_declaration = long_decl;
+  Invoice quiet = fixture_invoice();
+  quiet.notes = "  \n ";
+  const auto bare = layout_classic_invoice(plain, quiet);
+  const auto bank = find_text(bare.pages[0], "Bank Details:");
+  ASSERT_TRUE(bank);  // the label stands without bank details
+  EXPECT_FALSE(find_text(bare.pages[0], "A/C No:"));
+  EXPECT_FALSE(find_text(bare.pages[0], "Notes:"));
+  const auto lines = wrap_words(long_decl, 88);
+  ASSERT_GT(lines.size(), 6u);
+  EXPECT_TRUE(find_text(bare.pages[0], lines[5]));
+  EXPECT_FALSE(find_text(bare.pages[0], lines[6]));
+}
+
+// The whole file through the real tools.
+TEST(ClassicPdf, FixturePassesQpdfAndShowsItsTexts) {
+  TempEnv env;
+  Invoice inv = fixture_invoice();
+  inv.grand_total = 45607.89;  // words longer than the old 40-character cut
+  auto bytes = render_classic_invoice(shop_profile(), inv);
+  ASSERT_TRUE(bytes) << bytes.error();
+  const auto path = test::save_pdf(env.root(), "INV_INV-0007.pdf", *bytes);
+  std::string check;
+  EXPECT_EQ(test::qpdf_check(path, &check), 0) << check;
+  const std::string info = test::pdf_info(path);
+  EXPECT_NE(info.find("Title:           TAX INVOICE INV-0007\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  const std::string text = test::run_capture("pdftotext -enc UTF-8 " + test::quoted(path) + " -");
+  for (const char* label : {"Description of item", "HSN Code", "Total before tax:", "Grand total:",
+                            "Rupees in words:", "SHREEJI TRADERS", "Washers - spring, M8"}) {
+    EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
+  }
+  EXPECT_EQ(text.find("TAX INVOICE"), std::string::npos);  // only in the title
+  // The words, wrapped or not, appear whole in reading order.
+  std::string flat;
+  for (char c : text) flat += (c == '\n') ? ' ' : c;
+  std::string spaced;
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    if (flat[i] == ' ' && !spaced.empty() && spaced.back() == ' ') continue;
+    spaced += flat[i];
+  }
+  const std::string words = words_of(45607.89);
+  EXPECT_EQ(words, "Forty-Five Thousand Six Hundred Seven and Eighty-Nine Paise");
+  EXPECT_NE(spaced.find(words), std::string::npos) << spaced;
+}
+
+TEST(ClassicPdf, SeventeenItemsMakeTwoPagesAndADiscountShowsItsRow) {
+  TempEnv env;
+  const auto many = render_classic_invoice(shop_profile(), with_single_line_items(fixture_invoice(), 17));
+  ASSERT_TRUE(many);
+  const auto many_path = test::save_pdf(env.root(), "many.pdf", *many);
+  EXPECT_EQ(test::qpdf_check(many_path), 0);
+  EXPECT_EQ(test::run_capture("qpdf --show-npages " + test::quoted(many_path)), "2\n");
+  const std::string many_text = test::pdf_text(many_path);
+  EXPECT_NE(many_text.find("Continued on next page"), std::string::npos);
+  EXPECT_NE(many_text.find("INV-0007 (continued)"), std::string::npos);
+
+  Invoice inv = fixture_invoice();
+  inv.items = {item("Paint 20 L", 1, 1000)};
+  inv.discount_percent = 5;
+  inv.recalculate();
+  const auto discounted = render_classic_invoice(shop_profile(), inv);
+  ASSERT_TRUE(discounted);
+  const auto path = test::save_pdf(env.root(), "discounted.pdf", *discounted);
+  EXPECT_EQ(test::qpdf_check(path), 0);
+  const std::string text = test::pdf_text(path);
+  const auto discount_at = text.find("Discount (5.0%):");
+  ASSERT_NE(discount_at, std::string::npos) << text;
+  EXPECT_NE(text.find("-50.00", discount_at), std::string::npos) << text;
+  EXPECT_LT(discount_at, text.find("Total before tax:"));
+}
+
+}  // namespace
+}  // namespace qv
