@@ -37,46 +37,52 @@ std::string_view label_id(std::string_view label) {
   return p == std::string_view::npos ? label : label.substr(p + 2);
 }
 
-void record_item(Ui& ui, const char* kind, std::string_view label, std::string_view id, std::string_view tooltip,
-                 std::string_view value, bool interactive, bool selected) {
-  ImGuiContext& g = *GImGui;
-  const bool enabled = (g.CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
-  const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled);
-  if (interactive && enabled && hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+void record_rect(Ui& ui, const ProbeRecord& r, ImGuiID item_id, ImVec2 min, ImVec2 max, bool enabled, bool hovered) {
+  if (r.interactive && r.hand_cursor && enabled && hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   if (!ui.probe) return;
+  ImGuiWindow* window = GImGui->CurrentWindow;
 
-  const ImGuiID item_id = ImGui::GetItemID();
-  if (auto target = ui.probe->scroll_target(); target && item_id != 0 && *target == item_id) {
-    ImGui::SetScrollHereY(0.5f);
-    ImGui::SetScrollHereX(0.5f);
+  if (auto target = ui.probe->scroll_target(); target && item_id != 0 && *target == item_id && window) {
+    ImGui::SetScrollFromPosY(window, (min.y + max.y) * 0.5f - window->Pos.y, 0.5f);
+    if (window->ScrollMax.x > 0) ImGui::SetScrollFromPosX(window, (min.x + max.x) * 0.5f - window->Pos.x, 0.5f);
     ui.probe->clear_scroll_target();
   }
 
-  ImGuiWindow* window = g.CurrentWindow;
   ProbeItem item;
-  item.kind = kind;
-  item.label = std::string(label);
-  item.tooltip = std::string(tooltip);
-  item.id = std::string(id.empty() ? label : id);
-  item.value = std::string(value);
+  item.kind = r.kind;
+  item.label = std::string(r.label);
+  item.tooltip = std::string(r.tooltip);
+  item.id = std::string(r.id.empty() ? r.label : r.id);
+  item.value = std::string(r.value);
   item.window = window ? window->Name : "";
   std::string scopes = ui.probe->scope_path();
   item.id_path = item.window;
   if (!scopes.empty()) item.id_path += "/" + scopes;
   item.id_path += "/" + item.id;
   item.imgui_id = item_id;
-  item.min = g.LastItemData.Rect.Min;
-  item.max = g.LastItemData.Rect.Max;
-  ImRect clip = window ? window->ClipRect : ImRect(item.min, item.max);
-  ImRect r(item.min, item.max);
-  r.ClipWithFull(clip);
-  item.clip_min = r.Min;
-  item.clip_max = r.Max;
+  item.min = min;
+  item.max = max;
+  ImRect rect(min, max);
+  if (window) rect.ClipWithFull(window->ClipRect);
+  item.clip_min = rect.Min;
+  item.clip_max = rect.Max;
   item.enabled = enabled;
-  item.selected = selected;
-  item.interactive = interactive;
+  item.selected = r.selected;
+  item.interactive = r.interactive;
   item.hovered = hovered;
   ui.probe->record(std::move(item));
+}
+
+void record_item(Ui& ui, const ProbeRecord& r) {
+  ImGuiContext& g = *GImGui;
+  const bool enabled = (g.LastItemData.InFlags & ImGuiItemFlags_Disabled) == 0 &&
+                       (g.CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+  const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled);
+  record_rect(ui, r, g.LastItemData.ID, g.LastItemData.Rect.Min, g.LastItemData.Rect.Max, enabled, hovered);
+}
+
+void set_last_tooltip(Ui& ui, std::string_view tooltip) {
+  if (ui.probe) ui.probe->set_last_tooltip(std::string(tooltip));
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class Probe {
   void end_frame();
 
   void record(ProbeItem item);
+  void set_last_tooltip(std::string tooltip) {
+    if (!current_.empty()) current_.back().tooltip = std::move(tooltip);
+  }
 
   // The items of the last complete frame, in drawing order.
   [[nodiscard]] const std::vector<ProbeItem>& items() const { return last_; }
@@ -68,13 +72,34 @@ class Probe {
   std::optional<ImGuiID> scroll_target_;
 };
 
+// What a widget tells the probe about itself.
+struct ProbeRecord {
+  const char* kind = "custom";
+  std::string_view label;
+  std::string_view id;  // empty = the label
+  std::string_view tooltip;
+  std::string_view value;
+  bool interactive = true;  // can be clicked: gets the pointing hand while hovered
+  bool hand_cursor = true;  // false for text fields, which keep ImGui's text cursor
+  bool selected = false;
+};
+
 // Records the last ImGui item (the widget just drawn) into the probe, when there is one; also
 // gives interactive widgets the pointing-hand cursor while hovered and carries out a scroll
 // request. Every kit widget ends with this; a screen that draws a raw ImGui widget can call it
 // too, so tests still find the widget.
-void record_item(Ui& ui, const char* kind, std::string_view label, std::string_view id = {},
-                 std::string_view tooltip = {}, std::string_view value = {}, bool interactive = true,
-                 bool selected = false);
+void record_item(Ui& ui, const ProbeRecord& r);
+inline void record_item(Ui& ui, const char* kind, std::string_view label) {
+  ProbeRecord r;
+  r.kind = kind;
+  r.label = label;
+  record_item(ui, r);
+}
+// The same for a widget whose rectangle and id are known before it is drawn (combo boxes,
+// whose drop-down replaces the last item).
+void record_rect(Ui& ui, const ProbeRecord& r, ImGuiID imgui_id, ImVec2 min, ImVec2 max, bool enabled, bool hovered);
+// Sets the hover text of the item recorded last.
+void set_last_tooltip(Ui& ui, std::string_view tooltip);
 
 // The visible part of an ImGui label ("Save##cust" gives "Save"; "##id" gives "").
 [[nodiscard]] std::string_view visible_label(std::string_view label);

@@ -13,6 +13,7 @@
 #include "platform/file_dialog.h"
 #include "platform/result.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/kit_state.h"
 #include "ui/kit/mono_clock.h"
 #include "ui/kit/textures.h"
 
@@ -63,6 +64,9 @@ struct Ui {
     if (!pick_file) return fail("The file dialog is not available.");
     return pick_file(request);
   }
+
+  // The kit's per-frame layout bookkeeping (rows, boxes, scroll areas); screens leave it alone.
+  KitState kit;
 
   // The font for a text size (points), bold for strong text; null without fonts.
   [[nodiscard]] ImFont* font(float size, bool strong = false) const { return fonts ? fonts->get(size, strong) : nullptr; }

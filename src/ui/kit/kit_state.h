@@ -1,0 +1,58 @@
+#pragma once
+// The kit's own bookkeeping for one frame (open rows, boxes, scroll areas, restyled areas).
+// It lives in the Ui, which the frame loop makes afresh every frame, so nothing leaks from one
+// frame into the next. Screens never touch it.
+#include <imgui.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/kit/colors.h"
+
+namespace qv {
+
+enum class Flow { TopDown, LeftToRight, RightToLeft };
+
+struct KitRow {
+  Flow flow = Flow::LeftToRight;
+  ImVec2 origin;       // top-left of the row (screen coordinates)
+  float width = 0;     // the row's full width
+  float height = 0;    // at least this high; grows with taller items
+  float spacing = 0;   // between items
+  float next_x = 0;    // LeftToRight: left edge of the next item; RightToLeft: its right edge
+  int count = 0;
+};
+
+struct KitBox {
+  ImVec2 start;
+  float min_width = 0;
+  float margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
+  Color32 fill, stroke;
+  float stroke_width = 0;
+  float rounding = 0;
+  std::unique_ptr<ImDrawListSplitter> splitter;
+  ImDrawList* draw_list = nullptr;
+};
+
+struct KitScroll {
+  ImGuiStorage* parent_storage = nullptr;
+  ImGuiID key = 0;
+  bool horizontal = false;
+  bool probe_scope = false;
+};
+
+// The inactive button look of a restyled area (the page header's action area).
+struct KitButtonLook {
+  std::optional<Color32> rest_fill;
+  std::optional<Color32> rest_text;
+};
+
+struct KitState {
+  std::vector<KitRow> rows;
+  std::vector<KitBox> boxes;
+  std::vector<KitScroll> scrolls;
+  std::vector<KitButtonLook> looks;
+};
+
+}  // namespace qv

@@ -1,0 +1,207 @@
+#include "ui/kit/layout.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ui/kit/probe.h"
+
+namespace qv {
+
+namespace {
+// A barrier in the row stack: what is drawn inside a child window or a box flows top-down and
+// does not take part in the surrounding row.
+KitRow scope_row() {
+  KitRow r;
+  r.flow = Flow::TopDown;
+  r.count = -1;
+  return r;
+}
+}  // namespace
+
+void begin_row(Ui& ui, const RowOptions& o) {
+  KitRow row;
+  row.flow = o.flow;
+  place_next(ui, ImVec2(o.width > 0 ? o.width : row_space_left(ui), o.min_height));
+  row.origin = ImGui::GetCursorScreenPos();
+  row.width = o.width > 0 ? o.width : ImGui::GetContentRegionAvail().x;
+  if (!ui.kit.rows.empty() && ui.kit.rows.back().flow == Flow::RightToLeft && o.width <= 0) {
+    row.width = ui.kit.rows.back().next_x - row.origin.x;
+  }
+  row.height = o.min_height;
+  row.spacing = o.spacing >= 0 ? o.spacing : ImGui::GetStyle().ItemSpacing.x;
+  row.next_x = row.flow == Flow::RightToLeft ? row.origin.x + row.width : row.origin.x;
+  ui.kit.rows.push_back(row);
+}
+
+void end_row(Ui& ui) {
+  if (ui.kit.rows.empty()) return;
+  KitRow row = ui.kit.rows.back();
+  ui.kit.rows.pop_back();
+  float used = row.flow == Flow::RightToLeft ? row.width : std::max(0.0f, row.next_x - row.origin.x - row.spacing);
+  ImGui::SetCursorScreenPos(row.origin);
+  ImGui::Dummy(ImVec2(std::max(used, 0.0f), row.height));
+  after_item(ui);
+}
+
+void place_next(Ui& ui, ImVec2 size) {
+  if (ui.kit.rows.empty() || ui.kit.rows.back().flow == Flow::TopDown) return;
+  KitRow& row = ui.kit.rows.back();
+  float y = row.origin.y + std::max(0.0f, (row.height - size.y) * 0.5f);
+  float x = row.flow == Flow::RightToLeft ? row.next_x - size.x : row.next_x;
+  ImGui::SetCursorScreenPos(ImVec2(x, y));
+}
+
+void after_item(Ui& ui) {
+  if (ui.kit.rows.empty() || ui.kit.rows.back().flow == Flow::TopDown) return;
+  KitRow& row = ui.kit.rows.back();
+  ImVec2 mn = ImGui::GetItemRectMin();
+  ImVec2 mx = ImGui::GetItemRectMax();
+  if (row.flow == Flow::RightToLeft) row.next_x = mn.x - row.spacing;
+  else row.next_x = mx.x + row.spacing;
+  row.height = std::max(row.height, mx.y - row.origin.y);
+  ++row.count;
+}
+
+float row_space_left(const Ui& ui) {
+  if (ui.kit.rows.empty() || ui.kit.rows.back().flow == Flow::TopDown) return ImGui::GetContentRegionAvail().x;
+  const KitRow& row = ui.kit.rows.back();
+  if (row.flow == Flow::RightToLeft) return std::max(0.0f, row.next_x - row.origin.x);
+  return std::max(0.0f, row.origin.x + row.width - row.next_x);
+}
+
+void space(Ui& ui, float points) {
+  (void)ui;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + points);
+}
+
+void separator(Ui& ui) {
+  (void)ui;
+  ImGui::Separator();
+}
+
+void push_id_scope(Ui& ui, std::string_view name) {
+  ImGui::PushID(name.data(), name.data() + name.size());
+  if (ui.probe) ui.probe->push_scope(std::string(name));
+}
+
+void pop_id_scope(Ui& ui) {
+  ImGui::PopID();
+  if (ui.probe) ui.probe->pop_scope();
+}
+
+void begin_hscroll(Ui& ui, std::string_view id) {
+  std::string name(id);
+  KitScroll s;
+  s.parent_storage = ImGui::GetStateStorage();
+  s.key = ImGui::GetID((name + "#height").c_str());
+  s.horizontal = true;
+  float h = s.parent_storage->GetFloat(s.key, ImGui::GetFrameHeightWithSpacing());
+  place_next(ui, ImVec2(row_space_left(ui), h));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::BeginChild(name.c_str(), ImVec2(0, h), false,
+                    ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
+  ImGui::PopStyleVar();
+  if (ui.probe) {
+    ui.probe->push_scope(name);
+    s.probe_scope = true;
+  }
+  ui.kit.scrolls.push_back(s);
+  // Rows of the surrounding area do not reach into the child window.
+  ui.kit.rows.push_back(scope_row());
+}
+
+void end_hscroll(Ui& ui) {
+  if (ui.kit.scrolls.empty()) return;
+  if (!ui.kit.rows.empty() && ui.kit.rows.back().count == -1) ui.kit.rows.pop_back();
+  KitScroll s = ui.kit.scrolls.back();
+  ui.kit.scrolls.pop_back();
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  float content = w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y;
+  float bar = w->ScrollbarX ? ImGui::GetStyle().ScrollbarSize : 0.0f;
+  s.parent_storage->SetFloat(s.key, std::max(1.0f, content + bar));
+  if (s.probe_scope && ui.probe) ui.probe->pop_scope();
+  ImGui::EndChild();
+  after_item(ui);
+}
+
+void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_bar) {
+  std::string name(id);
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
+  if (always_show_bar) flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::BeginChild(name.c_str(), ImVec2(0, height), false, flags);
+  ImGui::PopStyleVar();
+  KitScroll s;
+  if (ui.probe) {
+    ui.probe->push_scope(name);
+    s.probe_scope = true;
+  }
+  ui.kit.scrolls.push_back(s);
+  ui.kit.rows.push_back(scope_row());
+}
+
+void end_vscroll(Ui& ui) {
+  if (ui.kit.scrolls.empty()) return;
+  if (!ui.kit.rows.empty() && ui.kit.rows.back().count == -1) ui.kit.rows.pop_back();
+  KitScroll s = ui.kit.scrolls.back();
+  ui.kit.scrolls.pop_back();
+  if (s.probe_scope && ui.probe) ui.probe->pop_scope();
+  ImGui::EndChild();
+  after_item(ui);
+}
+
+void begin_box(Ui& ui, const BoxStyle& st) {
+  // In a left-to-right row the box starts at the row's next place, level with its top.
+  if (!ui.kit.rows.empty() && ui.kit.rows.back().flow == Flow::LeftToRight) {
+    const KitRow& row = ui.kit.rows.back();
+    ImGui::SetCursorScreenPos(ImVec2(row.next_x, row.origin.y));
+  }
+  KitBox box;
+  box.start = ImGui::GetCursorScreenPos();
+  box.min_width = st.full_width ? row_space_left(ui) : 0;
+  box.margin_left = st.margin_left;
+  box.margin_right = st.margin_right;
+  box.margin_top = st.margin_top;
+  box.margin_bottom = st.margin_bottom;
+  box.fill = st.fill;
+  box.stroke = st.stroke;
+  box.stroke_width = st.stroke_width;
+  box.rounding = st.rounding;
+  box.draw_list = ImGui::GetWindowDrawList();
+  box.splitter = std::make_unique<ImDrawListSplitter>();
+  box.splitter->Split(box.draw_list, 2);
+  box.splitter->SetCurrentChannel(box.draw_list, 1);
+  ui.kit.boxes.push_back(std::move(box));
+  const KitBox& b = ui.kit.boxes.back();
+  ImGui::SetCursorScreenPos(ImVec2(b.start.x + b.margin_left, b.start.y + b.margin_top));
+  ImGui::BeginGroup();
+  // The box's own content flows top-down, whatever row surrounds it.
+  ui.kit.rows.push_back(scope_row());
+}
+
+ImRect end_box(Ui& ui) {
+  if (ui.kit.boxes.empty()) return {};
+  if (!ui.kit.rows.empty() && ui.kit.rows.back().count == -1) ui.kit.rows.pop_back();
+  ImGui::EndGroup();
+  KitBox box = std::move(ui.kit.boxes.back());
+  ui.kit.boxes.pop_back();
+  ImVec2 content_max = ImGui::GetItemRectMax();
+  ImRect rect(box.start, ImVec2(content_max.x + box.margin_right, content_max.y + box.margin_bottom));
+  rect.Max.x = std::max(rect.Max.x, box.start.x + box.min_width);
+  box.splitter->SetCurrentChannel(box.draw_list, 0);
+  if (box.fill.a) box.draw_list->AddRectFilled(rect.Min, rect.Max, to_imgui(box.fill), box.rounding);
+  if (box.stroke.a && box.stroke_width > 0) {
+    float h = box.stroke_width * 0.5f;
+    box.draw_list->AddRect(ImVec2(rect.Min.x + h, rect.Min.y + h), ImVec2(rect.Max.x - h, rect.Max.y - h),
+                           to_imgui(box.stroke), box.rounding, 0, box.stroke_width);
+  }
+  box.splitter->Merge(box.draw_list);
+  ImGui::SetCursorScreenPos(box.start);
+  ImGui::Dummy(rect.GetSize());
+  after_item(ui);
+  return rect;
+}
+
+}  // namespace qv

@@ -1,0 +1,78 @@
+#pragma once
+// The layout that screens assume and ImGui 1.86 lacks: rows that run left to right or right to
+// left with their items vertically centred, horizontally scrolling areas with ids of their own,
+// framed boxes (banners, pills, cards) and plain vertical gaps. Every kit widget places itself
+// through place_next / after_item, so it lands where the innermost row wants it.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string_view>
+
+#include "ui/kit/colors.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+// The theme's minimum height of interactive widgets, and of a row.
+inline constexpr float kMinInteractHeight = 32.0f;
+
+struct RowOptions {
+  Flow flow = Flow::LeftToRight;
+  float min_height = kMinInteractHeight;  // items are centred in this height
+  float width = 0;                        // 0 = the available width
+  float spacing = -1;                     // < 0 = the style's horizontal item spacing
+};
+
+// Opens a row at the cursor. In a RightToLeft row the first item stands at the right edge and
+// each further one to the left of the previous. Rows nest.
+void begin_row(Ui& ui, const RowOptions& options = {});
+void end_row(Ui& ui);
+
+// Positions the cursor for an item of `size` according to the innermost open row (nothing in
+// plain top-down flow); after_item moves the row on past the item just drawn.
+void place_next(Ui& ui, ImVec2 size);
+void after_item(Ui& ui);
+// The width still free in the innermost row (or the window's content region).
+[[nodiscard]] float row_space_left(const Ui& ui);
+
+// Vertical space of `points` in addition to the usual item spacing.
+void space(Ui& ui, float points);
+// The standard horizontal rule.
+void separator(Ui& ui);
+
+// A horizontally scrolling area with its own id that keeps its full width; its height follows
+// its content (measured on the previous frame). Always pair with end_hscroll.
+void begin_hscroll(Ui& ui, std::string_view id);
+void end_hscroll(Ui& ui);
+// A vertically scrolling area filling the space left (or `height` points) below the cursor.
+void begin_vscroll(Ui& ui, std::string_view id, float height = 0, bool always_show_bar = false);
+void end_vscroll(Ui& ui);
+
+// A framed box: fill and stroke painted behind whatever is drawn between begin_box and end_box.
+struct BoxStyle {
+  Color32 fill = kTransparent;
+  Color32 stroke = kTransparent;
+  float stroke_width = 0;
+  float rounding = 0;
+  float margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
+  bool full_width = false;  // at least as wide as the available width
+};
+void begin_box(Ui& ui, const BoxStyle& style);
+// The box's rectangle.
+ImRect end_box(Ui& ui);
+
+// An ImGui id scope that also names the scope in the test probe's id paths.
+void push_id_scope(Ui& ui, std::string_view name);
+void pop_id_scope(Ui& ui);
+class IdScope {
+ public:
+  IdScope(Ui& ui, std::string_view name) : ui_(ui) { push_id_scope(ui, name); }
+  ~IdScope() { pop_id_scope(ui_); }
+  IdScope(const IdScope&) = delete;
+  IdScope& operator=(const IdScope&) = delete;
+
+ private:
+  Ui& ui_;
+};
+
+}  // namespace qv
