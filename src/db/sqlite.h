@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -63,6 +64,20 @@ class Stmt {
       auto fr = f(*this);
       if (!fr) return fail(fr.error());
     }
+  }
+
+  // Reads every row with read(*this) -> Result<T> into a list; the first error stops it.
+  template <class T, class F>
+  [[nodiscard]] Result<std::vector<T>> collect(F&& read) {
+    std::vector<T> out;
+    auto walked = each([&](Stmt& row) -> Result<void> {
+      auto v = read(row);
+      if (!v) return fail(v.error());
+      out.push_back(std::move(*v));
+      return {};
+    });
+    if (!walked) return fail(walked.error());
+    return out;
   }
 
   // Column readers for the current row (0-based). Integer readers take INTEGER only; real

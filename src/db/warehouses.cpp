@@ -24,8 +24,7 @@ Result<void> ensure_default_warehouse(Db& db) {
 Result<std::vector<Warehouse>> list_warehouses(Db& db) {
   QV_CHECK(ensure_default_warehouse(db));
   QV_TRY(st, db.prepare("SELECT id, name, is_default, notes FROM warehouses ORDER BY is_default DESC, name COLLATE NOCASE"));
-  std::vector<Warehouse> out;
-  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+  return st.collect<Warehouse>([](Stmt& row) -> Result<Warehouse> {
     RowReader r(row);
     Warehouse w;
     w.id = r.i64();
@@ -33,10 +32,8 @@ Result<std::vector<Warehouse>> list_warehouses(Db& db) {
     w.is_default = r.flag();
     w.notes = r.text();
     if (r.error()) return fail(*r.error());
-    out.push_back(std::move(w));
-    return {};
-  }));
-  return out;
+    return w;
+  });
 }
 
 Result<int64_t> default_warehouse_id(Db& db) {
