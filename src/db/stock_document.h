@@ -1,0 +1,94 @@
+#pragma once
+// The save and delete shared by the three stock-moving kinds (invoices, purchase bills,
+// credit/debit notes). Each kind supplies its header statements, its number series and its
+// stock direction; the order of the steps and the all-or-nothing rule live here once.
+#include <optional>
+#include <string>
+
+#include "db/document_lines.h"
+#include "db/sqlite.h"
+#include "db/stock.h"
+#include "db/warehouses.h"
+#include "models/enums.h"
+
+namespace qv::detail {
+
+// The stored copy a save or delete must undo: absent when the id has no row; any other read
+// failure is an error, so the operation stops before it writes.
+template <class Doc, class Load>
+Result<std::optional<Doc>> read_stored(Db& db, Id id, Load load) {
+  auto stored = load(db, id);
+  if (stored) return std::optional<Doc>(std::move(*stored));
+  if (stored.error() == kNoRows) return std::optional<Doc>();
+  return fail(stored.error());
+}
+
+// Kind is a struct of static members:
+//   using Doc;  LineTable lines;  const char* gone  (the text of an update that found no row);
+//   const char* delete_sql  (removes the header by ?1)
+//   Result<Doc> load(Db&, Id)             header and lines, no paid amount
+//   Result<int> update(Db&, const Doc&)   rows changed by the header update
+//   Result<void> insert(Db&, Doc&)        numbers the record, inserts the header, sets the id
+//   double factor(const Doc&)             +1 when a Finalized document brings goods in, -1 out
+template <class Kind, class Doc>
+Result<Id> save_moving_stock(Db& db, Doc& doc) {
+  doc.recalculate();
+  QV_TRY(txn, Txn::begin(db));
+  std::optional<Doc> stored;
+  if (doc.id != 0) {
+    QV_TRY(s, read_stored<Doc>(db, doc.id, Kind::load));
+    stored = std::move(s);
+  }
+  // A line naming a deleted product is kept as text without a product, as its stored rows are.
+  QV_CHECK(drop_missing_products(db, doc.items));
+  const bool finalized = doc.status == DocStatus::Finalized;
+  // The goods of a Finalized document leave or enter a known godown, recorded in the header,
+  // so undoing them later finds the same one even after the default changed.
+  if (finalized && doc.warehouse_id <= 0) {
+    QV_TRY(wh, default_warehouse_id(db));
+    doc.warehouse_id = wh;
+  }
+  const bool update = doc.id != 0;
+  if (update) {
+    QV_TRY(changed, Kind::update(db, doc));
+    if (changed == 0) return fail(Kind::gone);
+  } else {
+    QV_CHECK(Kind::insert(db, doc));
+  }
+  QV_CHECK(write_lines(db, Kind::lines, doc.id, doc.items, update));
+  if (!finalized && doc.warehouse_id <= 0) {
+    // The record shows the godown a later finalizing would use; the stored row keeps "default".
+    auto wh = default_warehouse_id(db);
+    doc.warehouse_id = wh ? *wh : 0;
+  }
+  if (stored && stored->status == DocStatus::Finalized) {
+    QV_CHECK(apply_line_stock(db, stored->items, -Kind::factor(*stored), stored->warehouse_id));
+  }
+  if (finalized) QV_CHECK(apply_line_stock(db, doc.items, Kind::factor(doc), doc.warehouse_id));
+  QV_CHECK(txn.commit());
+  return doc.id;
+}
+
+// A failed save leaves the caller's record exactly as it came in (id, number, line ids,
+// warehouse), so a retry does not update a row that was rolled away.
+template <class Kind, class Doc>
+Result<Id> save_or_restore(Db& db, Doc& doc) {
+  Doc before = doc;
+  auto saved = save_moving_stock<Kind>(db, doc);
+  if (!saved) doc = std::move(before);
+  return saved;
+}
+
+// Undoes a Finalized document's stock, then removes the header (its lines go by cascade).
+template <class Kind>
+Result<void> delete_moving_stock(Db& db, Id id) {
+  QV_TRY(txn, Txn::begin(db));
+  QV_TRY(stored, read_stored<typename Kind::Doc>(db, id, Kind::load));
+  if (stored && stored->status == DocStatus::Finalized) {
+    QV_CHECK(apply_line_stock(db, stored->items, -Kind::factor(*stored), stored->warehouse_id));
+  }
+  QV_CHECK(db.execute(Kind::delete_sql, id));
+  return txn.commit();
+}
+
+}  // namespace qv::detail
