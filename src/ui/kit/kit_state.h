@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/kit/colors.h"
@@ -53,6 +54,7 @@ struct KitState {
   std::vector<KitBox> boxes;
   std::vector<KitScroll> scrolls;
   std::vector<KitButtonLook> looks;
+  std::unordered_map<ImGuiID, int> button_ids;  // how often each button id was used this frame
 };
 
 }  // namespace qv

@@ -23,12 +23,10 @@ KitRow scope_row() {
 void begin_row(Ui& ui, const RowOptions& o) {
   KitRow row;
   row.flow = o.flow;
-  place_next(ui, ImVec2(o.width > 0 ? o.width : row_space_left(ui), o.min_height));
+  const float width = o.width > 0 ? o.width : row_space_left(ui);
+  place_next(ui, ImVec2(width, o.min_height));
   row.origin = ImGui::GetCursorScreenPos();
-  row.width = o.width > 0 ? o.width : ImGui::GetContentRegionAvail().x;
-  if (!ui.kit.rows.empty() && ui.kit.rows.back().flow == Flow::RightToLeft && o.width <= 0) {
-    row.width = ui.kit.rows.back().next_x - row.origin.x;
-  }
+  row.width = width;
   row.height = o.min_height;
   row.spacing = o.spacing >= 0 ? o.spacing : ImGui::GetStyle().ItemSpacing.x;
   row.next_x = row.flow == Flow::RightToLeft ? row.origin.x + row.width : row.origin.x;

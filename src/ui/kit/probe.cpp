@@ -70,6 +70,9 @@ void record_rect(Ui& ui, const ProbeRecord& r, ImGuiID item_id, ImVec2 min, ImVe
   item.selected = r.selected;
   item.interactive = r.interactive;
   item.hovered = hovered;
+  item.text_color = r.text_color;
+  item.fill = r.fill;
+  item.stroke = r.stroke;
   ui.probe->record(std::move(item));
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/colors.h"
+
 namespace qv {
 
 struct Ui;
@@ -30,6 +32,8 @@ struct ProbeItem {
   bool selected = false;  // a checked box, a selected row, an open combo
   bool interactive = false;
   bool hovered = false;
+  // The colours a framed or coloured widget was drawn in (banners, pills, headings, labels).
+  std::optional<Color32> text_color, fill, stroke;
 
   [[nodiscard]] bool visible() const { return clip_max.x > clip_min.x && clip_max.y > clip_min.y; }
   [[nodiscard]] ImVec2 centre() const {
@@ -82,6 +86,7 @@ struct ProbeRecord {
   bool interactive = true;  // can be clicked: gets the pointing hand while hovered
   bool hand_cursor = true;  // false for text fields, which keep ImGui's text cursor
   bool selected = false;
+  std::optional<Color32> text_color, fill, stroke;
 };
 
 // Records the last ImGui item (the widget just drawn) into the probe, when there is one; also

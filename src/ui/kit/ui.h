@@ -44,6 +44,9 @@ struct Ui {
   // waits at most this long for input (glfwWaitEventsTimeout) and then draws again.
   std::optional<double> repaint_after;
 
+  // The frame's time, or the monotonic clock itself when the frame loop left `now` unset.
+  [[nodiscard]] Instant clock_now() const { return now == Instant{} ? mono_now() : now; }
+
   // Asks for another frame after `seconds` even when no input arrives. The earliest request
   // of a frame wins; 0 asks for the next frame at once.
   void request_repaint_after(double seconds) {

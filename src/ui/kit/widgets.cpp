@@ -82,7 +82,7 @@ ImVec2 text_size(const Ui& ui, const StyledText& t) {
   return ImGui::CalcTextSize(t.text.data(), t.text.data() + t.text.size());
 }
 
-ImRect label(Ui& ui, const StyledText& t) {
+ImRect label(Ui& ui, const StyledText& t, const char* kind) {
   FontScope font(text_font(ui, t));
   const char* b = t.text.data();
   const char* e = b + t.text.size();
@@ -99,9 +99,10 @@ ImRect label(Ui& ui, const StyledText& t) {
   }
   ImGui::PopStyleColor();
   ProbeRecord r;
-  r.kind = "label";
+  r.kind = kind;
   r.label = t.text;
   r.interactive = false;
+  r.text_color = text_color(ui, t);
   record_item(ui, r);
   after_item(ui);
   return ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
@@ -127,6 +128,15 @@ void hover_text(Ui& ui, std::string_view tooltip) {
 
 // ---- Buttons ----------------------------------------------------------------------------
 
+ImGuiID unique_button_id(Ui& ui, std::string_view label_text) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  ImGuiID id = window->GetID(label_text.data(), label_text.data() + label_text.size());
+  int& seen = ui.kit.button_ids[id];
+  ImGuiID unique = seen == 0 ? id : ImHashData(&seen, sizeof seen, id);
+  ++seen;
+  return unique;
+}
+
 ImVec2 button_size(const Ui& ui, std::string_view label_text, const ButtonOptions& o) {
   std::string_view shown = visible_label(label_text);
   FontScope font(ui.font(o.small ? kSmallSize : o.text_size, o.strong));
@@ -147,16 +157,16 @@ bool button(Ui& ui, std::string_view label_text, const ButtonOptions& o) {
 
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImGuiStyle& st = ImGui::GetStyle();
-  ImGuiID id = window->GetID(lbl.c_str());
+  ImGuiID id = unique_button_id(ui, lbl);
   ImRect bb(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
   ImGui::ItemSize(size, o.small ? 1.0f : st.FramePadding.y);
   bool pressed = false;
+  Color32 fill, text_c, border;
   if (ImGui::ItemAdd(bb, id)) {
     bool hovered = false, held = false;
     pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held);
     const Palette& pal = palette(ui.dark);
     const KitButtonLook* look = ui.kit.looks.empty() ? nullptr : &ui.kit.looks.back();
-    Color32 fill, text_c, border;
     if (held && hovered) {
       fill = style_color(ImGuiCol_ButtonActive);
       text_c = pal.strong_text;
@@ -193,6 +203,9 @@ bool button(Ui& ui, std::string_view label_text, const ButtonOptions& o) {
   r.id = label_id(lbl);
   r.tooltip = o.tooltip;
   r.selected = o.selected;
+  r.fill = fill;
+  r.text_color = text_c;
+  r.stroke = border;
   record_item(ui, r);
   if (!o.tooltip.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
     ImGui::SetTooltip("%s", o.tooltip.c_str());

@@ -53,8 +53,8 @@ struct StyledText {
 [[nodiscard]] ImFont* text_font(const Ui& ui, const StyledText& t);
 [[nodiscard]] ImVec2 text_size(const Ui& ui, const StyledText& t);
 
-// Draws a styled text as a label; returns its rectangle.
-ImRect label(Ui& ui, const StyledText& t);
+// Draws a styled text as a label; returns its rectangle. `kind` names it for the test probe.
+ImRect label(Ui& ui, const StyledText& t, const char* kind = "label");
 void text(Ui& ui, std::string_view s);
 void strong_text(Ui& ui, std::string_view s, float size = kBodySize);
 void weak_text(Ui& ui, std::string_view s, float size = kBodySize);
@@ -83,6 +83,9 @@ struct ButtonOptions {
 // A button; true on the frame it was clicked (never while disabled).
 bool button(Ui& ui, std::string_view label, const ButtonOptions& options = {});
 bool small_button(Ui& ui, std::string_view label, std::string_view tooltip = {});
+// The ImGui id of a kit button: the label's id, made unique per window and frame when the same
+// label repeats (rows of "Edit" buttons without an id scope of their own).
+[[nodiscard]] ImGuiID unique_button_id(Ui& ui, std::string_view label);
 // The size button() will take for this label.
 [[nodiscard]] ImVec2 button_size(const Ui& ui, std::string_view label, const ButtonOptions& options = {});
 

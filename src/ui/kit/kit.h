@@ -1,0 +1,15 @@
+#pragma once
+// Everything a screen draws with.
+#include "ui/kit/colors.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/mono_clock.h"
+#include "ui/kit/page_header.h"
+#include "ui/kit/pickers.h"
+#include "ui/kit/probe.h"
+#include "ui/kit/share_panel.h"
+#include "ui/kit/shared_widgets.h"
+#include "ui/kit/status.h"
+#include "ui/kit/textures.h"
+#include "ui/kit/ui.h"
+#include "ui/kit/widgets.h"
