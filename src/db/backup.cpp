@@ -31,9 +31,11 @@ std::string immutable_uri(const fs::path& p) {
   std::string out = "file:";
   std::error_code ec;
   fs::path abs = fs::absolute(p, ec);
-  for (unsigned char c : (ec ? p : abs).string()) {
+  std::string path = (ec ? p : abs).generic_string();
+  if (!path.starts_with('/')) path.insert(0, 1, '/');  // "C:/x" becomes "file:/C:/x"
+  for (unsigned char c : path) {
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                 c == '-' || c == '.' || c == '_' || c == '~';
+                 c == '-' || c == '.' || c == '_' || c == '~' || c == ':';
     if (plain) out += static_cast<char>(c);
     else {
       static constexpr char kHex[] = "0123456789ABCDEF";
