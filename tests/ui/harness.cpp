@@ -1,0 +1,436 @@
+#include "ui/harness.h"
+
+#include <imgui_internal.h>
+
+#include <chrono>
+
+#include "db/database.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/mono_clock.h"
+
+namespace qv::test {
+
+namespace {
+
+// One font atlas for every harness of the test binary: building it takes a moment, and the
+// contexts only read it.
+struct SharedAtlas {
+  ImFontAtlas atlas;
+  Fonts fonts;
+  SharedAtlas() {
+    fonts = load_fonts(atlas);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1)));
+  }
+};
+
+SharedAtlas& shared_atlas() {
+  static SharedAtlas a;
+  return a;
+}
+
+constexpr const char* kWindow = "Central";
+
+bool is_field(const ProbeItem& i) {
+  return i.kind == "text_field" || i.kind == "multiline" || i.kind == "number_field" || i.kind == "date_field";
+}
+
+bool id_matches(const ProbeItem& i, std::string_view id) {
+  if (i.id == id || i.id_path == id) return true;
+  std::string tail = "/" + std::string(id);
+  return i.id_path.size() > tail.size() && i.id_path.compare(i.id_path.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool is_combo_popup(const ProbeItem& i) { return i.window.rfind("##Combo", 0) == 0; }
+
+void set_color(ImGuiStyle& s, ImGuiCol c, Color32 v) { s.Colors[c] = to_vec4(v); }
+
+}  // namespace
+
+Harness::Harness() : Harness(HarnessOptions{}) {}
+
+Harness::Harness(HarnessOptions options) : dark_(options.dark) {
+  if (options.open_database) {
+    auto db = open_database();
+    if (!db) {
+      ADD_FAILURE() << "Harness: the database did not open: " << db.error();
+    } else {
+      db_.emplace(std::move(*db));
+    }
+  }
+  previous_ctx_ = ImGui::GetCurrentContext();
+  ctx_ = ImGui::CreateContext(&shared_atlas().atlas);
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.DisplaySize = options.display;
+  io.DeltaTime = 1.0f / 60.0f;
+  io.MouseDoubleClickTime = 0.0f;  // two clicks in a row are two clicks, never a double click
+  io.FontDefault = shared_atlas().fonts.body();
+  for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+  apply_style();
+  set_test_mono_clock(Instant{} + std::chrono::hours(1000));
+}
+
+Harness::~Harness() {
+  set_test_mono_clock(std::nullopt);
+  ImGui::DestroyContext(ctx_);
+  ImGui::SetCurrentContext(previous_ctx_ == ctx_ ? nullptr : previous_ctx_);
+}
+
+Db& Harness::db() {
+  if (!db_) {
+    ADD_FAILURE() << "Harness: no database (HarnessOptions::open_database is false or the open failed)";
+    std::abort();
+  }
+  return *db_;
+}
+
+const Fonts& Harness::fonts() const { return shared_atlas().fonts; }
+
+// The program's spacing and the widget looks of the two themes, so that layout and colours in
+// tests are the program's.
+void Harness::apply_style() {
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiStyle& s = ImGui::GetStyle();
+  s = ImGuiStyle();
+  if (dark_) ImGui::StyleColorsDark(&s);
+  else ImGui::StyleColorsLight(&s);
+  s.ItemSpacing = ImVec2(10, 7);
+  s.FramePadding = ImVec2(12, 6);
+  s.FrameRounding = 8;
+  s.WindowRounding = 12;
+  const Palette& p = palette(dark_);
+  set_color(s, ImGuiCol_Text, p.text);
+  set_color(s, ImGuiCol_TextDisabled, p.weak_text);
+  set_color(s, ImGuiCol_Border, p.separator);
+  set_color(s, ImGuiCol_Separator, p.separator);
+  set_color(s, ImGuiCol_Button, dark_ ? rgb(27, 39, 61) : rgb(247, 249, 253));
+  set_color(s, ImGuiCol_ButtonHovered, dark_ ? rgb(42, 61, 91) : rgb(235, 242, 255));
+  set_color(s, ImGuiCol_ButtonActive, p.accent);
+  set_color(s, ImGuiCol_WindowBg, dark_ ? rgb(10, 17, 30) : rgb(243, 246, 251));
+  set_color(s, ImGuiCol_FrameBg, dark_ ? rgb(12, 21, 37) : rgb(255, 255, 255));
+}
+
+void Harness::set_dark(bool dark) {
+  dark_ = dark;
+  apply_style();
+}
+
+void Harness::show(std::function<void(Ui&)> body) {
+  body_ = std::move(body);
+  frame();
+}
+
+void Harness::frame(int count) {
+  ImGui::SetCurrentContext(ctx_);
+  for (int n = 0; n < count; ++n) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = mouse_;
+    io.MouseDown[0] = mouse_down_;
+
+    Ui ui;
+    ui.dark = dark_;
+    ui.fonts = &shared_atlas().fonts;
+    ui.now = mono_now();
+    ui.probe = &probe_;
+    ui.set_clipboard = [this](const std::string& t) { fakes_.clipboard.push_back(t); };
+    ui.open = [this](const std::string& target) -> Result<void> {
+      fakes_.opened.push_back(target);
+      if (fakes_.open_results.empty()) return {};
+      Result<void> r = fakes_.open_results.front();
+      fakes_.open_results.pop_front();
+      return r;
+    };
+    ui.pick_file = [this](const FileDialogRequest& req) -> Result<std::optional<std::filesystem::path>> {
+      fakes_.dialogs.push_back(req);
+      if (fakes_.dialog_results.empty()) return std::optional<std::filesystem::path>{};
+      auto r = fakes_.dialog_results.front();
+      fakes_.dialog_results.pop_front();
+      return r;
+    };
+
+    probe_.begin_frame();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin(kWindow, nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    if (body_) body_(ui);
+    ImGui::End();
+    ImGui::Render();
+    probe_.end_frame();
+    repaint_after_ = ui.repaint_after;
+    ++frames_;
+  }
+}
+
+void Harness::advance(double seconds) {
+  advance_test_mono_clock(std::chrono::duration_cast<std::chrono::nanoseconds>(Seconds(seconds)));
+  frame();
+}
+
+void Harness::park_mouse() {
+  mouse_ = ImVec2(-10000, -10000);
+  mouse_down_ = false;
+}
+
+void Harness::click_at(ImVec2 pos) {
+  mouse_ = pos;
+  mouse_down_ = false;
+  frame();  // hover
+  mouse_down_ = true;
+  frame();  // press
+  mouse_down_ = false;
+  frame();  // release: the widget reports the click in this frame
+  park_mouse();
+  frame();  // what the click changed is on screen
+}
+
+std::string Harness::labels_on_screen() const {
+  std::string out;
+  for (const auto& i : items()) {
+    if (!i.interactive) continue;
+    std::string shown = i.label.empty() ? "#" + i.id : i.label;
+    if (!out.empty()) out += ", ";
+    out += "\"" + shown + "\"";
+    if (!i.enabled) out += " (disabled)";
+  }
+  return out.empty() ? "(none)" : out;
+}
+
+std::vector<const ProbeItem*> Harness::find_all(std::string_view label) const {
+  std::vector<const ProbeItem*> out;
+  for (const auto& i : items()) {
+    if (i.label == label || (!i.tooltip.empty() && i.tooltip == label)) out.push_back(&i);
+  }
+  return out;
+}
+
+const ProbeItem* Harness::find(std::string_view label) const {
+  auto all = find_all(label);
+  return all.size() == 1 ? all.front() : nullptr;
+}
+
+const ProbeItem* Harness::find_id(std::string_view id) const {
+  const ProbeItem* found = nullptr;
+  for (const auto& i : items()) {
+    if (!id_matches(i, id)) continue;
+    if (found) return nullptr;
+    found = &i;
+  }
+  return found;
+}
+
+const ProbeItem* Harness::locate(const char* what, std::string_view label, std::optional<std::size_t> nth,
+                                 bool need_enabled, const std::function<bool(const ProbeItem&)>& filter) {
+  std::vector<const ProbeItem*> matches;
+  for (const auto& i : items()) {
+    if (filter(i)) matches.push_back(&i);
+  }
+  std::string call = std::string(what) + "(\"" + std::string(label) + "\"" +
+                     (nth ? ", " + std::to_string(*nth) : std::string()) + ")";
+  if (matches.empty()) {
+    ADD_FAILURE() << call << ": no widget \"" << label << "\" on screen; clickable: " << labels_on_screen();
+    return nullptr;
+  }
+  const ProbeItem* item = nullptr;
+  if (nth) {
+    if (*nth >= matches.size()) {
+      ADD_FAILURE() << call << ": only " << matches.size() << " widget(s) \"" << label << "\" on screen";
+      return nullptr;
+    }
+    item = matches[*nth];
+  } else {
+    if (matches.size() > 1) {
+      ADD_FAILURE() << call << ": " << matches.size() << " widgets \"" << label
+                    << "\" on screen (ambiguous; use click_nth)";
+      return nullptr;
+    }
+    item = matches.front();
+  }
+  if (need_enabled && !item->enabled) {
+    ADD_FAILURE() << call << ": \"" << label << "\" is disabled";
+    return nullptr;
+  }
+  return item;
+}
+
+bool Harness::bring_into_view(const char* what, std::string_view label, const ProbeItem*& item,
+                              const std::function<const ProbeItem*()>& relocate) {
+  for (int attempt = 0; attempt < 3 && item && !item->visible(); ++attempt) {
+    probe_.request_scroll_to(item->imgui_id);
+    frame(2);
+    item = relocate();
+  }
+  if (!item) {
+    ADD_FAILURE() << what << "(\"" << label << "\"): the widget went away while scrolling to it";
+    return false;
+  }
+  if (!item->visible()) {
+    ADD_FAILURE() << what << "(\"" << label << "\"): the widget is outside the visible area";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+bool clickable_with_label(const ProbeItem& i, std::string_view label) {
+  return i.interactive && (i.label == label || (!i.tooltip.empty() && i.tooltip == label));
+}
+}  // namespace
+
+bool Harness::click_nth(std::string_view label, std::size_t n) {
+  auto filter = [label](const ProbeItem& i) { return clickable_with_label(i, label); };
+  const ProbeItem* item = locate("click_nth", label, n, true, filter);
+  if (!item) return false;
+  if (!bring_into_view("click_nth", label, item, [&] { return locate("click_nth", label, n, true, filter); })) {
+    return false;
+  }
+  click_at(item->centre());
+  return true;
+}
+
+bool Harness::click(std::string_view label) {
+  auto filter = [label](const ProbeItem& i) { return clickable_with_label(i, label); };
+  const ProbeItem* item = locate("click", label, std::nullopt, true, filter);
+  if (!item) return false;
+  if (!bring_into_view("click", label, item, [&] { return locate("click", label, std::nullopt, true, filter); })) {
+    return false;
+  }
+  click_at(item->centre());
+  return true;
+}
+
+bool Harness::force_click(std::string_view label) {
+  auto filter = [label](const ProbeItem& i) { return clickable_with_label(i, label); };
+  const ProbeItem* item = locate("force_click", label, std::nullopt, false, filter);
+  if (!item) return false;
+  if (!bring_into_view("force_click", label, item,
+                       [&] { return locate("force_click", label, std::nullopt, false, filter); })) {
+    return false;
+  }
+  click_at(item->centre());
+  return true;
+}
+
+bool Harness::hover(std::string_view label) {
+  auto filter = [label](const ProbeItem& i) { return i.label == label || i.tooltip == label; };
+  const ProbeItem* item = locate("hover", label, std::nullopt, false, filter);
+  if (!item) return false;
+  mouse_ = item->centre();
+  mouse_down_ = false;
+  frame(2);  // ImGui shows tooltips from the second hovered frame
+  return true;
+}
+
+void Harness::press_key(ImGuiKey key) {
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeysDown[key] = true;
+  frame();
+  io.KeysDown[key] = false;
+  frame();
+}
+
+bool Harness::type(std::string_view id, std::string_view text, bool enter) {
+  auto filter = [id](const ProbeItem& i) { return is_field(i) && id_matches(i, id); };
+  const ProbeItem* item = locate("type", id, std::nullopt, true, filter);
+  if (!item) return false;
+  if (!bring_into_view("type", id, item, [&] { return locate("type", id, std::nullopt, true, filter); })) return false;
+
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  const ImGuiID field = item->imgui_id;
+  mouse_ = item->centre();
+  frame();
+  mouse_down_ = true;
+  frame();
+  mouse_down_ = false;
+  frame();
+  park_mouse();
+  if (ImGui::GetActiveID() == 0) {
+    ADD_FAILURE() << "type(\"" << id << "\"): the field did not take the keyboard";
+    return false;
+  }
+  io.KeyCtrl = true;
+  io.KeysDown[ImGuiKey_A] = true;
+  frame();
+  io.KeysDown[ImGuiKey_A] = false;
+  io.KeyCtrl = false;
+  frame();
+  if (text.empty()) {
+    io.KeysDown[ImGuiKey_Delete] = true;
+    frame();
+    io.KeysDown[ImGuiKey_Delete] = false;
+  } else {
+    io.AddInputCharactersUTF8(std::string(text).c_str());
+  }
+  frame();
+  if (enter) {
+    press_key(ImGuiKey_Enter);
+  }
+  // Leave the field, so that it shows the stored value again from the next frame on.
+  if (GImGui->ActiveId != 0 && (GImGui->ActiveId == field || GImGui->ActiveId == GImGui->InputTextState.ID)) {
+    ImGui::ClearActiveID();
+  }
+  frame();
+  return true;
+}
+
+bool Harness::choose(std::string_view combo_id, std::string_view entry) {
+  auto combo_filter = [combo_id](const ProbeItem& i) { return i.kind == "combo" && id_matches(i, combo_id); };
+  const ProbeItem* combo = locate("choose", combo_id, std::nullopt, true, combo_filter);
+  if (!combo) return false;
+  if (!bring_into_view("choose", combo_id, combo,
+                       [&] { return locate("choose", combo_id, std::nullopt, true, combo_filter); })) {
+    return false;
+  }
+  if (!combo->selected) {
+    click_at(combo->centre());
+    frame();  // a new drop-down lays itself out before it shows
+  }
+  auto row_filter = [entry](const ProbeItem& i) { return is_combo_popup(i) && i.interactive && i.label == entry; };
+  const ProbeItem* row = locate("choose", entry, std::nullopt, true, row_filter);
+  if (!row) return false;
+  if (!bring_into_view("choose", entry, row, [&] { return locate("choose", entry, std::nullopt, true, row_filter); })) {
+    return false;
+  }
+  click_at(row->centre());
+  return true;
+}
+
+std::vector<std::string> Harness::texts() const {
+  std::vector<std::string> out;
+  for (const auto& i : items()) {
+    // A banner's mark and message are recorded as labels of their own.
+    if (i.kind == "banner") continue;
+    if (is_field(i)) {
+      if (!i.value.empty()) out.push_back(i.value);
+      continue;
+    }
+    if (!i.label.empty()) out.push_back(i.label);
+  }
+  return out;
+}
+
+bool Harness::shows(std::string_view text) const {
+  for (const auto& t : texts()) {
+    if (t == text) return true;
+  }
+  return false;
+}
+
+bool Harness::shows_containing(std::string_view part) const {
+  for (const auto& t : texts()) {
+    if (t.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace qv::test

@@ -1,0 +1,154 @@
+#pragma once
+// The headless UI test harness: a Dear ImGui context with the program's embedded fonts and a
+// 1280 x 820 display, no window and no renderer, over a real database in a temporary home.
+// A test hands it the real screen function and drives it as a user would:
+//
+//   qv::test::Harness h;                               // temp home + open database
+//   CustomersScreen screen(h.db());
+//   h.show([&](qv::Ui& ui) { show_customers(screen, ui, h.db()); });
+//   ASSERT_TRUE(h.click("+ Add Customer"));            // by visible caption (or tooltip)
+//   ASSERT_TRUE(h.type("cust_name", "Acme Traders"));  // by field id
+//   ASSERT_TRUE(h.choose("cust_state", "07 - Delhi")); // combo id, then the row's text
+//   ASSERT_TRUE(h.click("Save"));
+//   EXPECT_TRUE(h.shows("Customer saved."));           // an exact text on screen
+//   h.advance(4.0);                                    // the clock moves only when told
+//
+// How it works. Every kit widget records its kind, caption, tooltip, id, rectangle and enabled
+// state into the Ui's probe each frame; the harness reads the probe of the last complete frame.
+// ImGui 1.86 polls io.MousePos / io.MouseDown, so a click is three frames (hover, press,
+// release) and the harness runs one more frame afterwards so what the click changed is on
+// screen when the call returns. Typing clicks the field, selects all with Ctrl+A, types the
+// characters and leaves the field. A widget outside the visible part of a scroll area is
+// scrolled into view first.
+//
+// Failures. click, click_nth, type and choose fail the running test (ADD_FAILURE, with the
+// caption asked for and the captions on screen) and return false when the widget is missing,
+// disabled, ambiguous (several widgets with that caption: use click_nth) or cannot be brought
+// into view. force_click clicks a disabled widget's rectangle anyway, to show that nothing
+// happens.
+//
+// Time. The monotonic clock (mono_now, Ui::now) is a test clock that moves only by advance();
+// frames themselves take no time on it (ImGui's own timers see 1/60 s per frame). The local
+// date is the platform clock's (freeze it with set_fixed_now when a test needs a fixed day).
+//
+// Outside services are fakes: the clipboard records what was written, the opener records what
+// was opened and answers with queued results (success when none is queued), the file dialog
+// answers with queued results (a cancel when none is queued).
+#include <imgui.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "platform/file_dialog.h"
+#include "platform/result.h"
+#include "support/temp_env.h"
+#include "ui/kit/probe.h"
+#include "ui/kit/ui.h"
+
+namespace qv::test {
+
+struct FakeServices {
+  std::vector<std::string> clipboard;      // every text put on the clipboard, in order
+  std::vector<std::string> opened;         // every file, folder or link opened, in order
+  std::deque<Result<void>> open_results;   // answers for the next opens; empty = success
+  std::vector<FileDialogRequest> dialogs;  // every file dialog shown
+  std::deque<Result<std::optional<std::filesystem::path>>> dialog_results;  // empty = cancel
+};
+
+struct HarnessOptions {
+  bool dark = true;
+  bool open_database = true;  // false: no database (widget-only tests)
+  ImVec2 display{1280, 820};
+};
+
+class Harness {
+ public:
+  Harness();
+  explicit Harness(HarnessOptions options);
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  [[nodiscard]] TempEnv& env() { return env_; }
+  // The database in the temporary home (open_database already ran, with the schema).
+  [[nodiscard]] Db& db();
+
+  // The body drawn every frame, inside a full-display window "Central".
+  void show(std::function<void(Ui&)> body);
+  // Runs frames with the mouse and keyboard as they are.
+  void frame(int count = 1);
+  // Moves the test clock on by `seconds`, then runs one frame.
+  void advance(double seconds);
+
+  bool click(std::string_view label);
+  // The n-th (0-based, in drawing order) clickable widget with this caption.
+  bool click_nth(std::string_view label, std::size_t n);
+  // Clicks the widget's rectangle even when it is disabled (it must still be unique).
+  bool force_click(std::string_view label);
+  // Moves the pointer over the widget and leaves it there for one frame (tooltips, hover looks).
+  bool hover(std::string_view label);
+  // Replaces the text of the field with this id (its id text or the end of its id path);
+  // `enter` presses Enter afterwards (fields that act on Enter).
+  bool type(std::string_view id, std::string_view text, bool enter = false);
+  // Opens the combo box with this id and clicks the drop-down row with this text.
+  bool choose(std::string_view combo_id, std::string_view entry);
+  // Presses and releases one key (ImGuiKey_Enter, ImGuiKey_Escape, ...).
+  void press_key(ImGuiKey key);
+
+  // The captions and texts on screen in the last frame, in drawing order.
+  [[nodiscard]] std::vector<std::string> texts() const;
+  [[nodiscard]] bool shows(std::string_view text) const;
+  [[nodiscard]] bool shows_containing(std::string_view part) const;
+
+  // The widgets of the last frame.
+  [[nodiscard]] const std::vector<ProbeItem>& items() const { return probe_.items(); }
+  [[nodiscard]] std::vector<const ProbeItem*> find_all(std::string_view label) const;
+  // The only widget with this caption (or tooltip); null when none or several.
+  [[nodiscard]] const ProbeItem* find(std::string_view label) const;
+  // The only widget with this id (id text or end of id path); null when none or several.
+  [[nodiscard]] const ProbeItem* find_id(std::string_view id) const;
+
+  // The repaint the last frame asked for (seconds), if any.
+  [[nodiscard]] std::optional<double> repaint_after() const { return repaint_after_; }
+  [[nodiscard]] FakeServices& fakes() { return fakes_; }
+  // The text last put on the clipboard ("" when none).
+  [[nodiscard]] std::string clipboard() const { return fakes_.clipboard.empty() ? "" : fakes_.clipboard.back(); }
+
+  // Switches the theme (the style and Ui::dark) from the next frame on.
+  void set_dark(bool dark);
+  [[nodiscard]] bool dark() const { return dark_; }
+  [[nodiscard]] int frames_run() const { return frames_; }
+  [[nodiscard]] const Fonts& fonts() const;
+
+ private:
+  const ProbeItem* locate(const char* what, std::string_view label, std::optional<std::size_t> nth, bool need_enabled,
+                          const std::function<bool(const ProbeItem&)>& filter);
+  bool bring_into_view(const char* what, std::string_view label, const ProbeItem*& item,
+                       const std::function<const ProbeItem*()>& relocate);
+  void click_at(ImVec2 pos);
+  void park_mouse();
+  void apply_style();
+  [[nodiscard]] std::string labels_on_screen() const;
+
+  TempEnv env_;
+  std::optional<Db> db_;
+  ImGuiContext* ctx_ = nullptr;
+  Probe probe_;
+  FakeServices fakes_;
+  std::function<void(Ui&)> body_;
+  bool dark_ = true;
+  ImVec2 mouse_{-10000, -10000};
+  bool mouse_down_ = false;
+  std::optional<double> repaint_after_;
+  int frames_ = 0;
+  ImGuiContext* previous_ctx_ = nullptr;
+};
+
+}  // namespace qv::test

@@ -1,0 +1,101 @@
+// The harness itself: clicks, typing, failures with clear messages, scrolling into view.
+#include "ui/harness.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "ui/kit/kit.h"
+
+namespace qv::test {
+namespace {
+
+HarnessOptions no_db() {
+  HarnessOptions o;
+  o.open_database = false;
+  return o;
+}
+
+TEST(Harness, ClickReachesTheButtonAndDisabledButtonsIgnoreClicks) {
+  Harness h(no_db());
+  int saves = 0, deletes = 0;
+  h.show([&](Ui& ui) {
+    if (button(ui, "Save")) ++saves;
+    ButtonOptions off;
+    off.enabled = false;
+    if (button(ui, "Delete", off)) ++deletes;
+  });
+  ASSERT_TRUE(h.click("Save"));
+  EXPECT_EQ(saves, 1);
+  ASSERT_TRUE(h.click("Save"));
+  EXPECT_EQ(saves, 2);
+
+  // The harness refuses to click a disabled button, and a click on its rectangle does nothing.
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(h.click("Delete")), "\"Delete\" is disabled");
+  ASSERT_TRUE(h.force_click("Delete"));
+  EXPECT_EQ(deletes, 0);
+  const ProbeItem* del = h.find("Delete");
+  ASSERT_NE(del, nullptr);
+  EXPECT_FALSE(del->enabled);
+}
+
+TEST(Harness, MissingAndAmbiguousLabelsFailWithTheirNames) {
+  Harness h(no_db());
+  int second = 0;
+  h.show([&](Ui& ui) {
+    for (int i = 0; i < 2; ++i) {
+      if (button(ui, "Edit") && i == 1) ++second;
+    }
+  });
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(h.click("Publish")), "no widget \"Publish\" on screen");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(h.click("Edit")), "2 widgets \"Edit\" on screen (ambiguous");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(h.click_nth("Edit", 2)), "only 2 widget(s) \"Edit\"");
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(h.type("cust_name", "x")), "no widget \"cust_name\"");
+  ASSERT_TRUE(h.click_nth("Edit", 1));
+  EXPECT_EQ(second, 1);
+}
+
+TEST(Harness, TypeReplacesTheFieldTextAndLeavesTheField) {
+  Harness h(no_db());
+  std::string name = "old text";
+  std::string notes;
+  double price = 0;
+  h.show([&](Ui& ui) {
+    FieldOptions o;
+    o.hint = "Name";
+    text_field(ui, "cust_name", name, o);
+    multiline_field(ui, "cust_notes", notes, ImVec2(300, 80));
+    double_field(ui, "prod_price", price);
+  });
+  ASSERT_TRUE(h.type("cust_name", "Acme Traders"));
+  EXPECT_EQ(name, "Acme Traders");
+  ASSERT_TRUE(h.type("cust_notes", "line one\nline two"));
+  EXPECT_EQ(notes, "line one\nline two");
+  ASSERT_TRUE(h.type("prod_price", "125.5"));
+  EXPECT_DOUBLE_EQ(price, 125.5);
+  ASSERT_TRUE(h.type("cust_name", ""));
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(ImGui::GetActiveID(), 0u);
+}
+
+TEST(Harness, WidgetsOutsideTheVisibleAreaAreScrolledIntoView) {
+  Harness h(no_db());
+  int clicked = -1;
+  h.show([&](Ui& ui) {
+    begin_vscroll(ui, "long_list", 200);
+    for (int i = 0; i < 60; ++i) {
+      ImGui::PushID(i);
+      if (button(ui, "Row " + std::to_string(i))) clicked = i;
+      ImGui::PopID();
+    }
+    end_vscroll(ui);
+  });
+  const ProbeItem* far = h.find("Row 55");
+  ASSERT_NE(far, nullptr);
+  EXPECT_FALSE(far->visible());
+  EXPECT_EQ(far->id_path.find("long_list") != std::string::npos, true);
+  ASSERT_TRUE(h.click("Row 55"));
+  EXPECT_EQ(clicked, 55);
+}
+
+}  // namespace
+}  // namespace qv::test
