@@ -1,0 +1,31 @@
+#pragma once
+// Delivery challans with their lines. A challan stores no totals and moves no stock, also
+// when it is Dispatched or Delivered. Every write is one transaction.
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "models/documents.h"
+
+namespace qv {
+
+// Maps one row of the 16 challan columns: an unparsable date reads as today, an unknown
+// status as Draft. The challan has no lines.
+[[nodiscard]] Result<DeliveryChallan> read_challan_row(const Stmt& st);
+
+// The challan with its lines; "Query returned no rows" when the id has none.
+[[nodiscard]] Result<DeliveryChallan> get_challan(Db& db, Id id);
+[[nodiscard]] Result<std::vector<LineItem>> get_challan_items(Db& db, Id challan_id);
+// Challans whose number or customer name contains the search text (LIKE, unescaped; the
+// GSTIN is not searched), highest id first, each with its lines.
+[[nodiscard]] Result<std::vector<DeliveryChallan>> list_challans(Db& db, std::string_view search);
+
+// Recalculates the lines under the challan's inter-state flag, clamps its discount to
+// 0..100, numbers a new challan and writes header and lines. Returns the id; on failure
+// nothing is stored and the record is as it came in. "Delivery challan no longer exists."
+// when an update finds no row.
+[[nodiscard]] Result<Id> save_challan(Db& db, DeliveryChallan& challan);
+// Removes the lines, then the challan. An id with no row is no error.
+[[nodiscard]] Result<void> delete_challan(Db& db, Id id);
+
+}  // namespace qv
