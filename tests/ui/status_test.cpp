@@ -1,0 +1,157 @@
+// The status lines: the timed success line, the error line above it, their colours by theme.
+#include "ui/kit/status.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/harness.h"
+#include "ui/kit/kit.h"
+
+namespace qv::test {
+namespace {
+
+HarnessOptions no_db() {
+  HarnessOptions o;
+  o.open_database = false;
+  return o;
+}
+
+const ProbeItem* banner(const Harness& h, std::string_view message) {
+  for (const auto& i : h.items()) {
+    if (i.kind == "banner" && i.label == message) return &i;
+  }
+  return nullptr;
+}
+
+TEST(StatusLines, SuccessLineLastsFourSecondsAndAsksForTheRepaintAtItsDeadline) {
+  Harness h(no_db());
+  StatusLines s;
+  s.set_flash("Customer saved.");
+  h.show([&](Ui& ui) { show_status_lines(ui, s); });
+  EXPECT_TRUE(h.shows("Customer saved."));
+  ASSERT_TRUE(h.repaint_after());
+  EXPECT_NEAR(*h.repaint_after(), 4.0, 1e-9);
+
+  h.advance(3.999);
+  EXPECT_TRUE(h.shows("Customer saved."));
+  ASSERT_TRUE(h.repaint_after());
+  EXPECT_NEAR(*h.repaint_after(), 0.001, 1e-9);  // the remainder, so it goes on time without input
+
+  h.advance(0.001);  // exactly t + 4 s: the deadline counts as reached
+  EXPECT_FALSE(h.shows("Customer saved."));
+  EXPECT_EQ(s.flash, "");
+  EXPECT_FALSE(s.flash_until);
+  EXPECT_FALSE(h.repaint_after());
+}
+
+TEST(StatusLines, SecondSetFlashReplacesTheTextAndRestartsTheTime) {
+  Harness h(no_db());
+  StatusLines s;
+  s.set_flash("First.");
+  h.show([&](Ui& ui) { show_status_lines(ui, s); });
+  h.advance(3.0);
+  s.set_flash("Second.");
+  h.frame();
+  EXPECT_FALSE(h.shows("First."));
+  EXPECT_TRUE(h.shows("Second."));
+  h.advance(3.999);  // t + 6.999: 3.999 s after the second call
+  EXPECT_TRUE(h.shows("Second."));
+  h.advance(0.001);
+  EXPECT_FALSE(h.shows("Second."));
+}
+
+TEST(StatusLines, ErrorLineStandsAboveTheSuccessLineAndOutlastsIt) {
+  Harness h(no_db());
+  StatusLines s;
+  s.set_flash("Saved.");
+  h.show([&](Ui& ui) { show_status_lines(ui, s); });
+  h.advance(1.0);
+  s.error = "Name is required.";  // a failure while the success text runs
+  h.frame();
+  const ProbeItem* err = banner(h, "Name is required.");
+  const ProbeItem* ok = banner(h, "Saved.");
+  ASSERT_NE(err, nullptr);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(err->value, "!");
+  EXPECT_EQ(ok->value, "✓");
+  EXPECT_LT(err->max.y, ok->min.y);
+  // Each banner spans the whole width.
+  EXPECT_NEAR(err->max.x - err->min.x, ImGui::GetIO().DisplaySize.x - 2 * ImGui::GetStyle().WindowPadding.x, 1.0);
+
+  h.advance(3.0);
+  EXPECT_TRUE(h.shows("Name is required."));
+  EXPECT_FALSE(h.shows("Saved."));
+  EXPECT_EQ(s.error, "Name is required.");  // only the screen empties it
+}
+
+TEST(StatusLines, SetFlashLeavesTheErrorAndClearStatusEmptiesBoth) {
+  Harness h(no_db());  // freezes the monotonic clock
+  StatusLines s;
+  s.error = "Database is locked";
+  s.set_flash("Saved.");
+  EXPECT_EQ(s.error, "Database is locked");
+  EXPECT_EQ(s.flash, "Saved.");
+  ASSERT_TRUE(s.flash_until);
+  EXPECT_EQ(*s.flash_until - mono_now(), std::chrono::nanoseconds(std::chrono::seconds(4)));
+  s.clear_status();
+  EXPECT_EQ(s.error, "");
+  EXPECT_EQ(s.flash, "");
+  EXPECT_FALSE(s.flash_until);
+}
+
+TEST(StatusLines, UntimedAndErrorOnlyLines) {
+  Harness h(no_db());
+  std::string error = "Export failed";
+  std::string flash = "Wrote 3 files.";
+  bool untimed = true;
+  h.show([&](Ui& ui) {
+    if (untimed) show_untimed_status_lines(ui, error, flash);
+    else show_error_line(ui, error);
+  });
+  h.advance(60);
+  EXPECT_TRUE(h.shows("Wrote 3 files."));
+  EXPECT_TRUE(h.shows("Export failed"));
+  EXPECT_FALSE(h.repaint_after());
+  untimed = false;
+  h.frame();
+  EXPECT_FALSE(h.shows("Wrote 3 files."));
+  EXPECT_TRUE(h.shows("Export failed"));
+}
+
+TEST(StatusLines, BannerColoursByTheme) {
+  struct Case {
+    const char* line;
+    bool dark;
+    Color32 accent, dark_fill;
+    BannerColors want;
+  };
+  const Case cases[] = {
+      {"error", true, kErrorAccent, kErrorDarkFill,
+       {premul(245, 112, 105, 255), premul(65, 29, 34, 255), premul(159, 73, 68, 166)}},
+      {"error", false, kErrorAccent, kErrorDarkFill,
+       {premul(159, 73, 68, 166), premul(23, 11, 10, 24), premul(103, 47, 44, 108)}},
+      {"success", true, kSuccessAccent, kSuccessDarkFill,
+       {premul(61, 190, 120, 255), premul(20, 59, 44, 255), premul(40, 123, 78, 166)}},
+      {"success", false, kSuccessAccent, kSuccessDarkFill,
+       {premul(40, 123, 78, 166), premul(6, 18, 11, 24), premul(26, 80, 51, 108)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.dark ? " dark" : " light"));
+    EXPECT_EQ(banner_colors(c.dark, c.accent, c.dark_fill), c.want);
+  }
+}
+
+TEST(StatusLines, ThemeSwitchRecoloursTheLineOnTheNextFrame) {
+  Harness h(no_db());
+  StatusLines s;
+  s.error = "Failed";
+  h.show([&](Ui& ui) { show_status_lines(ui, s); });
+  ASSERT_NE(banner(h, "Failed"), nullptr);
+  EXPECT_EQ(banner(h, "Failed")->fill, premul(65, 29, 34, 255));
+  h.set_dark(false);
+  h.frame();
+  EXPECT_EQ(banner(h, "Failed")->fill, premul(23, 11, 10, 24));
+  EXPECT_EQ(banner(h, "Failed")->text_color, premul(159, 73, 68, 166));
+}
+
+}  // namespace
+}  // namespace qv::test
