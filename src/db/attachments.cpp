@@ -64,7 +64,7 @@ std::string candidate_name(const std::string& name, const std::string& time, int
 
 }  // namespace
 
-Result<std::string> store_logo(Db& db, const fs::path& chosen) {
+Result<std::string> store_logo(Db& /*db: the logo is named by the profile, which the caller saves*/, const fs::path& chosen) {
   std::string ext = logo_extension(chosen);
   if (std::find(kLogoExtensions.begin(), kLogoExtensions.end(), ext) == kLogoExtensions.end())
     return fail("Please choose a PNG or JPEG image.");
@@ -80,10 +80,8 @@ Result<std::string> store_logo(Db& db, const fs::path& chosen) {
     fs::remove(*tmp, ec);
     return fail("Could not copy logo: " + moved.error());
   }
-  std::string stored = target.string();
-  QV_CHECK(db.execute("UPDATE business SET logo_path = ?1 WHERE id = 1", stored));
   remove_other_logos(dir, target);
-  return stored;
+  return target.string();
 }
 
 Result<Attachment> add_attachment(Db& db, std::string_view doc_kind, int64_t doc_id, const fs::path& chosen) {

@@ -178,7 +178,6 @@ class CompanyLogoTest : public test::DbTest {
     write_file(p, content);
     return p;
   }
-  std::string stored_logo_path() { return column("SELECT logo_path FROM business WHERE id = 1").at(0); }
   fs::path data() { return env.data_folder(); }
 };
 
@@ -187,12 +186,10 @@ TEST_F(CompanyLogoTest, StoresOneLogoUnderItsLowerCaseExtension) {
   ASSERT_TRUE(jpg) << jpg.error();
   EXPECT_EQ(*jpg, (data() / "logo.jpg").string());
   EXPECT_EQ(read_file(*jpg), "jpeg bytes");
-  EXPECT_EQ(stored_logo_path(), *jpg);
 
   auto png = store_logo(db, pick("brand.png", "png bytes"));
   ASSERT_TRUE(png) << png.error();
   EXPECT_TRUE(png->ends_with("logo.png"));
-  EXPECT_EQ(stored_logo_path(), *png);
 
   // Other "logo." files go; "Logo.bmp" differs in case and stays. No extension means PNG.
   write_file(data() / "logo.old", "old");
@@ -204,6 +201,8 @@ TEST_F(CompanyLogoTest, StoresOneLogoUnderItsLowerCaseExtension) {
   EXPECT_EQ(names_in(data()).count("logo.jpg"), 0u);
   EXPECT_EQ(read_file(data() / "Logo.bmp"), "mine");
   EXPECT_EQ(read_file(data() / "logo.png"), "plain bytes");
+  // The caller puts the path into the profile and saves it; the store writes no table.
+  EXPECT_EQ(column("SELECT logo_path FROM business"), std::vector<std::string>{""});
 }
 
 TEST_F(CompanyLogoTest, ARefusedOrFailedChoiceKeepsTheLogo) {
@@ -227,7 +226,6 @@ TEST_F(CompanyLogoTest, ARefusedOrFailedChoiceKeepsTheLogo) {
     EXPECT_EQ(r.error(), c.error) << c.chosen;
   }
   EXPECT_EQ(read_file(data() / "logo.webp"), "webp bytes");
-  EXPECT_EQ(stored_logo_path(), *first);
 
   // Choosing the stored logo itself keeps it.
   auto again = store_logo(db, *first);
