@@ -1,0 +1,55 @@
+#pragma once
+// The GST figures of a period: counts and tax sums of Finalized invoices and bills, the stock
+// on hand, and the HSN/SAC summary of their lines.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "db/stock.h"
+
+namespace qv {
+
+struct DocumentTotals {
+  int64_t count = 0;
+  double taxable = 0;
+  double cgst = 0;
+  double sgst = 0;
+  double igst = 0;
+  double grand = 0;
+};
+
+// The lines of one trimmed HSN/SAC code at one GST rate.
+struct HsnSummaryRow {
+  std::string hsn_sac;  // "(blank)" for an empty code
+  double gst_rate = 0;
+  std::string unit;  // the greatest unit text of the group
+  double quantity = 0;
+  double taxable = 0;
+  double cgst = 0;
+  double sgst = 0;
+  double igst = 0;
+  int64_t line_count = 0;
+};
+
+struct PeriodSummary {
+  DocumentTotals sales;
+  DocumentTotals purchases;
+  std::vector<StockRow> stock;  // every non-service product, all warehouses ("All", id 0)
+  std::vector<HsnSummaryRow> hsn_sales;
+  std::vector<HsnSummaryRow> hsn_purchases;
+};
+
+// The summary of `from`..`to` (date texts compared as text, both included). When several
+// parts fail, the error is the stock list's, else the sales totals', else the purchase totals',
+// else the sales HSN summary's, else the purchase HSN summary's.
+[[nodiscard]] Result<PeriodSummary> period_summary(Db& db, std::string_view from, std::string_view to);
+// The lines of Finalized invoices (`sales`) or bills of the period grouped by trimmed code and
+// rate, ordered by code text, then rate. A sales line counts net of its invoice's document
+// discount (clamped to 0..100 %), so the groups add up to the invoices' totals; quantities and
+// line counts are those of the lines.
+[[nodiscard]] Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, std::string_view to,
+                                                             bool sales);
+
+}  // namespace qv

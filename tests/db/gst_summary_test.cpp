@@ -1,0 +1,164 @@
+#include "db/gst_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "report_fixture.h"
+
+namespace qv {
+namespace {
+
+class GstSummaryTest : public test::ReportTest {
+ protected:
+  std::vector<HsnSummaryRow> hsn(bool sales, const std::string& from = "2025-04-01",
+                                 const std::string& to = "2025-04-30") {
+    auto r = hsn_summary(db, from, to, sales);
+    EXPECT_TRUE(r) << r.error();
+    return r ? *r : std::vector<HsnSummaryRow>{};
+  }
+  static std::vector<std::string> keys(const std::vector<HsnSummaryRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.hsn_sac + "@" + std::to_string(static_cast<int>(r.gst_rate)));
+    return out;
+  }
+  using Texts = std::vector<std::string>;
+};
+
+TEST_F(GstSummaryTest, GroupsByTrimmedCodeAndRateWithBlankFirst) {
+  const int64_t inv = invoice({.no = "I1", .date = "2025-04-10", .grand = 1});
+  line(true, inv, {.hsn = "1234", .rate = 18, .qty = 2, .taxable = 100, .cgst = 9, .sgst = 9, .unit = "Kg"});
+  line(true, inv, {.hsn = " 1234 ", .rate = 18, .qty = 3, .taxable = 50, .cgst = 4.5, .sgst = 4.5, .unit = "Nos"});
+  line(true, inv, {.hsn = "1234", .rate = 12, .qty = 1, .taxable = 10, .igst = 1.2});
+  line(true, inv, {.hsn = "", .rate = 5, .taxable = 1});
+  line(true, inv, {.hsn = "   ", .rate = 5, .taxable = 2});
+
+  const auto rows = hsn(true);
+  EXPECT_EQ(keys(rows), (Texts{"(blank)@5", "1234@12", "1234@18"}));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].line_count, 2);
+  EXPECT_DOUBLE_EQ(rows[0].taxable, 3);
+  const HsnSummaryRow& r18 = rows[2];
+  EXPECT_EQ(r18.unit, "Nos");
+  EXPECT_EQ(r18.line_count, 2);
+  EXPECT_DOUBLE_EQ(r18.quantity, 5);
+  EXPECT_DOUBLE_EQ(r18.taxable, 150);
+  EXPECT_DOUBLE_EQ(r18.cgst, 13.5);
+  EXPECT_DOUBLE_EQ(r18.sgst, 13.5);
+  EXPECT_DOUBLE_EQ(r18.igst, 0);
+  EXPECT_DOUBLE_EQ(rows[1].igst, 1.2);
+}
+
+TEST_F(GstSummaryTest, SalesLinesCountNetOfTheInvoiceDiscount) {
+  struct Case {
+    double discount;
+    double share;  // of the lines' stored amounts
+  };
+  for (const Case& c : {Case{10, 0.9}, Case{0, 1}, Case{-5, 1}, Case{150, 0}}) {
+    ASSERT_TRUE(db.exec_batch("DELETE FROM invoice_items; DELETE FROM invoices;"));
+    const int64_t inv = invoice({.no = "D", .date = "2025-04-10", .grand = 1, .discount = c.discount});
+    line(true, inv, {.hsn = "9983", .qty = 4, .taxable = 200, .cgst = 18, .sgst = 18, .igst = 2});
+    line(true, inv, {.hsn = "9983", .qty = 1, .taxable = 100, .cgst = 9, .sgst = 9});
+    const auto rows = hsn(true);
+    ASSERT_EQ(rows.size(), 1u) << c.discount;
+    EXPECT_DOUBLE_EQ(rows[0].taxable, 300 * c.share) << c.discount;
+    EXPECT_DOUBLE_EQ(rows[0].cgst, 27 * c.share) << c.discount;
+    EXPECT_DOUBLE_EQ(rows[0].sgst, 27 * c.share) << c.discount;
+    EXPECT_DOUBLE_EQ(rows[0].igst, 2 * c.share) << c.discount;
+    EXPECT_DOUBLE_EQ(rows[0].quantity, 5) << c.discount;
+    EXPECT_EQ(rows[0].line_count, 2) << c.discount;
+  }
+}
+
+TEST_F(GstSummaryTest, OnlyFinalizedDocumentsOfThePeriodWithBothBoundsIncluded) {
+  for (const auto& [no, date, status] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"from", "2025-04-01", "Finalized"},
+           {"to", "2025-04-30", "Finalized"},
+           {"after", "2025-05-01", "Finalized"},
+           {"before", "2025-03-31", "Finalized"},
+           {"draft", "2025-04-10", "Draft"},
+           {"cancelled", "2025-04-10", "Cancelled"}}) {
+    const int64_t inv = invoice({.no = no, .date = date, .grand = 118, .status = status, .taxable = 100,
+                                 .cgst = 9, .sgst = 9});
+    line(true, inv, {.hsn = "1", .taxable = 100, .cgst = 9, .sgst = 9});
+    const int64_t b = bill({.no = no, .date = date, .grand = 112, .status = status, .taxable = 100, .igst = 12});
+    line(false, b, {.hsn = "2", .rate = 12, .taxable = 100, .igst = 12});
+  }
+  auto s = period_summary(db, "2025-04-01", "2025-04-30");
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(s->sales.count, 2);
+  EXPECT_DOUBLE_EQ(s->sales.taxable, 200);
+  EXPECT_DOUBLE_EQ(s->sales.cgst, 18);
+  EXPECT_DOUBLE_EQ(s->sales.sgst, 18);
+  EXPECT_DOUBLE_EQ(s->sales.igst, 0);
+  EXPECT_DOUBLE_EQ(s->sales.grand, 236);
+  EXPECT_EQ(s->purchases.count, 2);
+  EXPECT_DOUBLE_EQ(s->purchases.igst, 24);
+  EXPECT_DOUBLE_EQ(s->purchases.grand, 224);
+  ASSERT_EQ(s->hsn_sales.size(), 1u);
+  EXPECT_EQ(s->hsn_sales[0].line_count, 2);
+  ASSERT_EQ(s->hsn_purchases.size(), 1u);
+  EXPECT_EQ(s->hsn_purchases[0].hsn_sac, "2");
+  EXPECT_DOUBLE_EQ(s->hsn_purchases[0].igst, 24);
+
+  auto empty = period_summary(db, "2025-04-30", "2025-04-01");
+  ASSERT_TRUE(empty) << empty.error();
+  EXPECT_EQ(empty->sales.count, 0);
+  EXPECT_EQ(empty->sales.grand, 0);
+  EXPECT_EQ(empty->purchases.count, 0);
+  EXPECT_TRUE(empty->hsn_sales.empty());
+  EXPECT_TRUE(empty->hsn_purchases.empty());
+}
+
+TEST_F(GstSummaryTest, StockListsGoodsOfEveryWarehouseByName) {
+  ASSERT_TRUE(db.exec_batch(
+      "INSERT INTO categories (id, name) VALUES (7, 'Metal');"
+      "INSERT INTO products (name, unit, stock_qty, item_type, category_id) VALUES ('washer', 'Nos', 4, 'goods', 7);"
+      "INSERT INTO products (name, unit, stock_qty, item_type) VALUES ('Bolt', 'Kg', 2.5, 'raw');"
+      "INSERT INTO products (name, item_type, is_service) VALUES ('Fitting', 'service', 1);"));
+  // A file from an older release may hold no item type.
+  ASSERT_TRUE(db.exec_batch("CREATE TEMP VIEW products AS SELECT id, name, unit, stock_qty, category_id, "
+                            "CASE WHEN name = 'Bolt' THEN NULL ELSE item_type END AS item_type FROM main.products"));
+  auto s = period_summary(db, "2025-04-01", "2025-04-30");
+  ASSERT_TRUE(db.exec_batch("DROP VIEW temp.products"));
+  ASSERT_TRUE(s) << s.error();
+  ASSERT_EQ(s->stock.size(), 2u);
+  EXPECT_EQ(s->stock[0].product_name, "Bolt");
+  EXPECT_EQ(s->stock[0].item_type, "goods");
+  EXPECT_EQ(s->stock[0].unit, "Kg");
+  EXPECT_DOUBLE_EQ(s->stock[0].qty, 2.5);
+  EXPECT_EQ(s->stock[0].category_name, "");
+  EXPECT_EQ(s->stock[1].product_name, "washer");
+  EXPECT_EQ(s->stock[1].category_name, "Metal");
+  for (const auto& row : s->stock) {
+    EXPECT_EQ(row.warehouse_id, 0);
+    EXPECT_EQ(row.warehouse_name, "All");
+  }
+}
+
+TEST_F(GstSummaryTest, FailuresReportInTheirOrderOfPrecedence) {
+  struct Case {
+    std::vector<std::string> hidden;
+    std::string reported;
+  };
+  const std::vector<Case> cases = {
+      {{"invoices", "purchase_bills", "products"}, "products"},
+      {{"purchase_bills", "invoices"}, "invoices"},
+      {{"purchase_bills", "invoice_items", "purchase_items"}, "purchase_bills"},
+      {{"purchase_items", "invoice_items"}, "invoice_items"},
+      {{"purchase_items"}, "purchase_items"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& t : c.hidden) hide_table(t);
+    auto s = period_summary(db, "2025-04-01", "2025-04-30");
+    for (const auto& t : c.hidden) ASSERT_TRUE(db.exec_batch("ALTER TABLE " + t + "_hidden RENAME TO " + t));
+    ASSERT_FALSE(s) << c.reported;
+    EXPECT_EQ(s.error(), "no such table: " + c.reported);
+  }
+  EXPECT_TRUE(period_summary(db, "2025-04-01", "2025-04-30"));
+}
+
+}  // namespace
+}  // namespace qv
