@@ -1,0 +1,210 @@
+// The PDF share panel: encoding, phone digits, links, and what each button writes.
+#include "ui/kit/share_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/harness.h"
+#include "ui/kit/kit.h"
+
+namespace qv::test {
+namespace {
+
+HarnessOptions no_db() {
+  HarnessOptions o;
+  o.open_database = false;
+  return o;
+}
+
+constexpr const char* kPath = "/home/u/Documents/Quorvanest/INV-0007.pdf";
+
+TEST(PercentEncode, Table) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" ", "%20"},
+      {"&", "%26"},
+      {"₹", "%E2%82%B9"},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"a+b", "a%2Bb"},
+      {"line\nbreak", "line%0Abreak"},
+      {"/x:y", "%2Fx%3Ay"},
+      {"?#=%", "%3F%23%3D%25"},
+      {"", ""},
+  };
+  for (const auto& [in, want] : cases) {
+    SCOPED_TRACE(in);
+    EXPECT_EQ(percent_encode(in), want);
+  }
+}
+
+TEST(WhatsappPhone, Table) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"+91 98765 43210", "919876543210"},  // already with the country code: no second prefix
+      {"98765 43210", "919876543210"},
+      {"(0)98765-43210", "09876543210"},  // eleven digits: unchanged
+      {"6000000000", "916000000000"},
+      {"5123456789", "5123456789"},
+      {"0123456789", "0123456789"},
+      {"022 2345 6789", "02223456789"},
+      {"12345", "12345"},
+      {"", ""},
+      {"n/a", ""},
+  };
+  for (const auto& [in, want] : cases) {
+    SCOPED_TRACE(in);
+    EXPECT_EQ(whatsapp_phone(in), want);
+  }
+}
+
+TEST(ShareLinks, DocumentNameFallsBackForAMissingOrInvalidLastComponent) {
+  EXPECT_EQ(share_document_name(kPath), "INV-0007.pdf");
+  EXPECT_EQ(share_document_name("/tmp/out/"), "invoice.pdf");
+  EXPECT_EQ(share_document_name("/tmp/bad\xff\xfe.pdf"), "invoice.pdf");
+  EXPECT_EQ(share_document_name("/tmp/\xc0\xaf.pdf"), "invoice.pdf");  // overlong form
+  EXPECT_EQ(share_document_name("/tmp/बिल.pdf"), "बिल.pdf");
+  EXPECT_EQ(sms_link("/tmp/out/", ""), "sms:?body=" + percent_encode("Please find document invoice.pdf. Path: /tmp/out/"));
+}
+
+TEST(ShareLinks, WhatsappAndSmsByPhone) {
+  const std::string wa_text = percent_encode(std::string("Please find the document INV-0007.pdf.\nSaved at:\n") + kPath);
+  EXPECT_EQ(whatsapp_link(kPath, "98765 43210"), "https://wa.me/919876543210?text=" + wa_text);
+  EXPECT_EQ(whatsapp_link(kPath, ""), "https://web.whatsapp.com/send?text=" + wa_text);
+  EXPECT_EQ(whatsapp_link(kPath, "12345"), "https://web.whatsapp.com/send?text=" + wa_text);
+  const std::string sms_text = percent_encode(std::string("Please find document INV-0007.pdf. Path: ") + kPath);
+  EXPECT_EQ(sms_link(kPath, "+91 98765 43210"), "sms:919876543210?body=" + sms_text);
+  EXPECT_EQ(sms_link(kPath, ""), "sms:?body=" + sms_text);
+}
+
+TEST(ShareLinks, MailtoTrimsAndEncodesTheAddressExceptTheAt) {
+  const std::string query =
+      "?subject=" + percent_encode("Document: INV-0007.pdf") + "&body=" +
+      percent_encode(std::string("Please find the document attached (or at the path below).\n\nINV-0007.pdf\n") + kPath +
+                     "\n");
+  EXPECT_EQ(mailto_link(kPath, "  accounts@acme.in \n"), "mailto:accounts@acme.in" + query);
+  EXPECT_EQ(mailto_link(kPath, ""), "mailto:" + query);
+  EXPECT_EQ(mailto_link(kPath, "   "), "mailto:" + query);
+  // A stored address cannot add fields to the link.
+  EXPECT_EQ(mailto_link(kPath, "a@b.in?cc=boss@x.in&bcc=y"), "mailto:a@b.in%3Fcc%3Dboss@x.in%26bcc%3Dy" + query);
+  EXPECT_EQ(mailto_link(kPath, "a#b@c.in"), "mailto:a%23b@c.in" + query);
+  EXPECT_EQ(mailto_link(kPath, "a@b.in\r\nBcc: z@z.in"), "mailto:a@b.in%0D%0ABcc%3A%20z@z.in" + query);
+}
+
+
+class SharePanel : public ::testing::Test {
+ protected:
+  SharePanel() : h(no_db()) {}
+  void show(std::string path, std::string phone, std::string email, bool with_email = true) {
+    path_ = std::move(path);
+    phone_ = std::move(phone);
+    email_ = std::move(email);
+    h.show([this, with_email](Ui& ui) {
+      bool wrote = with_email ? show_pdf_share_panel(ui, path_, phone_, email_, status)
+                              : show_pdf_share_panel(ui, path_, phone_, status);
+      if (wrote) ++writes;
+    });
+  }
+  Harness h;
+  std::string path_, phone_, email_;
+  std::string status;
+  int writes = 0;
+};
+
+TEST_F(SharePanel, EmptyPathDrawsNothing) {
+  show("", "98765 43210", "a@b.in");
+  EXPECT_TRUE(h.items().empty());
+}
+
+TEST_F(SharePanel, OneRowWithTheLabelAndFiveSmallButtons) {
+  show(kPath, "98765 43210", "a@b.in");
+  EXPECT_EQ(h.texts(), (std::vector<std::string>{std::string("PDF: ") + kPath, "Copy path", "Open folder", "WhatsApp",
+                                                 "SMS", "Email"}));
+  const ProbeItem* copy = h.find("Copy path");
+  const ProbeItem* email = h.find("Email");
+  ASSERT_TRUE(copy && email);
+  EXPECT_EQ(copy->kind, "small_button");
+  EXPECT_LT(copy->max.x, email->min.x);
+  EXPECT_NEAR(copy->min.y, email->min.y, 0.5);
+  EXPECT_EQ(h.find("WhatsApp")->tooltip, "Opens chat with party phone; attach PDF from folder");
+  EXPECT_EQ(h.find("SMS")->tooltip, "Opens the SMS app with a prefilled message");
+  EXPECT_EQ(email->tooltip, "Opens your email client with subject/body; attach the PDF");
+  // The tooltips follow the phone every frame.
+  phone_ = "";
+  h.frame();
+  EXPECT_EQ(h.find("WhatsApp")->tooltip, "Opens WhatsApp Web; path copied — attach PDF from folder");
+  EXPECT_EQ(h.find("SMS")->tooltip, "Opens SMS compose (add number manually); path copied");
+}
+
+TEST_F(SharePanel, CopyPathAndOpenFolder) {
+  show(kPath, "", "");
+  ASSERT_TRUE(h.click("Copy path"));
+  EXPECT_EQ(status, "PDF path copied — paste into WhatsApp / email.");
+  EXPECT_EQ(h.clipboard(), kPath);
+  EXPECT_EQ(writes, 1);
+
+  status = "unchanged";
+  ASSERT_TRUE(h.click("Open folder"));
+  EXPECT_EQ(h.fakes().opened, std::vector<std::string>{"/home/u/Documents/Quorvanest"});
+  EXPECT_EQ(status, "unchanged");
+  // A failing open says nothing either; a path without a folder opens nothing.
+  h.fakes().open_results.push_back(fail("no file manager"));
+  ASSERT_TRUE(h.click("Open folder"));
+  EXPECT_EQ(status, "unchanged");
+  path_ = "INV-0007.pdf";
+  h.frame();
+  ASSERT_TRUE(h.click("Open folder"));
+  EXPECT_EQ(h.fakes().opened.size(), 2u);
+  EXPECT_EQ(writes, 1);
+}
+
+TEST_F(SharePanel, SendButtonsWithAPartyPhoneAndEmail) {
+  show(kPath, "98765 43210", " accounts@acme.in ");
+  ASSERT_TRUE(h.click("WhatsApp"));
+  EXPECT_EQ(status, "WhatsApp chat opened; PDF path copied — attach the file.");
+  EXPECT_EQ(h.fakes().opened.back(), whatsapp_link(kPath, "98765 43210"));
+  EXPECT_EQ(h.clipboard(), kPath);
+
+  ASSERT_TRUE(h.click("SMS"));
+  EXPECT_EQ(status, "SMS compose opened; PDF path copied.");
+  EXPECT_EQ(h.fakes().opened.back().rfind("sms:919876543210?body=", 0), 0u);
+  EXPECT_EQ(h.clipboard(), kPath);
+
+  ASSERT_TRUE(h.click("Email"));
+  EXPECT_EQ(status, "Email compose opened; PDF path copied — attach the file.");
+  EXPECT_EQ(h.fakes().opened.back().rfind("mailto:accounts@acme.in?subject=Document%3A%20INV-0007.pdf&body=", 0), 0u);
+  EXPECT_EQ(h.clipboard(), kPath);
+  EXPECT_EQ(writes, 3);
+}
+
+TEST_F(SharePanel, SendButtonsWithoutPhoneOrEmail) {
+  show(kPath, "", "", false);  // the note editor's form: no e-mail at all
+  ASSERT_TRUE(h.click("WhatsApp"));
+  EXPECT_EQ(status, "WhatsApp opened (no party phone); path copied — attach the file.");
+  EXPECT_EQ(h.fakes().opened.back().rfind("https://web.whatsapp.com/send?text=", 0), 0u);
+  ASSERT_TRUE(h.click("SMS"));
+  EXPECT_EQ(h.fakes().opened.back().rfind("sms:?body=", 0), 0u);
+  ASSERT_TRUE(h.click("Email"));
+  EXPECT_EQ(h.fakes().opened.back().rfind("mailto:?subject=", 0), 0u);
+}
+
+TEST_F(SharePanel, FailedOpensSayWhyAndCopyThePreparedText) {
+  show(kPath, "98765 43210", "a@b.in");
+  h.fakes().clipboard.clear();
+  h.fakes().open_results.push_back(fail("no browser"));
+  ASSERT_TRUE(h.click("WhatsApp"));
+  EXPECT_EQ(status, "Could not open WhatsApp: no browser");
+  EXPECT_TRUE(h.fakes().clipboard.empty());  // unchanged
+
+  h.fakes().open_results.push_back(fail("no handler for sms:"));
+  ASSERT_TRUE(h.click("SMS"));
+  EXPECT_EQ(status, "SMS open failed (no handler for sms:); message copied to clipboard.");
+  EXPECT_EQ(h.clipboard(), std::string("Please find document INV-0007.pdf. Path: ") + kPath);
+
+  h.fakes().open_results.push_back(fail("no mail client"));
+  ASSERT_TRUE(h.click("Email"));
+  EXPECT_EQ(status, "Email open failed (no mail client); text copied to clipboard.");
+  EXPECT_EQ(h.clipboard(), std::string("Document: INV-0007.pdf\n\nPlease find the document attached (or at the path "
+                                       "below).\n\nINV-0007.pdf\n") +
+                               kPath + "\n");
+  EXPECT_EQ(writes, 3);
+}
+
+}  // namespace
+}  // namespace qv::test
