@@ -2,19 +2,10 @@
 
 #include <string>
 
+#include "db/stock.h"
 #include "platform/text.h"
 
 namespace qv {
-namespace {
-
-// The product's stored stock total. Kept apart from the rest of the row so that the stock
-// movements can own this rule in one place.
-Result<void> write_stock_total(Db& db, int64_t id, double stock_qty) {
-  QV_CHECK(db.execute("UPDATE products SET stock_qty=?1 WHERE id=?2", stock_qty, id));
-  return {};
-}
-
-}  // namespace
 
 Result<Product> read_product_row(const Stmt& st) {
   // The item type needs the is_service flag beside it, so those two come first.
@@ -99,7 +90,8 @@ Result<int64_t> save_product(Db& db, const Product& p) {
                         barcode, p.category_id, p.subcategory_id, p.reorder_level));
     id = db.last_insert_rowid();
   }
-  QV_CHECK(write_stock_total(db, id, p.stock_qty));
+  // The total follows the movements; a different one asked for moves through the stock.
+  QV_CHECK(set_stock_total(db, id, p.stock_qty));
   QV_CHECK(txn.commit());
   return id;
 }

@@ -85,6 +85,24 @@ Result<void> transfer_stock(Db& db, int64_t product_id, int64_t from_warehouse, 
   return txn.commit();
 }
 
+Result<void> set_stock_total(Db& db, int64_t product_id, double wanted) {
+  QV_TRY(txn, Txn::begin(db));
+  QV_TRY(kind, product_kind(db, product_id));
+  if (!kind) return fail("Product no longer exists.");
+  if (*kind == "service") return txn.commit();
+  double stored = 0;
+  {
+    // A total that is not a number reads as 0, as the product reader shows it.
+    QV_TRY(st, db.query_row("SELECT stock_qty FROM products WHERE id = ?1", product_id));
+    stored = st.col_real(0).value_or(0.0);
+  }
+  if (!(std::abs(wanted - stored) > kStockTolerance)) return txn.commit();
+  QV_TRY(warehouse_id, default_warehouse_id(db));
+  QV_TRY(sum, stock_over_warehouses(db, product_id));
+  QV_CHECK(add_stock(db, warehouse_id, product_id, wanted - sum));
+  return txn.commit();
+}
+
 Result<double> read_warehouse_qty(Db& db, int64_t warehouse_id, int64_t product_id) {
   auto v = db.query_real("SELECT COALESCE(qty,0) FROM warehouse_stock WHERE warehouse_id=?1 AND product_id=?2",
                          warehouse_id, product_id);

@@ -43,6 +43,10 @@ struct StockRow {
 [[nodiscard]] Result<double> read_warehouse_qty(Db& db, int64_t warehouse_id, int64_t product_id);
 // The same for editors that only show it: a failed read shows as 0.
 [[nodiscard]] double warehouse_qty(Db& db, int64_t warehouse_id, int64_t product_id);
+// Brings the product's total to `wanted` when it differs from the stored total by more than
+// 0.0001, by moving the difference into the default warehouse, so the total stays the sum over
+// warehouses. Services are left alone. For the product save: opening stock, typed corrections.
+[[nodiscard]] Result<void> set_stock_total(Db& db, int64_t product_id, double wanted);
 // The product's sum over all warehouses.
 [[nodiscard]] Result<double> stock_over_warehouses(Db& db, int64_t product_id);
 

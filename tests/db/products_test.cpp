@@ -258,6 +258,7 @@ TEST_F(ProductsTest, SaveIsOneTransaction) {
   abort_on("UPDATE OF stock_qty ON products");
   Product fresh = Product::make();
   fresh.name = "New";
+  fresh.stock_qty = 3;  // opening stock, so the total is written
   EXPECT_EQ(save_product(db, fresh).error(), "forced failure");
   Product changed = *get_product(db, id);
   changed.name = "Renamed";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/products.h"
 #include "db/warehouses.h"
 #include "store_checks.h"
 
@@ -240,6 +241,74 @@ TEST_F(StockTest, StockListShowsEveryStockedProductOfTheWarehouse) {
   auto none = warehouse_stock_list(db, 999);
   ASSERT_TRUE(none) << none.error();
   EXPECT_TRUE(none->empty());
+}
+
+// A product save never writes the total itself: opening stock and typed corrections move the
+// difference into the default warehouse, so the total stays the sum over warehouses.
+TEST_F(StockTest, ProductSaveMovesADifferentTotalThroughTheDefaultWarehouse) {
+  Product p = Product::make();
+  p.name = "Rice";
+  p.stock_qty = 12.25;
+  auto id = save_product(db, p);
+  ASSERT_TRUE(id) << id.error();
+  EXPECT_EQ(qty(main_wh, *id), 12.25);
+  EXPECT_EQ(total(*id), 12.25);
+
+  // Saving the form as read after movements leaves the stock alone.
+  ASSERT_TRUE(transfer_stock(db, *id, main_wh, second_wh, 4));
+  std::vector<LineItem> sold{line(*id, 2)};
+  ASSERT_TRUE(apply_line_stock(db, sold, -1, main_wh));
+  Product form = *get_product(db, *id);
+  EXPECT_EQ(form.stock_qty, 10.25);
+  form.name = "Rice 5 kg";
+  auto before_stock = rows("warehouse_stock");
+  ASSERT_TRUE(save_product(db, form));
+  EXPECT_EQ(rows("warehouse_stock"), before_stock);
+  EXPECT_EQ(total(*id), 10.25);
+
+  // A typed correction of the total: the default warehouse takes the difference.
+  form.stock_qty = 20;
+  ASSERT_TRUE(save_product(db, form));
+  EXPECT_EQ(qty(main_wh, *id), 16);
+  EXPECT_EQ(qty(second_wh, *id), 4);
+  EXPECT_EQ(total(*id), 20);
+
+  // A total that had drifted from the warehouses is corrected to exactly what was asked for.
+  ASSERT_TRUE(db.execute("UPDATE products SET stock_qty = 3 WHERE id = ?1", *id));
+  form.stock_qty = 25;
+  ASSERT_TRUE(save_product(db, form));
+  EXPECT_EQ(qty(main_wh, *id), 21);
+  EXPECT_EQ(total(*id), 25);
+
+  // Services hold no stock.
+  Product service = Product::make();
+  service.name = "Delivery";
+  service.item_type = ItemType::Service;
+  service.stock_qty = 5;
+  auto sid = save_product(db, service);
+  ASSERT_TRUE(sid) << sid.error();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM warehouse_stock WHERE product_id = " + std::to_string(*sid)), 0);
+  EXPECT_EQ(total(*sid), 0);
+}
+
+TEST_F(StockTest, ProductSaveWithStockIsAllOrNothing) {
+  int64_t p = product("Rice");
+  ASSERT_TRUE(add_stock(db, main_wh, p, 5));
+  auto before = whole_database();
+  abort_on("INSERT ON warehouse_stock");
+
+  Product fresh = Product::make();
+  fresh.name = "New";
+  fresh.stock_qty = 7;
+  EXPECT_EQ(save_product(db, fresh).error(), "forced failure");
+  Product form = *get_product(db, p);
+  form.name = "Renamed";
+  form.stock_qty = 6;
+  EXPECT_EQ(save_product(db, form).error(), "forced failure");
+
+  stop_aborting();
+  EXPECT_EQ(whole_database(), before);
+  EXPECT_FALSE(db.in_transaction());
 }
 
 }  // namespace
