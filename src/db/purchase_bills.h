@@ -1,0 +1,35 @@
+#pragma once
+// Purchase bills with their lines: the twin of the invoice store with the stock direction
+// reversed. A Finalized bill brings its goods into its warehouse; reopening, cancelling or
+// deleting it takes them out again. Every write is one transaction.
+#include <string_view>
+#include <vector>
+
+#include "db/document_lines.h"
+#include "db/sqlite.h"
+#include "models/documents.h"
+
+namespace qv {
+
+// Maps one row of the 19 bill columns. The bill has no lines and paid 0.
+[[nodiscard]] Result<PurchaseBill> read_purchase_bill_row(const Stmt& st);
+// Steps a prepared bill SELECT once and maps its row; "Query returned no rows" when none.
+[[nodiscard]] Result<PurchaseBill> query_purchase_bill_row(Stmt& st);
+
+// The bill with its lines and paid amount; "Query returned no rows" when the id has none.
+[[nodiscard]] Result<PurchaseBill> get_purchase_bill(Db& db, Id id);
+// Bills whose number, supplier name or GSTIN contains the search text (LIKE, unescaped),
+// highest number after the first "-" first, each with its paid amount; no lines.
+[[nodiscard]] Result<std::vector<PurchaseBill>> list_purchase_bills(Db& db, std::string_view search);
+
+// Recalculates, numbers a new bill, writes header and lines and moves the stock by the stored
+// and the new status. Returns the id; on failure nothing is stored and the record is as it
+// came in. "Purchase bill no longer exists." when an update finds no row.
+[[nodiscard]] Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill);
+// Takes a Finalized bill's goods out again, then removes it with its lines. An id with no
+// row deletes nothing and succeeds.
+[[nodiscard]] Result<void> delete_purchase_bill(Db& db, Id id);
+// A Draft copy dated today with the next purchase number and the same lines; its id.
+[[nodiscard]] Result<Id> duplicate_purchase_bill(Db& db, Id id);
+
+}  // namespace qv
