@@ -1,0 +1,214 @@
+#include "app/runner.h"
+
+#include <GLFW/glfw3.h>
+#include <GL/gl.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/shell.h"
+#include "platform/file_dialog.h"
+#include "platform/process.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/mono_clock.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+namespace {
+
+// GLFW reports errors through a callback without a user pointer; the frame loop reads the
+// last description when a call fails.
+std::string& last_glfw_error() {
+  static std::string text;
+  return text;
+}
+
+void on_glfw_error(int, const char* description) { last_glfw_error() = description ? description : ""; }
+
+std::string glfw_error_or(const char* fallback) {
+  return last_glfw_error().empty() ? std::string(fallback) : last_glfw_error();
+}
+
+// After input ImGui needs a few frames to settle (a click is pressed in one frame and
+// released in the next; hover looks follow the pointer one frame late).
+constexpr int kFramesAfterInput = 3;
+
+class GlfwSession {
+ public:
+  GlfwSession() : ok_(glfwInit() == GLFW_TRUE) {}
+  ~GlfwSession() {
+    if (ok_) glfwTerminate();
+  }
+  GlfwSession(const GlfwSession&) = delete;
+  GlfwSession& operator=(const GlfwSession&) = delete;
+  [[nodiscard]] bool ok() const { return ok_; }
+
+ private:
+  bool ok_;
+};
+
+class Window {
+ public:
+  explicit Window(GLFWwindow* w) : w_(w) {}
+  ~Window() {
+    if (w_) glfwDestroyWindow(w_);
+  }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  [[nodiscard]] GLFWwindow* get() const { return w_; }
+
+ private:
+  GLFWwindow* w_;
+};
+
+// Dear ImGui with its GLFW and OpenGL 3 back ends, torn down in reverse order.
+class ImGuiSession {
+ public:
+  ImGuiSession() { ImGui::CreateContext(); }
+  ~ImGuiSession() {
+    if (gl_) ImGui_ImplOpenGL3_Shutdown();
+    if (glfw_) ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+  }
+  ImGuiSession(const ImGuiSession&) = delete;
+  ImGuiSession& operator=(const ImGuiSession&) = delete;
+  bool init(GLFWwindow* window) {
+    glfw_ = ImGui_ImplGlfw_InitForOpenGL(window, true);
+    gl_ = glfw_ && ImGui_ImplOpenGL3_Init("#version 130");
+    return glfw_ && gl_;
+  }
+
+ private:
+  bool glfw_ = false;
+  bool gl_ = false;
+};
+
+Result<Texture> upload_texture(const unsigned char* rgba, int width, int height) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLenum err = glGetError();
+  if (err != GL_NO_ERROR) {
+    glDeleteTextures(1, &tex);
+    return fail("OpenGL error " + std::to_string(err));
+  }
+  return Texture{reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(tex)), width, height};
+}
+
+void release_texture(const Texture& t) {
+  const GLuint tex = static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(t.id));
+  glDeleteTextures(1, &tex);
+}
+
+// Opens a file, a folder or a link with the desktop's default application.
+Result<void> open_with_desktop(const std::string& target) { return spawn_detached("xdg-open", {target}); }
+
+void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  app.update(ui);
+  ImGui::Render();
+  int w = 0, h = 0;
+  glfwGetFramebufferSize(window, &w, &h);
+  glViewport(0, 0, w, h);
+  const ImVec4 clear = to_vec4(central_panel_fill(app.dark_mode));
+  glClearColor(clear.x, clear.y, clear.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glfwSwapBuffers(window);
+}
+
+}  // namespace
+
+Result<void> run_native(const std::string& app_name, const WindowOptions& options, const AppCreator& create) {
+  glfwSetErrorCallback(on_glfw_error);
+  GlfwSession glfw;
+  if (!glfw.ok()) return fail("Could not start the window system: " + glfw_error_or("no display"));
+
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, app_name.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_name.c_str());
+  Window window(glfwCreateWindow(options.inner_width, options.inner_height, options.title.c_str(), nullptr, nullptr));
+  if (!window.get()) return fail("Could not create the window: " + glfw_error_or("no OpenGL 3 context"));
+  glfwSetWindowSizeLimits(window.get(), options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  if (!options.icon.pixels.empty()) {
+    GLFWimage icon{options.icon.width, options.icon.height, const_cast<unsigned char*>(options.icon.pixels.data())};
+    glfwSetWindowIcon(window.get(), 1, &icon);
+  }
+  glfwMakeContextCurrent(window.get());
+  glfwSwapInterval(1);
+
+  ImGuiSession imgui;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the program keeps no configuration file
+  io.LogFilename = nullptr;
+  // A blinking caret would wake the loop twice a second while a field has focus.
+  io.ConfigInputTextCursorBlink = false;
+  const Fonts fonts = load_fonts(io);
+  if (!imgui.init(window.get())) return fail("Could not start the OpenGL renderer");
+
+  TextureStore textures(upload_texture, release_texture);
+  CreationContext context{textures};
+  std::unique_ptr<App> app = create(context);
+
+  int frames_left = kFramesAfterInput;
+  // glfwGetTime() at which a widget wants the next frame; infinity while none does.
+  constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
+  double deadline = kNoDeadline;
+  while (!glfwWindowShouldClose(window.get())) {
+    if (frames_left > 0) {
+      glfwPollEvents();
+    } else {
+      if (deadline == kNoDeadline) {
+        glfwWaitEvents();
+      } else if (const double wait = deadline - glfwGetTime(); wait > 0) {
+        glfwWaitEventsTimeout(wait);
+      } else {
+        glfwPollEvents();
+      }
+      frames_left = kFramesAfterInput;
+    }
+    if (glfwWindowShouldClose(window.get())) break;
+    if (glfwGetTime() >= deadline) deadline = kNoDeadline;
+
+    Ui ui;
+    ui.dark = app->dark_mode;
+    ui.fonts = &fonts;
+    ui.now = mono_now();
+    GLFWwindow* w = window.get();
+    ui.set_clipboard = [w](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
+    ui.open = open_with_desktop;
+    ui.pick_file = open_file_dialog;
+    ui.textures = &textures;
+    draw_frame(w, *app, ui);
+    --frames_left;
+
+    if (ui.repaint_after) {
+      if (*ui.repaint_after <= 0) {
+        frames_left = std::max(frames_left, 1);
+      } else {
+        const double at = glfwGetTime() + *ui.repaint_after;
+        deadline = std::min(deadline, at);
+      }
+    }
+  }
+  // The screens and their textures go before the renderer that holds them.
+  app.reset();
+  return {};
+}
+
+}  // namespace qv

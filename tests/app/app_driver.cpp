@@ -1,0 +1,155 @@
+#include "app/app_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "ui/kit/fonts.h"
+#include "ui/kit/mono_clock.h"
+
+namespace qv::test {
+namespace {
+
+// One atlas for the whole test binary: building fifteen sizes of three fonts takes a while.
+struct SharedFonts {
+  ImFontAtlas atlas;
+  Fonts fonts;
+  SharedFonts() {
+    fonts = load_fonts(atlas);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1)));
+  }
+};
+
+SharedFonts& shared_fonts() {
+  static SharedFonts* fonts = new SharedFonts();  // lives until exit, like the program's atlas
+  return *fonts;
+}
+
+}  // namespace
+
+AppDriver::AppDriver(ImVec2 display, TempEnv* home) {
+  if (home) {
+    env_ = home;
+  } else {
+    own_env_.emplace();
+    env_ = &*own_env_;
+  }
+  SharedFonts& shared = shared_fonts();
+  ctx_ = ImGui::CreateContext(&shared.atlas);
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.DisplaySize = display;
+  io.DeltaTime = 1.0f / 60.0f;
+  io.FontDefault = shared.fonts.body();
+  set_test_mono_clock(Instant{} + std::chrono::hours(1));
+
+  auto uploads = uploads_;
+  std::uintptr_t next = 100;
+  textures_ = std::make_unique<TextureStore>(
+      [uploads, next](const unsigned char*, int w, int h) mutable -> Result<Texture> {
+        uploads->push_back("");
+        return Texture{reinterpret_cast<ImTextureID>(next++), w, h};
+      },
+      [](const Texture&) {});
+  // The uploader cannot see the name; the store's own map gives it after each upload.
+  CreationContext context{*textures_};
+  app_ = std::make_unique<App>(App::make(context));
+  for (const char* name : {"quorvanest_app_icon", "quorvanest_wordmark_light", "quorvanest_wordmark_dark"}) {
+    auto t = textures_->find(name);
+    for (std::size_t i = 0; t && i < uploads_->size(); ++i) {
+      if (reinterpret_cast<std::uintptr_t>(t->id) == 100 + i) (*uploads_)[i] = name;
+    }
+  }
+  frame(2);
+}
+
+AppDriver::~AppDriver() {
+  app_.reset();
+  textures_.reset();
+  ImGui::DestroyContext(ctx_);
+  set_test_mono_clock(std::nullopt);
+}
+
+void AppDriver::frame(int count) {
+  for (int i = 0; i < count; ++i) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = mouse_;
+    io.MouseDown[0] = mouse_down_;
+    ImGui::NewFrame();
+    probe_.begin_frame();
+    Ui ui;
+    ui.dark = app_->dark_mode;
+    ui.fonts = &shared_fonts().fonts;
+    ui.now = mono_now();
+    ui.textures = textures_.get();
+    ui.probe = &probe_;
+    ui.open = [opened = opened_](const std::string& target) -> Result<void> {
+      opened->push_back(target);
+      return {};
+    };
+    app_->update(ui);
+    repaint_after_ = ui.repaint_after;
+    probe_.end_frame();
+    ImGui::Render();
+  }
+}
+
+std::vector<const ProbeItem*> AppDriver::find_all(std::string_view label) const {
+  std::vector<const ProbeItem*> out;
+  for (const ProbeItem& item : probe_.items())
+    if (item.label == label || item.tooltip == label) out.push_back(&item);
+  return out;
+}
+
+const ProbeItem* AppDriver::find(std::string_view label) const {
+  auto all = find_all(label);
+  return all.size() == 1 ? all.front() : nullptr;
+}
+
+bool AppDriver::click(std::string_view label) {
+  const ProbeItem* item = find(label);
+  if (!item) {
+    ADD_FAILURE() << "no single widget \"" << label << "\" on screen (" << find_all(label).size() << " found)";
+    return false;
+  }
+  if (!item->visible()) {
+    probe_.request_scroll_to(item->imgui_id);
+    frame(2);
+    item = find(label);
+    if (!item || !item->visible()) {
+      ADD_FAILURE() << "widget \"" << label << "\" cannot be scrolled into view";
+      return false;
+    }
+  }
+  mouse_ = item->centre();
+  frame();
+  mouse_down_ = true;
+  frame();
+  mouse_down_ = false;
+  frame();
+  mouse_ = {-10000, -10000};
+  frame();
+  return true;
+}
+
+namespace {
+
+int on_statement(unsigned, void* counter, void*, void*) {
+  ++*static_cast<int*>(counter);
+  return 0;
+}
+
+}  // namespace
+
+StatementCounter::StatementCounter(Db& db) : db_(db) {
+  sqlite3_trace_v2(db_.raw(), SQLITE_TRACE_STMT, on_statement, &count_);
+}
+
+StatementCounter::~StatementCounter() { sqlite3_trace_v2(db_.raw(), 0, nullptr, nullptr); }
+
+}  // namespace qv::test

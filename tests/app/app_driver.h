@@ -1,0 +1,77 @@
+#pragma once
+// Drives the real App headless: an ImGui context with the program's embedded fonts and a
+// display of the window's size, no window and no renderer, over a real database in a
+// temporary home. A click is three frames (hover, press, release) and one more so that what
+// it changed is drawn when the call returns.
+#include <imgui.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app.h"
+#include "support/temp_env.h"
+#include "ui/kit/probe.h"
+#include "ui/kit/textures.h"
+
+namespace qv::test {
+
+class AppDriver {
+ public:
+  // Runs in `home` when given (several starts over one book), else in a temporary home of
+  // its own.
+  explicit AppDriver(ImVec2 display = {1280, 820}, TempEnv* home = nullptr);
+  ~AppDriver();
+  AppDriver(const AppDriver&) = delete;
+  AppDriver& operator=(const AppDriver&) = delete;
+
+  [[nodiscard]] App& app() { return *app_; }
+  [[nodiscard]] TempEnv& env() { return *env_; }
+  // Every file, folder or link the shell asked to open.
+  [[nodiscard]] const std::vector<std::string>& opened() const { return *opened_; }
+  // Names of the textures in the order they were uploaded.
+  [[nodiscard]] const std::vector<std::string>& uploads() const { return *uploads_; }
+
+  void frame(int count = 1);
+  // Clicks the only widget whose caption or tooltip is `label`, scrolling it into view first.
+  // Fails the test and returns false when there is none or several.
+  bool click(std::string_view label);
+
+  [[nodiscard]] const std::vector<ProbeItem>& items() const { return probe_.items(); }
+  [[nodiscard]] std::vector<const ProbeItem*> find_all(std::string_view label) const;
+  [[nodiscard]] const ProbeItem* find(std::string_view label) const;
+  [[nodiscard]] bool shows(std::string_view text) const { return !find_all(text).empty(); }
+  // The repaint the last frame asked for, if any.
+  [[nodiscard]] std::optional<double> repaint_after() const { return repaint_after_; }
+
+ private:
+  std::optional<TempEnv> own_env_;
+  TempEnv* env_ = nullptr;
+  std::shared_ptr<std::vector<std::string>> opened_ = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<std::vector<std::string>> uploads_ = std::make_shared<std::vector<std::string>>();
+  ImGuiContext* ctx_ = nullptr;
+  std::unique_ptr<TextureStore> textures_;
+  Probe probe_;
+  std::unique_ptr<App> app_;
+  ImVec2 mouse_{-10000, -10000};
+  bool mouse_down_ = false;
+  std::optional<double> repaint_after_;
+};
+
+// Counts the SQL statements a connection runs while it lives.
+class StatementCounter {
+ public:
+  explicit StatementCounter(Db& db);
+  ~StatementCounter();
+  StatementCounter(const StatementCounter&) = delete;
+  StatementCounter& operator=(const StatementCounter&) = delete;
+  [[nodiscard]] int count() const { return count_; }
+
+ private:
+  Db& db_;
+  int count_ = 0;
+};
+
+}  // namespace qv::test

@@ -1,0 +1,233 @@
+// The shell driven headless: start-up, navigation, "↻ Refresh", the appearance switch, the top
+// bar's texts and the panels' layout.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <utility>
+
+#include "app/app.h"
+#include "app/app_driver.h"
+#include "app/shell.h"
+#include "app/theme.h"
+
+namespace qv {
+namespace {
+
+using test::AppDriver;
+using test::StatementCounter;
+
+// Where each screen's state sits in App, in Screen order.
+const std::array<std::function<PendingScreen&(App&)>, kScreenCount> kStates = {
+    [](App& a) -> PendingScreen& { return a.dashboard; },
+    [](App& a) -> PendingScreen& { return a.invoices; },
+    [](App& a) -> PendingScreen& { return a.quotations; },
+    [](App& a) -> PendingScreen& { return a.challans; },
+    [](App& a) -> PendingScreen& { return a.recurring; },
+    [](App& a) -> PendingScreen& { return a.purchases; },
+    [](App& a) -> PendingScreen& { return a.purchase_orders; },
+    [](App& a) -> PendingScreen& { return a.notes; },
+    [](App& a) -> PendingScreen& { return a.customers; },
+    [](App& a) -> PendingScreen& { return a.suppliers; },
+    [](App& a) -> PendingScreen& { return a.products; },
+    [](App& a) -> PendingScreen& { return a.godowns; },
+    [](App& a) -> PendingScreen& { return a.payments; },
+    [](App& a) -> PendingScreen& { return a.expenses; },
+    [](App& a) -> PendingScreen& { return a.cash_book; },
+    [](App& a) -> PendingScreen& { return a.outstanding; },
+    [](App& a) -> PendingScreen& { return a.reports; },
+    [](App& a) -> PendingScreen& { return a.export_view; },
+    [](App& a) -> PendingScreen& { return a.settings; },
+};
+
+std::array<int, kScreenCount> load_counts(App& app) {
+  std::array<int, kScreenCount> out{};
+  for (std::size_t i = 0; i < kScreenCount; ++i) out[i] = kStates[i](app).loads;
+  return out;
+}
+
+std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+
+std::pair<float, float> xy(ImVec2 v) { return {v.x, v.y}; }
+using XY = std::pair<float, float>;
+
+bool same_colors(const ImGuiStyle& a, const ImGuiStyle& b) {
+  return std::memcmp(a.Colors, b.Colors, sizeof a.Colors) == 0;
+}
+
+TEST(AppStart, OpensTheBookAndStartsOnTheDashboardInTheDarkTheme) {
+  AppDriver d;
+  App& app = d.app();
+  EXPECT_TRUE(std::filesystem::exists(d.env().data_folder() / "quorvanest.db"));
+  EXPECT_EQ(app.screen, Screen::Dashboard);
+  EXPECT_TRUE(app.dark_mode);
+  EXPECT_EQ(d.uploads(), (std::vector<std::string>{"quorvanest_app_icon", "quorvanest_wordmark_light",
+                                                    "quorvanest_wordmark_dark"}));
+  // Every screen state is built once, in Screen order, each for its own screen.
+  for (std::size_t i = 0; i < kScreenCount; ++i) {
+    EXPECT_EQ(kStates[i](app).screen, static_cast<Screen>(i));
+    EXPECT_EQ(kStates[i](app).loads, 1) << screen_label(static_cast<Screen>(i));
+  }
+  EXPECT_TRUE(d.shows("quorvanest_wordmark_dark"));
+  EXPECT_TRUE(d.shows("quorvanest_app_icon"));
+  EXPECT_TRUE(d.shows("Overview"));
+  EXPECT_TRUE(d.shows("This screen is not available yet."));
+  // An idle shell asks for no further frame: the window sleeps until input arrives.
+  EXPECT_FALSE(d.repaint_after().has_value());
+}
+
+TEST(AppStart, EveryStartIsDarkOnTheDashboardWhateverWasUsedLast) {
+  test::TempEnv home;
+  {
+    AppDriver first({1280, 820}, &home);
+    ASSERT_TRUE(first.click(entry_text(Screen::Reports)));
+    ASSERT_TRUE(first.click("Light theme"));
+  }
+  AppDriver second({1280, 820}, &home);
+  EXPECT_EQ(second.app().screen, Screen::Dashboard);
+  EXPECT_TRUE(second.app().dark_mode);
+}
+
+TEST(AppStart, ADataFolderThatCannotBeCreatedStopsWithStatus101) {
+  test::TempEnv env;
+  test::write_file(env.root() / "not_a_folder", "x");
+  env.set_env("XDG_DATA_HOME", (env.root() / "not_a_folder").string());
+  EXPECT_EXIT({ AppDriver d({1280, 820}, &env); }, testing::ExitedWithCode(101), "^Failed to open database: .+");
+}
+
+TEST(Navigation, EachEntryOnlyChangesTheScreen) {
+  AppDriver d;
+  App& app = d.app();
+  const auto loads = load_counts(app);
+  StatementCounter statements(app.db);
+  for (Screen s : all_screens()) {
+    SCOPED_TRACE(std::string(screen_label(s)));
+    ASSERT_TRUE(d.click(entry_text(s)));
+    EXPECT_EQ(app.screen, s);
+    EXPECT_EQ(load_counts(app), loads);
+    // The new section shows in the top bar at once, and the page is the chosen screen's.
+    EXPECT_TRUE(d.shows(breadcrumb(s)));
+    EXPECT_TRUE(d.shows(screen_description(s)));
+    const ProbeItem* entry = d.find(entry_text(s));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->selected);
+  }
+  // Choosing the entry already shown changes nothing either.
+  ASSERT_TRUE(d.click(entry_text(Screen::Settings)));
+  EXPECT_EQ(app.screen, Screen::Settings);
+  EXPECT_EQ(load_counts(app), loads);
+  EXPECT_EQ(statements.count(), 0);
+}
+
+TEST(Refresh, ReloadsOnlyTheScreenShown) {
+  AppDriver d;
+  App& app = d.app();
+  for (Screen s : all_screens()) {
+    SCOPED_TRACE(std::string(screen_label(s)));
+    ASSERT_TRUE(d.click(entry_text(s)));
+    auto expected = load_counts(app);
+    // The export screen holds no loaded data: nothing reloads there.
+    if (s != Screen::Export) ++expected[static_cast<std::size_t>(s)];
+    ASSERT_TRUE(d.click("\u21BB Refresh"));
+    EXPECT_EQ(load_counts(app), expected);
+    EXPECT_EQ(app.screen, s);
+  }
+}
+
+TEST(Appearance, TheSwitchFlipsPaletteAndWordmarkAndBack) {
+  AppDriver d;
+  App& app = d.app();
+  const ImGuiStyle dark_style = ImGui::GetStyle();
+  const ProbeItem* selected = d.find(entry_text(Screen::Dashboard));
+  ASSERT_NE(selected, nullptr);
+  ASSERT_TRUE(selected->fill.has_value());
+  EXPECT_EQ(*selected->fill, rgb(35, 67, 112));
+
+  ASSERT_TRUE(d.click("Light theme"));
+  EXPECT_FALSE(app.dark_mode);
+  EXPECT_EQ(app.screen, Screen::Dashboard);
+  ImGuiStyle light_style;
+  apply_theme(light_style, false);
+  EXPECT_TRUE(same_colors(ImGui::GetStyle(), light_style));
+  EXPECT_TRUE(d.shows("quorvanest_wordmark_light"));
+  EXPECT_FALSE(d.shows("quorvanest_wordmark_dark"));
+  selected = d.find(entry_text(Screen::Dashboard));
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->fill, rgb(228, 237, 255));
+  EXPECT_EQ(selected->text_color, rgb(24, 47, 82));
+  const ProbeItem* description = d.find(screen_description(Screen::Dashboard));
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(description->text_color, rgb(36, 76, 135));
+  // Choosing the theme already in use applies it again and changes nothing.
+  ASSERT_TRUE(d.click("Light theme"));
+  EXPECT_FALSE(app.dark_mode);
+  EXPECT_TRUE(same_colors(ImGui::GetStyle(), light_style));
+
+  ASSERT_TRUE(d.click("Dark theme"));
+  EXPECT_TRUE(app.dark_mode);
+  EXPECT_TRUE(same_colors(ImGui::GetStyle(), dark_style));
+  EXPECT_EQ(ImGui::GetStyle().ItemSpacing.x, dark_style.ItemSpacing.x);
+  EXPECT_EQ(ImGui::GetStyle().FrameRounding, dark_style.FrameRounding);
+  EXPECT_TRUE(d.shows("quorvanest_wordmark_dark"));
+  selected = d.find(entry_text(Screen::Dashboard));
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->fill, rgb(35, 67, 112));
+  EXPECT_EQ(selected->text_color, kWhite);
+}
+
+TEST(Layout, PanelsHaveTheirPlacesAndSizes) {
+  AppDriver d;
+  const ImGuiWindow* nav = ImGui::FindWindowByName("nav");
+  const ImGuiWindow* top = ImGui::FindWindowByName("top_bar");
+  const ImGuiWindow* central = ImGui::FindWindowByName("Central");
+  ASSERT_TRUE(nav && top && central);
+  EXPECT_EQ(xy(nav->Pos), XY(0, 0));
+  EXPECT_EQ(xy(nav->Size), XY(224, 820));
+  EXPECT_EQ(xy(top->Pos), XY(224, 0));
+  EXPECT_EQ(xy(top->Size), XY(1280 - 224, 68));
+  EXPECT_EQ(xy(central->Pos), XY(224, 68));
+  EXPECT_EQ(xy(central->Size), XY(1280 - 224, 820 - 68));
+  EXPECT_EQ(xy(nav->WindowPadding), XY(14, 16));
+  EXPECT_EQ(xy(top->WindowPadding), XY(20, 10));
+  EXPECT_EQ(xy(central->WindowPadding), XY(20, 16));
+}
+
+TEST(Layout, AtTheMinimumHeightTheListScrollsAndTheFooterStaysInView) {
+  AppDriver d(ImVec2(1024, 640));
+  const ProbeItem* appearance = d.find("Appearance");
+  const ProbeItem* version = d.find("v0.7.0  \u2022  Local & private");
+  const ProbeItem* light = d.find("Light theme");
+  ASSERT_TRUE(appearance && version && light);
+  for (const ProbeItem* item : {appearance, version, light}) {
+    EXPECT_TRUE(item->visible());
+    EXPECT_LE(item->max.y, 640.0f - 16.0f);
+  }
+  EXPECT_LT(version->max.y, light->min.y + 1.0f);
+  const ProbeItem* settings = d.find(entry_text(Screen::Settings));
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(settings->visible());
+  // The list scrolls to its last entry without covering the footer.
+  ASSERT_TRUE(d.click(entry_text(Screen::Settings)));
+  EXPECT_EQ(d.app().screen, Screen::Settings);
+  settings = d.find(entry_text(Screen::Settings));
+  ASSERT_NE(settings, nullptr);
+  EXPECT_LT(settings->clip_max.y, d.find("v0.7.0  \u2022  Local & private")->min.y);
+}
+
+TEST(Sidebar, CreditLinkOpensTheMakersSite) {
+  AppDriver d;
+  const ProbeItem* link = d.find("Halvenstrop");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->kind, "link");
+  EXPECT_EQ(link->tooltip, "Visit halvenstrop.example");
+  EXPECT_TRUE(d.shows("Smart business invoicing"));
+  EXPECT_TRUE(d.shows("A product by"));
+  ASSERT_TRUE(d.click("Halvenstrop"));
+  EXPECT_EQ(d.opened(), (std::vector<std::string>{"https://halvenstrop.example"}));
+  EXPECT_EQ(d.app().screen, Screen::Dashboard);
+}
+
+}  // namespace
+}  // namespace qv
