@@ -1,0 +1,38 @@
+#pragma once
+// Recurring invoice templates with their lines, and the run that turns every due template
+// into a draft invoice. Templates carry no number and no stock; only their invoices do.
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "models/documents.h"
+
+namespace qv {
+
+// Maps one row of the 16 template columns: an unparsable next run reads as today, an unknown
+// frequency as Monthly. The template has no lines.
+[[nodiscard]] Result<RecurringInvoice> read_recurring_row(const Stmt& st);
+// Steps a prepared template SELECT once and maps its row; "Query returned no rows" when none.
+[[nodiscard]] Result<RecurringInvoice> query_recurring_row(Stmt& st);
+
+// The template with its lines; "Query returned no rows" when the id has none.
+[[nodiscard]] Result<RecurringInvoice> get_recurring(Db& db, Id id);
+// Templates whose title or customer name contains the search text (LIKE, unescaped), by next
+// run and then id; no lines.
+[[nodiscard]] Result<std::vector<RecurringInvoice>> list_recurring(Db& db, std::string_view search);
+
+// Recalculates the lines under the template's inter-state flag, clamps its discount to 0..100
+// and writes header and lines. Returns the id; on failure nothing is stored and the record is
+// as it came in. "Recurring template no longer exists." when an update finds no row.
+[[nodiscard]] Result<Id> save_recurring(Db& db, RecurringInvoice& tpl);
+// Removes the lines, then the template. An id with no row is no error.
+[[nodiscard]] Result<void> delete_recurring(Db& db, Id id);
+
+// Every active template whose next run is on or before today, oldest next run first, gives
+// one draft invoice dated on that next run; the template's next run then moves past today.
+// Each template's invoice and its advance are one transaction, so a failure never leaves an
+// invoice whose template would generate it again; the invoices made before a failure stay.
+// Returns the new invoice ids in creation order.
+[[nodiscard]] Result<std::vector<Id>> run_due_recurring(Db& db);
+
+}  // namespace qv
