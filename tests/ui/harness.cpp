@@ -2,7 +2,11 @@
 
 #include <imgui_internal.h>
 
+#include <stb_image_write.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "db/database.h"
 #include "ui/kit/colors.h"
@@ -104,6 +108,7 @@ void Harness::apply_style() {
   s.FramePadding = ImVec2(12, 6);
   s.FrameRounding = 8;
   s.WindowRounding = 12;
+  s.AntiAliasedLinesUseTex = false;  // the screenshot rasteriser samples the atlas without filtering
   const Palette& p = palette(dark_);
   set_color(s, ImGuiCol_Text, p.text);
   set_color(s, ImGuiCol_TextDisabled, p.weak_text);
@@ -431,6 +436,72 @@ bool Harness::shows_containing(std::string_view part) const {
     if (t.find(part) != std::string::npos) return true;
   }
   return false;
+}
+
+bool Harness::save_screenshot(const std::filesystem::path& png) const {
+  ImGui::SetCurrentContext(ctx_);
+  const ImDrawData* dd = ImGui::GetDrawData();
+  if (!dd || !dd->Valid) return false;
+  const int w = static_cast<int>(dd->DisplaySize.x), h = static_cast<int>(dd->DisplaySize.y);
+  std::vector<float> canvas(static_cast<std::size_t>(w) * h * 3, 0.0f);
+  unsigned char* atlas = nullptr;
+  int aw = 0, ah = 0;
+  shared_atlas().atlas.GetTexDataAsRGBA32(&atlas, &aw, &ah);
+  const ImTextureID atlas_id = shared_atlas().atlas.TexID;
+
+  for (int l = 0; l < dd->CmdListsCount; ++l) {
+    const ImDrawList* list = dd->CmdLists[l];
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback) continue;
+      const int cx0 = std::max(0, static_cast<int>(cmd.ClipRect.x)), cy0 = std::max(0, static_cast<int>(cmd.ClipRect.y));
+      const int cx1 = std::min(w, static_cast<int>(std::ceil(cmd.ClipRect.z)));
+      const int cy1 = std::min(h, static_cast<int>(std::ceil(cmd.ClipRect.w)));
+      const bool font = cmd.TextureId == atlas_id;
+      for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
+        const ImDrawVert* v[3];
+        for (int k = 0; k < 3; ++k) v[k] = &list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + e + k]];
+        const float x0 = v[0]->pos.x, y0 = v[0]->pos.y, x1 = v[1]->pos.x, y1 = v[1]->pos.y, x2 = v[2]->pos.x,
+                    y2 = v[2]->pos.y;
+        const float area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        if (std::fabs(area) < 1e-6f) continue;
+        const int bx0 = std::max(cx0, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
+        const int by0 = std::max(cy0, static_cast<int>(std::floor(std::min({y0, y1, y2}))));
+        const int bx1 = std::min(cx1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
+        const int by1 = std::min(cy1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
+        for (int py = by0; py < by1; ++py) {
+          for (int px = bx0; px < bx1; ++px) {
+            const float sx = static_cast<float>(px) + 0.5f, sy = static_cast<float>(py) + 0.5f;
+            const float b0 = ((x1 - sx) * (y2 - sy) - (x2 - sx) * (y1 - sy)) / area;
+            const float b1 = ((x2 - sx) * (y0 - sy) - (x0 - sx) * (y2 - sy)) / area;
+            const float b2 = 1.0f - b0 - b1;
+            if (b0 < 0 || b1 < 0 || b2 < 0) continue;
+            float c[4];
+            for (int ch = 0; ch < 4; ++ch) {
+              auto comp = [ch](const ImDrawVert* vv) { return static_cast<float>((vv->col >> (8 * ch)) & 0xFF) / 255.0f; };
+              c[ch] = b0 * comp(v[0]) + b1 * comp(v[1]) + b2 * comp(v[2]);
+            }
+            if (font) {
+              const float u = b0 * v[0]->uv.x + b1 * v[1]->uv.x + b2 * v[2]->uv.x;
+              const float t = b0 * v[0]->uv.y + b1 * v[1]->uv.y + b2 * v[2]->uv.y;
+              const int tx = std::clamp(static_cast<int>(u * static_cast<float>(aw)), 0, aw - 1);
+              const int ty = std::clamp(static_cast<int>(t * static_cast<float>(ah)), 0, ah - 1);
+              const unsigned char* texel = atlas + (static_cast<std::size_t>(ty) * aw + tx) * 4;
+              for (int ch = 0; ch < 4; ++ch) c[ch] *= static_cast<float>(texel[ch]) / 255.0f;
+            } else {
+              c[0] = c[1] = c[2] = 0.5f;
+            }
+            float* dst = &canvas[(static_cast<std::size_t>(py) * w + px) * 3];
+            for (int ch = 0; ch < 3; ++ch) dst[ch] = dst[ch] * (1.0f - c[3]) + c[ch] * c[3];
+          }
+        }
+      }
+    }
+  }
+  std::vector<unsigned char> out(canvas.size());
+  for (std::size_t i = 0; i < canvas.size(); ++i) {
+    out[i] = static_cast<unsigned char>(std::clamp(canvas[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+  }
+  return stbi_write_png(png.c_str(), w, h, 3, out.data(), w * 3) != 0;
 }
 
 }  // namespace qv::test

@@ -121,6 +121,11 @@ class Harness {
   // The text last put on the clipboard ("" when none).
   [[nodiscard]] std::string clipboard() const { return fakes_.clipboard.empty() ? "" : fakes_.clipboard.back(); }
 
+  // Paints the last frame with a small software rasteriser and writes it as a PNG, so a test
+  // (or a developer chasing a layout fault) can look at what a screen shows. Textures other
+  // than the font atlas paint as grey boxes.
+  bool save_screenshot(const std::filesystem::path& png) const;
+
   // Switches the theme (the style and Ui::dark) from the next frame on.
   void set_dark(bool dark);
   [[nodiscard]] bool dark() const { return dark_; }
