@@ -1,0 +1,41 @@
+# Helpers for the scripts that run the real program under Xvfb (smoke, screenshot); sourced.
+
+# ImageMagick's own convert (a wrapper of the same name may stand earlier in PATH).
+qv_im=/usr/bin/convert
+[ -x "$qv_im" ] || qv_im=convert
+
+# qv_wait_window PID: prints the id of the program's window once it is mapped (20 s at most).
+qv_wait_window() {
+  local pid=$1 wid
+  for _ in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    wid=$(xdotool search --onlyvisible --class '^Quorvanest$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$wid" ]; then
+      echo "$wid"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# qv_pixel FILE X Y: the pixel's colour as "r,g,b".
+qv_pixel() {
+  "$qv_im" "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:
+}
+
+# qv_wait_pixel WID X Y RGB FILE: screenshots the window into FILE until the pixel has the
+# colour (5 s at most; the first frames may still be on their way).
+qv_wait_pixel() {
+  local wid=$1 x=$2 y=$3 want=$4 file=$5
+  for _ in $(seq 1 50); do
+    import -window "$wid" "$file" 2>/dev/null && [ "$(qv_pixel "$file" "$x" "$y")" = "$want" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# qv_cpu_ticks PID: user + system time of the process in clock ticks.
+qv_cpu_ticks() {
+  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+}
