@@ -45,10 +45,12 @@ void begin_panel(const Panel& p) {
     const ImVec2 max(p.pos.x + p.size.x, p.pos.y + p.size.y);
     dl->PushClipRect(p.pos, max, false);
     const ImU32 line = ImGui::GetColorU32(ImGuiCol_Separator);
+    // A filled one-point strip rather than a line, which anti-aliasing would spread over two
+    // pixel columns at half strength.
     if (p.outline == Outline::Right)
-      dl->AddLine(ImVec2(max.x - 0.5f, p.pos.y), ImVec2(max.x - 0.5f, max.y), line, 1.0f);
+      dl->AddRectFilled(ImVec2(max.x - 1.0f, p.pos.y), max, line);
     else
-      dl->AddLine(ImVec2(p.pos.x, max.y - 0.5f), ImVec2(max.x, max.y - 0.5f), line, 1.0f);
+      dl->AddRectFilled(ImVec2(p.pos.x, max.y - 1.0f), max, line);
     dl->PopClipRect();
   }
 }

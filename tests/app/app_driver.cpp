@@ -30,6 +30,8 @@ SharedFonts& shared_fonts() {
 
 }  // namespace
 
+const Fonts& test_fonts() { return shared_fonts().fonts; }
+
 AppDriver::AppDriver(ImVec2 display, TempEnv* home) {
   if (home) {
     env_ = home;

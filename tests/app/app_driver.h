@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "support/temp_env.h"
+#include "ui/kit/fonts.h"
 #include "ui/kit/probe.h"
 #include "ui/kit/textures.h"
 
@@ -59,6 +60,9 @@ class AppDriver {
   bool mouse_down_ = false;
   std::optional<double> repaint_after_;
 };
+
+// The program's fonts on one atlas built once for the test binary.
+[[nodiscard]] const Fonts& test_fonts();
 
 // Counts the SQL statements a connection runs while it lives.
 class StatementCounter {
