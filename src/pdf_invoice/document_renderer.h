@@ -43,7 +43,8 @@ struct DocumentStyle {
   [[nodiscard]] float baseline_offset() const;
 };
 
-// The standard style (margin 16, rows 6, bottoms 28 and 78) or the compact one (12, 5, 24, 70).
+// The standard style (margin 16, rows 6, bottoms 28 and 78) or the compact one (12, 5, 24 and
+// 74: its last-page table stops above the closing blocks, which stand at the same heights).
 [[nodiscard]] DocumentStyle document_style(bool compact);
 
 // "Inter-state · IGST" or "Intra-state · CGST + SGST".
