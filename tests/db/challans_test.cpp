@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "document_fixture.h"
+#include "header_store_fixture.h"
 
 namespace qv::test {
 namespace {
 
-class ChallansTest : public DocumentTest {
+class ChallansTest : public HeaderStoreTest {
  protected:
   DeliveryChallan challan(std::vector<LineItem> items) {
     DeliveryChallan c = DeliveryChallan::make();
@@ -142,34 +142,8 @@ TEST_F(ChallansTest, ListsHighestIdFirstAndNeverSearchesTheGstin) {
 TEST_F(ChallansTest, AFailedSaveOrDeleteChangesNothing) {
   DeliveryChallan stored = challan({line(goods, 1), line(goods2, 1)});
   saved(stored);
-  struct Case {
-    const char* what;
-    bool update;
-    const char* event;
-    const char* when;
-  };
-  const Case cases[] = {
-      {"new challan's second line", false, "INSERT ON challan_items", "NEW.description = 'second'"},
-      {"counter", false, "UPDATE ON business", "1"},
-      {"update's second line", true, "INSERT ON challan_items", "NEW.description = 'second'"},
-      {"update's header", true, "UPDATE ON delivery_challans", "1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto before = snapshot("delivery_challans", "challan_items");
-    DeliveryChallan ch = c.update ? stored : challan({});
-    ch.items = {line(goods, 1, 10, "first"), line(goods, 2, 10, "second")};
-    const DeliveryChallan original = ch;
-    abort_on(c.event, c.when);
-    auto r = save_challan(db, ch);
-    stop_aborting();
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "forced failure");
-    EXPECT_EQ(snapshot("delivery_challans", "challan_items"), before);
-    EXPECT_EQ(ch.id, original.id);
-    EXPECT_EQ(ch.challan_no, original.challan_no);
-    EXPECT_EQ(line_ids(ch.items), line_ids(original.items));
-  }
+  expect_failed_saves_change_nothing("delivery_challans", "challan_items", stored, challan({}), save_challan,
+                                     [](const DeliveryChallan& c) { return c.challan_no; });
 
   const auto before = snapshot("delivery_challans", "challan_items");
   abort_on("DELETE ON delivery_challans");

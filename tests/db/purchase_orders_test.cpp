@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "document_fixture.h"
+#include "header_store_fixture.h"
 
 namespace qv::test {
 namespace {
 
-class PurchaseOrdersTest : public DocumentTest {
+class PurchaseOrdersTest : public HeaderStoreTest {
  protected:
   PurchaseOrder order(std::vector<LineItem> items) {
     PurchaseOrder o = PurchaseOrder::make();
@@ -171,36 +171,8 @@ TEST_F(PurchaseOrdersTest, StoredTextsReadByTheirRules) {
 TEST_F(PurchaseOrdersTest, AFailedSaveChangesNothing) {
   PurchaseOrder stored = order({line(goods, 1), line(goods2, 1)});
   saved(stored);
-  struct Case {
-    const char* what;
-    bool update;
-    const char* event;
-    const char* when;
-  };
-  const Case cases[] = {
-      {"new order's second line", false, "INSERT ON po_items", "NEW.description = 'second'"},
-      {"new order's header", false, "INSERT ON purchase_orders", "1"},
-      {"counter", false, "UPDATE ON business", "1"},
-      {"update's second line", true, "INSERT ON po_items", "NEW.description = 'second'"},
-      {"update's delete of the old lines", true, "DELETE ON po_items", "1"},
-      {"update's header", true, "UPDATE ON purchase_orders", "1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto before = snapshot("purchase_orders", "po_items");
-    PurchaseOrder o = c.update ? stored : order({});
-    o.items = {line(goods, 1, 10, "first"), line(goods, 2, 10, "second")};
-    const PurchaseOrder original = o;
-    abort_on(c.event, c.when);
-    auto r = save_purchase_order(db, o);
-    stop_aborting();
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "forced failure");
-    EXPECT_EQ(snapshot("purchase_orders", "po_items"), before);
-    EXPECT_EQ(o.id, original.id);
-    EXPECT_EQ(o.po_no, original.po_no);
-    EXPECT_EQ(line_ids(o.items), line_ids(original.items));
-  }
+  expect_failed_saves_change_nothing("purchase_orders", "po_items", stored, order({}), save_purchase_order,
+                                     [](const PurchaseOrder& o) { return o.po_no; });
 }
 
 TEST_F(PurchaseOrdersTest, SavingAnOrderThatWasDeletedIsRefused) {

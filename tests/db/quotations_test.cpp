@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "document_fixture.h"
+#include "header_store_fixture.h"
 
 namespace qv::test {
 namespace {
 
-class QuotationsTest : public DocumentTest {
+class QuotationsTest : public HeaderStoreTest {
  protected:
   Quotation quotation(std::vector<LineItem> items) {
     Quotation q = Quotation::make();
@@ -208,37 +208,10 @@ TEST_F(QuotationsTest, ListsHighestIdFirstWithLinesAndSearchesNumberCustomerAndG
 TEST_F(QuotationsTest, AFailedSaveChangesNothing) {
   Quotation stored = quotation({line(goods, 1), line(goods2, 1)});
   saved(stored);
-  struct Case {
-    const char* what;
-    bool update;
-    const char* event;
-    const char* when;
-  };
-  const Case cases[] = {
-      {"new quotation's second line", false, "INSERT ON quotation_items", "NEW.description = 'second'"},
-      {"new quotation's header", false, "INSERT ON quotations", "1"},
-      {"counter", false, "UPDATE ON business", "1"},
-      {"update's second line", true, "INSERT ON quotation_items", "NEW.description = 'second'"},
-      {"update's delete of the old lines", true, "DELETE ON quotation_items", "1"},
-      {"update's header", true, "UPDATE ON quotations", "1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto before = snapshot("quotations", "quotation_items");
-    Quotation q = c.update ? stored : quotation({});
-    q.items = {line(goods, 1, 10, "first"), line(goods, 2, 10, "second")};
-    q.discount_percent = 150;
-    const Quotation original = q;
-    abort_on(c.event, c.when);
-    auto r = save_quotation(db, q);
-    stop_aborting();
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "forced failure");
-    EXPECT_EQ(snapshot("quotations", "quotation_items"), before);
-    EXPECT_EQ(q.id, original.id);
-    EXPECT_EQ(q.quote_no, original.quote_no);
-    EXPECT_EQ(line_ids(q.items), line_ids(original.items));
-  }
+  Quotation fresh = quotation({});
+  fresh.discount_percent = 150;
+  expect_failed_saves_change_nothing("quotations", "quotation_items", stored, fresh, save_quotation,
+                                     [](const Quotation& q) { return q.quote_no; });
 }
 
 TEST_F(QuotationsTest, SavingAQuotationThatWasDeletedIsRefused) {
