@@ -1,6 +1,7 @@
 // The Customers and Suppliers screens driven as a user would, over a real database: every
 // case runs once per screen with that screen's own texts.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
@@ -51,6 +52,7 @@ struct PartyCase {
   const char* price_combo;
   // The screen, its stores and a document that names a party.
   const char* table;
+  const char* list_scroll;  // the vertical scroll area around the list
   Result<std::vector<Party>> (*stored)(Db&, std::string_view);
   Result<int64_t> (*store)(Db&, const Party&);
   Result<std::vector<PartyPrice>> (*stored_prices)(Db&, int64_t);
@@ -91,7 +93,7 @@ const PartyCase kCases[] = {
     {"Customers", "+ Add Customer", "Total customers: ", "No customers found.", "New Customer", "Edit Customer",
      "Customer name is required.", "Customer saved.", "Edit customer", "Delete customer", "Customer deleted.",
      "Special prices", "Set price", "— Product —", "Special price saved.", "Price", "Remove special price",
-     "No special prices — catalog rates apply.", "cust_", "cust_state", "cust_price_prod", "customers",
+     "No special prices — catalog rates apply.", "cust_", "cust_state", "cust_price_prod", "customers", "customer_list_scroll",
      list_customers, save_customer, list_customer_prices, set_customer_price,
      [](Db& db, const Party& p) {
        Invoice inv = Invoice::make();
@@ -108,7 +110,7 @@ const PartyCase kCases[] = {
     {"Suppliers", "+ Add Supplier", "Total suppliers: ", "No suppliers found.", "New Supplier", "Edit Supplier",
      "Supplier name is required.", "Supplier saved.", "Edit supplier", "Delete supplier", "Supplier deleted.",
      "Purchase costs", "Set cost", "— Product —", "Supplier cost saved.", "Cost", "Remove supplier cost",
-     "No special costs — catalog rates apply.", "sup_", "sup_state", "sup_price_prod", "suppliers",
+     "No special costs — catalog rates apply.", "sup_", "sup_state", "sup_price_prod", "suppliers", "supplier_list_scroll",
      list_suppliers, save_supplier, list_supplier_prices, set_supplier_price,
      [](Db& db, const Party& p) {
        PurchaseBill bill = PurchaseBill::make();
@@ -124,6 +126,8 @@ const PartyCase kCases[] = {
      }},
 };
 
+void PrintTo(const PartyCase& c, std::ostream* os) { *os << c.screen; }
+
 class PartyScreens : public ::testing::TestWithParam<PartyCase> {
  protected:
   const PartyCase& c() const { return GetParam(); }
@@ -134,9 +138,29 @@ class PartyScreens : public ::testing::TestWithParam<PartyCase> {
   ScreenUnderTest& start() {
     screen_.emplace(c(), h.db());
     h.show([this](Ui& ui) { screen_->show(ui, h.db()); });
+    settle();
     return *screen_;
   }
   PartyScreen& state() { return screen_->state(); }
+
+  // A grid that appears fits its columns to their contents over its first frames; a user
+  // clicks only once it stands still, and so do these.
+  void settle() { h.frame(3); }
+  bool click(std::string_view label) {
+    const bool done = h.click(label);
+    settle();
+    return done;
+  }
+  bool click_nth(std::string_view label, std::size_t n) {
+    const bool done = h.click_nth(label, n);
+    settle();
+    return done;
+  }
+  bool choose(std::string_view combo, std::string_view entry) {
+    const bool done = h.choose(combo, entry);
+    settle();
+    return done;
+  }
 
   Id stored_party(std::string name, std::string city = "Pune") {
     Party p;
@@ -189,20 +213,23 @@ TEST_P(PartyScreens, EmptyTableShowsTheHeaderRowTheCountAndTheEmptyText) {
 
 TEST_P(PartyScreens, ANewPartySavedThroughTheFormIsListedWithItsGstinNormalised) {
   start();
-  ASSERT_TRUE(h.click(c().add_button));
+  ASSERT_TRUE(click(c().add_button));
   EXPECT_TRUE(h.shows(c().new_heading));
   EXPECT_FALSE(h.shows(c().prices_heading));  // an unsaved party has no prices section
   ASSERT_TRUE(h.type(id("name"), "  Acme Traders  "));
   ASSERT_TRUE(h.type(id("gstin"), "  27abcde1234f1z5 "));
-  ASSERT_TRUE(h.choose(c().state_combo, "07 - Delhi"));
+  ASSERT_TRUE(choose(c().state_combo, "07 - Delhi"));
   ASSERT_TRUE(h.type(id("phone"), "98765 43210"));
-  ASSERT_TRUE(h.click("Save"));
+  ASSERT_TRUE(h.type(id("city"), "New Delhi"));
+  ASSERT_TRUE(h.type(id("email"), "accounts@acme.in"));
+  ASSERT_TRUE(click("Save"));
 
   EXPECT_FALSE(state().form_open);
   EXPECT_TRUE(h.shows(c().saved));
   EXPECT_TRUE(h.shows(total(1)));
-  EXPECT_EQ(texts_from("1", 7), (std::vector<std::string>{"1", "Acme Traders", "27ABCDE1234F1Z5", "", "Delhi",
-                                                          "98765 43210", ""}));
+  EXPECT_EQ(texts_from("1", 9),
+            (std::vector<std::string>{"1", "Acme Traders", "27ABCDE1234F1Z5", "New Delhi", "Delhi", "98765 43210",
+                                      "accounts@acme.in", c().edit_tip, c().delete_tip}));
   auto all = parties();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].name, "Acme Traders");
@@ -228,33 +255,30 @@ TEST_P(PartyScreens, SavingChecksTheNameFirstThenTheGstinLength) {
       {"Acme", "    ", nullptr, ""},
       {"Acme", " 27abcde1234f1z5\t", nullptr, "27ABCDE1234F1Z5"},
   };
+  start();
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string("name \"") + k.name + "\", GSTIN \"" + k.gstin + "\"");
-    Harness fresh;
-    CustomersScreen customers(fresh.db());
-    SuppliersScreen suppliers(fresh.db());
-    PartyScreen& s = c().screen == std::string("Customers") ? customers.state : suppliers.state;
-    s.form_open = true;
-    s.form.name = k.name;
-    s.form.gstin = k.gstin;
-    fresh.show([&](Ui& ui) {
-      if (&s == &customers.state) show_customers(customers, ui, fresh.db());
-      else show_suppliers(suppliers, ui, fresh.db());
-    });
-    ASSERT_TRUE(fresh.click("Save"));
-    auto stored = c().stored(fresh.db(), "");
-    ASSERT_TRUE(stored);
+    ASSERT_TRUE(h.db().execute(std::string("DELETE FROM ") + c().table));
+    state().form = Party::make();
+    state().form.name = k.name;
+    state().form.gstin = k.gstin;
+    state().form_open = true;
+    state().clear_status();
+    settle();
+    ASSERT_TRUE(click("Save"));
+    auto stored = parties();
     if (k.error) {
       const std::string want = std::string(k.error) == "name" ? c().blank_name : k.error;
-      EXPECT_EQ(s.error, want);
-      EXPECT_TRUE(fresh.shows(want));
-      EXPECT_TRUE(s.form_open);
-      EXPECT_EQ(s.form.gstin, k.gstin);  // left as typed
-      EXPECT_TRUE(stored->empty());
+      EXPECT_EQ(state().error, want);
+      EXPECT_TRUE(h.shows(want));
+      EXPECT_TRUE(state().form_open);
+      EXPECT_EQ(state().form.gstin, k.gstin);  // left as typed
+      EXPECT_TRUE(stored.empty());
     } else {
-      EXPECT_EQ(s.error, "");
-      ASSERT_EQ(stored->size(), 1u);
-      EXPECT_EQ((*stored)[0].gstin, k.stored_gstin);
+      EXPECT_EQ(state().error, "");
+      ASSERT_EQ(stored.size(), 1u);
+      EXPECT_EQ(stored[0].gstin, k.stored_gstin);
+      EXPECT_TRUE(h.shows(*k.stored_gstin ? k.stored_gstin : "—"));
     }
   }
 }
@@ -263,10 +287,10 @@ TEST_P(PartyScreens, AFailedSaveKeepsTheFormOpenWithTheNormalisedTextsAndTheData
   ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ") + c().table +
                              " BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
   start();
-  ASSERT_TRUE(h.click(c().add_button));
+  ASSERT_TRUE(click(c().add_button));
   ASSERT_TRUE(h.type(id("name"), " Acme "));
   ASSERT_TRUE(h.type(id("gstin"), "27abcde1234f1z5 "));
-  ASSERT_TRUE(h.click("Save"));
+  ASSERT_TRUE(click("Save"));
   EXPECT_TRUE(state().form_open);
   EXPECT_TRUE(h.shows_containing("disk says no"));
   EXPECT_FALSE(h.shows(c().saved));
@@ -281,7 +305,7 @@ TEST_P(PartyScreens, SpecialPricesAreRefusedWithoutAProductReplacedPerProductAnd
   stored_product("Steel Rod", 120);
   stored_product("Angle Bar", 0);
   start();
-  ASSERT_TRUE(h.click(c().edit_tip));
+  ASSERT_TRUE(click(c().edit_tip));
   EXPECT_TRUE(h.shows(c().edit_heading));
   EXPECT_TRUE(h.shows(c().prices_heading));
   EXPECT_TRUE(h.shows(c().no_prices));
@@ -289,24 +313,24 @@ TEST_P(PartyScreens, SpecialPricesAreRefusedWithoutAProductReplacedPerProductAnd
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->value, c().no_product);
 
-  ASSERT_TRUE(h.click(c().set_button));  // no product chosen
+  ASSERT_TRUE(click(c().set_button));  // no product chosen
   const std::string refused = c().screen == std::string("Customers") ? "Customer and product required."
                                                                     : "Supplier and product required.";
   EXPECT_TRUE(h.shows(refused));
   EXPECT_TRUE(prices(party).empty());
 
   ASSERT_TRUE(h.type(id("price_amount"), "55"));
-  ASSERT_TRUE(h.choose(c().price_combo, "Steel Rod"));  // proposes the catalogue rate over the typed amount
+  ASSERT_TRUE(choose(c().price_combo, "Steel Rod"));  // proposes the catalogue rate over the typed amount
   EXPECT_DOUBLE_EQ(state().price_amount, 120);
   EXPECT_EQ(h.find_id(id("price_amount"))->value, "₹ 120.00");
-  ASSERT_TRUE(h.click(c().set_button));
+  ASSERT_TRUE(click(c().set_button));
   EXPECT_TRUE(h.shows(c().price_saved));
   EXPECT_TRUE(h.shows(refused));  // a saved price leaves the older error standing
   EXPECT_EQ(texts_from("Product", 5),
             (std::vector<std::string>{"Product", c().amount_header, "Steel Rod", "₹120.00", c().remove_tip}));
 
   ASSERT_TRUE(h.type(id("price_amount"), "95"));
-  ASSERT_TRUE(h.click(c().set_button));
+  ASSERT_TRUE(click(c().set_button));
   auto after = prices(party);
   ASSERT_EQ(after.size(), 1u);  // one price per party and product
   EXPECT_DOUBLE_EQ(after[0].unit_price, 95);
@@ -317,7 +341,7 @@ TEST_P(PartyScreens, SpecialPricesAreRefusedWithoutAProductReplacedPerProductAnd
   ASSERT_TRUE(h.type(id("price_amount"), "-5"));  // an amount below 0 cannot be typed
   EXPECT_DOUBLE_EQ(state().price_amount, 0);
 
-  ASSERT_TRUE(h.click(c().remove_tip));
+  ASSERT_TRUE(click(c().remove_tip));
   EXPECT_TRUE(prices(party).empty());
   EXPECT_TRUE(h.shows(c().no_prices));
 }
@@ -330,18 +354,18 @@ TEST_P(PartyScreens, EditAndDeleteFromTheList) {
   start();
   EXPECT_TRUE(h.shows(total(2)));
 
-  ASSERT_TRUE(h.click_nth(c().edit_tip, 1));
+  ASSERT_TRUE(click_nth(c().edit_tip, 1));
   ASSERT_TRUE(state().form_open);
   EXPECT_EQ(state().form.name, "Bharat Steel");
   EXPECT_TRUE(h.shows("₹99.00"));  // its prices came with it
   ASSERT_TRUE(h.type(id("city"), "Nashik"));
-  ASSERT_TRUE(h.click("Save"));
+  ASSERT_TRUE(click("Save"));
   EXPECT_TRUE(h.shows("Nashik"));
   EXPECT_FALSE(h.shows("Nagpur"));
   EXPECT_TRUE(h.shows(total(2)));
 
   const Id document = c().write_document(h.db(), state().form);
-  ASSERT_TRUE(h.click_nth(c().delete_tip, 1));
+  ASSERT_TRUE(click_nth(c().delete_tip, 1));
   EXPECT_TRUE(h.shows(c().deleted));
   EXPECT_TRUE(h.shows(total(1)));
   EXPECT_FALSE(h.shows("Bharat Steel"));
@@ -367,7 +391,7 @@ TEST_P(PartyScreens, TheSearchReQueriesOnChangeAndTheListIsNotReadPerFrame) {
   EXPECT_TRUE(h.shows("Acme Traders"));
   EXPECT_FALSE(h.shows("Bharat"));
 
-  ASSERT_TRUE(h.click("Clear"));
+  ASSERT_TRUE(click("Clear"));
   EXPECT_TRUE(h.shows(total(2)));
 
   // A party written behind the screen's back shows only after a reload.
@@ -381,22 +405,22 @@ TEST_P(PartyScreens, TheSearchReQueriesOnChangeAndTheListIsNotReadPerFrame) {
 
 TEST_P(PartyScreens, CancelReturnsToTheListWithTheStatusLinesCleared) {
   start();
-  ASSERT_TRUE(h.click(c().add_button));
-  ASSERT_TRUE(h.click("Save"));
+  ASSERT_TRUE(click(c().add_button));
+  ASSERT_TRUE(click("Save"));
   EXPECT_TRUE(h.shows(c().blank_name));
   ASSERT_TRUE(h.type(id("name"), "Half typed"));
-  ASSERT_TRUE(h.click("Cancel"));
+  ASSERT_TRUE(click("Cancel"));
   EXPECT_FALSE(state().form_open);
   EXPECT_FALSE(h.shows(c().blank_name));
   EXPECT_EQ(state().form.name, "Half typed");  // kept until the form is next replaced
   EXPECT_TRUE(parties().empty());
-  ASSERT_TRUE(h.click(c().add_button));
+  ASSERT_TRUE(click(c().add_button));
   EXPECT_EQ(h.find_id(id("name"))->value, "");
 }
 
 TEST_P(PartyScreens, SaveIsTheAccentButtonInTheLightTheme) {
   start();
-  ASSERT_TRUE(h.click(c().add_button));
+  ASSERT_TRUE(click(c().add_button));
   h.set_dark(false);
   h.frame();
   const ProbeItem* save = h.find("Save");
@@ -419,6 +443,21 @@ TEST_P(PartyScreens, ALongListDrawsOnlyTheRowsInView) {
   EXPECT_TRUE(h.shows("Party 100000"));
   EXPECT_LT(count_of(c().edit_tip), 40u);
   EXPECT_GT(count_of(c().edit_tip), 5u);
+
+  // The skipped rows still take their room: scrolled to the end, the last one is drawn.
+  ImGuiWindow* list = nullptr;
+  for (ImGuiWindow* w : GImGui->Windows) {
+    // The first match; the grid's own area inside it carries the name in its path too.
+    if (!list && std::string_view(w->Name).find(c().list_scroll) != std::string_view::npos) list = w;
+  }
+  ASSERT_NE(list, nullptr);
+  ImGui::SetScrollY(list, 1e9f);
+  settle();
+  EXPECT_TRUE(h.shows("3000"));
+  EXPECT_TRUE(h.shows("Party 102999"));
+  const ProbeItem* first = h.find("Party 100000");  // the clipper measures its row height on it
+  EXPECT_TRUE(first == nullptr || !first->visible());
+  EXPECT_LT(count_of(c().edit_tip), 40u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, PartyScreens, ::testing::ValuesIn(kCases),
