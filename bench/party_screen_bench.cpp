@@ -1,0 +1,124 @@
+// One frame of the customer list in a headless Dear ImGui context (the program's fonts, no
+// window, no renderer), with 100 and with 10,000 customers loaded: the list draws only the rows
+// in view, so the two should cost about the same.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "db/database.h"
+#include "db/sqlite.h"
+#include "ui/customers/customers.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/mono_clock.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+namespace {
+
+[[noreturn]] void die(const std::string& text) {
+  std::fprintf(stderr, "party screen bench: %s\n", text.c_str());
+  std::abort();
+}
+
+template <class R>
+void check(const R& r) {
+  if (!r) die(r.error());
+}
+
+// A book of `count` customers in a temporary folder, written in one transaction.
+class CustomerBook {
+ public:
+  explicit CustomerBook(int count) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_parties_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) die("no temporary folder");
+    folder_ = pattern;
+    auto opened = Db::open((folder_ / "quorvanest.db").string());
+    if (!opened) die(opened.error());
+    db = std::move(*opened);
+    check(prepare_connection(db));
+    auto txn = Txn::begin(db);
+    check(txn);
+    for (int i = 0; i < count; ++i) {
+      check(db.execute("INSERT INTO customers (name, gstin, address, city, state_code, state_name, pincode, phone, "
+                       "email, notes) VALUES (?1, '27ABCDE1234F1Z5', 'Plot 4, MIDC', 'Pune', '27', 'Maharashtra', "
+                       "'411001', '98765 43210', 'accounts@example.in', '')",
+                       "Customer " + std::to_string(100000 + i)));
+    }
+    check(txn->commit());
+  }
+  ~CustomerBook() {
+    db.close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  CustomerBook(const CustomerBook&) = delete;
+  CustomerBook& operator=(const CustomerBook&) = delete;
+
+  Db db;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// A Dear ImGui context of the program's window size with the embedded fonts.
+class HeadlessContext {
+ public:
+  HeadlessContext() {
+    ctx_ = ImGui::CreateContext(&atlas_);
+    ImGui::SetCurrentContext(ctx_);
+    fonts_ = load_fonts(atlas_);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas_.GetTexDataAsRGBA32(&pixels, &w, &h);
+    atlas_.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1)));
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 820);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.FontDefault = fonts_.body();
+    ImGui::StyleColorsDark();
+  }
+  ~HeadlessContext() { ImGui::DestroyContext(ctx_); }
+  HeadlessContext(const HeadlessContext&) = delete;
+  HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+  template <class Body>
+  void frame(Body&& body) {
+    Ui ui;
+    ui.fonts = &fonts_;
+    ui.now = mono_now();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("Central", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    body(ui);
+    ImGui::End();
+    ImGui::Render();
+  }
+
+ private:
+  ImFontAtlas atlas_;
+  Fonts fonts_;
+  ImGuiContext* ctx_ = nullptr;
+};
+
+void BM_ShowCustomersFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  CustomerBook book(count);
+  HeadlessContext context;
+  CustomersScreen screen(book.db);
+  if (screen.state.list.size() != static_cast<std::size_t>(count)) die("the list did not load");
+  auto draw = [&](Ui& ui) { show_customers(screen, ui, book.db); };
+  for (int i = 0; i < 5; ++i) context.frame(draw);  // let the grid fit its columns
+  for (auto _ : state) context.frame(draw);
+  state.counters["customers"] = count;
+}
+BENCHMARK(BM_ShowCustomersFrame)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv
