@@ -4,10 +4,11 @@
 qv_im=/usr/bin/convert
 [ -x "$qv_im" ] || qv_im=convert
 
-# qv_wait_window PID: prints the id of the program's window once it is mapped (20 s at most).
+# qv_wait_window PID: prints the id of the program's window once it is mapped (60 s at most:
+# a loaded machine may take long to start the software renderer).
 qv_wait_window() {
   local pid=$1 wid
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     kill -0 "$pid" 2>/dev/null || return 1
     wid=$(xdotool search --onlyvisible --class '^Quorvanest$' 2>/dev/null | head -n 1 || true)
     if [ -n "$wid" ]; then
