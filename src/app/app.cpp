@@ -90,8 +90,8 @@ App App::make(CreationContext& context) {
   app.purchases = make_pending_screen(Screen::PurchaseBills);
   app.purchase_orders = make_pending_screen(Screen::PurchaseOrders);
   app.notes = make_pending_screen(Screen::CreditDebitNotes);
-  app.customers = make_pending_screen(Screen::Customers);
-  app.suppliers = make_pending_screen(Screen::Suppliers);
+  app.customers = CustomersScreen(app.db);
+  app.suppliers = SuppliersScreen(app.db);
   app.products = make_pending_screen(Screen::ProductsServices);
   app.godowns = make_pending_screen(Screen::Godowns);
   app.payments = make_pending_screen(Screen::Payments);
@@ -168,8 +168,8 @@ void central_panel(CentralPanelArgs& a, Ui& ui) {
     case Screen::PurchaseBills: show_pending_screen(a.purchases, ui); break;
     case Screen::PurchaseOrders: show_pending_screen(a.purchase_orders, ui); break;
     case Screen::CreditDebitNotes: show_pending_screen(a.notes, ui); break;
-    case Screen::Customers: show_pending_screen(a.customers, ui); break;
-    case Screen::Suppliers: show_pending_screen(a.suppliers, ui); break;
+    case Screen::Customers: show_customers(a.customers, ui, a.db); break;
+    case Screen::Suppliers: show_suppliers(a.suppliers, ui, a.db); break;
     case Screen::ProductsServices: show_pending_screen(a.products, ui); break;
     case Screen::Godowns: show_pending_screen(a.godowns, ui); break;
     case Screen::Payments: show_pending_screen(a.payments, ui); break;
@@ -194,8 +194,14 @@ void reload_current_screen(App& app) {
     case Screen::PurchaseBills: reload_pending_screen(app.purchases); break;
     case Screen::PurchaseOrders: reload_pending_screen(app.purchase_orders); break;
     case Screen::CreditDebitNotes: reload_pending_screen(app.notes); break;
-    case Screen::Customers: reload_pending_screen(app.customers); break;
-    case Screen::Suppliers: reload_pending_screen(app.suppliers); break;
+    case Screen::Customers:
+      reload_customers(app.customers, app.db);
+      reload_customer_prices(app.customers, app.db);
+      break;
+    case Screen::Suppliers:
+      reload_suppliers(app.suppliers, app.db);
+      reload_supplier_prices(app.suppliers, app.db);
+      break;
     case Screen::ProductsServices: reload_pending_screen(app.products); break;
     case Screen::Godowns: reload_pending_screen(app.godowns); break;
     case Screen::Payments: reload_pending_screen(app.payments); break;

@@ -8,7 +8,9 @@
 #include "app/screen.h"
 #include "db/sqlite.h"
 #include "ui/kit/textures.h"
+#include "ui/customers/customers.h"
 #include "ui/kit/ui.h"
+#include "ui/suppliers/suppliers.h"
 
 namespace qv {
 
@@ -35,8 +37,8 @@ struct App {
   PendingScreen purchases;
   PendingScreen purchase_orders;
   PendingScreen notes;
-  PendingScreen customers;
-  PendingScreen suppliers;
+  CustomersScreen customers;
+  SuppliersScreen suppliers;
   PendingScreen products;
   PendingScreen godowns;
   PendingScreen payments;
@@ -69,8 +71,8 @@ struct CentralPanelArgs {
   PendingScreen& purchases;
   PendingScreen& purchase_orders;
   PendingScreen& notes;
-  PendingScreen& customers;
-  PendingScreen& suppliers;
+  CustomersScreen& customers;
+  SuppliersScreen& suppliers;
   PendingScreen& products;
   PendingScreen& godowns;
   PendingScreen& payments;

@@ -19,32 +19,36 @@ namespace {
 using test::AppDriver;
 using test::StatementCounter;
 
-// Where each screen's state sits in App, in Screen order.
-const std::array<std::function<PendingScreen&(App&)>, kScreenCount> kStates = {
-    [](App& a) -> PendingScreen& { return a.dashboard; },
-    [](App& a) -> PendingScreen& { return a.invoices; },
-    [](App& a) -> PendingScreen& { return a.quotations; },
-    [](App& a) -> PendingScreen& { return a.challans; },
-    [](App& a) -> PendingScreen& { return a.recurring; },
-    [](App& a) -> PendingScreen& { return a.purchases; },
-    [](App& a) -> PendingScreen& { return a.purchase_orders; },
-    [](App& a) -> PendingScreen& { return a.notes; },
-    [](App& a) -> PendingScreen& { return a.customers; },
-    [](App& a) -> PendingScreen& { return a.suppliers; },
-    [](App& a) -> PendingScreen& { return a.products; },
-    [](App& a) -> PendingScreen& { return a.godowns; },
-    [](App& a) -> PendingScreen& { return a.payments; },
-    [](App& a) -> PendingScreen& { return a.expenses; },
-    [](App& a) -> PendingScreen& { return a.cash_book; },
-    [](App& a) -> PendingScreen& { return a.outstanding; },
-    [](App& a) -> PendingScreen& { return a.reports; },
-    [](App& a) -> PendingScreen& { return a.export_view; },
-    [](App& a) -> PendingScreen& { return a.settings; },
+// Where each screen's state sits in App, in Screen order; null for a screen that is built
+// (its own tests cover its start-up load and its refresh).
+const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
+    [](App& a) -> PendingScreen* { return &a.dashboard; },
+    [](App& a) -> PendingScreen* { return &a.invoices; },
+    [](App& a) -> PendingScreen* { return &a.quotations; },
+    [](App& a) -> PendingScreen* { return &a.challans; },
+    [](App& a) -> PendingScreen* { return &a.recurring; },
+    [](App& a) -> PendingScreen* { return &a.purchases; },
+    [](App& a) -> PendingScreen* { return &a.purchase_orders; },
+    [](App& a) -> PendingScreen* { return &a.notes; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App& a) -> PendingScreen* { return &a.products; },
+    [](App& a) -> PendingScreen* { return &a.godowns; },
+    [](App& a) -> PendingScreen* { return &a.payments; },
+    [](App& a) -> PendingScreen* { return &a.expenses; },
+    [](App& a) -> PendingScreen* { return &a.cash_book; },
+    [](App& a) -> PendingScreen* { return &a.outstanding; },
+    [](App& a) -> PendingScreen* { return &a.reports; },
+    [](App& a) -> PendingScreen* { return &a.export_view; },
+    [](App& a) -> PendingScreen* { return &a.settings; },
 };
 
 std::array<int, kScreenCount> load_counts(App& app) {
   std::array<int, kScreenCount> out{};
-  for (std::size_t i = 0; i < kScreenCount; ++i) out[i] = kStates[i](app).loads;
+  for (std::size_t i = 0; i < kScreenCount; ++i) {
+    const PendingScreen* state = kStates[i](app);
+    out[i] = state ? state->loads : 0;
+  }
   return out;
 }
 
@@ -67,8 +71,10 @@ TEST(AppStart, OpensTheBookAndStartsOnTheDashboardInTheDarkTheme) {
                                                     "quorvanest_wordmark_dark"}));
   // Every screen state is built once, in Screen order, each for its own screen.
   for (std::size_t i = 0; i < kScreenCount; ++i) {
-    EXPECT_EQ(kStates[i](app).screen, static_cast<Screen>(i));
-    EXPECT_EQ(kStates[i](app).loads, 1) << screen_label(static_cast<Screen>(i));
+    const PendingScreen* state = kStates[i](app);
+    if (!state) continue;
+    EXPECT_EQ(state->screen, static_cast<Screen>(i));
+    EXPECT_EQ(state->loads, 1) << screen_label(static_cast<Screen>(i));
   }
   EXPECT_TRUE(d.shows("quorvanest_wordmark_dark"));
   EXPECT_TRUE(d.shows("quorvanest_app_icon"));
@@ -129,7 +135,7 @@ TEST(Refresh, ReloadsOnlyTheScreenShown) {
     ASSERT_TRUE(d.click(entry_text(s)));
     auto expected = load_counts(app);
     // The export screen holds no loaded data: nothing reloads there.
-    if (s != Screen::Export) ++expected[static_cast<std::size_t>(s)];
+    if (s != Screen::Export && kStates[static_cast<std::size_t>(s)](app)) ++expected[static_cast<std::size_t>(s)];
     ASSERT_TRUE(d.click("\u21BB Refresh"));
     EXPECT_EQ(load_counts(app), expected);
     EXPECT_EQ(app.screen, s);

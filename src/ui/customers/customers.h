@@ -8,6 +8,8 @@
 namespace qv {
 
 struct CustomersScreen {
+  // An empty list view that has read nothing (the application's state before start-up).
+  CustomersScreen() : state(kCustomerScreenKind) {}
   // The list view over a new customer, with the customers read (a failed read shows on the
   // error line; start-up goes on).
   explicit CustomersScreen(Db& db);

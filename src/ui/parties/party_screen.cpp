@@ -428,7 +428,7 @@ void form_view(PartyScreen& s, Ui& ui, Db& db) {
 
 }  // namespace
 
-PartyScreen::PartyScreen(const PartyScreenKind& k, Db& db) : kind(&k) { reload_parties(*this, db); }
+PartyScreen::PartyScreen(const PartyScreenKind& k, Db& db) : PartyScreen(k) { reload_parties(*this, db); }
 
 void reload_parties(PartyScreen& s, Db& db) {
   auto rows = s.kind->list(db, s.search);

@@ -70,8 +70,10 @@ extern const PartyScreenKind kSupplierScreenKind;
 // The state of one party screen; the application keeps one per kind for its whole life, so a
 // half-edited form survives a visit to another screen.
 struct PartyScreen : StatusLines {
-  // Builds the list view over a new party and reads the list; a failed read leaves its text
-  // on the error line. The products are read only when a stored party is opened.
+  // The list view over a new party, nothing read yet.
+  explicit PartyScreen(const PartyScreenKind& k) : kind(&k) {}
+  // The same, then the list read; a failed read leaves its text on the error line. The
+  // products are read only when a stored party is opened.
   PartyScreen(const PartyScreenKind& kind, Db& db);
 
   const PartyScreenKind* kind;

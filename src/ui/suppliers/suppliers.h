@@ -8,6 +8,8 @@
 namespace qv {
 
 struct SuppliersScreen {
+  // An empty list view that has read nothing (the application's state before start-up).
+  SuppliersScreen() : state(kSupplierScreenKind) {}
   // The list view over a new supplier, with the suppliers read (a failed read shows on the
   // error line; start-up goes on).
   explicit SuppliersScreen(Db& db);
