@@ -131,8 +131,10 @@ void head_cell(Ui& ui, std::string_view text, float min_width) {
   w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, left + min_width);
 }
 
+// A plain cell, level with the text of the fields and buttons beside it.
 void cell_text(Ui& ui, std::string_view text_view) {
   ImGui::TableNextColumn();
+  ImGui::AlignTextToFramePadding();
   text(ui, text_view);
 }
 
@@ -307,8 +309,7 @@ void list_view(PartyScreen& s, Ui& ui, Db& db) {
 
 void form_row(Ui& ui, const char* caption) {
   ImGui::TableNextRow();
-  ImGui::TableNextColumn();
-  text(ui, caption);
+  cell_text(ui, caption);
   ImGui::TableNextColumn();
 }
 
