@@ -376,6 +376,24 @@ TEST_P(PartyScreens, EditAndDeleteFromTheList) {
   EXPECT_EQ(copied.gstin, "27ABCDE1234F1Z5");
 }
 
+TEST_P(PartyScreens, AFailedReadOrDeleteFromTheListShowsTheDatabaseTextAndKeepsTheList) {
+  stored_party("Acme Traders");
+  const Id gone = stored_party("Bharat Steel");
+  start();
+  ASSERT_TRUE(h.db().execute(std::string("DELETE FROM ") + c().table + " WHERE id = ?1", gone));
+  ASSERT_TRUE(click_nth(c().edit_tip, 1));  // the row is still listed, the party is not stored
+  EXPECT_FALSE(state().form_open);
+  EXPECT_TRUE(h.shows("Query returned no rows"));
+
+  ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER keep BEFORE DELETE ON ") + c().table +
+                             " BEGIN SELECT RAISE(ABORT, 'kept by the books'); END"));
+  ASSERT_TRUE(click_nth(c().delete_tip, 0));
+  EXPECT_TRUE(h.shows_containing("kept by the books"));
+  EXPECT_FALSE(h.shows(c().deleted));
+  EXPECT_EQ(parties().size(), 1u);
+  EXPECT_TRUE(h.shows(total(2)));  // the list is not re-read after a failure
+}
+
 TEST_P(PartyScreens, TheSearchReQueriesOnChangeAndTheListIsNotReadPerFrame) {
   stored_party("Acme Traders", "Pune");
   stored_party("Bharat", "Nagpur");
