@@ -1,0 +1,23 @@
+#pragma once
+// The GSTR-1 B2B list of a period: one CSV row per GST rate of every Finalized invoice made out
+// to a customer with a GSTIN.
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "models/documents.h"
+#include "platform/result.h"
+
+namespace qv {
+
+inline constexpr std::string_view kNoB2bInvoices = "No B2B (GSTIN) finalized invoices in this range.";
+
+// "gstr1_b2b_{from}_to_{to}.csv". The writer picks its invoices itself: Drafts, Cancelled ones
+// and those whose customer GSTIN is blank are left out whatever the list holds. Each rate row
+// sums the lines within 0.001 of the rate, scaled by the invoice's (1 - discount / 100) so the
+// rows add up to the discounted invoice; an invoice without lines gives one row at rate 0 with
+// its stored totals. kNoB2bInvoices when no row is left (no file is written).
+[[nodiscard]] Result<std::filesystem::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices,
+                                                                 std::string_view from, std::string_view to);
+
+}  // namespace qv
