@@ -81,7 +81,7 @@ std::optional<fs::path> expand_home(const std::string& value, const fs::path& ho
 
 }  // namespace
 
-Result<fs::path> documents_folder() {
+std::optional<fs::path> find_documents_folder() {
 #ifdef _WIN32
   fs::path profile = absolute_env("USERPROFILE");
   if (!profile.empty()) return profile / "Documents";
@@ -96,6 +96,11 @@ Result<fs::path> documents_folder() {
   }
   if (!home.empty()) return home / "Documents";
 #endif
+  return std::nullopt;
+}
+
+Result<fs::path> documents_folder() {
+  if (auto dir = find_documents_folder()) return *dir;
   std::error_code ec;
   fs::path tmp = fs::temp_directory_path(ec);
   if (ec) return fail(ec.message());

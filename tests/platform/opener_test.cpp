@@ -1,0 +1,93 @@
+#include "platform/opener.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/stub_programs.h"
+#include "support/temp_env.h"
+
+namespace qv {
+namespace {
+
+using test::StubPrograms;
+using test::TempEnv;
+using Args = std::vector<std::string>;
+
+// Whatever the target holds reaches the opener as one argument, byte for byte: nothing is
+// read by a shell on the way.
+TEST(Opener, HandsTheTargetOverAsOneVerbatimArgument) {
+  TempEnv env;
+  StubPrograms bin(env, true);
+  bin.add(default_opener(), 0);
+  const std::vector<std::string> targets = {
+      "/home/a b/Documents/Quorvanest/INV_1_2026-03-05.pdf",
+      "/tmp/it's \"quoted\" & $(touch pwned) `id` ; x.pdf",
+      "https://wa.me/919800000000?text=Invoice%20INV-1&x=1",
+  };
+  for (const std::string& target : targets) {
+    std::filesystem::remove(bin.dir() / (std::string(default_opener()) + ".done"));
+    ASSERT_TRUE(open_with_default_app(target).has_value()) << target;
+    EXPECT_EQ(bin.args_of(default_opener()), Args{target});
+  }
+  EXPECT_FALSE(std::filesystem::exists(env.root() / "home" / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST(Opener, ATargetStartingWithADashIsNeverAnOption) {
+  TempEnv env;
+  StubPrograms bin(env, true);
+  bin.add(default_opener(), 0);
+  ASSERT_TRUE(open_with_default_app("--help.pdf").has_value());
+  EXPECT_EQ(bin.args_of(default_opener()), Args{"./--help.pdf"});
+}
+
+TEST(Opener, FailuresAreReportedWithTheirReason) {
+  TempEnv env;
+  StubPrograms bin(env, true);
+  const std::string opener = default_opener();
+
+  // Nothing on PATH to open with.
+  auto missing = open_with_default_app("/tmp/x.pdf");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error(), "Could not run " + opener + ": No such file or directory");
+
+  // The opener starts and gives up at once (no handler for the file type).
+  bin.add(opener, 4);
+  auto refused = open_with_default_app("/tmp/x.pdf", std::chrono::seconds(10));
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), opener + " exited with status 4");
+
+  auto empty = open_with_default_app("");
+  ASSERT_FALSE(empty.has_value());
+  EXPECT_EQ(empty.error(), "Nothing to open");
+}
+
+// An opener that keeps running (it runs the viewer in the foreground) is not waited for: the
+// call returns once the grace is over, while the stub still waits to be released. Its later
+// failure exit belongs to the viewer and is no longer reported.
+TEST(Opener, DoesNotWaitForAnOpenerThatKeepsRunning) {
+  TempEnv env;
+  StubPrograms bin(env);
+  const std::filesystem::path release = bin.dir() / "release";
+  const std::filesystem::path released = bin.dir() / "released";
+  bin.add(default_opener(), 1,
+          "while ! [ -e \"${0%/*}/release\" ]; do sleep 0.02; done\n: > \"${0%/*}/released\"");
+  const bool opened = open_with_default_app("/tmp/x.pdf", std::chrono::milliseconds(50)).has_value();
+  const bool still_running = !std::filesystem::exists(released);
+  test::write_file(release, "");
+  // The stub must be gone before the test's folder is removed.
+  for (int i = 0; i < 1000 && !std::filesystem::exists(released); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(still_running);
+  EXPECT_EQ(bin.args_of(default_opener()), Args{"/tmp/x.pdf"});
+  EXPECT_TRUE(std::filesystem::exists(released));
+}
+
+}  // namespace
+}  // namespace qv
