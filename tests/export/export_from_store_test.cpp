@@ -1,0 +1,126 @@
+// The writers fed the way the export run feeds them: documents saved through the stores and
+// read back by the period queries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "db/documents_in_range.h"
+#include "db/gst_summary.h"
+#include "db/invoices.h"
+#include "db/purchase_bills.h"
+#include "export/gstr1.h"
+#include "export/hsn_csv.h"
+#include "export/registers.h"
+#include "export/tally_xml.h"
+#include "export_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class ExportFromStoreTest : public ExportTest {
+ protected:
+  Db db;
+  void SetUp() override {
+    auto opened = open_database();
+    ASSERT_TRUE(opened) << opened.error();
+    db = std::move(*opened);
+  }
+
+  Invoice saved_invoice(const char* day, double discount, std::vector<LineItem> items, bool inter_state,
+                        DocStatus status = DocStatus::Finalized) {
+    Invoice inv = sample_invoice();
+    inv.invoice_no.clear();
+    inv.invoice_date = date(day);
+    inv.discount_percent = discount;
+    inv.inter_state = inter_state;
+    inv.items = std::move(items);
+    inv.status = status;
+    auto id = save_invoice(db, inv);
+    EXPECT_TRUE(id) << id.error();
+    return inv;
+  }
+};
+
+// Discounted invoices at several rates: the GSTR-1 rows, the HSN summary and the Tally vouchers
+// all carry the discounted values, so they agree with the invoices' own totals.
+TEST_F(ExportFromStoreTest, DiscountedInvoicesAgreeAcrossGstr1HsnAndTally) {
+  saved_invoice("2026-04-02", 10,
+                {line("Tea", "0902", 10, 100, 5), line("Widget", "8471", 3, 333.33, 18), line("Cable", "8544", 7, 12.5, 18)},
+                false);
+  saved_invoice("2026-04-09", 7.5, {line("Widget", "8471", 1, 999.99, 18), line("Tea", "0902", 2, 50, 5)}, true);
+  saved_invoice("2026-04-20", 0, {line("Service", "9987", 1, 1500, 18)}, false);
+  saved_invoice("2026-04-21", 20, {line("Draft widget", "8471", 1, 100, 18)}, false, DocStatus::Draft);
+
+  auto invoices = invoices_in_range(db, "2026-04-01", "2026-04-30", true);
+  ASSERT_TRUE(invoices) << invoices.error();
+  ASSERT_EQ(invoices->size(), 3u);
+  auto hsn = hsn_summary(db, "2026-04-01", "2026-04-30", true);
+  ASSERT_TRUE(hsn) << hsn.error();
+
+  auto gstr1 = export_gstr1_b2b_csv(*invoices, "2026-04-01", "2026-04-30");
+  auto summary = export_hsn_summary_csv(*hsn, "2026-04-01", "2026-04-30", true);
+  auto register_file = export_sales_csv(*invoices, "2026-04-01", "2026-04-30");
+  auto tally = export_tally_sales(BusinessProfile{}, *invoices, "2026-04-01", "2026-04-30");
+  ASSERT_TRUE(gstr1 && summary && register_file && tally);
+
+  // Per invoice, the rate rows add up to its taxable and tax totals (each row rounded once).
+  std::map<std::string, double> taxable, tax;
+  double gstr1_taxable = 0;
+  const Rows rows = python_csv(*gstr1);
+  ASSERT_EQ(rows.size(), 1u + 2 + 2 + 1);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    taxable[rows[i][2]] += std::stod(rows[i][10]);
+    tax[rows[i][2]] += std::stod(rows[i][11]) + std::stod(rows[i][12]) + std::stod(rows[i][13]);
+    gstr1_taxable += std::stod(rows[i][10]);
+  }
+  for (const Invoice& inv : *invoices) {
+    EXPECT_NEAR(taxable[inv.invoice_no], inv.taxable_total, 0.011) << inv.invoice_no;
+    EXPECT_NEAR(tax[inv.invoice_no], inv.cgst_total + inv.sgst_total + inv.igst_total, 0.021) << inv.invoice_no;
+  }
+  double hsn_taxable = 0;
+  const Rows hsn_rows = python_csv(*summary);
+  for (size_t i = 1; i < hsn_rows.size(); ++i) hsn_taxable += std::stod(hsn_rows[i][3]);
+  EXPECT_NEAR(gstr1_taxable, hsn_taxable, 0.03);
+
+  const Rows register_rows = python_csv(*register_file);
+  EXPECT_EQ(register_rows.size(), 1u + 3 + 2 + 1);
+
+  int status = -1;
+  EXPECT_EQ(xmllint_errors(*tally, &status), "");
+  EXPECT_EQ(status, 0);
+  const auto vouchers = python_vouchers(*tally);
+  ASSERT_EQ(vouchers.size(), 3u);
+  for (const auto& v : vouchers) EXPECT_EQ(v.sum, "0.00") << v.number;
+}
+
+TEST_F(ExportFromStoreTest, SavedBillsGiveBalancedPurchaseVouchersAndRegisterRows) {
+  for (const char* day : {"2026-04-03", "2026-04-18"}) {
+    PurchaseBill bill = sample_bill();
+    bill.bill_no.clear();
+    bill.bill_date = date(day);
+    bill.items.push_back(line("Paint & primer", "3208", 4, 412.37, 28, "Ltr"));
+    bill.inter_state = std::string(day) == "2026-04-18";
+    auto id = save_purchase_bill(db, bill);
+    ASSERT_TRUE(id) << id.error();
+  }
+  auto bills = purchase_bills_in_range(db, "2026-04-01", "2026-04-30", true);
+  ASSERT_TRUE(bills) << bills.error();
+  auto tally = export_tally_purchases(BusinessProfile{}, *bills, "2026-04-01", "2026-04-30");
+  auto register_file = export_purchases_csv(*bills, "2026-04-01", "2026-04-30");
+  ASSERT_TRUE(tally && register_file);
+  int status = -1;
+  EXPECT_EQ(xmllint_errors(*tally, &status), "");
+  const auto vouchers = python_vouchers(*tally);
+  ASSERT_EQ(vouchers.size(), 2u);
+  for (const auto& v : vouchers) EXPECT_EQ(v.sum, "0.00") << v.number;
+  const Rows rows = python_csv(*register_file);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[2][6], "Paint & primer");
+}
+
+}  // namespace
+}  // namespace qv::test
