@@ -1,0 +1,240 @@
+#include "ui/invoices/invoice_editor.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/dates.h"
+#include "ui/invoices/invoice_grid.h"
+#include "ui/invoices/invoice_lines.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+using invoice_grid::next_cell;
+using invoice_grid::text_cell;
+
+// The editor body, top to bottom.
+constexpr InvoiceEditorSection kInvoiceEditorSections[] = {
+    {0, false, invoice_details_section},
+    {0, false, invoice_bill_to_section},
+    {10, false, invoice_line_items_heading},
+    {0, false, invoice_line_items_section},
+    {4, true, invoice_add_line_section},
+    {12, false, invoice_totals_section},
+    {8, false, invoice_notes_section},
+    {14, false, invoice_seller_footer},
+};
+
+constexpr Date kLastStorableDate{std::chrono::year{9999}, std::chrono::December, std::chrono::day{31}};
+
+std::string godown_text(const Warehouse& w) { return w.is_default ? w.name + " ★" : w.name; }
+
+const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
+  auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
+  return it == warehouses.end() ? nullptr : &*it;
+}
+
+// The customer box shows the chosen customer as the list has it now; one that has gone from
+// the list shows the name stored on the invoice. Deleting a customer clears the invoice's
+// customer id but keeps its name, so an invoice with a name and no id still names it here.
+std::string customer_box_text(const std::vector<Party>& customers, Id picked, const Invoice& inv) {
+  if (picked == 0) return inv.customer_name.empty() ? "— Select customer —" : inv.customer_name;
+  auto it = std::find_if(customers.begin(), customers.end(), [&](const Party& p) { return p.id == picked; });
+  return it != customers.end() ? it->name : inv.customer_name;
+}
+
+// A caption cell of the header grid.
+void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
+
+void header_row_number_and_date(Ui& ui, Invoice& inv, bool read_only) {
+  invoice_grid::next_row();
+  caption(ui, "Invoice No");
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  label(ui, ink_text(ui, inv.invoice_no).make_strong());
+  caption(ui, "Date");
+  next_cell();
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, ymd(inv.invoice_date));
+  } else {
+    // Moving the invoice date moves neither the due date nor the terms.
+    date_field(ui, "inv_date", inv.invoice_date, 120);
+  }
+}
+
+void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool read_only) {
+  invoice_grid::next_row();
+  caption(ui, "Due date");
+  next_cell();
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, ymd(inv.due_date));
+  } else {
+    invoice_due_terms_row(ui, inv.invoice_date, inv.due_date, inv.payment_terms, business);
+  }
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  weak_text(ui, "Terms + due date on PDF & aging");
+  next_cell();
+}
+
+void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& warehouses, bool read_only) {
+  invoice_grid::next_row();
+  caption(ui, "Godown");
+  next_cell();
+  const Warehouse* chosen = find_warehouse(warehouses, inv.warehouse_id);
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, chosen ? chosen->name : "—");
+  } else if (begin_combo(ui, "inv_wh", chosen ? godown_text(*chosen) : "— Select —", 200)) {
+    invoice_godown_picker(ui, warehouses, inv.warehouse_id);
+    end_combo(ui);
+  }
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  weak_text(ui, "Stock issued from this location");
+  next_cell();
+}
+
+void header_row_customer(Ui& ui, Invoice& inv, const std::vector<Party>& customers, const BusinessProfile& business,
+                         Id& picked_customer_id, bool read_only) {
+  invoice_grid::next_row();
+  caption(ui, "Customer *");
+  next_cell();
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, inv.customer_name);
+  } else if (begin_combo(ui, "inv_customer", customer_box_text(customers, picked_customer_id, inv), 280)) {
+    Party chosen;
+    chosen.id = -1;  // stays -1 unless a row is clicked
+    party_picker(ui, customers, picked_customer_id, chosen);
+    end_combo(ui);
+    // Applied before the tax type below is drawn, so this frame already shows its effect.
+    if (chosen.id != -1) {
+      picked_customer_id = chosen.id;
+      inv.set_party(chosen, business.state_code);
+    }
+  }
+  caption(ui, "Tax type");
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  label(ui, styled(inv.inter_state ? "Inter-state (IGST)" : "Intra-state (CGST + SGST)")
+                .make_strong()
+                .colored(ui.dark ? palette(true).text : kInk));
+}
+
+void header_row_supply(Ui& ui, const Invoice& inv) {
+  invoice_grid::next_row();
+  caption(ui, "Place of Supply");
+  caption(ui, inv.place_of_supply);
+  caption(ui, "Customer GSTIN");
+  caption(ui, inv.customer_gstin.empty() ? "Unregistered" : inv.customer_gstin);
+}
+
+void draw_section(InvoiceEditorFrame& f, const InvoiceEditorSection& section) {
+  if (section.editable_only && f.read_only) return;
+  if (section.space_before > 0) space(f.ui, section.space_before);
+  section.draw(f);
+}
+
+}  // namespace
+
+void invoice_editor(InvoicesScreen& s, Ui& ui, Db& db, bool read_only) {
+  InvoiceEditorFrame f{s, ui, db, read_only, {}};
+  for (const InvoiceEditorSection& section : kInvoiceEditorSections) draw_section(f, section);
+}
+
+void invoice_editor_page_header(InvoicesScreen& s, Ui& ui) {
+  page_header(ui, s.form.id == 0 ? "New Tax Invoice" : "Edit Invoice");
+}
+
+void invoice_details_section(InvoiceEditorFrame& f) {
+  begin_hscroll(f.ui, "invoice_details");
+  if (invoice_grid::begin_grid("inv_header", 4, {.striped = false, .spacing = ImVec2(12, 8)})) {
+    invoice_header_grid(f.ui, f.s.form, f.s.customers, f.s.warehouses, f.s.business, f.s.picked_customer_id,
+                        f.read_only);
+    invoice_grid::end_grid();
+  }
+  end_hscroll(f.ui);
+}
+
+void invoice_bill_to_section(InvoiceEditorFrame& f) {
+  if (!f.s.form.customer_address.empty()) text(f.ui, "Bill to: " + f.s.form.customer_address);
+}
+
+void invoice_line_items_heading(InvoiceEditorFrame& f) { section_heading(f.ui, "Line Items"); }
+
+void invoice_notes_section(InvoiceEditorFrame& f) {
+  text(f.ui, "Notes");
+  if (f.read_only) {
+    text(f.ui, f.s.form.notes);
+    return;
+  }
+  FieldOptions o;
+  o.hint = "Payment terms, delivery notes…";
+  const float height = ImGui::GetTextLineHeight() * 2 + ImGui::GetStyle().FramePadding.y * 2;
+  multiline_field(f.ui, "inv_notes", f.s.form.notes, ImVec2(-1, height), o);
+}
+
+void invoice_seller_footer(InvoiceEditorFrame& f) {
+  separator(f.ui);
+  const BusinessProfile& b = f.s.business;
+  weak_text(f.ui, "Seller: " + b.name + "  ·  GSTIN: " + (b.gstin.empty() ? std::string("Not set") : b.gstin) +
+                      "  ·  " + b.state_code + " - " + b.state_name);
+}
+
+void invoice_header_grid(Ui& ui, Invoice& inv, const std::vector<Party>& customers,
+                         const std::vector<Warehouse>& warehouses, const BusinessProfile& business,
+                         Id& picked_customer_id, bool read_only) {
+  header_row_number_and_date(ui, inv, read_only);
+  header_row_due(ui, inv, business, read_only);
+  header_row_godown(ui, inv, warehouses, read_only);
+  header_row_customer(ui, inv, customers, business, picked_customer_id, read_only);
+  header_row_supply(ui, inv);
+}
+
+void invoice_due_terms_row(Ui& ui, Date invoice_date, Date& due_date, std::string& payment_terms,
+                           const BusinessProfile& business) {
+  begin_row(ui);
+  // A typed due date leaves the terms as they are.
+  date_field(ui, "inv_due", due_date, 110);
+  if (begin_combo(ui, "inv_terms", payment_terms.empty() ? "Terms…" : payment_terms, 120)) {
+    payment_term_picker(ui, parse_payment_terms(business), invoice_date, due_date, payment_terms);
+    end_combo(ui);
+  }
+  end_row(ui);
+}
+
+void payment_term_picker(Ui& ui, const std::vector<PaymentTerm>& terms, Date invoice_date, Date& due_date,
+                         std::string& payment_terms) {
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const PaymentTerm& t = terms[i];
+    ImGui::PushID(static_cast<int>(i));
+    if (selectable(ui, t.name, payment_terms == t.name)) {
+      payment_terms = t.name;
+      due_date = due_date_for_term(invoice_date, t.days);
+    }
+    ImGui::PopID();
+  }
+}
+
+void invoice_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id) {
+  for (std::size_t i = 0; i < warehouses.size(); ++i) {
+    const Warehouse& w = warehouses[i];
+    ImGui::PushID(static_cast<int>(i));
+    if (selectable(ui, godown_text(w), w.id == warehouse_id)) warehouse_id = w.id;
+    ImGui::PopID();
+  }
+}
+
+Date due_date_for_term(Date invoice_date, std::int64_t days) {
+  if (!invoice_date.ok()) return invoice_date;
+  const Date due = add_days(invoice_date, days);
+  return due > kLastStorableDate ? kLastStorableDate : due;
+}
+
+}  // namespace qv

@@ -1,0 +1,67 @@
+#pragma once
+// The grid pieces the invoice list and editor draw with: grids whose columns fit their
+// contents, cells with a minimum width, rows drawn only where they are visible, and the
+// number drags of the line grid and the totals.
+#include <imgui.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ui/kit/ui.h"
+#include "ui/kit/widgets.h"
+
+namespace qv::invoice_grid {
+
+struct GridLook {
+  bool striped = false;
+  ImVec2 spacing{20, 10};  // the gap between cells; half of it pads each side
+};
+
+// A grid as wide as its columns, so the horizontal scroll area around it scrolls instead of
+// squeezing them. True when it is drawn: then fill it and call end_grid.
+[[nodiscard]] bool begin_grid(const char* id, int columns, const GridLook& look);
+void end_grid();
+
+// Starts a grid row at least `min_height` high (cell padding excluded), so rows of grids
+// drawn side by side line up.
+void next_row(float min_height = 0);
+// Moves to the next cell; the cell's column is at least `min_width` wide.
+void next_cell(float min_width = 0);
+// A column head (grid_header_cell) in the next cell.
+void head_cell(Ui& ui, std::string_view text, float min_width = 0);
+// A label in the next cell, level with the framed widgets of the row.
+void text_cell(Ui& ui, std::string_view text, float min_width = 0);
+void text_cell(Ui& ui, const StyledText& text, float min_width = 0);
+
+// Calls draw(i) for the rows [0, count) that fall inside the visible area, each in a grid row
+// of `row_height` and an id scope of its index, so a frame costs the same at a hundred rows as
+// at a hundred thousand.
+template <class DrawRow>
+void visible_rows(std::size_t count, float row_height, DrawRow&& draw) {
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(count));
+  while (clipper.Step()) {
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+      next_row(row_height);
+      ImGui::PushID(i);
+      draw(static_cast<std::size_t>(i));
+      ImGui::PopID();
+    }
+  }
+}
+
+struct DragSpec {
+  double min = 0, max = 0;
+  float speed = 1;
+  const char* format = "%.2f";  // may carry a prefix or suffix: "₹%.2f", "%.1f%%"
+  float width = 80;
+};
+// A number dragged within [min, max] or typed after a plain click; kept in range whichever way
+// it is entered. True when the value changed.
+bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& spec);
+
+// printf-style formatting into a std::string.
+[[nodiscard]] std::string format(const char* fmt, double value);
+
+}  // namespace qv::invoice_grid

@@ -1,0 +1,277 @@
+#include "ui/invoices/invoices_screen.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "db/attachments.h"
+#include "db/business_store.h"
+#include "db/invoices.h"
+#include "db/numbering.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "models/money.h"
+#include "models/payment_terms.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+#include "ui/invoices/invoice_editor.h"
+#include "ui/invoices/invoice_grid.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+using invoice_grid::head_cell;
+using invoice_grid::next_cell;
+using invoice_grid::text_cell;
+
+constexpr float kListColumnMin = 70.0f;
+// Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
+constexpr float kListRowHeight = kMinInteractHeight;
+
+// What the row menus asked for during the grid; each remembers the last row that asked.
+struct RowRequests {
+  std::optional<Id> edit;
+  std::optional<Id> duplicate;
+  std::optional<Id> remove;
+  std::optional<Id> receive;
+};
+
+void invoice_search_bar(InvoicesScreen& s, Ui& ui, Db& db) {
+  begin_row(ui);
+  text(ui, "Search:");
+  FieldOptions field;
+  field.width = 280;
+  field.hint = "Invoice #, customer, GSTIN…";
+  if (text_field(ui, "inv_search", s.search, field)) reload_invoices(s, db);
+  if (button(ui, "Clear")) {
+    s.search.clear();
+    reload_invoices(s, db);
+  }
+  end_row(ui);
+}
+
+void invoice_row_menu(Ui& ui, const Invoice& inv, RowRequests& req) {
+  begin_row(ui);
+  if (edit_icon_button(ui, "Edit invoice")) req.edit = inv.id;
+  if (small_button(ui, "Dup", "Duplicate as new draft")) req.duplicate = inv.id;
+  if (inv.status != DocStatus::Finalized) {
+    if (delete_icon_button(ui, "Delete this invoice")) req.remove = inv.id;
+  } else if (can_receive_payment(inv)) {
+    if (small_button(ui, "Receive payment", "Open Payments with this invoice selected")) req.receive = inv.id;
+  }
+  end_row(ui);
+}
+
+void invoice_list_rows(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
+  invoice_grid::next_row();
+  for (const char* head : {"S.No.", "Invoice #", "Date", "Customer", "Type", "Status", "Amount", "Payment", "Due",
+                           "Action"}) {
+    head_cell(ui, head, kListColumnMin);
+  }
+  invoice_grid::visible_rows(s.list.size(), kListRowHeight, [&](std::size_t i) {
+    const Invoice& inv = s.list[i];
+    const bool finalized = inv.status == DocStatus::Finalized;
+    text_cell(ui, std::to_string(i + 1), kListColumnMin);
+    text_cell(ui, inv.invoice_no, kListColumnMin);
+    text_cell(ui, ymd(inv.invoice_date), kListColumnMin);
+    text_cell(ui, inv.customer_name, kListColumnMin);
+    text_cell(ui, inv.inter_state ? "IGST" : "CGST+SGST", kListColumnMin);
+    next_cell(kListColumnMin);
+    const std::string_view status = to_text(inv.status);
+    pill(ui, status, doc_status_colors(status));
+    text_cell(ui, rupee_text(inv.grand_total), kListColumnMin);
+    next_cell(kListColumnMin);
+    status_pill(ui, finalized ? invoice_payment_status(inv) : "—");
+    text_cell(ui, finalized ? rupee_text(invoice_amount_due(inv)) : "—", kListColumnMin);
+    next_cell(kListColumnMin);
+    invoice_row_menu(ui, inv, req);
+  });
+}
+
+void invoice_list_panel(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
+  begin_hscroll(ui, "invoice_list");
+  if (invoice_grid::begin_grid("invoices_grid", 10, {.striped = true, .spacing = ImVec2(20, 10)})) {
+    invoice_list_rows(s, ui, req);
+    invoice_grid::end_grid();
+  }
+  end_hscroll(ui);
+  if (s.list.empty()) text(ui, "No invoices yet.");
+}
+
+void duplicate_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
+  auto copy = duplicate_invoice(db, id);
+  if (!copy) {
+    s.error = copy.error();
+    return;
+  }
+  open_invoice(s, db, *copy);
+  s.set_flash("Duplicated as draft.");
+}
+
+void delete_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
+  if (auto done = delete_invoice(db, id); !done) {
+    s.error = done.error();
+    return;
+  }
+  s.set_flash("Invoice deleted.");
+  reload_invoices(s, db);
+}
+
+void invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
+  bool new_requested = false;
+  page_header(ui, "Invoices", [&](Ui& area) {
+    primary_action_style(area);
+    ButtonOptions o;
+    o.strong = true;
+    if (button(area, "+ New Invoice", o)) new_requested = true;
+  });
+  // The list below still draws this frame; the editor shows from the next one.
+  if (new_requested) new_invoice(s, db);
+
+  begin_hscroll(ui, "invoice_search");
+  invoice_search_bar(s, ui, db);
+  end_hscroll(ui);
+
+  const std::string count = std::to_string(s.list.size());
+  strong_text(ui, is_blank(s.search) ? "Total invoices: " + count : "Search results: " + count);
+  show_status_lines(ui, s);
+  space(ui, 8);
+
+  RowRequests req;
+  begin_vscroll(ui, "invoice_list_scroll");
+  invoice_list_panel(s, ui, req);
+  end_vscroll(ui);
+
+  // Carried out after the whole grid, in this order.
+  if (req.edit) open_invoice(s, db, *req.edit);
+  if (req.duplicate) duplicate_listed_invoice(s, db, *req.duplicate);
+  if (req.remove) delete_listed_invoice(s, db, *req.remove);
+  if (req.receive) s.receive_payment_request = *req.receive;
+}
+
+void invoice_payment_note(const InvoicesScreen& s, Ui& ui) {
+  begin_row(ui);
+  text(ui, "Paid " + rupee_text(s.form.paid) + " · Due " + rupee_text(invoice_amount_due(s.form)));
+  weak_text(ui, "(from Payments → allocate to this invoice)");
+  end_row(ui);
+}
+
+void invoice_editor_view(InvoicesScreen& s, Ui& ui, Db& db) {
+  invoice_editor_page_header(s, ui);
+  show_status_lines(ui, s);
+  if (s.form.status == DocStatus::Finalized) {
+    invoice_payment_note(s, ui);
+    space(ui, 4);
+  }
+  begin_vscroll(ui, "invoice_editor_scroll");
+  invoice_editor(s, ui, db, s.form.status != DocStatus::Draft);
+  end_vscroll(ui);
+}
+
+// A fresh default line: no product, unit "Nos", quantity 1, GST 18 %, amounts 0.
+LineItem default_line() { return LineItem{}; }
+
+}  // namespace
+
+InvoicesScreen InvoicesScreen::make(Db& db) {
+  InvoicesScreen s;
+  load_invoice_masters(s, db);
+  // A failed master read must stay visible even when the list then loads.
+  const std::string masters_error = s.error;
+  reload_invoices(s, db);
+  if (s.error.empty()) s.error = masters_error;
+  return s;
+}
+
+void reload_invoices(InvoicesScreen& s, Db& db) {
+  auto rows = list_invoices(db, s.search);
+  if (!rows) {
+    s.error = rows.error();
+    return;
+  }
+  s.list = std::move(*rows);
+  s.error.clear();
+}
+
+void load_invoice_masters(InvoicesScreen& s, Db& db) {
+  if (auto b = get_business(db)) s.business = std::move(*b);
+  else s.error = b.error();
+  if (auto c = list_customers(db, "")) s.customers = std::move(*c);
+  else s.error = c.error();
+  if (auto p = list_products(db, "")) s.products = std::move(*p);
+  else s.error = p.error();
+  auto w = list_warehouses(db);
+  s.warehouses = w ? std::move(*w) : std::vector<Warehouse>{};
+
+  if (s.form.warehouse_id <= 0 && !s.warehouses.empty()) {
+    auto def = std::find_if(s.warehouses.begin(), s.warehouses.end(), [](const Warehouse& x) { return x.is_default; });
+    s.form.warehouse_id = def != s.warehouses.end() ? def->id : s.warehouses.front().id;
+  }
+}
+
+void reload_invoice_attachments(InvoicesScreen& s, Db& db) {
+  if (s.form.id < 1) {
+    s.attachments.clear();
+    return;
+  }
+  auto rows = list_attachments(db, "invoice", s.form.id);
+  s.attachments = rows ? std::move(*rows) : std::vector<Attachment>{};
+}
+
+void open_invoice(InvoicesScreen& s, Db& db, Id id) {
+  load_invoice_masters(s, db);
+  auto inv = get_invoice(db, id);
+  if (!inv) {
+    s.error = inv.error();
+    return;
+  }
+  s.picked_customer_id = inv->customer_id.value_or(0);
+  s.form = std::move(*inv);
+  if (s.form.items.empty()) s.form.items.push_back(default_line());
+  reload_invoice_attachments(s, db);
+  s.clear_status();
+  s.editing = true;
+}
+
+void new_invoice(InvoicesScreen& s, Db& db) {
+  load_invoice_masters(s, db);
+  s.form = Invoice::make();
+  if (auto no = next_invoice_no(db)) s.form.invoice_no = std::move(*no);
+  apply_default_payment_terms(s.business, s.form);
+  s.picked_customer_id = 0;
+  s.attachments.clear();
+  s.clear_status();
+  s.editing = true;
+}
+
+void show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
+  if (s.editing) invoice_editor_view(s, ui, db);
+  else invoice_list_view(s, ui, db);
+}
+
+std::string_view invoice_payment_status(const Invoice& inv) {
+  if (inv.status != DocStatus::Finalized) return {};
+  if (inv.paid <= 0.01) return "Unpaid";
+  if (inv.grand_total <= inv.paid + 0.05) return "Paid";
+  return "Partial";
+}
+
+double invoice_amount_due(const Invoice& inv) {
+  const double due = round2(inv.grand_total - inv.paid);
+  return due > 0 ? due : 0.0;  // never -0.00 on screen
+}
+
+bool can_receive_payment(const Invoice& inv) {
+  return inv.status == DocStatus::Finalized && invoice_amount_due(inv) > 0.01;
+}
+
+std::string rupee_text(double amount) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
+  return buf;
+}
+
+}  // namespace qv

@@ -1,0 +1,78 @@
+#pragma once
+// The Sales invoices screen: the list of tax invoices with search and row actions, and the
+// editor of one invoice. The whole state is one InvoicesScreen that the application keeps for
+// its life, so a half-edited invoice survives a visit to another screen. The editor's body is
+// in invoice_editor.h, its line grid and totals in invoice_lines.h.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "db/warehouses.h"
+#include "models/attachment.h"
+#include "models/business.h"
+#include "models/documents.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/product.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+struct InvoicesScreen : StatusLines {
+  // The state before anything is read: a new invoice in the form, the built-in profile, empty
+  // lists, the list view.
+  InvoicesScreen() = default;
+  // The same, then the masters and the list read. A failed read leaves its text on the error
+  // line; the screen is still usable.
+  [[nodiscard]] static InvoicesScreen make(Db& db);
+
+  Invoice form = Invoice::make();  // id 0 = not saved yet; `paid` as read with it
+  std::string search;              // as typed
+  std::vector<Invoice> list;       // list_invoices for `search`, highest number first
+  std::vector<Party> customers;
+  std::vector<Product> products;
+  std::vector<Warehouse> warehouses;
+  BusinessProfile business;
+  std::string barcode_text;
+  std::string last_pdf_path;  // the last exported PDF (empty = none)
+  std::vector<Attachment> attachments;  // of the invoice in `form`
+  Id picked_customer_id = 0;            // the customer shown in the editor's box; 0 = none
+  bool editing = false;                 // the editor is shown instead of the list
+  // Set by a row's "Receive payment"; the shell takes it right after show_invoices.
+  std::optional<Id> receive_payment_request;
+};
+
+// Re-reads the list with the search exactly as typed. Success clears the error line; a failure
+// keeps the rows on screen and shows the error.
+void reload_invoices(InvoicesScreen& s, Db& db);
+// Re-reads the business profile, the customers, the products and the warehouses (a failed
+// read keeps the old profile or list and shows the error; failed warehouses empty the list
+// silently), then gives a form without a godown the default one.
+void load_invoice_masters(InvoicesScreen& s, Db& db);
+// The attachments of the stored invoice in the form; empty for an unsaved one or on failure.
+void reload_invoice_attachments(InvoicesScreen& s, Db& db);
+// Loads a stored invoice into the editor and shows it; an invoice without lines gets the
+// default line. A failed read shows the error and leaves everything else as it was.
+void open_invoice(InvoicesScreen& s, Db& db, Id id);
+// Starts a new invoice in the editor: today's date, the proposed number (empty when none can
+// be proposed), the business's default payment terms and one default line.
+void new_invoice(InvoicesScreen& s, Db& db);
+
+// The per-frame body: the editor while `editing`, else the list.
+void show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
+
+// Payment state of a Finalized invoice: "Unpaid" when 0.01 or less is allocated, "Paid" when
+// the total is at most 0.05 above the allocated sum, else "Partial". Empty for other statuses.
+[[nodiscard]] std::string_view invoice_payment_status(const Invoice& inv);
+// The total less the allocated sum, to the paisa, never below 0.
+[[nodiscard]] double invoice_amount_due(const Invoice& inv);
+// A Finalized invoice with more than 0.01 due can be handed to Payments.
+[[nodiscard]] bool can_receive_payment(const Invoice& inv);
+
+// "₹" and the amount with two decimals.
+[[nodiscard]] std::string rupee_text(double amount);
+
+}  // namespace qv
