@@ -4,8 +4,10 @@
 // how many arguments it got and each argument on a line of its own in "<name>.args" next to
 // itself, then exits with the given status.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@ class StubPrograms {
   explicit StubPrograms(TempEnv& env, bool only = false) : dir_(env.root() / "bin") {
     std::filesystem::create_directories(dir_);
     const char* path = std::getenv("PATH");
+    if (path != nullptr) original_path_ = path;
     std::string value = dir_.string();
     if (!only && path != nullptr && *path != '\0') value += std::string(":") + path;
     env.set_env("PATH", value);
@@ -39,6 +42,25 @@ class StubPrograms {
     write_file(file, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " + here + ".args\"\n: > " + here + ".done\"\n" +
                          before_exit + "\nexit " + std::to_string(status) + "\n");
     ::chmod(file.c_str(), 0755);
+  }
+
+  // Makes real programs of the machine (the tools a test checks its files with) reachable
+  // through the stub folder, by a link to where the original PATH finds them.
+  void keep(const std::vector<std::string>& programs) const {
+    for (const std::string& name : programs) {
+      std::size_t start = 0;
+      while (start <= original_path_.size()) {
+        std::size_t end = original_path_.find(':', start);
+        if (end == std::string::npos) end = original_path_.size();
+        const std::filesystem::path candidate = std::filesystem::path(original_path_.substr(start, end - start)) / name;
+        if (!candidate.parent_path().empty() && ::access(candidate.c_str(), X_OK) == 0) {
+          std::error_code ec;
+          std::filesystem::create_symlink(candidate, dir_ / name, ec);
+          break;
+        }
+        start = end + 1;
+      }
+    }
   }
 
   [[nodiscard]] bool ran(const std::string& name) const { return std::filesystem::exists(dir_ / (name + ".done")); }
@@ -64,6 +86,7 @@ class StubPrograms {
  private:
   [[nodiscard]] std::filesystem::path args_file(const std::string& name) const { return dir_ / (name + ".args"); }
   std::filesystem::path dir_;
+  std::string original_path_;
 };
 
 }  // namespace qv::test
