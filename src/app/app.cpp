@@ -83,7 +83,7 @@ App App::make(CreationContext& context) {
   // Every screen state in Screen order, each loading its data at once. A screen whose first
   // load fails keeps the error for its own page; start-up goes on.
   app.dashboard = make_pending_screen(Screen::Dashboard);
-  app.invoices = make_pending_screen(Screen::SalesInvoices);
+  app.invoices = InvoicesScreen::make(app.db);
   app.quotations = make_pending_screen(Screen::Quotations);
   app.challans = make_pending_screen(Screen::DeliveryChallans);
   app.recurring = make_pending_screen(Screen::Recurring);
@@ -161,7 +161,7 @@ void central_panel(CentralPanelArgs& a, Ui& ui) {
     case Screen::Dashboard:
       page_scroll(ui, "dashboard_page_scroll", [&] { show_pending_screen(a.dashboard, ui); });
       break;
-    case Screen::SalesInvoices: show_pending_screen(a.invoices, ui); break;
+    case Screen::SalesInvoices: show_invoices(a.invoices, ui, a.db); break;
     case Screen::Quotations: show_pending_screen(a.quotations, ui); break;
     case Screen::DeliveryChallans: show_pending_screen(a.challans, ui); break;
     case Screen::Recurring: show_pending_screen(a.recurring, ui); break;
@@ -187,7 +187,11 @@ void central_panel(CentralPanelArgs& a, Ui& ui) {
 void reload_current_screen(App& app) {
   switch (app.screen) {
     case Screen::Dashboard: reload_pending_screen(app.dashboard); break;
-    case Screen::SalesInvoices: reload_pending_screen(app.invoices); break;
+    case Screen::SalesInvoices:
+      load_invoice_masters(app.invoices, app.db);
+      reload_invoices(app.invoices, app.db);
+      reload_invoice_attachments(app.invoices, app.db);
+      break;
     case Screen::Quotations: reload_pending_screen(app.quotations); break;
     case Screen::DeliveryChallans: reload_pending_screen(app.challans); break;
     case Screen::Recurring: reload_pending_screen(app.recurring); break;

@@ -9,6 +9,7 @@
 #include "db/sqlite.h"
 #include "ui/kit/textures.h"
 #include "ui/customers/customers.h"
+#include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/suppliers/suppliers.h"
 
@@ -30,7 +31,7 @@ struct App {
 
   // One state per screen, in Screen order.
   PendingScreen dashboard;
-  PendingScreen invoices;
+  InvoicesScreen invoices;
   PendingScreen quotations;
   PendingScreen challans;
   PendingScreen recurring;
@@ -64,7 +65,7 @@ struct CentralPanelArgs {
   Db& db;
   Screen& screen;
   PendingScreen& dashboard;
-  PendingScreen& invoices;
+  InvoicesScreen& invoices;
   PendingScreen& quotations;
   PendingScreen& challans;
   PendingScreen& recurring;

@@ -23,7 +23,7 @@ using test::StatementCounter;
 // (its own tests cover its start-up load and its refresh).
 const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App& a) -> PendingScreen* { return &a.dashboard; },
-    [](App& a) -> PendingScreen* { return &a.invoices; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.quotations; },
     [](App& a) -> PendingScreen* { return &a.challans; },
     [](App& a) -> PendingScreen* { return &a.recurring; },

@@ -70,7 +70,8 @@ TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
     d.frame();
     EXPECT_TRUE(d.shows(std::string("Quorvanest  /  ") + row.section));
     EXPECT_TRUE(d.shows(row.description));
-    const bool built = row.screen == Screen::Customers || row.screen == Screen::Suppliers;
+    const bool built =
+        row.screen == Screen::SalesInvoices || row.screen == Screen::Customers || row.screen == Screen::Suppliers;
     EXPECT_EQ(d.shows("This screen is not available yet."), !built);
   }
 }
