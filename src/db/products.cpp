@@ -121,8 +121,16 @@ Result<int64_t> save_category(Db& db, const Category& c) {
   const std::string name = trim(c.name);
   if (name.empty()) return fail("Category name is required.");
   if (c.id != 0) {
+    // A category that has sub-categories stays at the top: under a parent it would make a
+    // third level that no picker offers. The check and the update see the same data.
+    QV_TRY(txn, Txn::begin(db));
+    if (c.parent_id != 0) {
+      QV_TRY(children, db.query_int("SELECT COUNT(*) FROM categories WHERE parent_id = ?1", c.id));
+      if (children > 0) return fail("Remove subcategories first.");
+    }
     QV_TRY(changed, db.execute("UPDATE categories SET name=?1, parent_id=?2 WHERE id=?3", name, c.parent_id, c.id));
     if (changed == 0) return fail("Category no longer exists.");
+    QV_CHECK(txn.commit());
     return c.id;
   }
   QV_CHECK(db.execute("INSERT INTO categories (name, parent_id) VALUES (?1, ?2)", name, c.parent_id));

@@ -41,6 +41,8 @@ inline constexpr const char* kProductSelect =
 // Top-level categories by name, then sub-categories grouped by parent id, by name.
 [[nodiscard]] Result<std::vector<Category>> list_categories(Db& db);
 // Stores the trimmed name ("Category name is required." when blank) and the parent id as given.
+// An update refuses a parent for a category that has sub-categories ("Remove subcategories
+// first.") and an id with no row ("Category no longer exists.").
 [[nodiscard]] Result<int64_t> save_category(Db& db, const Category& c);
 // Refuses a category with sub-categories, then one that products use; otherwise removes it.
 [[nodiscard]] Result<void> delete_category(Db& db, int64_t id);
