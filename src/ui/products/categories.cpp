@@ -1,0 +1,168 @@
+#include "ui/products/categories.h"
+
+#include <imgui.h>
+
+
+#include "db/products.h"
+#include "ui/kit/kit.h"
+#include "ui/products/catalog_widgets.h"
+
+namespace qv {
+namespace {
+
+using catalog::cell;
+using catalog::RowRequests;
+
+constexpr const char* kTopLevel = "— Top level —";
+constexpr const char* kVanished = "Category no longer exists.";
+
+const Category* find_category(const std::vector<Category>& all, Id id) {
+  for (const Category& c : all) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+void category_form_rows(ProductsScreen& s, Ui& ui) {
+  catalog::form_row(ui, "Name *");
+  FieldOptions name;
+  name.width = 240;
+  name.hint = "e.g. Electronics";
+  text_field(ui, "cat_name", s.category_draft.name, name);
+
+  catalog::form_row(ui, "Parent");
+  if (begin_combo(ui, "cat_parent", parent_picker_text(s.categories, s.category_draft.parent_id), 240)) {
+    parent_category_picker(ui, s.categories, s.category_draft);
+    end_combo(ui);
+  }
+}
+
+void category_form_grid(ProductsScreen& s, Ui& ui) {
+  catalog::GridLook look;
+  look.cell_spacing = ImVec2(12, 8);
+  if (catalog::begin_grid("cat_form", 2, look)) {
+    category_form_rows(s, ui);
+    catalog::end_grid();
+  }
+}
+
+void category_row_actions(Ui& ui, const Category& c, RowRequests& req) {
+  begin_row(ui);
+  if (edit_icon_button(ui, "Edit category")) req.edit = c.id;
+  if (delete_icon_button(ui, "Delete category")) req.remove = c.id;
+  end_row(ui);
+}
+
+void category_rows(const ProductsScreen& s, Ui& ui, RowRequests& req) {
+  catalog::head_row(ui, {"S.No.", "Name", "Level", "Parent", "Actions"}, 0);
+  catalog::visible_rows(s.categories.size(), [&](std::size_t i) {
+    const Category& c = s.categories[i];
+    cell(ui, std::to_string(i + 1));
+    cell(ui, c.name);
+    cell(ui, c.parent_id != 0 ? "Subcategory" : "Category");
+    cell(ui, parent_cell_text(s.categories, c.parent_id));
+    ImGui::TableNextColumn();
+    category_row_actions(ui, c, req);
+  });
+}
+
+void category_list(const ProductsScreen& s, Ui& ui, RowRequests& req) {
+  catalog::list_grid(ui, "category_list", "cat_list", 5, [&] { category_rows(s, ui, req); });
+}
+
+void delete_listed_category(ProductsScreen& s, Db& db, Id id) {
+  // A refusal names the reason: sub-categories first, then products that use it.
+  if (auto done = delete_category(db, id); !done) {
+    s.error = done.error();
+    return;
+  }
+  // An older error stays: only a save or "Back to products" empties the error line here.
+  s.set_flash("Category deleted.");
+  reload_categories(s, db);
+}
+
+}  // namespace
+
+std::string parent_picker_text(const std::vector<Category>& categories, Id parent_id) {
+  if (parent_id == 0) return kTopLevel;
+  const Category* parent = find_category(categories, parent_id);
+  return parent && parent->parent_id == 0 ? parent->name : "—";
+}
+
+std::string parent_cell_text(const std::vector<Category>& categories, Id parent_id) {
+  if (parent_id == 0) return "—";
+  const Category* parent = find_category(categories, parent_id);
+  return parent ? parent->name : "?";
+}
+
+void parent_category_picker(Ui& ui, const std::vector<Category>& categories, Category& draft) {
+  if (selectable(ui, kTopLevel, draft.parent_id == 0)) draft.parent_id = 0;
+  for (std::size_t i = 0; i < categories.size(); ++i) {
+    const Category& c = categories[i];
+    // Only the top level can hold sub-categories, and a category cannot be its own parent.
+    if (c.parent_id != 0 || (draft.id != 0 && c.id == draft.id)) continue;
+    IdScope row(ui, "parent_" + std::to_string(i));
+    if (selectable(ui, c.name, draft.parent_id == c.id)) draft.parent_id = c.id;
+  }
+}
+
+void store_category_draft(ProductsScreen& s, Db& db) {
+  auto id = save_category(db, s.category_draft);
+  if (!id) {
+    s.error = id.error();
+    // The category went away while it was being edited: the draft now stands for a new one.
+    if (id.error() == kVanished) s.category_draft.id = 0;
+    return;
+  }
+  s.set_flash("Category saved.");
+  s.error.clear();
+  s.category_draft = Category{};
+  reload_categories(s, db);
+}
+
+void category_form(ProductsScreen& s, Db& db, Ui& ui) {
+  begin_row(ui);
+  const bool save = catalog::primary_button(ui, "Save category");
+  const bool clear = button(ui, "Clear form");
+  const bool back = button(ui, "Back to products");
+  end_row(ui);
+  if (save) store_category_draft(s, db);
+  if (clear) s.category_draft = Category{};
+  if (back) {
+    s.view = ProductsView::List;
+    s.clear_status();
+    reload_products(s, db);
+  }
+}
+
+void show_categories(ProductsScreen& s, Ui& ui, Db& db) {
+  section_heading(ui, "Categories & subcategories");
+  show_status_lines(ui, s);
+  small_weak_text(ui, "Top-level categories group products. Subcategories sit under a parent.");
+  space(ui, 8);
+
+  begin_hscroll(ui, "category_form_fields");
+  category_form_grid(s, ui);
+  end_hscroll(ui);
+
+  space(ui, 8);
+  category_form(s, db, ui);
+
+  space(ui, 12);
+  section_heading(ui, "All categories");
+  strong_text(ui, "Total categories: " + std::to_string(s.categories.size()));
+  space(ui, 8);
+
+  RowRequests req;
+  begin_vscroll(ui, "category_list_scroll");
+  category_list(s, ui, req);
+  end_vscroll(ui);
+
+  if (req.edit) {
+    // Edit copies the listed entry; an id no longer listed changes nothing.
+    if (const Category* c = find_category(s.categories, *req.edit)) s.category_draft = *c;
+  }
+  if (req.remove) delete_listed_category(s, db, *req.remove);
+}
+
+}  // namespace qv

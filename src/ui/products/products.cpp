@@ -1,0 +1,411 @@
+#include "ui/products/products.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "db/products.h"
+#include "platform/text.h"
+#include "ui/kit/kit.h"
+#include "ui/products/catalog_widgets.h"
+#include "ui/products/categories.h"
+
+namespace qv {
+namespace {
+
+using catalog::cell;
+using catalog::RowRequests;
+
+constexpr Color32 kWarningDark = rgb(180, 80, 40);
+constexpr Color32 kWarningLight = rgb(142, 82, 8);
+constexpr const char* kNoChoice = "— None —";
+constexpr float kWideField = 360.0f;
+
+Color32 warning_color(const Ui& ui) { return ui.dark ? kWarningDark : kWarningLight; }
+
+std::string two_decimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string price_text(const Product& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "₹%.2f", p.unit_price);
+  return std::string(buf) + " / " + p.unit;
+}
+
+std::string category_text(const Product& p) {
+  std::string shown = p.subcategory_name.empty() ? p.category_name : p.category_name + " / " + p.subcategory_name;
+  return shown.empty() ? "—" : shown;
+}
+
+// ---- Opening the views --------------------------------------------------------------------
+
+void open_new_product(ProductsScreen& s, Db& db) {
+  s.form = Product::make();
+  s.form_opened_stock = s.form.stock_qty;
+  reload_categories(s, db);
+  s.clear_status();
+  s.view = ProductsView::ProductForm;
+}
+
+void open_stored_product(ProductsScreen& s, Db& db, Id id) {
+  auto product = get_product(db, id);
+  if (!product) {
+    s.error = product.error();
+    return;
+  }
+  s.form = std::move(*product);
+  s.form_opened_stock = s.form.stock_qty;
+  reload_categories(s, db);
+  s.clear_status();
+  s.view = ProductsView::ProductForm;
+}
+
+void open_categories(ProductsScreen& s, Db& db) {
+  reload_categories(s, db);
+  s.category_draft = Category{};
+  s.view = ProductsView::Categories;
+}
+
+void delete_listed_product(ProductsScreen& s, Db& db, Id id) {
+  if (auto done = delete_product(db, id); !done) {
+    s.error = done.error();
+    return;
+  }
+  s.set_flash("Product deleted.");
+  reload_products(s, db);
+}
+
+// ---- List view ----------------------------------------------------------------------------
+
+void products_header_actions(Ui& ui, bool& categories_clicked, bool& add_clicked) {
+  if (button(ui, "Categories")) categories_clicked = true;
+  ButtonOptions strong;
+  strong.strong = true;
+  if (button(ui, "+ Add Product", strong)) add_clicked = true;
+}
+
+void product_search_bar(ProductsScreen& s, Ui& ui, Db& db) {
+  begin_row(ui);
+  text(ui, "Search:");
+  FieldOptions field;
+  field.width = 280;
+  field.hint = "Name, HSN, barcode…";
+  if (text_field(ui, "prod_search", s.search, field)) reload_products(s, db);
+  if (button(ui, "Clear")) {
+    s.search.clear();
+    reload_products(s, db);
+  }
+  end_row(ui);
+}
+
+void product_row_actions(Ui& ui, const Product& p, RowRequests& req) {
+  begin_row(ui);
+  if (edit_icon_button(ui, "Edit product")) req.edit = p.id;
+  if (delete_icon_button(ui, "Delete product")) req.remove = p.id;
+  end_row(ui);
+}
+
+void product_rows(const ProductsScreen& s, Ui& ui, RowRequests& req) {
+  catalog::head_row(ui,
+                    {"S.No.", "Name", "Category", "Barcode", "Stock / Reorder", "HSN/SAC", "Price / Unit", "GST %",
+                     "Actions"},
+                    55.0f);
+  catalog::visible_rows(s.list.size(), [&](std::size_t i) {
+    const Product& p = s.list[i];
+    const bool low = low_on_stock(p);
+    cell(ui, std::to_string(i + 1));
+    StyledText name = styled(p.name);
+    if (low) name.colored(warning_color(ui));
+    cell(ui, name);
+    cell(ui, category_text(p));
+    cell(ui, p.barcode.empty() ? "—" : p.barcode);
+    StyledText stock = styled(stock_cell_text(p));
+    if (low) stock.colored(warning_color(ui));
+    cell(ui, stock);
+    cell(ui, p.hsn_sac);
+    cell(ui, price_text(p));
+    cell(ui, rate_text(p.gst_rate));
+    ImGui::TableNextColumn();
+    product_row_actions(ui, p, req);
+  });
+}
+
+void product_list(const ProductsScreen& s, Ui& ui, RowRequests& req) {
+  catalog::list_grid(ui, "product_list", "products_grid", 9, [&] { product_rows(s, ui, req); });
+  if (s.list.empty()) text(ui, "No products found.");
+}
+
+void list_view(ProductsScreen& s, Ui& ui, Db& db) {
+  bool categories_clicked = false;
+  bool add_clicked = false;
+  page_header(ui, "Products & Services",
+              [&](Ui& area) { products_header_actions(area, categories_clicked, add_clicked); });
+  // The rest of this frame still draws the list; the chosen view shows from the next one.
+  if (categories_clicked) open_categories(s, db);
+  if (add_clicked) open_new_product(s, db);
+
+  begin_hscroll(ui, "product_search");
+  product_search_bar(s, ui, db);
+  end_hscroll(ui);
+
+  const std::string count = std::to_string(s.list.size());
+  strong_text(ui, is_blank(s.search) ? "Total products: " + count : "Search results: " + count);
+  show_status_lines(ui, s);
+  space(ui, 8);
+
+  RowRequests req;
+  begin_vscroll(ui, "product_list_scroll");
+  product_list(s, ui, req);
+  end_vscroll(ui);
+
+  if (req.edit) open_stored_product(s, db, *req.edit);
+  if (req.remove) delete_listed_product(s, db, *req.remove);
+}
+
+// ---- Product form -------------------------------------------------------------------------
+
+// The categories a product can be filed under: the top level, in list order.
+std::vector<const Category*> top_level_categories(const std::vector<Category>& all) {
+  std::vector<const Category*> out;
+  for (const Category& c : all) {
+    if (c.parent_id == 0) out.push_back(&c);
+  }
+  return out;
+}
+
+// The sub-categories offered for the form's category: its children; with no category chosen,
+// the top-level categories.
+std::vector<const Category*> subcategories_for(const std::vector<Category>& all, OptionalId category_id) {
+  const Id parent = category_id.value_or(0);
+  std::vector<const Category*> out;
+  for (const Category& c : all) {
+    if (c.parent_id == parent) out.push_back(&c);
+  }
+  return out;
+}
+
+std::string chosen_name(const std::vector<const Category*>& offered, OptionalId id) {
+  if (!id) return kNoChoice;
+  for (const Category* c : offered) {
+    if (c->id == *id) return c->name;
+  }
+  return kNoChoice;
+}
+
+void product_type_radios(Ui& ui, Product& form) {
+  begin_row(ui);
+  for (ItemType t : {ItemType::Goods, ItemType::Raw, ItemType::Service}) {
+    if (radio(ui, item_type_label(t), form.item_type == t)) form.item_type = t;
+  }
+  end_row(ui);
+}
+
+// Any click, on the current entry too, files the product under that category and clears the
+// sub-category, which belonged to the category before.
+void product_category_picker(Ui& ui, const std::vector<const Category*>& tops, Product& form) {
+  if (selectable(ui, kNoChoice, !form.category_id)) {
+    form.category_id.reset();
+    form.subcategory_id.reset();
+  }
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    const Category& c = *tops[i];
+    IdScope row(ui, "cat_" + std::to_string(i));
+    if (selectable(ui, c.name, form.category_id == c.id)) {
+      form.category_id = c.id;
+      form.subcategory_id.reset();
+    }
+  }
+}
+
+void product_subcategory_picker(Ui& ui, const std::vector<const Category*>& subs, Product& form) {
+  if (selectable(ui, kNoChoice, !form.subcategory_id)) form.subcategory_id.reset();
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    const Category& c = *subs[i];
+    IdScope row(ui, "subcat_" + std::to_string(i));
+    if (selectable(ui, c.name, form.subcategory_id == c.id)) form.subcategory_id = c.id;
+  }
+}
+
+void reorder_level_field(Ui& ui, Product& form) {
+  begin_row(ui);
+  catalog::drag_value(ui, "prod_reorder", form.reorder_level, {0, 1'000'000, 0.5f, "%.3f", 160});
+  small_weak_text(ui, "Alert on dashboard when stock ≤ this (0 = off)");
+  end_row(ui);
+}
+
+void single_line(Ui& ui, const char* caption, const char* id, std::string& value, float width, const char* hint) {
+  catalog::form_row(ui, caption);
+  FieldOptions o;
+  o.width = width;
+  o.hint = hint;
+  text_field(ui, id, value, o);
+}
+
+void product_form_rows(ProductsScreen& s, Ui& ui) {
+  Product& f = s.form;
+  single_line(ui, "Name *", "prod_name", f.name, kWideField, "Product or service name");
+
+  catalog::form_row(ui, "Type");
+  product_type_radios(ui, f);
+
+  // Worked out afresh every frame from the categories read when the form was opened.
+  const auto tops = top_level_categories(s.categories);
+  catalog::form_row(ui, "Category");
+  if (begin_combo(ui, "prod_cat", chosen_name(tops, f.category_id), 220)) {
+    product_category_picker(ui, tops, f);
+    end_combo(ui);
+  }
+  const auto subs = subcategories_for(s.categories, f.category_id);
+  catalog::form_row(ui, "Subcategory");
+  if (begin_combo(ui, "prod_subcat", chosen_name(subs, f.subcategory_id), 220)) {
+    product_subcategory_picker(ui, subs, f);
+    end_combo(ui);
+  }
+
+  single_line(ui, "Barcode", "prod_barcode", f.barcode, 220, "Scan or type barcode");
+
+  catalog::form_row(ui, "Description");
+  const float two_rows = ImGui::GetTextLineHeight() * 2 + ImGui::GetStyle().FramePadding.y * 2;
+  multiline_field(ui, "prod_description", f.description, ImVec2(kWideField, two_rows));
+
+  const bool service = f.item_type == ItemType::Service;
+  single_line(ui, service ? "SAC" : "HSN", "prod_hsn", f.hsn_sac, 160, "HSN / SAC code");
+  single_line(ui, "Unit", "prod_unit", f.unit, 120, "Nos, Kg, Hrs…");
+
+  catalog::form_row(ui, "Unit Price (₹) *");
+  catalog::drag_value(ui, "prod_price", f.unit_price, {0, 1'000'000'000, 1.0f, "₹ %.2f", 160});
+
+  catalog::form_row(ui, "GST Rate");
+  gst_rate_combo(ui, "prod_gst", f.gst_rate);
+
+  // Services carry no stock: the rows go, the figures stay in the form.
+  if (!service) {
+    catalog::form_row(ui, "Stock qty");
+    catalog::drag_value(ui, "prod_stock", f.stock_qty, {-1'000'000, 1'000'000, 0.5f, "%.3f", 160});
+    catalog::form_row(ui, "Reorder level");
+    reorder_level_field(ui, f);
+  }
+}
+
+void product_form_grid(ProductsScreen& s, Ui& ui) {
+  catalog::GridLook look;
+  look.cell_spacing = ImVec2(16, 8);
+  if (catalog::begin_grid("product_form", 2, look)) {
+    product_form_rows(s, ui);
+    catalog::end_grid();
+  }
+}
+
+void form_view(ProductsScreen& s, Ui& ui, Db& db) {
+  begin_vscroll(ui, "product_form_scroll");
+  section_heading(ui, s.form.id == 0 ? "New Product / Service" : "Edit Product / Service");
+  show_status_lines(ui, s);
+
+  begin_hscroll(ui, "product_form_fields");
+  product_form_grid(s, ui);
+  end_hscroll(ui);
+
+  space(ui, 12);
+  // A save or cancel in this frame closes the form from the next frame on.
+  save_product_form(s, db, ui);
+  end_vscroll(ui);
+}
+
+}  // namespace
+
+ProductsScreen::ProductsScreen(Db& db) {
+  reload_products(*this, db);
+  reload_categories(*this, db);
+}
+
+void reload_products(ProductsScreen& s, Db& db) {
+  auto rows = list_products(db, s.search);
+  if (!rows) {
+    s.error = rows.error();
+    return;
+  }
+  s.list = std::move(*rows);
+  s.error.clear();
+}
+
+void reload_categories(ProductsScreen& s, Db& db) {
+  auto rows = list_categories(db);
+  if (!rows) {
+    s.error = rows.error();
+    return;
+  }
+  s.categories = std::move(*rows);
+}
+
+bool low_on_stock(const Product& p) {
+  return p.item_type != ItemType::Service && p.reorder_level > 0 && p.stock_qty <= p.reorder_level;
+}
+
+std::string stock_cell_text(const Product& p) {
+  if (p.item_type == ItemType::Service) return "—";
+  if (low_on_stock(p)) return two_decimals(p.stock_qty) + " / " + two_decimals(p.reorder_level) + " ⚠";
+  if (p.reorder_level > 0) return two_decimals(p.stock_qty) + " / " + two_decimals(p.reorder_level);
+  return two_decimals(p.stock_qty);
+}
+
+void show_products(ProductsScreen& s, Ui& ui, Db& db) {
+  switch (s.view) {
+    case ProductsView::List: list_view(s, ui, db); break;
+    case ProductsView::ProductForm: form_view(s, ui, db); break;
+    case ProductsView::Categories: show_categories(s, ui, db); break;
+  }
+}
+
+void store_product_form(ProductsScreen& s, Db& db) {
+  if (is_blank(s.form.name)) {
+    s.error = "Product name is required.";
+    return;
+  }
+  s.form.name = trim(s.form.name);
+  s.form.is_service = s.form.item_type == ItemType::Service;
+
+  Product record = s.form;
+  // The save brings the stock total to the figure it is given, moving the difference into the
+  // default godown. When the user left "Stock qty" as it was opened, the figure to keep is the
+  // one stored now: sales and purchases made while the form stood open must not be undone.
+  if (record.id != 0 && record.stock_qty == s.form_opened_stock) {
+    auto stored = get_product(db, record.id);
+    if (stored) {
+      record.stock_qty = stored->stock_qty;
+    } else if (stored.error() != kNoRows) {
+      s.error = stored.error();
+      return;
+    }  // a vanished product: the save itself refuses it
+  }
+
+  auto id = save_product(db, record);
+  if (!id) {
+    s.error = id.error();
+    return;
+  }
+  s.form.id = *id;
+  s.set_flash("Product saved.");
+  s.error.clear();
+  s.view = ProductsView::List;
+  reload_products(s, db);
+}
+
+void save_product_form(ProductsScreen& s, Db& db, Ui& ui) {
+  begin_row(ui);
+  const bool save = catalog::primary_button(ui, "Save");
+  const bool cancel = button(ui, "Cancel");
+  end_row(ui);
+  if (save) store_product_form(s, db);
+  if (cancel) {
+    s.view = ProductsView::List;
+    s.clear_status();
+    reload_products(s, db);
+  }
+}
+
+}  // namespace qv
