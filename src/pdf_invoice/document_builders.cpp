@@ -28,6 +28,17 @@ void drop_payment_terms(Invoice& doc) {
   doc.due_date = doc.invoice_date;
 }
 
+// The supplier of an order or a bill stands where the renderer expects the customer.
+template <class PurchaseDocument>
+void take_supplier(Invoice& doc, const PurchaseDocument& src) {
+  doc.customer_id = src.supplier_id;
+  doc.customer_name = src.supplier_name;
+  doc.customer_gstin = src.supplier_gstin;
+  doc.customer_address = src.supplier_address;
+  doc.customer_state_code = src.supplier_state_code;
+  doc.customer_state_name = src.supplier_state_name;
+}
+
 Result<PdfJob> checked(PdfJob job, const char* party_message) {
   if (is_blank(job.document.customer_name)) return fail(party_message);
   return job;
@@ -157,12 +168,7 @@ Result<PdfJob> prepare_purchase_order_pdf(const BusinessProfile&, const Purchase
   doc.id = order.id;
   doc.invoice_no = order.po_no;
   doc.invoice_date = order.po_date;
-  doc.customer_id = order.supplier_id;
-  doc.customer_name = order.supplier_name;
-  doc.customer_gstin = order.supplier_gstin;
-  doc.customer_address = order.supplier_address;
-  doc.customer_state_code = order.supplier_state_code;
-  doc.customer_state_name = order.supplier_state_name;
+  take_supplier(doc, order);
   doc.place_of_supply = place_of_supply_text(order.supplier_state_code, order.supplier_state_name);
   doc.inter_state = false;
   doc.notes = order.notes;
@@ -195,12 +201,7 @@ Result<PdfJob> prepare_purchase_bill_pdf(const BusinessProfile&, const PurchaseB
   doc.id = bill.id;
   doc.invoice_no = bill.bill_no;
   doc.invoice_date = bill.bill_date;
-  doc.customer_id = bill.supplier_id;
-  doc.customer_name = bill.supplier_name;
-  doc.customer_gstin = bill.supplier_gstin;
-  doc.customer_address = bill.supplier_address;
-  doc.customer_state_code = bill.supplier_state_code;
-  doc.customer_state_name = bill.supplier_state_name;
+  take_supplier(doc, bill);
   doc.place_of_supply = bill.place_of_supply;
   doc.inter_state = bill.inter_state;
   doc.status = bill.status;
