@@ -92,7 +92,7 @@ App App::make(CreationContext& context) {
   app.notes = make_pending_screen(Screen::CreditDebitNotes);
   app.customers = CustomersScreen(app.db);
   app.suppliers = SuppliersScreen(app.db);
-  app.products = make_pending_screen(Screen::ProductsServices);
+  app.products = ProductsScreen(app.db);
   app.godowns = make_pending_screen(Screen::Godowns);
   app.payments = make_pending_screen(Screen::Payments);
   app.expenses = make_pending_screen(Screen::Expenses);
@@ -170,7 +170,7 @@ void central_panel(CentralPanelArgs& a, Ui& ui) {
     case Screen::CreditDebitNotes: show_pending_screen(a.notes, ui); break;
     case Screen::Customers: show_customers(a.customers, ui, a.db); break;
     case Screen::Suppliers: show_suppliers(a.suppliers, ui, a.db); break;
-    case Screen::ProductsServices: show_pending_screen(a.products, ui); break;
+    case Screen::ProductsServices: show_products(a.products, ui, a.db); break;
     case Screen::Godowns: show_pending_screen(a.godowns, ui); break;
     case Screen::Payments: show_pending_screen(a.payments, ui); break;
     case Screen::Expenses: show_pending_screen(a.expenses, ui); break;
@@ -206,7 +206,10 @@ void reload_current_screen(App& app) {
       reload_suppliers(app.suppliers, app.db);
       reload_supplier_prices(app.suppliers, app.db);
       break;
-    case Screen::ProductsServices: reload_pending_screen(app.products); break;
+    case Screen::ProductsServices:
+      reload_products(app.products, app.db);
+      reload_categories(app.products, app.db);
+      break;
     case Screen::Godowns: reload_pending_screen(app.godowns); break;
     case Screen::Payments: reload_pending_screen(app.payments); break;
     case Screen::Expenses: reload_pending_screen(app.expenses); break;

@@ -11,6 +11,7 @@
 #include "ui/customers/customers.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
+#include "ui/products/products.h"
 #include "ui/suppliers/suppliers.h"
 
 namespace qv {
@@ -40,7 +41,7 @@ struct App {
   PendingScreen notes;
   CustomersScreen customers;
   SuppliersScreen suppliers;
-  PendingScreen products;
+  ProductsScreen products;
   PendingScreen godowns;
   PendingScreen payments;
   PendingScreen expenses;
@@ -74,7 +75,7 @@ struct CentralPanelArgs {
   PendingScreen& notes;
   CustomersScreen& customers;
   SuppliersScreen& suppliers;
-  PendingScreen& products;
+  ProductsScreen& products;
   PendingScreen& godowns;
   PendingScreen& payments;
   PendingScreen& expenses;

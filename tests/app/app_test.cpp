@@ -32,7 +32,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App& a) -> PendingScreen* { return &a.notes; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.products; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.godowns; },
     [](App& a) -> PendingScreen* { return &a.payments; },
     [](App& a) -> PendingScreen* { return &a.expenses; },

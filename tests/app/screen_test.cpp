@@ -71,7 +71,8 @@ TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
     EXPECT_TRUE(d.shows(std::string("Quorvanest  /  ") + row.section));
     EXPECT_TRUE(d.shows(row.description));
     const bool built =
-        row.screen == Screen::SalesInvoices || row.screen == Screen::Customers || row.screen == Screen::Suppliers;
+        row.screen == Screen::SalesInvoices || row.screen == Screen::Customers || row.screen == Screen::Suppliers ||
+        row.screen == Screen::ProductsServices;
     EXPECT_EQ(d.shows("This screen is not available yet."), !built);
   }
 }
