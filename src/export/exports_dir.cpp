@@ -1,7 +1,6 @@
 #include "export/exports_dir.h"
 
 #include "platform/documents.h"
-#include "platform/files.h"
 #include "platform/folders.h"
 
 namespace qv {
@@ -36,11 +35,6 @@ std::string export_file_name(std::string_view stem, std::string_view from, std::
   append_name_part(name, to);
   name += extension;
   return name;
-}
-
-Result<fs::path> write_export_file(const fs::path& path, std::string_view content) {
-  QV_CHECK(write_file_atomic(path, content));
-  return path;
 }
 
 }  // namespace qv

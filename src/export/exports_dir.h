@@ -1,6 +1,5 @@
 #pragma once
-// The folder every export file goes to, and the steps all export writers share: a file name
-// from the period texts, the whole content written at once through a temporary file.
+// The folder every export file goes to, and the file names the writers give their files.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,11 +18,5 @@ namespace qv {
 // exports folder.
 [[nodiscard]] std::string export_file_name(std::string_view stem, std::string_view from, std::string_view to,
                                            std::string_view extension);
-
-// Writes `content` as the whole file `path`, replacing one of that name only once the new
-// content is complete (temporary file in the same folder, then a rename); returns the path.
-// The error is the system's message.
-[[nodiscard]] Result<std::filesystem::path> write_export_file(const std::filesystem::path& path,
-                                                              std::string_view content);
 
 }  // namespace qv

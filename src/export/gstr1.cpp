@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/csv.h"
+#include "export/export_file.h"
 #include "export/exports_dir.h"
 #include "models/line_filters.h"
 #include "models/money.h"
@@ -48,6 +49,10 @@ std::vector<double> distinct_rates(const std::vector<LineItem>& lines) {
   return kept;
 }
 
+// Whether the invoice goes into the list: Finalized, with a customer GSTIN. Each such invoice
+// gives at least one row.
+bool is_b2b(const Invoice& inv) { return inv.status == DocStatus::Finalized && !is_blank(inv.customer_gstin); }
+
 std::string place_of_supply(const Invoice& inv) {
   if (!inv.place_of_supply.empty()) return inv.place_of_supply;
   return inv.customer_state_code + "-" + inv.customer_state_name;
@@ -60,13 +65,15 @@ Result<fs::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices, std:
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("gstr1_b2b", from, to, ".csv");
 
-  std::string out(kHeader);
-  bool any = false;
+  if (std::none_of(invoices.begin(), invoices.end(), is_b2b)) return fail(std::string(kNoB2bInvoices));
+
+  QV_TRY(file, ExportFile::create(path));
+  std::string& out = file.text();
+  out += kHeader;
   std::string head;
   for (const Invoice& inv : invoices) {
-    if (inv.status != DocStatus::Finalized) continue;
+    if (!is_b2b(inv)) continue;
     const std::string gstin = trim(inv.customer_gstin);
-    if (gstin.empty()) continue;
     head.clear();
     CsvRow(head)
         .text(gstin)
@@ -101,11 +108,10 @@ Result<fs::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices, std:
           .fixed(s.sgst, 2)
           .empty()
           .end();
-      any = true;
     }
+    file.spill();
   }
-  if (!any) return fail(std::string(kNoB2bInvoices));
-  return write_export_file(path, out);
+  return file.commit();
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "export/hsn_csv.h"
 
 #include "export/csv.h"
+#include "export/export_file.h"
 #include "export/exports_dir.h"
 
 namespace qv {
@@ -25,7 +26,9 @@ Result<fs::path> export_hsn_summary_csv(const std::vector<HsnSummaryRow>& rows, 
   if (rows.empty()) return fail(no_hsn_lines_text(sales));
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("hsn_summary_" + std::string(kind_word(sales)), from, to, ".csv");
-  std::string out(kHeader);
+  QV_TRY(file, ExportFile::create(path));
+  std::string& out = file.text();
+  out += kHeader;
   for (const HsnSummaryRow& r : rows) {
     CsvRow(out)
         .text(r.hsn_sac)
@@ -39,8 +42,9 @@ Result<fs::path> export_hsn_summary_csv(const std::vector<HsnSummaryRow>& rows, 
         .fixed((r.cgst + r.sgst) + r.igst, 2)
         .whole(r.line_count)
         .end();
+    file.spill();
   }
-  return write_export_file(path, out);
+  return file.commit();
 }
 
 }  // namespace qv

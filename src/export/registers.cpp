@@ -3,6 +3,7 @@
 #include <string>
 
 #include "export/csv.h"
+#include "export/export_file.h"
 #include "export/exports_dir.h"
 #include "models/enums.h"
 #include "platform/dates.h"
@@ -39,8 +40,9 @@ std::string invoice_totals(const Invoice& inv, bool shortest) {
   return s;
 }
 
-std::string sales_rows_text(const std::vector<Invoice>& invoices) {
-  std::string out(kSalesHeader);
+void write_sales_rows(ExportFile& file, const std::vector<Invoice>& invoices) {
+  std::string& out = file.text();
+  out += kSalesHeader;
   std::string head;
   std::string tail;
   for (const Invoice& inv : invoices) {
@@ -57,6 +59,7 @@ std::string sales_rows_text(const std::vector<Invoice>& invoices) {
     CsvRow(tail).text(inv.eway_bill_no).text(inv.vehicle_no).text(inv.transporter_name);
     if (inv.items.empty()) {
       CsvRow(out).joined(head).empty(12).joined(invoice_totals(inv, true)).joined(tail).end();
+      file.spill();
       continue;
     }
     const std::string totals = invoice_totals(inv, false);
@@ -79,12 +82,13 @@ std::string sales_rows_text(const std::vector<Invoice>& invoices) {
           .joined(tail)
           .end();
     }
+    file.spill();
   }
-  return out;
 }
 
-std::string purchase_rows_text(const std::vector<PurchaseBill>& bills) {
-  std::string out(kPurchaseHeader);
+void write_purchase_rows(ExportFile& file, const std::vector<PurchaseBill>& bills) {
+  std::string& out = file.text();
+  out += kPurchaseHeader;
   std::string head;
   for (const PurchaseBill& bill : bills) {
     head.clear();
@@ -97,6 +101,7 @@ std::string purchase_rows_text(const std::vector<PurchaseBill>& bills) {
         .yes_no(bill.inter_state);
     if (bill.items.empty()) {
       CsvRow(out).joined(head).empty(10).shortest(bill.grand_total).end();
+      file.spill();
       continue;
     }
     for (const LineItem& l : bill.items) {
@@ -115,12 +120,13 @@ std::string purchase_rows_text(const std::vector<PurchaseBill>& bills) {
           .fixed(bill.grand_total, 2)
           .end();
     }
+    file.spill();
   }
-  return out;
 }
 
-std::string expense_rows_text(const std::vector<Expense>& expenses) {
-  std::string out(kExpenseHeader);
+void write_expense_rows(ExportFile& file, const std::vector<Expense>& expenses) {
+  std::string& out = file.text();
+  out += kExpenseHeader;
   for (const Expense& e : expenses) {
     CsvRow(out)
         .word(ymd(e.expense_date))
@@ -138,8 +144,8 @@ std::string expense_rows_text(const std::vector<Expense>& expenses) {
         .yes_no(e.claim_itc)
         .text(e.notes)
         .end();
+    file.spill();
   }
-  return out;
 }
 
 }  // namespace
@@ -147,14 +153,18 @@ std::string expense_rows_text(const std::vector<Expense>& expenses) {
 Result<fs::path> export_sales_csv(const std::vector<Invoice>& invoices, std::string_view from, std::string_view to) {
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("sales_register", from, to, ".csv");
-  return write_export_file(path, sales_rows_text(invoices));
+  QV_TRY(file, ExportFile::create(path));
+  write_sales_rows(file, invoices);
+  return file.commit();
 }
 
 Result<fs::path> export_purchases_csv(const std::vector<PurchaseBill>& bills, std::string_view from,
                                       std::string_view to) {
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("purchase_register", from, to, ".csv");
-  return write_export_file(path, purchase_rows_text(bills));
+  QV_TRY(file, ExportFile::create(path));
+  write_purchase_rows(file, bills);
+  return file.commit();
 }
 
 Result<fs::path> export_expenses_csv(const std::vector<Expense>& expenses, std::string_view from,
@@ -162,7 +172,9 @@ Result<fs::path> export_expenses_csv(const std::vector<Expense>& expenses, std::
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("expenses", from, to, ".csv");
   if (expenses.empty()) return fail(std::string(kNoExpenses));
-  return write_export_file(path, expense_rows_text(expenses));
+  QV_TRY(file, ExportFile::create(path));
+  write_expense_rows(file, expenses);
+  return file.commit();
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "export/export_file.h"
 #include "export/exports_dir.h"
 #include "export/number_text.h"
 #include "models/money.h"
@@ -363,30 +364,36 @@ Result<fs::path> export_tally_sales(const BusinessProfile& business, const std::
                                     std::string_view from, std::string_view to) {
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("tally_sales", from, to, ".xml");
-  std::string out = envelope_start(business);
+  QV_TRY(file, ExportFile::create(path));
+  std::string& out = file.text();
+  out += envelope_start(business);
   for (const Invoice& inv : invoices) {
     append_voucher(out, kSales,
                    {inv.invoice_no, inv.invoice_date, inv.customer_name, inv.notes, &inv.place_of_supply,
                     inv.inter_state, inv.taxable_total, inv.cgst_total, inv.sgst_total, inv.igst_total,
                     inv.grand_total, inv.discount_percent, inv.items});
+    file.spill();
   }
   out += kEnvelopeEnd;
-  return write_export_file(path, out);
+  return file.commit();
 }
 
 Result<fs::path> export_tally_purchases(const BusinessProfile& business, const std::vector<PurchaseBill>& bills,
                                         std::string_view from, std::string_view to) {
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("tally_purchases", from, to, ".xml");
-  std::string out = envelope_start(business);
+  QV_TRY(file, ExportFile::create(path));
+  std::string& out = file.text();
+  out += envelope_start(business);
   for (const PurchaseBill& bill : bills) {
     append_voucher(out, kPurchase,
                    {bill.bill_no, bill.bill_date, bill.supplier_name, bill.notes, nullptr, bill.inter_state,
                     bill.taxable_total, bill.cgst_total, bill.sgst_total, bill.igst_total, bill.grand_total, 0,
                     bill.items});
+    file.spill();
   }
   out += kEnvelopeEnd;
-  return write_export_file(path, out);
+  return file.commit();
 }
 
 }  // namespace qv

@@ -70,24 +70,5 @@ TEST(ExportFileNameTest, PeriodTextsAreKeptAsTypedButCannotLeaveTheFolder) {
   }
 }
 
-TEST_F(ExportsDirTest, AWriteReplacesTheFileWholeAndAFailedOneLeavesNoTemporaryFile) {
-  ASSERT_TRUE(exports_dir());
-  const fs::path file = exports() / "a.csv";
-  write_file(file, "an older and much longer content\n");
-  auto w = write_export_file(file, "new\n");
-  ASSERT_TRUE(w) << w.error();
-  EXPECT_EQ(*w, file);
-  EXPECT_EQ(read_file(file), "new\n");
-
-  // A folder of the file's name cannot be replaced by the rename.
-  fs::create_directories(exports() / "b.csv");
-  auto failed = write_export_file(exports() / "b.csv", "content\n");
-  ASSERT_FALSE(failed);
-  EXPECT_FALSE(failed.error().empty());
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(exports())) ++entries;
-  EXPECT_EQ(entries, 2);  // a.csv and the folder b.csv
-}
-
 }  // namespace
 }  // namespace qv::test

@@ -1,0 +1,104 @@
+#include "export/export_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "platform/files.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qv {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTempAttempts = 100;
+
+std::string errno_text(int e) { return std::error_code(e, std::generic_category()).message(); }
+
+// A fresh hidden name beside the target, e.g. ".sales_register_….csv.tmp-3f9c…"; the target's
+// name is shortened so the temporary name stays within the usual 255-byte limit.
+fs::path temp_name_beside(const fs::path& target) {
+  static std::mt19937_64 gen{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix;
+  for (std::uint64_t v = gen(), i = 0; i < 16; ++i, v >>= 4) suffix += kHex[v & 15];
+  return target.parent_path() / ("." + target.filename().string().substr(0, 64) + ".tmp-" + suffix);
+}
+
+}  // namespace
+
+Result<ExportFile> ExportFile::create(const fs::path& target) {
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    fs::path temp = temp_name_beside(target);
+    errno = 0;
+    // "x": created new, never an existing file (or a link planted under the name).
+    std::FILE* f = std::fopen(temp.string().c_str(), "wbx");
+    if (f != nullptr) return ExportFile(target, std::move(temp), f);
+    if (errno != EEXIST) return fail(errno_text(errno != 0 ? errno : EIO));
+  }
+  return fail(errno_text(EEXIST));
+}
+
+ExportFile::ExportFile(fs::path target, fs::path temp, std::FILE* file)
+    : target_(std::move(target)), temp_(std::move(temp)), file_(file) {
+  text_.reserve(kBlock + (kBlock >> 2));
+}
+
+ExportFile::ExportFile(ExportFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_(std::move(other.temp_)),
+      file_(std::exchange(other.file_, nullptr)),
+      text_(std::move(other.text_)),
+      error_(std::move(other.error_)) {}
+
+ExportFile::~ExportFile() { discard(); }
+
+void ExportFile::discard() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::error_code ec;
+  fs::remove(temp_, ec);
+}
+
+void ExportFile::write_pending() {
+  if (error_.empty() && !text_.empty()) {
+    errno = 0;
+    if (std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size()) error_ = errno_text(errno != 0 ? errno : EIO);
+  }
+  text_.clear();
+}
+
+Result<fs::path> ExportFile::commit() {
+  if (file_ == nullptr) return fail(errno_text(EBADF));
+  write_pending();
+  errno = 0;
+  if (error_.empty() && std::fflush(file_) != 0) error_ = errno_text(errno != 0 ? errno : EIO);
+#ifdef _WIN32
+  if (error_.empty() && ::_commit(::_fileno(file_)) != 0) error_ = errno_text(errno);
+#else
+  if (error_.empty() && ::fsync(::fileno(file_)) != 0) error_ = errno_text(errno);
+#endif
+  std::FILE* f = std::exchange(file_, nullptr);
+  errno = 0;
+  if (std::fclose(f) != 0 && error_.empty()) error_ = errno_text(errno != 0 ? errno : EIO);
+  if (error_.empty()) {
+    if (auto moved = replace_file(temp_, target_); !moved) error_ = moved.error();
+  }
+  if (!error_.empty()) {
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    return fail(error_);
+  }
+  return target_;
+}
+
+}  // namespace qv
