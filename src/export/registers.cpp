@@ -25,6 +25,11 @@ constexpr std::string_view kPurchaseHeader =
 constexpr std::string_view kExpenseHeader =
     "Date,Category,Description,Vendor,Taxable,GST %,CGST,SGST,IGST,Total,Mode,Reference,ITC Claim,Notes\n";
 
+// The amounts of a line, two decimals each: taxable, CGST, SGST, IGST, line total.
+void line_amounts(CsvRow& row, const LineItem& l) {
+  row.fixed(l.taxable_amount, 2).fixed(l.cgst, 2).fixed(l.sgst, 2).fixed(l.igst, 2).fixed(l.line_total, 2);
+}
+
 // Columns 20 to 25 of the sales register: fixed decimals on line rows, the shortest form on
 // the row of an invoice without lines.
 std::string invoice_totals(const Invoice& inv, bool shortest) {
@@ -64,23 +69,11 @@ void write_sales_rows(ExportFile& file, const std::vector<Invoice>& invoices) {
     }
     const std::string totals = invoice_totals(inv, false);
     for (const LineItem& l : inv.items) {
-      CsvRow(out)
-          .joined(head)
-          .text(l.description)
-          .text(l.hsn_sac)
-          .fixed(l.quantity, 3)
-          .text(l.unit)
-          .fixed(l.unit_price, 2)
-          .fixed(l.discount_percent, 1)
-          .fixed(l.gst_rate, 0)
-          .fixed(l.taxable_amount, 2)
-          .fixed(l.cgst, 2)
-          .fixed(l.sgst, 2)
-          .fixed(l.igst, 2)
-          .fixed(l.line_total, 2)
-          .joined(totals)
-          .joined(tail)
-          .end();
+      CsvRow row(out);
+      row.joined(head).text(l.description).text(l.hsn_sac).fixed(l.quantity, 3).text(l.unit);
+      row.fixed(l.unit_price, 2).fixed(l.discount_percent, 1).fixed(l.gst_rate, 0);
+      line_amounts(row, l);
+      row.joined(totals).joined(tail).end();
     }
     file.spill();
   }
@@ -105,20 +98,11 @@ void write_purchase_rows(ExportFile& file, const std::vector<PurchaseBill>& bill
       continue;
     }
     for (const LineItem& l : bill.items) {
-      CsvRow(out)
-          .joined(head)
-          .text(l.description)
-          .text(l.hsn_sac)
-          .fixed(l.quantity, 3)
-          .fixed(l.unit_price, 2)
-          .fixed(l.gst_rate, 0)
-          .fixed(l.taxable_amount, 2)
-          .fixed(l.cgst, 2)
-          .fixed(l.sgst, 2)
-          .fixed(l.igst, 2)
-          .fixed(l.line_total, 2)
-          .fixed(bill.grand_total, 2)
-          .end();
+      CsvRow row(out);
+      row.joined(head).text(l.description).text(l.hsn_sac).fixed(l.quantity, 3);
+      row.fixed(l.unit_price, 2).fixed(l.gst_rate, 0);
+      line_amounts(row, l);
+      row.fixed(bill.grand_total, 2).end();
     }
     file.spill();
   }

@@ -156,43 +156,49 @@ std::string paise_text(std::int64_t paise) {
 
 void indent(std::string& out, int spaces) { out.append(static_cast<std::size_t>(spaces), ' '); }
 
-// A whole line: spaces, <tag>text</tag>, line feed. `text` is already escaped.
-void leaf_line(std::string& out, int spaces, std::string_view tag, std::string_view text) {
-  indent(out, spaces);
+void start_tag(std::string& out, std::string_view tag) {
   out += '<';
   out += tag;
   out += '>';
-  out += text;
+}
+void end_tag(std::string& out, std::string_view tag) {
   out += "</";
   out += tag;
-  out += ">\n";
+  out += '>';
+}
+
+// A whole line: spaces, <tag>text</tag>, line feed. `text` is already escaped.
+void leaf_line(std::string& out, int spaces, std::string_view tag, std::string_view text) {
+  indent(out, spaces);
+  start_tag(out, tag);
+  out += text;
+  end_tag(out, tag);
+  out += '\n';
+}
+// The same with a text taken from a record, escaped on the way.
+void record_line(std::string& out, int spaces, std::string_view tag, std::string_view text) {
+  indent(out, spaces);
+  start_tag(out, tag);
+  append_xml_escaped(out, text);
+  end_tag(out, tag);
+  out += '\n';
 }
 
 // The lines of an entry start with their line feed, so an entry text ends without one.
 void entry_open(std::string& out, int spaces, std::string_view tag) {
   out += '\n';
   indent(out, spaces);
-  out += '<';
-  out += tag;
-  out += '>';
+  start_tag(out, tag);
 }
 void entry_close(std::string& out, int spaces, std::string_view tag) {
   out += '\n';
   indent(out, spaces);
-  out += "</";
-  out += tag;
-  out += '>';
+  end_tag(out, tag);
 }
 void entry_leaf(std::string& out, int spaces, std::string_view tag, std::string_view text) {
-  out += '\n';
-  indent(out, spaces);
-  out += '<';
-  out += tag;
-  out += '>';
+  entry_open(out, spaces, tag);
   out += text;
-  out += "</";
-  out += tag;
-  out += '>';
+  end_tag(out, tag);
 }
 
 // Which side a voucher is written for: the ledger names and signs of each.
@@ -264,15 +270,9 @@ void append_voucher(std::string& out, const Side& side, const VoucherDoc& doc) {
   leaf_line(out, 6, "VOUCHERNUMBER", number);
   leaf_line(out, 6, "REFERENCE", number);
   leaf_line(out, 6, "PARTYLEDGERNAME", party);
-  indent(out, 6);
-  out += "<NARRATION>";
-  append_xml_escaped(out, doc.notes);
-  out += "</NARRATION>\n";
+  record_line(out, 6, "NARRATION", doc.notes);
   if (side.sales) {
-    indent(out, 6);
-    out += "<PLACEOFSUPPLY>";
-    if (doc.place_of_supply != nullptr) append_xml_escaped(out, *doc.place_of_supply);
-    out += "</PLACEOFSUPPLY>\n";
+    record_line(out, 6, "PLACEOFSUPPLY", doc.place_of_supply != nullptr ? *doc.place_of_supply : "");
     leaf_line(out, 6, "PERSISTEDVIEW", "Invoice Voucher View");
   }
   leaf_line(out, 6, "ISINVOICE", "Yes");
@@ -285,11 +285,9 @@ void append_voucher(std::string& out, const Side& side, const VoucherDoc& doc) {
     append_xml_escaped(text, l.unit);
     const Amount a = side.sales ? amount(l.taxable_amount) : debit(l.taxable_amount);
     entry_open(out, 6, "ALLINVENTORYENTRIES.LIST");
-    out += '\n';
-    indent(out, 7);
-    out += "<STOCKITEMNAME>";
+    entry_open(out, 7, "STOCKITEMNAME");
     append_xml_escaped(out, l.description);
-    out += "</STOCKITEMNAME>";
+    end_tag(out, "STOCKITEMNAME");
     entry_leaf(out, 7, "ISDEEMEDPOSITIVE", deemed);
     entry_leaf(out, 7, "RATE", fixed_text(l.unit_price, 2) + "/" + text);
     entry_leaf(out, 7, "AMOUNT", a.text);
