@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "db/payments.h"
 #include "models/money.h"
 #include "platform/dates.h"
 
@@ -14,31 +15,54 @@ constexpr double kSettledTolerance = 0.01;
 // A party whose sums are this small in absolute value has no activity.
 constexpr double kActivityTolerance = 0.001;
 
-// The document statement carries each document's allocated sum as its last column: one
-// statement for the whole report instead of one allocation query per document, which on a
-// large book would cost a prepared statement per open invoice.
-Result<AgingReport> aging(Db& db, const char* sql) {
+// Every Finalized document is read in one pass and its allocated sum taken from one grouped
+// read of the allocations (not one allocation query per document, which on a large book costs
+// a statement per invoice). Only a settled document's numbers are needed, so its texts are
+// type-checked but not copied; the open ones are then sorted here by due-date text and id,
+// far fewer than the database would sort.
+Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind) {
   const Date now = today();
+  QV_TRY(allocated, allocated_amounts_by_doc(db, doc_kind));
+  struct Open {
+    std::string due;
+    int64_t id = 0;
+    AgingRow row;
+  };
+  std::vector<Open> open;
   QV_TRY(st, db.prepare(sql));
-  AgingReport report;
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
-    RowReader r(row);
-    r.skip();  // id: the order's tie-break only
-    AgingRow a;
-    a.doc_no = r.text();
-    const std::string due = r.text();
-    a.party_name = r.text();
-    a.total = r.real();
-    const double allocated = r.real();
+    for (int col : {1, 2, 3}) {
+      if (row.type(col) != SQLITE_TEXT) return fail(row.col_text(col).error());
+    }
+    QV_TRY(id, row.col_int(0));
+    QV_TRY(total, row.col_real(4));
+    const auto sum = allocated.find(id);
+    const double outstanding = round2(total - (sum == allocated.end() ? 0.0 : sum->second));
+    if (!(outstanding > kSettledTolerance)) return {};
+    RowReader r(row, 1);
+    Open o;
+    o.id = id;
+    o.row.doc_no = r.text();
+    o.due = r.text();
+    o.row.party_name = r.text();
     if (r.error()) return fail(*r.error());
-    a.outstanding = round2(a.total - allocated);
-    if (!(a.outstanding > kSettledTolerance)) return {};
-    a.due_date = parse_ymd_or(due, now);
-    a.days = days_between(a.due_date, now);
-    a.bucket = aging_bucket(a.days);
-    report.add_aging_row(std::move(a));
+    o.row.total = total;
+    o.row.outstanding = outstanding;
+    open.push_back(std::move(o));
     return {};
   }));
+  std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) {
+    if (a.due != b.due) return a.due < b.due;
+    return a.id < b.id;
+  });
+  AgingReport report;
+  report.rows.reserve(open.size());
+  for (auto& o : open) {
+    o.row.due_date = parse_ymd_or(o.due, now);
+    o.row.days = days_between(o.row.due_date, now);
+    o.row.bucket = aging_bucket(o.row.days);
+    report.add_aging_row(std::move(o.row));
+  }
   return report;
 }
 
@@ -67,39 +91,41 @@ Result<std::vector<PartyBalance>> balances(Db& db, const char* sql, const char* 
 
 Result<AgingReport> receivables_aging(Db& db) {
   return aging(db,
-               "SELECT i.id, i.invoice_no, COALESCE(NULLIF(i.due_date,''), i.invoice_date), i.customer_name, "
-               "i.grand_total, (SELECT COALESCE(SUM(a.amount), 0) FROM payment_allocations a "
-               "WHERE a.doc_kind = 'invoice' AND a.doc_id = i.id) "
-               "FROM invoices i WHERE i.status = 'Finalized' ORDER BY 3, i.id");
+               "SELECT id, invoice_no, COALESCE(NULLIF(due_date,''), invoice_date), customer_name, grand_total "
+               "FROM invoices WHERE status = 'Finalized'",
+               kInvoiceDocKind);
 }
 
 Result<AgingReport> payables_aging(Db& db) {
   return aging(db,
-               "SELECT b.id, b.bill_no, b.bill_date, b.supplier_name, b.grand_total, "
-               "(SELECT COALESCE(SUM(a.amount), 0) FROM payment_allocations a "
-               "WHERE a.doc_kind = 'purchase' AND a.doc_id = b.id) "
-               "FROM purchase_bills b WHERE b.status = 'Finalized' ORDER BY b.bill_date, b.id");
+               "SELECT id, bill_no, bill_date, supplier_name, grand_total FROM purchase_bills "
+               "WHERE status = 'Finalized'",
+               kPurchaseDocKind);
 }
 
+// Each party's sums come from one grouped pass over its documents and payments, joined to the
+// party list: a sum per party and table would scan the bills once per supplier (bills have
+// no index on their supplier). "+" keeps the grouping off the party-id indexes: walking an
+// index visits the rows in random order, reading far more pages than one pass over the table.
 Result<std::vector<PartyBalance>> customer_balances(Db& db) {
   return balances(db,
-                  "SELECT c.id, c.name, "
-                  "COALESCE((SELECT SUM(i.grand_total) FROM invoices i "
-                  "WHERE i.customer_id = c.id AND i.status = 'Finalized'), 0), "
-                  "COALESCE((SELECT SUM(p.amount) FROM payments p "
-                  "WHERE p.party_id = c.id AND p.kind = 'Receipt'), 0) "
-                  "FROM customers c ORDER BY c.name COLLATE NOCASE",
+                  "SELECT c.id, c.name, COALESCE(i.billed, 0), COALESCE(p.settled, 0) FROM customers c "
+                  "LEFT JOIN (SELECT customer_id, SUM(grand_total) AS billed FROM invoices "
+                  "WHERE status = 'Finalized' GROUP BY +customer_id) i ON i.customer_id = c.id "
+                  "LEFT JOIN (SELECT party_id, SUM(amount) AS settled FROM payments "
+                  "WHERE kind = 'Receipt' GROUP BY +party_id) p ON p.party_id = c.id "
+                  "ORDER BY c.name COLLATE NOCASE",
                   "Customer");
 }
 
 Result<std::vector<PartyBalance>> supplier_balances(Db& db) {
   return balances(db,
-                  "SELECT s.id, s.name, "
-                  "COALESCE((SELECT SUM(b.grand_total) FROM purchase_bills b "
-                  "WHERE b.supplier_id = s.id AND b.status = 'Finalized'), 0), "
-                  "COALESCE((SELECT SUM(p.amount) FROM payments p "
-                  "WHERE p.party_id = s.id AND p.kind = 'Payment'), 0) "
-                  "FROM suppliers s ORDER BY s.name COLLATE NOCASE",
+                  "SELECT s.id, s.name, COALESCE(b.billed, 0), COALESCE(p.settled, 0) FROM suppliers s "
+                  "LEFT JOIN (SELECT supplier_id, SUM(grand_total) AS billed FROM purchase_bills "
+                  "WHERE status = 'Finalized' GROUP BY +supplier_id) b ON b.supplier_id = s.id "
+                  "LEFT JOIN (SELECT party_id, SUM(amount) AS settled FROM payments "
+                  "WHERE kind = 'Payment' GROUP BY +party_id) p ON p.party_id = s.id "
+                  "ORDER BY s.name COLLATE NOCASE",
                   "Supplier");
 }
 

@@ -1,6 +1,7 @@
 #include "db/cash_book.h"
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
 
 #include "db/business_store.h"
@@ -22,23 +23,58 @@ double base_balance(const BusinessProfile& b, std::string_view mode) {
   return 0;
 }
 
-// Adds `sign` times the amount of every row dated before `from`, not before the as-of date,
-// and in the mode. Dates are compared as stored text and never parsed.
-Result<void> add_prior(Db& db, const char* sql, double sign, std::string_view from, std::string_view as_of,
-                       std::string_view mode, double& sum) {
-  QV_TRY(st, db.prepare(sql));
-  return st.each([&](Stmt& row) -> Result<void> {
-    RowReader r(row);
-    const std::string date = r.text();
-    const std::string row_mode = r.text();
-    const double amount = r.real();
-    if (r.error()) return fail(*r.error());
-    if (std::string_view(date) < from && (as_of.empty() || std::string_view(date) >= as_of) &&
-        mode_passes(mode, row_mode)) {
-      sum += sign * amount;
+// The text of a column without copying it (valid until the statement steps again); any other
+// type fails with the database layer's text.
+Result<std::string_view> text_view(const Stmt& st, int col) {
+  if (st.type(col) != SQLITE_TEXT) return fail(st.col_text(col).error());
+  return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st.raw(), col)),
+                          static_cast<size_t>(sqlite3_column_bytes(st.raw(), col)));
+}
+
+// Whether an earlier movement counts in the opening: dated before `from`, not before the
+// as-of date, and in the mode. Dates are compared as stored text and never parsed.
+struct PriorFilter {
+  std::string_view from;
+  std::string_view as_of;
+  std::string_view mode;
+  bool counts(std::string_view date, std::string_view row_mode) const {
+    return date < from && (as_of.empty() || date >= as_of) && mode_passes(mode, row_mode);
+  }
+};
+
+// The movements before the range: every receipt added, then every supplier payment and
+// every expense taken off, each in stored order. Every row is read, so an unreadable one
+// anywhere in the history fails the book; its texts are only looked at, not copied. Receipts
+// and payments come from one pass over the table, the payments kept aside until the
+// receipts are summed, so the sum is formed in the same order as by two passes.
+Result<double> prior_movements(Db& db, const PriorFilter& f) {
+  double sum = 0;
+  std::vector<double> payments;
+  QV_TRY(pays, db.prepare("SELECT entry_date, mode, amount, kind FROM payments WHERE kind IN ('Receipt', 'Payment')"));
+  QV_CHECK(pays.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(date, text_view(row, 0));
+    QV_TRY(row_mode, text_view(row, 1));
+    QV_TRY(amount, row.col_real(2));
+    QV_TRY(kind, text_view(row, 3));
+    if (!f.counts(date, row_mode)) return {};
+    if (kind == "Receipt") {
+      sum += amount;
+    } else {
+      payments.push_back(amount);
     }
     return {};
-  });
+  }));
+  for (double amount : payments) sum -= amount;
+
+  QV_TRY(expenses, db.prepare("SELECT expense_date, mode, total FROM expenses"));
+  QV_CHECK(expenses.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(date, text_view(row, 0));
+    QV_TRY(row_mode, text_view(row, 1));
+    QV_TRY(total, row.col_real(2));
+    if (f.counts(date, row_mode)) sum -= total;
+    return {};
+  }));
+  return sum;
 }
 
 // The receipts or supplier payments of the range, as book rows.
@@ -110,12 +146,7 @@ Result<CashBook> cash_bank_book(Db& db, std::string_view from, std::string_view 
   const double base = base_balance(profile, mode);
   const std::string as_of = trim(profile.opening_as_of);
 
-  double prior = 0;
-  QV_CHECK(add_prior(db, "SELECT entry_date, mode, amount FROM payments WHERE kind='Receipt'", 1, from, as_of, mode,
-                     prior));
-  QV_CHECK(add_prior(db, "SELECT entry_date, mode, amount FROM payments WHERE kind='Payment'", -1, from, as_of, mode,
-                     prior));
-  QV_CHECK(add_prior(db, "SELECT expense_date, mode, total FROM expenses", -1, from, as_of, mode, prior));
+  QV_TRY(prior, prior_movements(db, PriorFilter{from, as_of, mode}));
 
   CashBook book;
   book.opening = round2(base + round2(prior));

@@ -1,5 +1,6 @@
 #include "db/dashboard.h"
 
+#include <algorithm>
 #include <string>
 
 #include "db/invoices.h"
@@ -13,6 +14,21 @@ namespace {
 constexpr const char* kLowStockFilter =
     "WHERE COALESCE(p.item_type,'goods') != 'service' AND COALESCE(p.reorder_level,0) > 0 "
     "AND COALESCE(p.stock_qty,0) <= COALESCE(p.reorder_level,0) ";
+
+// The dates of one month, "%Y-%m" followed by anything: the texts from the month itself up to,
+// not including, the month text with its last character raised by one. This selects exactly
+// the texts a LIKE on the month followed by "%" selects (the month holds no letters), but as
+// a range it is read from the date index instead of testing every document.
+struct MonthRange {
+  std::string from;
+  std::string before;
+};
+MonthRange month_range(Date first_day) {
+  MonthRange r{format_date(first_day, "%Y-%m"), {}};
+  r.before = r.from;
+  ++r.before.back();
+  return r;
+}
 
 // The figures the dashboard shows as 0 rather than refuse to draw.
 int64_t count_or_zero(Db& db, const char* sql) {
@@ -35,19 +51,20 @@ Result<DashboardStats> dashboard_stats(Db& db) {
   s.suppliers = count_or_zero(db, "SELECT COUNT(*) FROM suppliers");
   s.purchase_bills = count_or_zero(db, "SELECT COUNT(*) FROM purchase_bills");
 
-  const std::string month = format_date(today(), "%Y-%m") + "%";
+  const MonthRange month = month_range(today());
   QV_TRY(sales, db.query_row("SELECT COALESCE(SUM(grand_total),0), "
                              "COALESCE(SUM(cgst_total + sgst_total + igst_total),0) FROM invoices "
-                             "WHERE status = 'Finalized' AND invoice_date LIKE ?1",
-                             month));
+                             "WHERE status = 'Finalized' AND invoice_date >= ?1 AND invoice_date < ?2",
+                             month.from, month.before));
   QV_TRY(month_sales, sales.col_real(0));
   QV_TRY(month_tax, sales.col_real(1));
   s.month_sales = month_sales;
   s.month_tax = month_tax;
 
   auto purchases = db.query_real(
-      "SELECT COALESCE(SUM(grand_total),0) FROM purchase_bills WHERE status = 'Finalized' AND bill_date LIKE ?1",
-      month);
+      "SELECT COALESCE(SUM(grand_total),0) FROM purchase_bills "
+      "WHERE status = 'Finalized' AND bill_date >= ?1 AND bill_date < ?2",
+      month.from, month.before);
   s.month_purchases = purchases ? *purchases : 0;
   s.low_stock = count_or_zero(db, (std::string("SELECT COUNT(*) FROM products p ") + kLowStockFilter).c_str());
   return s;
@@ -75,12 +92,12 @@ Result<std::vector<MonthTurnover>> dashboard_chart(Db& db, uint32_t months) {
     const Date first{std::chrono::year{static_cast<int>(year)}, std::chrono::month{static_cast<unsigned>(rem + 1)},
                      std::chrono::day{1}};
     if (!first.ok()) return fail("Unable to calculate dashboard chart month.");
-    const std::string pattern = format_date(first, "%Y-%m") + "%";
+    const MonthRange month = month_range(first);
     QV_TRY(row, db.query_row("SELECT COALESCE((SELECT SUM(grand_total) FROM invoices "
-                             "WHERE status='Finalized' AND invoice_date LIKE ?1), 0), "
+                             "WHERE status='Finalized' AND invoice_date >= ?1 AND invoice_date < ?2), 0), "
                              "COALESCE((SELECT SUM(grand_total) FROM purchase_bills "
-                             "WHERE status='Finalized' AND bill_date LIKE ?1), 0)",
-                             pattern));
+                             "WHERE status='Finalized' AND bill_date >= ?1 AND bill_date < ?2), 0)",
+                             month.from, month.before));
     QV_TRY(sales, row.col_real(0));
     QV_TRY(purchases, row.col_real(1));
     out.push_back(MonthTurnover{format_date(first, "%b %y"), sales, purchases});
@@ -105,7 +122,12 @@ Result<std::vector<Invoice>> recent_invoices(Db& db, int64_t limit) {
   QV_TRY(st, db.prepare(std::string("SELECT ") + kInvoiceHeaderColumns +
                             " FROM invoices ORDER BY invoice_date DESC, id DESC LIMIT ?1",
                         limit));
+  // Room for every row at once: a list of 100,000 invoices grown by doubling would copy
+  // itself many times over.
   std::vector<Invoice> out;
+  if (auto n = db.query_int("SELECT COUNT(*) FROM invoices")) {
+    out.reserve(static_cast<size_t>(limit < 0 ? *n : std::min(*n, limit)));
+  }
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
     QV_TRY(inv, read_invoice_row(row));
     out.push_back(std::move(inv));

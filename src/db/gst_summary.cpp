@@ -1,5 +1,8 @@
 #include "db/gst_summary.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace qv {
 namespace {
 
@@ -40,48 +43,83 @@ Result<std::vector<StockRow>> stock_on_hand(Db& db) {
   return out;
 }
 
-// Invoice lines are stored before the document discount and the invoice totals after it, so
-// each sales line is scaled by the invoice's (1 - discount / 100), the discount held to 0..100.
-constexpr const char* kSalesHsn =
-    "SELECT COALESCE(NULLIF(TRIM(ii.hsn_sac), ''), '(blank)'), ii.gst_rate, COALESCE(MAX(ii.unit), ''), "
-    "COALESCE(SUM(ii.quantity), 0), "
-    "COALESCE(SUM(ii.taxable_amount * (1 - MIN(MAX(COALESCE(i.discount_percent, 0), 0), 100) / 100.0)), 0), "
-    "COALESCE(SUM(ii.cgst * (1 - MIN(MAX(COALESCE(i.discount_percent, 0), 0), 100) / 100.0)), 0), "
-    "COALESCE(SUM(ii.sgst * (1 - MIN(MAX(COALESCE(i.discount_percent, 0), 0), 100) / 100.0)), 0), "
-    "COALESCE(SUM(ii.igst * (1 - MIN(MAX(COALESCE(i.discount_percent, 0), 0), 100) / 100.0)), 0), COUNT(*) "
+// One row per line of the period's Finalized documents: the trimmed code, the rate, the unit
+// and the amounts. Invoice lines are stored before the document discount and the invoice
+// totals after it, so each sales line is scaled by its invoice's (1 - discount / 100), the
+// discount held to 0..100.
+constexpr const char* kSalesLines =
+    "SELECT COALESCE(NULLIF(TRIM(ii.hsn_sac), ''), '(blank)'), ii.gst_rate, ii.unit, ii.quantity, "
+    "(1 - MIN(MAX(COALESCE(i.discount_percent, 0), 0), 100) / 100.0), ii.taxable_amount, ii.cgst, ii.sgst, ii.igst "
     "FROM invoice_items ii JOIN invoices i ON i.id = ii.invoice_id "
-    "WHERE i.status = 'Finalized' AND i.invoice_date >= ?1 AND i.invoice_date <= ?2 "
-    "GROUP BY COALESCE(NULLIF(TRIM(ii.hsn_sac), ''), '(blank)'), ii.gst_rate ORDER BY 1, 2";
+    "WHERE i.status = 'Finalized' AND i.invoice_date >= ?1 AND i.invoice_date <= ?2";
 
-constexpr const char* kPurchaseHsn =
-    "SELECT COALESCE(NULLIF(TRIM(pi.hsn_sac), ''), '(blank)'), pi.gst_rate, COALESCE(MAX(pi.unit), ''), "
-    "COALESCE(SUM(pi.quantity), 0), COALESCE(SUM(pi.taxable_amount), 0), COALESCE(SUM(pi.cgst), 0), "
-    "COALESCE(SUM(pi.sgst), 0), COALESCE(SUM(pi.igst), 0), COUNT(*) "
+constexpr const char* kPurchaseLines =
+    "SELECT COALESCE(NULLIF(TRIM(pi.hsn_sac), ''), '(blank)'), pi.gst_rate, pi.unit, pi.quantity, 1, "
+    "pi.taxable_amount, pi.cgst, pi.sgst, pi.igst "
     "FROM purchase_items pi JOIN purchase_bills b ON b.id = pi.purchase_id "
-    "WHERE b.status = 'Finalized' AND b.bill_date >= ?1 AND b.bill_date <= ?2 "
-    "GROUP BY COALESCE(NULLIF(TRIM(pi.hsn_sac), ''), '(blank)'), pi.gst_rate ORDER BY 1, 2";
+    "WHERE b.status = 'Finalized' AND b.bill_date >= ?1 AND b.bill_date <= ?2";
+
+// The text of a column without copying it (valid until the statement steps again); any other
+// type fails with the database layer's text.
+Result<std::string_view> text_view(const Stmt& st, int col) {
+  if (st.type(col) != SQLITE_TEXT) return fail(st.col_text(col).error());
+  return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st.raw(), col)),
+                          static_cast<size_t>(sqlite3_column_bytes(st.raw(), col)));
+}
+
+// The group of a code and a rate, written into `key` (reused from line to line); 0 and -0
+// are one rate.
+void group_key(std::string& key, std::string_view code, double rate) {
+  if (rate == 0) rate = 0;
+  key.assign(code);
+  key.push_back('\0');
+  key.append(reinterpret_cast<const char*>(&rate), sizeof rate);
+}
 
 }  // namespace
 
+// The lines are grouped here rather than by the database: a year's lines are some 150,000,
+// and sorting them for a GROUP BY costs several times what reading them does.
 Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, std::string_view to, bool sales) {
-  QV_TRY(st, db.prepare(sales ? kSalesHsn : kPurchaseHsn, from, to));
+  QV_TRY(st, db.prepare(sales ? kSalesLines : kPurchaseLines, from, to));
   std::vector<HsnSummaryRow> out;
+  std::unordered_map<std::string, size_t> groups;
+  std::string key;
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
-    RowReader r(row);
-    HsnSummaryRow h;
-    h.hsn_sac = r.text();
-    h.gst_rate = r.real();
-    h.unit = r.text();
-    h.quantity = r.real();
-    h.taxable = r.real();
-    h.cgst = r.real();
-    h.sgst = r.real();
-    h.igst = r.real();
-    h.line_count = r.i64();
+    QV_TRY(code, text_view(row, 0));
+    QV_TRY(unit, text_view(row, 2));
+    RowReader r(row, 3);
+    const double quantity = r.real();
+    const double share = r.real();
+    const double taxable = r.real();
+    const double cgst = r.real();
+    const double sgst = r.real();
+    const double igst = r.real();
     if (r.error()) return fail(*r.error());
-    out.push_back(std::move(h));
+    QV_TRY(rate, row.col_real(1));
+    group_key(key, code, rate);
+    auto [at, added] = groups.try_emplace(key, out.size());
+    if (added) {
+      HsnSummaryRow g;
+      g.hsn_sac = code;
+      g.gst_rate = rate;
+      out.push_back(std::move(g));
+    }
+    HsnSummaryRow& g = out[at->second];
+    if (unit > g.unit) g.unit = unit;
+    g.quantity += quantity;
+    g.taxable += taxable * share;
+    g.cgst += cgst * share;
+    g.sgst += sgst * share;
+    g.igst += igst * share;
+    ++g.line_count;
     return {};
   }));
+  // By the code's bytes, then the rate.
+  std::sort(out.begin(), out.end(), [](const HsnSummaryRow& a, const HsnSummaryRow& b) {
+    if (a.hsn_sac != b.hsn_sac) return a.hsn_sac < b.hsn_sac;
+    return a.gst_rate < b.gst_rate;
+  });
   return out;
 }
 

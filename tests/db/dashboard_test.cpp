@@ -58,6 +58,33 @@ TEST_F(DashboardTest, CountsAndThisMonthsFinalizedMoney) {
   EXPECT_EQ(s->low_stock, 1);
 }
 
+TEST_F(DashboardTest, MonthIsEveryDateTextThatBeginsWithIt) {
+  struct Case {
+    const char* date;
+    bool in_january;
+  };
+  const Case cases[] = {{"2026-01-01", true}, {"2026-01-31", true}, {"2026-01", true},
+                        {"2026-01-99x", true}, {"2025-12-31", false}, {"2026-02-01", false},
+                        {"2026-1-05", false}, {"2026-0", false}, {"2026-01 ", true}};
+  double expected = 0;
+  int n = 0;
+  for (const Case& c : cases) {
+    const double amount = 1 << n;
+    invoice({.no = "I" + std::to_string(n), .date = c.date, .grand = amount});
+    bill({.no = "B" + std::to_string(n), .date = c.date, .grand = amount});
+    if (c.in_january) expected += amount;
+    ++n;
+  }
+  auto s = dashboard_stats(db);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(s->month_sales, expected);
+  EXPECT_EQ(s->month_purchases, expected);
+  auto chart = dashboard_chart(db, 1);
+  ASSERT_TRUE(chart) << chart.error();
+  EXPECT_EQ(chart->back().sales, expected);
+  EXPECT_EQ(chart->back().purchases, expected);
+}
+
 TEST_F(DashboardTest, OnlyTheFirstCountsAndMonthSalesFailTheStats) {
   invoice({.no = "I1", .date = "2026-01-01", .grand = 118});
   hide_table("suppliers");
