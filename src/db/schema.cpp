@@ -436,6 +436,17 @@ Result<void> init_schema(Db& db) {
   (void)db.execute(
       "UPDATE products SET item_type = 'service' WHERE is_service = 1 AND (item_type = '' OR item_type = 'goods')");
 
+  // A document's lines are read by their owner's id; without these every read of one
+  // document's lines scans the whole line table. An older release simply ignores them.
+  QV_CHECK(db.exec_batch(
+      "CREATE INDEX IF NOT EXISTS idx_invoice_items_invoice ON invoice_items(invoice_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_purchase_items_purchase ON purchase_items(purchase_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_po_items_po ON po_items(po_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_note_items_note ON note_items(note_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_quotation_items_quote ON quotation_items(quote_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_challan_items_challan ON challan_items(challan_id);\n"
+      "CREATE INDEX IF NOT EXISTS idx_recurring_items_recurring ON recurring_items(recurring_id);\n"));
+
   return ensure_default_warehouse(db);
 }
 

@@ -26,8 +26,9 @@ class SchemaTest : public DbTest {
 TEST_F(SchemaTest, NewFileHoldsEveryTableIndexAndSeed) {
   EXPECT_TRUE(std::filesystem::is_regular_file(env.data_folder() / "quorvanest.db"));
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 29);
+  // 18 indexes of the layout and one on the owner id of each of the seven line tables.
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_autoindex_%'"),
-            18);
+            25);
 
   EXPECT_EQ(column("SELECT name || '|' || state_code || '|' || state_name || '|' || invoice_prefix || next_invoice_no "
                    "|| purchase_prefix || next_purchase_no || po_prefix || next_po_no || cn_prefix || next_cn_no || "
