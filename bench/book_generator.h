@@ -1,0 +1,44 @@
+#pragma once
+// A large, realistic book for the benchmarks: three years of trade (2023 to 2025) of a
+// business with 2,000 customers, 500 suppliers and 1,000 products; 100,000 Finalized invoices
+// of 1 to 8 lines (and a few Draft and Cancelled ones), 20,000 Finalized purchase bills (and a few Drafts), 60,000 receipts
+// and supplier payments mostly allocated to the older documents, and 5,000 expenses. It is
+// written once, in one transaction with direct SQL, and kept under /tmp for later runs.
+#include <string>
+
+#include "db/sqlite.h"
+#include "platform/clock.h"
+
+namespace qv::bench {
+
+struct BookSize {
+  int customers = 2'000;
+  int suppliers = 500;
+  int products = 1'000;
+  int finalized_invoices = 100'000;
+  int draft_invoices = 1'500;
+  int cancelled_invoices = 500;
+  int bills = 20'000;  // Finalized
+  int draft_bills = 400;
+  int receipts = 45'000;
+  int supplier_payments = 15'000;
+  int expenses = 5'000;
+};
+
+// The day the benchmarks take as today: the last day of the book.
+[[nodiscard]] Date book_today();
+// The book's first day.
+[[nodiscard]] Date book_first_day();
+
+// Writes the book into an open database with its schema (one transaction).
+[[nodiscard]] Result<void> generate_book(Db& db, const BookSize& size = {});
+
+// The path of the cached book, generating it first when it is missing. The file name carries
+// the generator's version, so a changed generator writes a new file.
+[[nodiscard]] Result<std::string> large_book_path();
+
+// The cached book opened like the program opens its own file (pragmas and schema), once per
+// process; the benchmarks only read it. The clock is frozen at book_today().
+[[nodiscard]] Result<Db*> large_book();
+
+}  // namespace qv::bench
