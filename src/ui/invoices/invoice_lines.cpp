@@ -27,6 +27,9 @@ constexpr float kItemsColumnMin = 40.0f;
 // height of the delete button beside each line.
 constexpr float kLineRowHeight = kMinInteractHeight;
 
+// The head rows of both grids are as high as a framed widget, whatever their cells hold.
+float head_row_height() { return ImGui::GetFrameHeight(); }
+
 std::string row_id(const char* prefix, std::size_t i) { return prefix + std::to_string(i); }
 
 void editable_line_cells(Ui& ui, std::size_t i, LineItem& line, const std::vector<Product>& products,
@@ -181,7 +184,7 @@ void invoice_line_items_row(Ui& ui, bool read_only, bool inter_state, std::vecto
 
 void invoice_items_grid(Ui& ui, bool read_only, bool inter_state, std::vector<LineItem>& lines,
                         const std::vector<Product>& products, InvoiceLineRequests& requests) {
-  invoice_grid::next_row();
+  invoice_grid::next_row(head_row_height());
   for (const char* head : {"#", "Product", "HSN/SAC", "Qty", "Unit", "Rate", "Disc%", "GST%", "Taxable"}) {
     head_cell(ui, head, kItemsColumnMin);
   }
@@ -203,7 +206,7 @@ void invoice_items_grid(Ui& ui, bool read_only, bool inter_state, std::vector<Li
 
 void invoice_item_summary_grid(Ui& ui, bool read_only, const std::vector<LineItem>& lines,
                                std::optional<std::size_t>& remove_line) {
-  invoice_grid::next_row();
+  invoice_grid::next_row(head_row_height());
   head_cell(ui, "Total");
   if (!read_only) text_cell(ui, "");
   invoice_grid::visible_rows(lines.size(), kLineRowHeight, [&](std::size_t i) {

@@ -53,6 +53,14 @@ void invoice_search_bar(InvoicesScreen& s, Ui& ui, Db& db) {
   end_row(ui);
 }
 
+// Moves to the next cell, with a pill centred in the row's height.
+void pill_cell(Ui& ui) {
+  next_cell(kListColumnMin);
+  const ImFont* font = ui.font(11.0f, true);
+  const float pill_height = (font ? font->FontSize : ImGui::GetFontSize()) + 6.0f;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (kListRowHeight - pill_height) * 0.5f));
+}
+
 void invoice_row_menu(Ui& ui, const Invoice& inv, RowRequests& req) {
   begin_row(ui);
   if (edit_icon_button(ui, "Edit invoice")) req.edit = inv.id;
@@ -79,11 +87,11 @@ void invoice_list_rows(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
     text_cell(ui, ymd(inv.invoice_date), kListColumnMin);
     text_cell(ui, inv.customer_name, kListColumnMin);
     text_cell(ui, inv.inter_state ? "IGST" : "CGST+SGST", kListColumnMin);
-    next_cell(kListColumnMin);
+    pill_cell(ui);
     const std::string_view status = to_text(inv.status);
     pill(ui, status, doc_status_colors(status));
     text_cell(ui, rupee_text(inv.grand_total), kListColumnMin);
-    next_cell(kListColumnMin);
+    pill_cell(ui);
     status_pill(ui, finalized ? invoice_payment_status(inv) : "—");
     text_cell(ui, finalized ? rupee_text(invoice_amount_due(inv)) : "—", kListColumnMin);
     next_cell(kListColumnMin);
