@@ -16,7 +16,9 @@ using invoice_grid::text_cell;
 constexpr const char* kEmptyMark = "—";
 const invoice_grid::GridLook kDetailsLook{.striped = false, .spacing = ImVec2(12, 6)};
 
-std::string_view shown_or_mark(const std::string& text) { return text.empty() ? kEmptyMark : text; }
+std::string_view shown_or_mark(const std::string& text) {
+  return text.empty() ? std::string_view(kEmptyMark) : std::string_view(text);
+}
 
 struct TextCell {
   const char* id;
