@@ -56,7 +56,7 @@ void set_color(ImGuiStyle& s, ImGuiCol c, Color32 v) { s.Colors[c] = to_vec4(v);
 
 Harness::Harness() : Harness(HarnessOptions{}) {}
 
-Harness::Harness(HarnessOptions options) : dark_(options.dark) {
+Harness::Harness(HarnessOptions options) : dark_(options.dark), window_(options.window) {
   if (options.open_database) {
     auto db = open_database();
     if (!db) {
@@ -161,13 +161,15 @@ void Harness::frame(int count) {
 
     probe_.begin_frame();
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(io.DisplaySize);
-    ImGui::Begin(kWindow, nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    if (window_) {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(io.DisplaySize);
+      ImGui::Begin(kWindow, nullptr,
+                   ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    }
     if (body_) body_(ui);
-    ImGui::End();
+    if (window_) ImGui::End();
     ImGui::Render();
     probe_.end_frame();
     repaint_after_ = ui.repaint_after;

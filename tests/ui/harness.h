@@ -66,6 +66,9 @@ struct HarnessOptions {
   bool dark = true;
   bool open_database = true;  // false: no database (widget-only tests)
   ImVec2 display{1280, 820};
+  // false: the body opens its own windows instead of drawing inside "Central" (the whole
+  // application, whose App::update lays out its own panels).
+  bool window = true;
 };
 
 class Harness {
@@ -149,6 +152,7 @@ class Harness {
   FakeServices fakes_;
   std::function<void(Ui&)> body_;
   bool dark_ = true;
+  bool window_ = true;
   ImVec2 mouse_{-10000, -10000};
   bool mouse_down_ = false;
   std::optional<double> repaint_after_;
