@@ -11,17 +11,11 @@
 namespace qv {
 namespace {
 
-// The fixed texts of one document kind's statements; never built from input.
-struct RangeSql {
-  const char* headers_all;
-  const char* headers_finalized;
-  const char* lines_all;
-  const char* lines_finalized;
-};
-
 // The line columns in the order read_line_item_row maps them. The lines of the whole period
-// come in one statement, grouped onto their documents by owner id: a statement per document
-// would cost a prepare and a lookup for each of tens of thousands of documents in a year.
+// come in one statement, in document order and by position within each document, and are
+// handed to their documents by owner id: a statement per document would cost a prepare and a
+// lookup for each of tens of thousands of documents in a year. Every statement text here is
+// fixed; nothing is built from input.
 #define QV_LINE_COLUMNS(owner)                                                                            \
   "SELECT l.id, l." owner ", l.product_id, l.description, l.hsn_sac, l.quantity, l.unit, l.unit_price, " \
   "l.gst_rate, COALESCE(l.discount_percent,0), l.taxable_amount, l.cgst, l.sgst, l.igst, l.line_total "
