@@ -6,8 +6,13 @@
 #include <chrono>
 
 #include "platform/dates.h"
+#include "ui/invoices/invoice_actions.h"
+#include "ui/invoices/invoice_attachments.h"
+#include "ui/invoices/invoice_barcode.h"
 #include "ui/invoices/invoice_grid.h"
 #include "ui/invoices/invoice_lines.h"
+#include "ui/invoices/invoice_pdf.h"
+#include "ui/invoices/invoice_transport.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -21,10 +26,16 @@ constexpr InvoiceEditorSection kInvoiceEditorSections[] = {
     {0, false, invoice_details_section},
     {0, false, invoice_bill_to_section},
     {10, false, invoice_line_items_heading},
+    {0, true, invoice_barcode_section},
     {0, false, invoice_line_items_section},
     {4, true, invoice_add_line_section},
     {12, false, invoice_totals_section},
     {8, false, invoice_notes_section},
+    {12, false, invoice_po_challan_section},
+    {12, false, invoice_transport_section},
+    {14, false, invoice_actions_section},
+    {12, false, invoice_pdf_card_section},
+    {12, false, invoice_attachments_section},
     {14, false, invoice_seller_footer},
 };
 
@@ -149,7 +160,9 @@ void invoice_editor(InvoicesScreen& s, Ui& ui, Db& db, bool read_only) {
 }
 
 void invoice_editor_page_header(InvoicesScreen& s, Ui& ui) {
-  page_header(ui, s.form.id == 0 ? "New Tax Invoice" : "Edit Invoice");
+  const std::string status(to_text(s.form.status));
+  page_header(ui, s.form.id == 0 ? "New Tax Invoice" : "Edit Invoice",
+              [&](Ui& area) { invoice_status_badges(area, status, s.form); });
 }
 
 void invoice_details_section(InvoiceEditorFrame& f) {

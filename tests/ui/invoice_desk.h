@@ -1,0 +1,132 @@
+#pragma once
+// A small book for the invoice editor's tests: one customer with a phone and an e-mail, one
+// goods product with a barcode and 10 in stock in the default godown "Main", and the Sales
+// invoices screen drawn every frame by the real show_invoices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "db/parties.h"
+#include "db/products.h"
+#include "db/stock.h"
+#include "db/warehouses.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "ui/harness.h"
+#include "ui/invoices/invoices_screen.h"
+
+namespace qv::test {
+
+class InvoiceDesk : public ::testing::Test {
+ protected:
+  static constexpr const char* kCustomer = "Acme Traders";
+  static constexpr const char* kProduct = "Steel Rod";
+  static constexpr const char* kBarcode = "8901234567890";
+  static constexpr double kOpeningStock = 10;
+  static constexpr double kRate = 250;
+
+  InvoiceDesk() {
+    set_fixed_now(LocalDateTime{*parse_ymd("2025-04-01"), 10, 0, 0});
+    Party c;
+    c.name = kCustomer;
+    c.gstin = "27AAACA1234A1Z5";
+    c.address = "12 Dock Road";
+    c.phone = "98765 43210";
+    c.email = "accounts@acme.example";
+    auto cid = save_customer(h.db(), c);
+    EXPECT_TRUE(cid) << cid.error();
+    customer_id = cid.value_or(0);
+    Product p;
+    p.name = kProduct;
+    p.hsn_sac = "7214";
+    p.unit_price = kRate;
+    p.barcode = kBarcode;
+    p.stock_qty = kOpeningStock;
+    auto pid = save_product(h.db(), p);
+    EXPECT_TRUE(pid) << pid.error();
+    product_id = pid.value_or(0);
+    auto wid = default_warehouse_id(h.db());
+    EXPECT_TRUE(wid) << wid.error();
+    main_id = wid.value_or(0);
+  }
+  ~InvoiceDesk() override { set_fixed_now(std::nullopt); }
+
+  // The screen as the application builds it, with "+ New Invoice" already clicked.
+  InvoicesScreen& start_new_invoice() {
+    screen_ = InvoicesScreen::make(h.db());
+    h.show([this](Ui& ui) { show_invoices(screen_, ui, h.db()); });
+    settle();
+    EXPECT_TRUE(click("+ New Invoice"));
+    return screen_;
+  }
+  InvoicesScreen& s() { return screen_; }
+
+  // Grids fit their columns over their first frames; a user clicks once the screen stands still.
+  void settle() { h.frame(3); }
+  bool click(std::string_view label) {
+    const bool done = h.click(label);
+    settle();
+    return done;
+  }
+  bool click_nth(std::string_view label, std::size_t n) {
+    const bool done = h.click_nth(label, n);
+    settle();
+    return done;
+  }
+  bool choose(std::string_view combo, std::string_view entry) {
+    const bool done = h.choose(combo, entry);
+    settle();
+    return done;
+  }
+  bool type(std::string_view id, std::string_view text, bool enter = false) {
+    const bool done = h.type(id, text, enter);
+    settle();
+    return done;
+  }
+
+  // The customer, the product on the first line and its quantity, as a user picks them.
+  void fill_goods_line(double qty) {
+    ASSERT_TRUE(choose("inv_customer", kCustomer));
+    ASSERT_TRUE(choose("prod_pick_0", kProduct));
+    ASSERT_TRUE(type("inv_qty_0", std::to_string(qty)));
+    ASSERT_DOUBLE_EQ(screen_.form.items.at(0).quantity, qty);
+  }
+
+  [[nodiscard]] double main_qty() { return warehouse_qty(h.db(), main_id, product_id); }
+  [[nodiscard]] int stored_invoices() {
+    auto n = h.db().query_int("SELECT COUNT(*) FROM invoices");
+    return n ? static_cast<int>(*n) : -1;
+  }
+  // The only pill with this text on screen, or null.
+  [[nodiscard]] const ProbeItem* pill(std::string_view text) const {
+    const ProbeItem* found = nullptr;
+    for (const ProbeItem& i : h.items()) {
+      if (i.kind != "pill" || i.label != text) continue;
+      if (found) return nullptr;
+      found = &i;
+    }
+    return found;
+  }
+  [[nodiscard]] std::string value_of(std::string_view id) const {
+    const ProbeItem* item = h.find_id(id);
+    return item ? item->value : "<no " + std::string(id) + ">";
+  }
+
+  // Tall enough for the whole editor of a short invoice, so nothing needs scrolling to.
+  static HarnessOptions tall_display() {
+    HarnessOptions o;
+    o.display = ImVec2(1280, 2000);
+    return o;
+  }
+
+  Harness h{tall_display()};
+  Id customer_id = 0;
+  Id product_id = 0;
+  std::int64_t main_id = 0;
+
+ private:
+  InvoicesScreen screen_;
+};
+
+}  // namespace qv::test

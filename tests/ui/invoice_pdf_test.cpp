@@ -1,0 +1,171 @@
+// The invoice editor's "Print / Export" card over a real database and real PDF files: when the
+// buttons work, what an export writes, opens and offers to share, what printing reports with
+// stand-in lp, lpr and xdg-open programs, and that a PDF never changes the form's number.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "db/invoices.h"
+#include "pdf_invoice/pdf_files.h"
+#include "support/stub_programs.h"
+#include "ui/invoice_desk.h"
+#include "ui/invoices/invoice_pdf.h"
+
+namespace qv::test {
+namespace {
+
+constexpr const char* kExport = "  Export PDF  ";
+constexpr const char* kPrint = "  Print invoice  ";
+constexpr const char* kNotReady = "Select a customer and add line items first";
+
+std::string pdf_text(const std::string& path) {
+  return run_capture("pdftotext -layout '" + path + "' - 2>/dev/null");
+}
+
+class InvoicePdfTest : public InvoiceDesk {
+ protected:
+  [[nodiscard]] bool enabled(const char* label) const {
+    const ProbeItem* b = h.find(label);
+    return b && b->enabled;
+  }
+};
+
+TEST_F(InvoicePdfTest, TheButtonsWaitForACustomerAndADescribedLine) {
+  start_new_invoice();
+  EXPECT_FALSE(enabled(kExport));
+  EXPECT_FALSE(enabled(kPrint));
+  EXPECT_TRUE(h.shows(kNotReady));
+  ASSERT_TRUE(h.force_click(kExport));
+  EXPECT_TRUE(h.fakes().opened.empty());
+  EXPECT_EQ(s().error, "");
+
+  ASSERT_TRUE(choose("inv_customer", kCustomer));
+  EXPECT_FALSE(enabled(kExport)) << "only a default line";
+  EXPECT_TRUE(h.shows(kNotReady));
+
+  ASSERT_TRUE(choose("prod_pick_0", kProduct));
+  EXPECT_TRUE(enabled(kExport));
+  EXPECT_TRUE(enabled(kPrint));
+  EXPECT_FALSE(h.shows(kNotReady));
+}
+
+TEST_F(InvoicePdfTest, ExportWritesThePdfOpensItAndOffersItForSharing) {
+  start_new_invoice();
+  fill_goods_line(3);
+  ASSERT_TRUE(click(kExport));
+  const std::string path = s().last_pdf_path;
+  ASSERT_FALSE(path.empty()) << s().error;
+  auto folder = pdf_folder();
+  ASSERT_TRUE(folder) << folder.error();
+  EXPECT_EQ(std::filesystem::path(path).parent_path(), *folder);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  ASSERT_EQ(h.fakes().opened.size(), 1u);
+  EXPECT_EQ(h.fakes().opened.front(), path);
+  EXPECT_EQ(s().flash, "PDF exported and opened:\n" + path);
+  EXPECT_EQ(s().error, "");
+  EXPECT_TRUE(h.shows("PDF: " + path));
+
+  const std::string text = pdf_text(path);
+  EXPECT_NE(text.find("INV-0001"), std::string::npos) << text;
+  EXPECT_NE(text.find("885.00"), std::string::npos) << text;
+  EXPECT_NE(text.find(kCustomer), std::string::npos) << text;
+  EXPECT_NE(text.find(kProduct), std::string::npos) << text;
+  EXPECT_EQ(s().form.id, 0) << "exporting saves nothing";
+  EXPECT_EQ(stored_invoices(), 0);
+
+  // The share panel knows the customer's phone and e-mail; its text starts a timed line.
+  ASSERT_TRUE(click("WhatsApp"));
+  EXPECT_NE(h.fakes().opened.back().find("919876543210"), std::string::npos) << h.fakes().opened.back();
+  EXPECT_EQ(s().flash, "WhatsApp chat opened; PDF path copied — attach the file.");
+  EXPECT_EQ(h.clipboard(), path);
+  ASSERT_TRUE(s().flash_until.has_value());
+  ASSERT_TRUE(click("Email"));
+  EXPECT_EQ(h.fakes().opened.back().rfind("mailto:accounts@acme.example?subject=", 0), 0u)
+      << h.fakes().opened.back();
+  h.advance(4.5);
+  EXPECT_EQ(s().flash, "");
+}
+
+// The number "DRAFT" is only printed: the form keeps its blank number, so the first save still
+// gives the invoice the next number of the series.
+TEST_F(InvoicePdfTest, ABlankNumberIsPrintedAsDraftAndLeftBlankInTheForm) {
+  start_new_invoice();
+  fill_goods_line(1);
+  s().form.invoice_no.clear();
+  ASSERT_TRUE(click(kExport));
+  ASSERT_FALSE(s().last_pdf_path.empty()) << s().error;
+  EXPECT_NE(pdf_text(s().last_pdf_path).find("DRAFT"), std::string::npos);
+  EXPECT_NE(s().last_pdf_path.find("DRAFT"), std::string::npos);
+  EXPECT_EQ(s().form.invoice_no, "");
+  ASSERT_TRUE(click("Save Draft"));
+  EXPECT_TRUE(h.shows("Invoice INV-0001 saved (Draft)"));
+  auto stored = get_invoice(h.db(), s().form.id);
+  ASSERT_TRUE(stored) << stored.error();
+  EXPECT_EQ(stored->invoice_no, "INV-0001");
+}
+
+TEST_F(InvoicePdfTest, AViewerThatCannotOpenLeavesTheFileWrittenAndSaysSo) {
+  start_new_invoice();
+  fill_goods_line(1);
+  s().flash = "earlier";
+  h.fakes().open_results.push_back(fail("no viewer for PDF"));
+  settle();
+  ASSERT_TRUE(click(kExport));
+  EXPECT_EQ(s().error, "PDF saved but could not open: no viewer for PDF");
+  EXPECT_EQ(s().flash, "earlier");
+  EXPECT_EQ(s().last_pdf_path, "");
+  EXPECT_FALSE(h.shows_containing("PDF: "));
+  auto folder = pdf_folder();
+  ASSERT_TRUE(folder);
+  EXPECT_TRUE(std::filesystem::exists(*folder / "INV-0001_2025-04-01.pdf"));
+}
+
+TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
+  StubPrograms stubs(h.env());
+  start_new_invoice();
+  fill_goods_line(2);
+  ASSERT_TRUE(click(kExport));
+  const std::string exported = s().last_pdf_path;
+  ASSERT_FALSE(exported.empty());
+  const std::string pdf = exported;  // printing writes the same file
+
+  struct Case {
+    const char* name;
+    int lp, lpr, opener;
+    std::string flash;  // empty: the error below is expected instead
+    std::string error;
+  };
+  const std::string reason = "No system print command succeeded (lp/lpr)";
+  const Case cases[] = {
+      {"lp prints", 0, 0, 0, "Sent to printer via lp.\nPDF: " + pdf, ""},
+      {"lpr prints", 1, 0, 0, "Sent to printer via lpr.\nPDF: " + pdf, ""},
+      {"viewer opens", 1, 2, 0, "Opened PDF (direct print failed: " + reason + ").\nUse Ctrl+P.\n" + pdf, ""},
+      {"nothing works", 1, 2, 3, "",
+       "Print failed (" + reason + "); open failed (xdg-open exited with status 3). PDF at " + pdf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stubs.add("lp", c.lp);
+    stubs.add("lpr", c.lpr);
+    stubs.add("xdg-open", c.opener);
+    s().flash = "before";
+    s().error.clear();
+    settle();
+    ASSERT_TRUE(click(kPrint));
+    if (c.flash.empty()) {
+      EXPECT_EQ(s().error, c.error);
+      EXPECT_EQ(s().flash, "before");
+    } else {
+      EXPECT_EQ(s().flash, c.flash);
+      EXPECT_EQ(s().error, "");
+    }
+    EXPECT_EQ(stubs.args_of("lp"), std::vector<std::string>{pdf});
+    EXPECT_EQ(s().last_pdf_path, exported) << "the share panel keeps the exported file";
+    EXPECT_TRUE(h.shows("PDF: " + exported));
+  }
+  EXPECT_EQ(h.fakes().opened.size(), 1u) << "printing never goes through the export's opener";
+}
+
+}  // namespace
+}  // namespace qv::test
