@@ -12,17 +12,17 @@ std::vector<std::string> zenity_file_args(const FileDialogRequest& request) {
   for (const auto& f : request.filters) {
     // zenity reads "Name | *.a *.b"; each pattern is matched without regard to case by
     // offering both spellings.
-    std::string spec = f.name + " |";
+    std::string filter_text = f.name + " |";
     for (const auto& ext : f.extensions) {
       std::string lower, upper;
       for (char c : ext) {
         lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
       }
-      spec += " *." + lower;
-      if (upper != lower) spec += " *." + upper;
+      filter_text += " *." + lower;
+      if (upper != lower) filter_text += " *." + upper;
     }
-    args.push_back("--file-filter=" + spec);
+    args.push_back("--file-filter=" + filter_text);
   }
   return args;
 }

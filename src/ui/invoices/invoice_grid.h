@@ -59,7 +59,7 @@ struct DragSpec {
 };
 // A number dragged within [min, max] or typed after a plain click; kept in range whichever way
 // it is entered. True when the value changed.
-bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& spec);
+bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& drag);
 
 // printf-style formatting into a std::string.
 [[nodiscard]] std::string format(const char* fmt, double value);

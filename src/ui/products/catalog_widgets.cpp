@@ -64,19 +64,19 @@ void form_row(Ui& ui, std::string_view caption) {
   ImGui::TableNextColumn();
 }
 
-bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& spec) {
-  place_next(ui, ImVec2(spec.width, ImGui::GetFrameHeight()));
-  ImGui::SetNextItemWidth(spec.width);
+bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& drag) {
+  place_next(ui, ImVec2(drag.width, ImGui::GetFrameHeight()));
+  ImGui::SetNextItemWidth(drag.width);
   // A plain click turns the drag into a text field, so a figure can also be typed.
   ImGuiIO& io = ImGui::GetIO();
   const bool click_to_type = io.ConfigDragClickToInputText;
   io.ConfigDragClickToInputText = true;
   const std::string hidden = "##" + std::string(id);
-  const bool changed = ImGui::DragScalar(hidden.c_str(), ImGuiDataType_Double, &value, spec.speed, &spec.min,
-                                         &spec.max, spec.format, ImGuiSliderFlags_AlwaysClamp);
+  const bool changed = ImGui::DragScalar(hidden.c_str(), ImGuiDataType_Double, &value, drag.speed, &drag.min,
+                                         &drag.max, drag.format, ImGuiSliderFlags_AlwaysClamp);
   io.ConfigDragClickToInputText = click_to_type;
   char shown[96];
-  std::snprintf(shown, sizeof shown, spec.format, value);
+  std::snprintf(shown, sizeof shown, drag.format, value);
   ProbeRecord r;
   r.kind = "number_field";
   r.id = id;

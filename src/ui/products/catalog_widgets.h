@@ -71,7 +71,7 @@ struct DragSpec {
 };
 // A number dragged within [min, max] or typed after a plain click; kept in range whichever way
 // it is entered. True when the value changed.
-bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& spec);
+bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& drag);
 
 // A form's primary button: strong text, at least 100 x 28; filled with the accent and
 // captioned in white in the light theme, the theme's idle look in the dark one.
