@@ -82,25 +82,7 @@ App App::make(CreationContext& context) {
 
   // Every screen state in Screen order, each loading its data at once. A screen whose first
   // load fails keeps the error for its own page; start-up goes on.
-  app.dashboard = make_pending_screen(Screen::Dashboard);
-  app.invoices = InvoicesScreen::make(app.db);
-  app.quotations = make_pending_screen(Screen::Quotations);
-  app.challans = make_pending_screen(Screen::DeliveryChallans);
-  app.recurring = make_pending_screen(Screen::Recurring);
-  app.purchases = make_pending_screen(Screen::PurchaseBills);
-  app.purchase_orders = make_pending_screen(Screen::PurchaseOrders);
-  app.notes = make_pending_screen(Screen::CreditDebitNotes);
-  app.customers = CustomersScreen(app.db);
-  app.suppliers = SuppliersScreen(app.db);
-  app.products = ProductsScreen(app.db);
-  app.godowns = make_pending_screen(Screen::Godowns);
-  app.payments = make_pending_screen(Screen::Payments);
-  app.expenses = make_pending_screen(Screen::Expenses);
-  app.cash_book = make_pending_screen(Screen::CashBank);
-  app.outstanding = make_pending_screen(Screen::PartyLedger);
-  app.reports = make_pending_screen(Screen::Reports);
-  app.export_view = make_pending_screen(Screen::Export);
-  app.settings = make_pending_screen(Screen::Settings);
+  for (const Screen screen : all_screens()) screen_row(screen).make(app);
 
   app.screen = Screen::Dashboard;
   app.dark_mode = true;
@@ -141,85 +123,88 @@ void App::update(Ui& ui) {
   begin_panel({"Central", ImVec2(rest_x, origin.y + kTopPanelHeight),
                ImVec2(rest_w, std::max(0.0f, full.y - kTopPanelHeight)), ImVec2(20.0f, 16.0f),
                central_panel_fill(dark_mode)});
-  CentralPanelArgs args = central_panel_args(*this);
-  central_panel(args, ui);
+  central_panel(*this, ui);
   end_panel();
 }
 
-CentralPanelArgs central_panel_args(App& app) {
-  return CentralPanelArgs{
-      app.db,        app.screen,    app.dashboard, app.invoices,        app.quotations,
-      app.challans,  app.recurring, app.purchases, app.purchase_orders, app.notes,
-      app.customers, app.suppliers, app.products,  app.godowns,         app.payments,
-      app.expenses,  app.cash_book, app.outstanding, app.reports,       app.export_view,
-      app.settings,
-  };
+namespace {
+
+// A screen not built yet: its placeholder state, page and load count.
+template <PendingScreen App::*state, Screen screen>
+constexpr ScreenRow pending_row() {
+  return {screen, [](App& a) { a.*state = make_pending_screen(screen); },
+          [](App& a, Ui& ui) { show_pending_screen(a.*state, ui); },
+          [](App& a) { reload_pending_screen(a.*state); }};
 }
 
-void central_panel(CentralPanelArgs& a, Ui& ui) {
-  switch (a.screen) {
-    case Screen::Dashboard:
-      page_scroll(ui, "dashboard_page_scroll", [&] { show_pending_screen(a.dashboard, ui); });
-      break;
-    case Screen::SalesInvoices: show_invoices(a.invoices, ui, a.db); break;
-    case Screen::Quotations: show_pending_screen(a.quotations, ui); break;
-    case Screen::DeliveryChallans: show_pending_screen(a.challans, ui); break;
-    case Screen::Recurring: show_pending_screen(a.recurring, ui); break;
-    case Screen::PurchaseBills: show_pending_screen(a.purchases, ui); break;
-    case Screen::PurchaseOrders: show_pending_screen(a.purchase_orders, ui); break;
-    case Screen::CreditDebitNotes: show_pending_screen(a.notes, ui); break;
-    case Screen::Customers: show_customers(a.customers, ui, a.db); break;
-    case Screen::Suppliers: show_suppliers(a.suppliers, ui, a.db); break;
-    case Screen::ProductsServices: show_products(a.products, ui, a.db); break;
-    case Screen::Godowns: show_pending_screen(a.godowns, ui); break;
-    case Screen::Payments: show_pending_screen(a.payments, ui); break;
-    case Screen::Expenses: show_pending_screen(a.expenses, ui); break;
-    case Screen::CashBank: show_pending_screen(a.cash_book, ui); break;
-    case Screen::PartyLedger: show_pending_screen(a.outstanding, ui); break;
-    case Screen::Reports:
-      page_scroll(ui, "reports_page_scroll", [&] { show_pending_screen(a.reports, ui); });
-      break;
-    case Screen::Export: show_pending_screen(a.export_view, ui); break;
-    case Screen::Settings: show_pending_screen(a.settings, ui); break;
-  }
-}
+constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
+    {Screen::Dashboard, [](App& a) { a.dashboard = make_pending_screen(Screen::Dashboard); },
+     [](App& a, Ui& ui) {
+       page_scroll(ui, "dashboard_page_scroll", [&] { show_pending_screen(a.dashboard, ui); });
+     },
+     [](App& a) { reload_pending_screen(a.dashboard); }},
+    {Screen::SalesInvoices, [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
+     [](App& a, Ui& ui) { show_invoices(a.invoices, ui, a.db); },
+     [](App& a) {
+       load_invoice_masters(a.invoices, a.db);
+       reload_invoices(a.invoices, a.db);
+       reload_invoice_attachments(a.invoices, a.db);
+     }},
+    pending_row<&App::quotations, Screen::Quotations>(),
+    pending_row<&App::challans, Screen::DeliveryChallans>(),
+    pending_row<&App::recurring, Screen::Recurring>(),
+    pending_row<&App::purchases, Screen::PurchaseBills>(),
+    pending_row<&App::purchase_orders, Screen::PurchaseOrders>(),
+    pending_row<&App::notes, Screen::CreditDebitNotes>(),
+    {Screen::Customers, [](App& a) { a.customers = CustomersScreen(a.db); },
+     [](App& a, Ui& ui) { show_customers(a.customers, ui, a.db); },
+     [](App& a) {
+       reload_customers(a.customers, a.db);
+       reload_customer_prices(a.customers, a.db);
+     }},
+    {Screen::Suppliers, [](App& a) { a.suppliers = SuppliersScreen(a.db); },
+     [](App& a, Ui& ui) { show_suppliers(a.suppliers, ui, a.db); },
+     [](App& a) {
+       reload_suppliers(a.suppliers, a.db);
+       reload_supplier_prices(a.suppliers, a.db);
+     }},
+    {Screen::ProductsServices, [](App& a) { a.products = ProductsScreen(a.db); },
+     [](App& a, Ui& ui) { show_products(a.products, ui, a.db); },
+     [](App& a) {
+       reload_products(a.products, a.db);
+       reload_categories(a.products, a.db);
+     }},
+    pending_row<&App::godowns, Screen::Godowns>(),
+    pending_row<&App::payments, Screen::Payments>(),
+    pending_row<&App::expenses, Screen::Expenses>(),
+    pending_row<&App::cash_book, Screen::CashBank>(),
+    pending_row<&App::outstanding, Screen::PartyLedger>(),
+    {Screen::Reports, [](App& a) { a.reports = make_pending_screen(Screen::Reports); },
+     [](App& a, Ui& ui) {
+       page_scroll(ui, "reports_page_scroll", [&] { show_pending_screen(a.reports, ui); });
+     },
+     [](App& a) { reload_pending_screen(a.reports); }},
+    // The export screen holds no loaded data: "↻ Refresh" reloads nothing.
+    {Screen::Export, [](App& a) { a.export_view = make_pending_screen(Screen::Export); },
+     [](App& a, Ui& ui) { show_pending_screen(a.export_view, ui); }, [](App&) {}},
+    pending_row<&App::settings, Screen::Settings>(),
+}};
 
-void reload_current_screen(App& app) {
-  switch (app.screen) {
-    case Screen::Dashboard: reload_pending_screen(app.dashboard); break;
-    case Screen::SalesInvoices:
-      load_invoice_masters(app.invoices, app.db);
-      reload_invoices(app.invoices, app.db);
-      reload_invoice_attachments(app.invoices, app.db);
-      break;
-    case Screen::Quotations: reload_pending_screen(app.quotations); break;
-    case Screen::DeliveryChallans: reload_pending_screen(app.challans); break;
-    case Screen::Recurring: reload_pending_screen(app.recurring); break;
-    case Screen::PurchaseBills: reload_pending_screen(app.purchases); break;
-    case Screen::PurchaseOrders: reload_pending_screen(app.purchase_orders); break;
-    case Screen::CreditDebitNotes: reload_pending_screen(app.notes); break;
-    case Screen::Customers:
-      reload_customers(app.customers, app.db);
-      reload_customer_prices(app.customers, app.db);
-      break;
-    case Screen::Suppliers:
-      reload_suppliers(app.suppliers, app.db);
-      reload_supplier_prices(app.suppliers, app.db);
-      break;
-    case Screen::ProductsServices:
-      reload_products(app.products, app.db);
-      reload_categories(app.products, app.db);
-      break;
-    case Screen::Godowns: reload_pending_screen(app.godowns); break;
-    case Screen::Payments: reload_pending_screen(app.payments); break;
-    case Screen::Expenses: reload_pending_screen(app.expenses); break;
-    case Screen::CashBank: reload_pending_screen(app.cash_book); break;
-    case Screen::PartyLedger: reload_pending_screen(app.outstanding); break;
-    case Screen::Reports: reload_pending_screen(app.reports); break;
-    // The export screen holds no loaded data.
-    case Screen::Export: break;
-    case Screen::Settings: reload_pending_screen(app.settings); break;
-  }
+consteval bool table_in_screen_order() {
+  for (std::size_t i = 0; i < kScreenTable.size(); ++i)
+    if (static_cast<std::size_t>(kScreenTable[i].screen) != i || !kScreenTable[i].make || !kScreenTable[i].draw ||
+        !kScreenTable[i].reload)
+      return false;
+  return true;
 }
+static_assert(table_in_screen_order(), "the screen table has one complete row per Screen, in Screen order");
+
+}  // namespace
+
+const ScreenRow& screen_row(Screen screen) { return kScreenTable[static_cast<std::size_t>(screen)]; }
+
+void central_panel(App& app, Ui& ui) { screen_row(app.screen).draw(app, ui); }
+
+void reload_current_screen(App& app) { screen_row(app.screen).reload(app); }
 
 }  // namespace qv

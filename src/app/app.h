@@ -30,7 +30,7 @@ struct App {
   Texture wordmark_light;
   Texture wordmark_dark;
 
-  // One state per screen, in Screen order.
+  // One state per screen, in Screen order; each has its row in the screen table (app.cpp).
   PendingScreen dashboard;
   InvoicesScreen invoices;
   PendingScreen quotations;
@@ -61,36 +61,22 @@ struct App {
   void update(Ui& ui);
 };
 
-// The references App::update hands to central_panel each frame.
-struct CentralPanelArgs {
-  Db& db;
-  Screen& screen;
-  PendingScreen& dashboard;
-  InvoicesScreen& invoices;
-  PendingScreen& quotations;
-  PendingScreen& challans;
-  PendingScreen& recurring;
-  PendingScreen& purchases;
-  PendingScreen& purchase_orders;
-  PendingScreen& notes;
-  CustomersScreen& customers;
-  SuppliersScreen& suppliers;
-  ProductsScreen& products;
-  PendingScreen& godowns;
-  PendingScreen& payments;
-  PendingScreen& expenses;
-  PendingScreen& cash_book;
-  PendingScreen& outstanding;
-  PendingScreen& reports;
-  PendingScreen& export_view;
-  PendingScreen& settings;
+// One row of the screen table: how start-up builds the screen's state, how the central panel
+// draws its page (and then carries out what the screen asked of another one in that frame),
+// and what "↻ Refresh" reloads. Adding a screen is its state in App plus one row.
+struct ScreenRow {
+  Screen screen;
+  void (*make)(App& app);
+  void (*draw)(App& app, Ui& ui);
+  void (*reload)(App& app);
 };
 
-[[nodiscard]] CentralPanelArgs central_panel_args(App& app);
+// The table, indexed by Screen (checked at compile time).
+[[nodiscard]] const ScreenRow& screen_row(Screen screen);
 
 // The central panel's body: the current screen's page, then whatever that screen asked of
 // another one in this frame.
-void central_panel(CentralPanelArgs& args, Ui& ui);
+void central_panel(App& app, Ui& ui);
 
 // "↻ Refresh": reloads the current screen's data, and only that screen's.
 void reload_current_screen(App& app);

@@ -9,7 +9,7 @@
 #include "ui/invoices/invoice_actions.h"
 #include "ui/invoices/invoice_attachments.h"
 #include "ui/invoices/invoice_barcode.h"
-#include "ui/invoices/invoice_grid.h"
+#include "ui/kit/grid.h"
 #include "ui/invoices/invoice_lines.h"
 #include "ui/invoices/invoice_pdf.h"
 #include "ui/invoices/invoice_transport.h"
@@ -18,8 +18,6 @@
 namespace qv {
 namespace {
 
-using invoice_grid::next_cell;
-using invoice_grid::text_cell;
 
 // The editor body, top to bottom.
 constexpr InvoiceEditorSection kInvoiceEditorSections[] = {
@@ -61,7 +59,7 @@ std::string customer_box_text(const std::vector<Party>& customers, Id picked, co
 void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
 void header_row_number_and_date(Ui& ui, Invoice& inv, bool read_only) {
-  invoice_grid::next_row();
+  next_row();
   caption(ui, "Invoice No");
   next_cell();
   ImGui::AlignTextToFramePadding();
@@ -78,7 +76,7 @@ void header_row_number_and_date(Ui& ui, Invoice& inv, bool read_only) {
 }
 
 void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool read_only) {
-  invoice_grid::next_row();
+  next_row();
   caption(ui, "Due date");
   next_cell();
   if (read_only) {
@@ -94,7 +92,7 @@ void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool 
 }
 
 void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& warehouses, bool read_only) {
-  invoice_grid::next_row();
+  next_row();
   caption(ui, "Godown");
   next_cell();
   const Warehouse* chosen = find_warehouse(warehouses, inv.warehouse_id);
@@ -113,7 +111,7 @@ void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& wareh
 
 void header_row_customer(Ui& ui, Invoice& inv, const std::vector<Party>& customers, const BusinessProfile& business,
                          Id& picked_customer_id, bool read_only) {
-  invoice_grid::next_row();
+  next_row();
   caption(ui, "Customer *");
   next_cell();
   if (read_only) {
@@ -139,7 +137,7 @@ void header_row_customer(Ui& ui, Invoice& inv, const std::vector<Party>& custome
 }
 
 void header_row_supply(Ui& ui, const Invoice& inv) {
-  invoice_grid::next_row();
+  next_row();
   caption(ui, "Place of Supply");
   caption(ui, inv.place_of_supply);
   caption(ui, "Customer GSTIN");
@@ -167,10 +165,10 @@ void invoice_editor_page_header(InvoicesScreen& s, Ui& ui) {
 
 void invoice_details_section(InvoiceEditorFrame& f) {
   begin_hscroll(f.ui, "invoice_details");
-  if (invoice_grid::begin_grid("inv_header", 4, {.striped = false, .spacing = ImVec2(12, 8)})) {
+  if (begin_grid("inv_header", 4, {.striped = false, .spacing = ImVec2(12, 8)})) {
     invoice_header_grid(f.ui, f.s.form, f.s.customers, f.s.warehouses, f.s.business, f.s.picked_customer_id,
                         f.read_only);
-    invoice_grid::end_grid();
+    end_grid();
   }
   end_hscroll(f.ui);
 }

@@ -9,16 +9,12 @@
 #include <string>
 
 #include "db/parties.h"
-#include "ui/invoices/invoice_grid.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
 namespace {
 
-using invoice_grid::format;
-using invoice_grid::head_cell;
-using invoice_grid::next_cell;
-using invoice_grid::text_cell;
 
 constexpr float kSummaryWidth = 126.0f;
 constexpr float kReadOnlySummaryWidth = 86.0f;
@@ -48,7 +44,7 @@ void editable_line_cells(Ui& ui, std::size_t i, LineItem& line, const std::vecto
   text_field(ui, row_id("inv_hsn_", i), line.hsn_sac, hsn);
 
   next_cell(kItemsColumnMin);
-  if (invoice_grid::drag_value(ui, row_id("inv_qty_", i), line.quantity,
+  if (number_field(ui, row_id("inv_qty_", i), line.quantity,
                                {.min = 0.001, .max = 1'000'000, .speed = 0.5f, .format = "%.2f", .width = 80}))
     req.lines_changed = true;
 
@@ -58,12 +54,12 @@ void editable_line_cells(Ui& ui, std::size_t i, LineItem& line, const std::vecto
   text_field(ui, row_id("inv_unit_", i), line.unit, unit);
 
   next_cell(kItemsColumnMin);
-  if (invoice_grid::drag_value(ui, row_id("inv_rate_", i), line.unit_price,
+  if (number_field(ui, row_id("inv_rate_", i), line.unit_price,
                                {.min = 0, .max = 1'000'000'000, .speed = 1.0f, .format = "₹%.2f", .width = 110}))
     req.lines_changed = true;
 
   next_cell(kItemsColumnMin);
-  if (invoice_grid::drag_value(ui, row_id("inv_disc_", i), line.discount_percent,
+  if (number_field(ui, row_id("inv_disc_", i), line.discount_percent,
                                {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64}))
     req.lines_changed = true;
 
@@ -76,22 +72,22 @@ void editable_line_cells(Ui& ui, std::size_t i, LineItem& line, const std::vecto
 void read_only_line_cells(Ui& ui, const LineItem& line) {
   text_cell(ui, line.description, kItemsColumnMin);
   text_cell(ui, line.hsn_sac, kItemsColumnMin);
-  text_cell(ui, format("%.2f", line.quantity), kItemsColumnMin);
+  text_cell(ui, format_value("%.2f", line.quantity), kItemsColumnMin);
   text_cell(ui, line.unit, kItemsColumnMin);
-  text_cell(ui, format("%.2f", line.unit_price), kItemsColumnMin);
-  text_cell(ui, format("%.1f", line.discount_percent), kItemsColumnMin);
-  text_cell(ui, format("%.0f%%", line.gst_rate), kItemsColumnMin);
+  text_cell(ui, format_value("%.2f", line.unit_price), kItemsColumnMin);
+  text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
+  text_cell(ui, format_value("%.0f%%", line.gst_rate), kItemsColumnMin);
 }
 
 // The stored amounts; a line changed in this frame shows its new ones from the next frame on.
 void amount_cells(Ui& ui, const LineItem& line, bool inter_state) {
-  text_cell(ui, format("%.2f", line.taxable_amount), kItemsColumnMin);
+  text_cell(ui, format_value("%.2f", line.taxable_amount), kItemsColumnMin);
   if (inter_state) {
-    text_cell(ui, format("%.2f", line.igst), kItemsColumnMin);
+    text_cell(ui, format_value("%.2f", line.igst), kItemsColumnMin);
     text_cell(ui, "", kItemsColumnMin);
   } else {
-    text_cell(ui, format("%.2f", line.cgst), kItemsColumnMin);
-    text_cell(ui, format("%.2f", line.sgst), kItemsColumnMin);
+    text_cell(ui, format_value("%.2f", line.cgst), kItemsColumnMin);
+    text_cell(ui, format_value("%.2f", line.sgst), kItemsColumnMin);
   }
 }
 
@@ -107,9 +103,9 @@ void line_grid_area(Ui& ui, float width, bool read_only, bool inter_state, std::
                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleVar();
   begin_hscroll(ui, "invoice_line_items");
-  if (invoice_grid::begin_grid("inv_items", 11, {.striped = true, .spacing = ImVec2(6, 4)})) {
+  if (begin_grid("inv_items", 11, {.striped = true, .spacing = ImVec2(6, 4)})) {
     invoice_items_grid(ui, read_only, inter_state, lines, products, requests);
-    invoice_grid::end_grid();
+    end_grid();
   }
   end_hscroll(ui);
   ImGuiWindow* w = ImGui::GetCurrentWindow();
@@ -142,7 +138,7 @@ void remove_line(InvoicesScreen& s, std::size_t index) {
 }
 
 void total_row(Ui& ui, std::string_view caption, const std::string& value) {
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, caption, 100);
   text_cell(ui, value, 100);
 }
@@ -162,9 +158,9 @@ void invoice_add_line_section(InvoiceEditorFrame& f) {
 void invoice_totals_section(InvoiceEditorFrame& f) {
   const float push = std::round(std::max(ImGui::GetContentRegionAvail().x - 300.0f, 0.0f) * 32.0f) / 32.0f;
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + push);
-  if (invoice_grid::begin_grid("inv_totals", 2, {.striped = false, .spacing = ImVec2(24, 4)})) {
+  if (begin_grid("inv_totals", 2, {.striped = false, .spacing = ImVec2(24, 4)})) {
     invoice_totals_grid(f.ui, f.read_only, f.s.form);
-    invoice_grid::end_grid();
+    end_grid();
   }
 }
 
@@ -175,16 +171,16 @@ void invoice_line_items_row(Ui& ui, bool read_only, bool inter_state, std::vecto
   ImGui::BeginGroup();
   line_grid_area(ui, left, read_only, inter_state, lines, products, requests);
   ImGui::SameLine(0, 2.0f);
-  if (invoice_grid::begin_grid("inv_item_summary", read_only ? 1 : 2, {.striped = false, .spacing = ImVec2(4, 4)})) {
+  if (begin_grid("inv_item_summary", read_only ? 1 : 2, {.striped = false, .spacing = ImVec2(4, 4)})) {
     invoice_item_summary_grid(ui, read_only, lines, requests.remove_line);
-    invoice_grid::end_grid();
+    end_grid();
   }
   ImGui::EndGroup();
 }
 
 void invoice_items_grid(Ui& ui, bool read_only, bool inter_state, std::vector<LineItem>& lines,
                         const std::vector<Product>& products, InvoiceLineRequests& requests) {
-  invoice_grid::next_row(head_row_height());
+  next_row(head_row_height());
   for (const char* head : {"#", "Product", "HSN/SAC", "Qty", "Unit", "Rate", "Disc%", "GST%", "Taxable"}) {
     head_cell(ui, head, kItemsColumnMin);
   }
@@ -195,7 +191,7 @@ void invoice_items_grid(Ui& ui, bool read_only, bool inter_state, std::vector<Li
     head_cell(ui, "CGST", kItemsColumnMin);
     head_cell(ui, "SGST", kItemsColumnMin);
   }
-  invoice_grid::visible_rows(lines.size(), kLineRowHeight, [&](std::size_t i) {
+  visible_rows(lines.size(), kLineRowHeight, [&](std::size_t i) {
     LineItem& line = lines[i];
     text_cell(ui, std::to_string(i + 1), kItemsColumnMin);
     if (read_only) read_only_line_cells(ui, line);
@@ -206,11 +202,11 @@ void invoice_items_grid(Ui& ui, bool read_only, bool inter_state, std::vector<Li
 
 void invoice_item_summary_grid(Ui& ui, bool read_only, const std::vector<LineItem>& lines,
                                std::optional<std::size_t>& remove_line) {
-  invoice_grid::next_row(head_row_height());
+  next_row(head_row_height());
   head_cell(ui, "Total");
   if (!read_only) text_cell(ui, "");
-  invoice_grid::visible_rows(lines.size(), kLineRowHeight, [&](std::size_t i) {
-    text_cell(ui, ink_text(ui, format("%.2f", lines[i].line_total)).make_strong());
+  visible_rows(lines.size(), kLineRowHeight, [&](std::size_t i) {
+    text_cell(ui, ink_text(ui, format_value("%.2f", lines[i].line_total)).make_strong());
     if (!read_only) {
       next_cell();
       if (delete_icon_button(ui, "Delete this line item")) remove_line = i;
@@ -225,13 +221,13 @@ void apply_invoice_line_requests(InvoicesScreen& s, Db& db, const InvoiceLineReq
 }
 
 void invoice_totals_grid(Ui& ui, bool read_only, Invoice& inv) {
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, "Discount %", 100);
   if (read_only) {
-    text_cell(ui, format("%.1f%%", inv.discount_percent), 100);
+    text_cell(ui, format_value("%.1f%%", inv.discount_percent), 100);
   } else {
     next_cell(100);
-    if (invoice_grid::drag_value(ui, "inv_discount", inv.discount_percent,
+    if (number_field(ui, "inv_discount", inv.discount_percent,
                                  {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 90}))
       inv.recalculate();
   }
@@ -243,7 +239,7 @@ void invoice_totals_grid(Ui& ui, bool read_only, Invoice& inv) {
     total_row(ui, "CGST", rupee_text(inv.cgst_total));
     total_row(ui, "SGST", rupee_text(inv.sgst_total));
   }
-  invoice_grid::next_row();
+  next_row();
   StyledText grand = styled("Grand Total").sized(16).make_strong();
   if (!ui.dark) grand.colored(kInk);
   text_cell(ui, grand, 100);

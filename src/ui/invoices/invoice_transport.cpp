@@ -4,17 +4,15 @@
 
 #include <string_view>
 
-#include "ui/invoices/invoice_grid.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
 namespace {
 
-using invoice_grid::next_cell;
-using invoice_grid::text_cell;
 
 constexpr const char* kEmptyMark = "—";
-const invoice_grid::GridLook kDetailsLook{.striped = false, .spacing = ImVec2(12, 6)};
+const GridLook kDetailsLook{.striped = false, .spacing = ImVec2(12, 6)};
 
 std::string_view shown_or_mark(const std::string& text) {
   return text.empty() ? std::string_view(kEmptyMark) : std::string_view(text);
@@ -42,9 +40,9 @@ void value_cell(Ui& ui, bool read_only, std::string& value, const TextCell& cell
 
 void details_grid(Ui& ui, const char* scroll_id, const char* grid_id, auto&& body) {
   begin_hscroll(ui, scroll_id);
-  if (invoice_grid::begin_grid(grid_id, 4, kDetailsLook)) {
+  if (begin_grid(grid_id, 4, kDetailsLook)) {
     body();
-    invoice_grid::end_grid();
+    end_grid();
   }
   end_hscroll(ui);
 }
@@ -53,12 +51,12 @@ void details_grid(Ui& ui, const char* scroll_id, const char* grid_id, auto&& bod
 
 void invoice_po_challan_grid(Ui& ui, bool read_only, std::string& po_no, std::string& po_date,
                              std::string& challan_no, std::string& challan_date) {
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, "P.O. No");
   value_cell(ui, read_only, po_no, {"inv_po_no", 160, "Buyer PO / Telephonic…"});
   text_cell(ui, "P.O. Date");
   value_cell(ui, read_only, po_date, {"inv_po_date", 120, "DD-MM-YYYY"});
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, "Challan no");
   value_cell(ui, read_only, challan_no, {"inv_challan_no", 160, "Delivery challan #"});
   text_cell(ui, "Challan date");
@@ -68,13 +66,13 @@ void invoice_po_challan_grid(Ui& ui, bool read_only, std::string& po_no, std::st
 void invoice_transport_grid(Ui& ui, bool read_only, std::string& transporter_name, std::string& transporter_id,
                             std::string& vehicle_no, std::string& transport_mode, double& distance_km,
                             std::string& eway_bill_no, std::string& eway_bill_date) {
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, "Transporter");
   value_cell(ui, read_only, transporter_name, {"inv_transporter", 200, "Name"});
   text_cell(ui, "Transporter GSTIN");
   value_cell(ui, read_only, transporter_id, {"inv_transporter_id", 160, "15 chars"});
 
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, "Mode");
   next_cell();
   if (read_only) {
@@ -87,20 +85,20 @@ void invoice_transport_grid(Ui& ui, bool read_only, std::string& transporter_nam
   text_cell(ui, "Vehicle no.");
   value_cell(ui, read_only, vehicle_no, {"inv_vehicle_no", 120, "MH12AB1234"});
 
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, "Distance (km)");
   next_cell();
   if (read_only) {
     ImGui::AlignTextToFramePadding();
-    text(ui, invoice_grid::format("%.0f", distance_km));
+    text(ui, format_value("%.0f", distance_km));
   } else {
-    invoice_grid::drag_value(ui, "inv_distance", distance_km,
+    number_field(ui, "inv_distance", distance_km,
                              {.min = 0, .max = 50000, .speed = 1, .format = "%.0f", .width = 120});
   }
   text_cell(ui, "E-way bill no.");
   value_cell(ui, read_only, eway_bill_no, {"inv_eway_no", 160, ""});
 
-  invoice_grid::next_row();
+  next_row();
   text_cell(ui, "E-way bill date");
   value_cell(ui, read_only, eway_bill_date, {"inv_eway_date", 120, "YYYY-MM-DD"});
 }

@@ -17,15 +17,12 @@
 #include "platform/dates.h"
 #include "platform/text.h"
 #include "ui/invoices/invoice_editor.h"
-#include "ui/invoices/invoice_grid.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
 namespace {
 
-using invoice_grid::head_cell;
-using invoice_grid::next_cell;
-using invoice_grid::text_cell;
 
 constexpr float kListColumnMin = 70.0f;
 // Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
@@ -74,12 +71,12 @@ void invoice_row_menu(Ui& ui, const Invoice& inv, RowRequests& req) {
 }
 
 void invoice_list_rows(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
-  invoice_grid::next_row();
+  next_row();
   for (const char* head : {"S.No.", "Invoice #", "Date", "Customer", "Type", "Status", "Amount", "Payment", "Due",
                            "Action"}) {
     head_cell(ui, head, kListColumnMin);
   }
-  invoice_grid::visible_rows(s.list.size(), kListRowHeight, [&](std::size_t i) {
+  visible_rows(s.list.size(), kListRowHeight, [&](std::size_t i) {
     const Invoice& inv = s.list[i];
     const bool finalized = inv.status == DocStatus::Finalized;
     text_cell(ui, std::to_string(i + 1), kListColumnMin);
@@ -101,9 +98,9 @@ void invoice_list_rows(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
 
 void invoice_list_panel(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
   begin_hscroll(ui, "invoice_list");
-  if (invoice_grid::begin_grid("invoices_grid", 10, {.striped = true, .spacing = ImVec2(20, 10)})) {
+  if (begin_grid("invoices_grid", 10, {.striped = true, .spacing = ImVec2(20, 10)})) {
     invoice_list_rows(s, ui, req);
-    invoice_grid::end_grid();
+    end_grid();
   }
   end_hscroll(ui);
   if (s.list.empty()) text(ui, "No invoices yet.");

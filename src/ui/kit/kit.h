@@ -2,6 +2,7 @@
 // Everything a screen draws with.
 #include "ui/kit/colors.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/mono_clock.h"
 #include "ui/kit/page_header.h"

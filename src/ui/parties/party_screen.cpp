@@ -122,15 +122,6 @@ bool begin_grid(const char* id, int columns, bool striped, ImVec2 spacing) {
   return open;
 }
 
-// The head of a grid column, at least `min_width` wide.
-void head_cell(Ui& ui, std::string_view text, float min_width) {
-  ImGui::TableNextColumn();
-  const float left = ImGui::GetCursorScreenPos().x;
-  grid_header_cell(ui, text);
-  ImGuiWindow* w = ImGui::GetCurrentWindow();
-  w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, left + min_width);
-}
-
 // A plain cell, level with the text of the fields and buttons beside it.
 void cell_text(Ui& ui, std::string_view text_view) {
   ImGui::TableNextColumn();

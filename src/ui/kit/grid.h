@@ -1,5 +1,5 @@
 #pragma once
-// The grid pieces the invoice list and editor draw with: grids whose columns fit their
+// The grid pieces lists and document editors draw with: grids whose columns fit their
 // contents, cells with a minimum width, rows drawn only where they are visible, and the
 // number drags of the line grid and the totals.
 #include <imgui.h>
@@ -11,7 +11,7 @@
 #include "ui/kit/ui.h"
 #include "ui/kit/widgets.h"
 
-namespace qv::invoice_grid {
+namespace qv {
 
 struct GridLook {
   bool striped = false;
@@ -51,7 +51,7 @@ void visible_rows(std::size_t count, float row_height, DrawRow&& draw) {
   }
 }
 
-struct DragSpec {
+struct NumberSpec {
   double min = 0, max = 0;
   float speed = 1;
   const char* format = "%.2f";  // may carry a prefix or suffix: "₹%.2f", "%.1f%%"
@@ -59,9 +59,9 @@ struct DragSpec {
 };
 // A number dragged within [min, max] or typed after a plain click; kept in range whichever way
 // it is entered. True when the value changed.
-bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& drag);
+bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag);
 
 // printf-style formatting into a std::string.
-[[nodiscard]] std::string format(const char* fmt, double value);
+[[nodiscard]] std::string format_value(const char* fmt, double value);
 
-}  // namespace qv::invoice_grid
+}  // namespace qv

@@ -1,4 +1,4 @@
-#include "ui/invoices/invoice_grid.h"
+#include "ui/kit/grid.h"
 
 #include <imgui_internal.h>
 
@@ -9,7 +9,7 @@
 #include "ui/kit/probe.h"
 #include "ui/kit/shared_widgets.h"
 
-namespace qv::invoice_grid {
+namespace qv {
 namespace {
 
 // A fitted column is as wide as the widest content it has seen: widen what this cell holds.
@@ -59,7 +59,7 @@ void text_cell(Ui& ui, const StyledText& t, float min_width) {
   label(ui, t);
 }
 
-bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& drag) {
+bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag) {
   place_next(ui, ImVec2(drag.width, ImGui::GetFrameHeight()));
   ImGui::SetNextItemWidth(drag.width);
   // A plain click turns the drag into a text field, so a figure can also be typed.
@@ -70,7 +70,7 @@ bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& drag
   const bool changed = ImGui::DragScalar(hidden.c_str(), ImGuiDataType_Double, &value, drag.speed, &drag.min,
                                          &drag.max, drag.format, ImGuiSliderFlags_AlwaysClamp);
   io.ConfigDragClickToInputText = click_to_type;
-  const std::string shown = format(drag.format, value);
+  const std::string shown = format_value(drag.format, value);
   ProbeRecord r;
   r.kind = "number_field";
   r.id = id;
@@ -81,10 +81,10 @@ bool drag_value(Ui& ui, std::string_view id, double& value, const DragSpec& drag
   return changed;
 }
 
-std::string format(const char* fmt, double value) {
+std::string format_value(const char* fmt, double value) {
   char buf[96];
   std::snprintf(buf, sizeof buf, fmt, value);
   return buf;
 }
 
-}  // namespace qv::invoice_grid
+}  // namespace qv
