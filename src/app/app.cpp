@@ -185,8 +185,11 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      },
      [](App& a) { reload_pending_screen(a.reports); }},
     // The export screen holds no loaded data: "↻ Refresh" reloads nothing.
-    {Screen::Export, [](App& a) { a.export_view = make_pending_screen(Screen::Export); },
-     [](App& a, Ui& ui) { show_pending_screen(a.export_view, ui); }, [](App&) {}},
+    {Screen::Export, [](App& a) { a.export_view = ExportScreen::make(); },
+     [](App& a, Ui& ui) {
+       page_scroll(ui, "export_page_scroll", [&] { show_export(a.export_view, ui, a.db); });
+     },
+     [](App&) {}},
     pending_row<&App::settings, Screen::Settings>(),
 }};
 

@@ -9,6 +9,7 @@
 #include "db/sqlite.h"
 #include "ui/kit/textures.h"
 #include "ui/customers/customers.h"
+#include "ui/export/export_screen.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/products/products.h"
@@ -48,7 +49,7 @@ struct App {
   PendingScreen cash_book;
   PendingScreen outstanding;
   PendingScreen reports;
-  PendingScreen export_view;
+  ExportScreen export_view;
   PendingScreen settings;
 
   // Applies the dark theme, opens the database (a failure ends the program: status 101),

@@ -39,7 +39,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App& a) -> PendingScreen* { return &a.cash_book; },
     [](App& a) -> PendingScreen* { return &a.outstanding; },
     [](App& a) -> PendingScreen* { return &a.reports; },
-    [](App& a) -> PendingScreen* { return &a.export_view; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.settings; },
 };
 
