@@ -8,9 +8,11 @@
 #include "app/screen.h"
 #include "db/sqlite.h"
 #include "ui/kit/textures.h"
+#include "ui/cash_book/cash_book.h"
 #include "ui/customers/customers.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
+#include "ui/outstanding/outstanding.h"
 #include "ui/products/products.h"
 #include "ui/suppliers/suppliers.h"
 
@@ -45,8 +47,8 @@ struct App {
   PendingScreen godowns;
   PendingScreen payments;
   PendingScreen expenses;
-  PendingScreen cash_book;
-  PendingScreen outstanding;
+  CashBookScreen cash_book;
+  OutstandingScreen outstanding;
   PendingScreen reports;
   PendingScreen export_view;
   PendingScreen settings;
