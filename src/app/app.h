@@ -10,6 +10,7 @@
 #include "ui/kit/textures.h"
 #include "ui/cash_book/cash_book.h"
 #include "ui/customers/customers.h"
+#include "ui/expenses/expenses.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/outstanding/outstanding.h"
@@ -46,7 +47,7 @@ struct App {
   ProductsScreen products;
   PendingScreen godowns;
   PendingScreen payments;
-  PendingScreen expenses;
+  ExpensesScreen expenses;
   CashBookScreen cash_book;
   OutstandingScreen outstanding;
   PendingScreen reports;

@@ -35,7 +35,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.godowns; },
     [](App& a) -> PendingScreen* { return &a.payments; },
-    [](App& a) -> PendingScreen* { return &a.expenses; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.reports; },
