@@ -27,7 +27,14 @@ bool begin_grid(const char* id, int columns, const GridLook& look) {
   if (own_padding) ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(look.spacing.x * 0.5f, look.spacing.y * 0.5f));
   ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX;
   if (look.striped) flags |= ImGuiTableFlags_RowBg;
-  const bool drawn = ImGui::BeginTable(id, columns, flags);
+  // A table is never wider than the room it is given and squeezes its fitted columns into it;
+  // given the width its columns asked for last frame it keeps them, and the scroll area
+  // around it scrolls instead.
+  float outer_width = 0;
+  if (const ImGuiTable* last = ImGui::TableFindByID(ImGui::GetID(id))) {
+    if (last->ColumnsAutoFitWidth > ImGui::GetContentRegionAvail().x) outer_width = last->ColumnsAutoFitWidth;
+  }
+  const bool drawn = ImGui::BeginTable(id, columns, flags, ImVec2(outer_width, 0));
   if (own_padding) ImGui::PopStyleVar();
   return drawn;
 }
