@@ -9,6 +9,8 @@
 
 #include "db/parties.h"
 #include "db/products.h"
+#include "models/gstin.h"
+#include "models/money.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
 
@@ -102,12 +104,6 @@ constexpr float kWideField = 360.0f;
 constexpr double kMaxAmount = 1'000'000'000'000.0;
 
 std::string field_id(const PartyScreen& s, const char* name) { return std::string(s.kind->field_prefix) + name; }
-
-std::string rupees(double amount) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
-  return buf;
-}
 
 // A grid of `columns` sized to their contents, as wide as its columns so that the horizontal
 // scroll area around it scrolls instead of squeezing them. `spacing` is the gap between cells
@@ -366,7 +362,7 @@ void price_rows(const PartyScreen& s, Ui& ui, std::optional<Id>& removal) {
   clipped_rows(static_cast<int>(s.prices.size()), [&](std::size_t i) {
     const PartyPrice& pp = s.prices[i];
     cell_text(ui, pp.product_name);
-    cell_text(ui, rupees(pp.unit_price));
+    cell_text(ui, rupee_text(pp.unit_price));
     ImGui::TableNextColumn();
     if (delete_icon_button(ui, s.kind->remove_tip)) removal = pp.product_id;
   });
@@ -446,13 +442,6 @@ void reload_party_prices(PartyScreen& s, Db& db) {
 void show_party_screen(PartyScreen& s, Ui& ui, Db& db) {
   if (s.form_open) form_view(s, ui, db);
   else list_view(s, ui, db);
-}
-
-Result<std::string> normalized_gstin(std::string_view typed) {
-  std::string g = trim(typed);
-  std::transform(g.begin(), g.end(), g.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-  if (!g.empty() && g.size() != 15) return fail(kGstinLength);
-  return g;
 }
 
 void save_party(PartyScreen& s, Db& db) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "db/products.h"
+#include "models/money.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
 #include "ui/products/catalog_widgets.h"
@@ -32,9 +33,7 @@ std::string two_decimals(double v) {
 }
 
 std::string price_text(const Product& p) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "₹%.2f", p.unit_price);
-  return std::string(buf) + " / " + p.unit;
+  return rupee_text(p.unit_price) + " / " + p.unit;
 }
 
 std::string category_text(const Product& p) {
