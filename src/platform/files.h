@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/result.h"
+#include "platform/utf8.h"
 
 namespace qv {
 
@@ -33,10 +34,6 @@ namespace qv {
 
 // Writes `content` to `to` through a temporary file in the same folder and a rename.
 [[nodiscard]] Result<void> write_file_atomic(const std::filesystem::path& to, std::string_view content);
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF).
-[[nodiscard]] bool is_valid_utf8(std::string_view text);
 
 // The last component of a file name that came from outside (a dialog, a stored row, an
 // import), made safe to join to one of our folders: everything up to the last "/" or "\" is
