@@ -9,9 +9,11 @@
 #include "db/sqlite.h"
 #include "ui/kit/textures.h"
 #include "ui/customers/customers.h"
+#include "ui/dashboard/dashboard.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/products/products.h"
+#include "ui/reports/reports.h"
 #include "ui/suppliers/suppliers.h"
 
 namespace qv {
@@ -31,7 +33,7 @@ struct App {
   Texture wordmark_dark;
 
   // One state per screen, in Screen order; each has its row in the screen table (app.cpp).
-  PendingScreen dashboard;
+  DashboardScreen dashboard;
   InvoicesScreen invoices;
   PendingScreen quotations;
   PendingScreen challans;
@@ -47,7 +49,7 @@ struct App {
   PendingScreen expenses;
   PendingScreen cash_book;
   PendingScreen outstanding;
-  PendingScreen reports;
+  ReportsScreen reports;
   PendingScreen export_view;
   PendingScreen settings;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/kit/shared_widgets.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/widgets.h"
 
@@ -33,6 +34,8 @@ void head_cell(Ui& ui, std::string_view text, float min_width = 0);
 // A label in the next cell, level with the framed widgets of the row.
 void text_cell(Ui& ui, std::string_view text, float min_width = 0);
 void text_cell(Ui& ui, const StyledText& text, float min_width = 0);
+// A status pill in the next cell, centred in a row `row_height` high.
+void pill_cell(Ui& ui, std::string_view text, const PillColors& colors, float row_height, float min_width = 0);
 
 // Calls draw(i) for the rows [0, count) that fall inside the visible area, each in a grid row
 // of `row_height` and an id scope of its index, so a frame costs the same at a hundred rows as
