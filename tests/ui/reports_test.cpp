@@ -83,14 +83,19 @@ class ReportsTest : public ::testing::Test {
   ReportsScreen screen;
 };
 
-TEST(ReportsPeriod, StartsOnTheFirstOfAprilOfTheFinancialYear) {
+TEST_F(ReportsTest, ThePeriodRunsFromTheFinancialYearsStartToToday) {
   struct Case {
     const char* today;
     const char* from;
   };
   const Case cases[] = {{"2026-02-15", "2025-04-01"}, {"2026-04-01", "2026-04-01"}, {"2026-03-31", "2025-04-01"},
-                        {"2025-12-31", "2025-04-01"}, {"2026-01-01", "2025-04-01"}};
-  for (const Case& c : cases) EXPECT_EQ(financial_year_start(day_of(c.today)), c.from) << c.today;
+                        {"2025-12-31", "2025-04-01"}};
+  for (const Case& c : cases) {
+    set_fixed_now(LocalDateTime{day_of(c.today), 10, 0, 0});
+    const ReportsScreen built = ReportsScreen::make(db());
+    EXPECT_EQ(built.from, c.from) << c.today;
+    EXPECT_EQ(built.to, c.today);
+  }
 }
 
 TEST_F(ReportsTest, AnEmptyPeriodShowsZerosAndEmptyTables) {

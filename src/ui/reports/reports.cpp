@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "models/financial_year.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "ui/invoices/invoices_screen.h"
@@ -133,16 +134,10 @@ void filter_bar(ReportsScreen& s, Ui& ui, Db& db) {
 
 }  // namespace
 
-std::string financial_year_start(Date d) {
-  int year = static_cast<int>(d.year());
-  if (static_cast<unsigned>(d.month()) <= 3) --year;
-  return std::to_string(year) + "-04-01";
-}
-
 ReportsScreen ReportsScreen::make(Db& db) {
   ReportsScreen s;
   const Date now = today();
-  s.from = financial_year_start(now);
+  s.from = ymd(financial_year_start(now));
   s.to = ymd(now);
   reload_reports(s, db);
   return s;

@@ -9,7 +9,6 @@
 
 #include "db/gst_summary.h"
 #include "db/sqlite.h"
-#include "platform/clock.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
@@ -24,10 +23,6 @@ struct ReportsScreen {
   // load leaves its text in `error` and the empty summary.
   [[nodiscard]] static ReportsScreen make(Db& db);
 };
-
-// The first day of the financial year holding `today` as "YYYY-04-01": today's year, or the one
-// before in January to March.
-[[nodiscard]] std::string financial_year_start(Date today);
 
 // Runs the period summary for `from`..`to` exactly as typed. Success replaces the figures and
 // empties `error`; a failure keeps the figures and shows its text.
