@@ -129,6 +129,27 @@ void App::update(Ui& ui) {
 
 namespace {
 
+// The dashboard's choice, carried out after the dashboard was drawn; the new screen shows from
+// the next frame on. Customers and Products are shown with the data they had.
+void carry_out(App& a, const DashboardAction& action) {
+  switch (action.kind) {
+    case DashboardAction::Kind::NewInvoice:
+      new_invoice(a.invoices, a.db);
+      a.screen = Screen::SalesInvoices;
+      return;
+    case DashboardAction::Kind::OpenInvoice:
+      open_invoice(a.invoices, a.db, action.invoice_id);
+      a.screen = Screen::SalesInvoices;
+      return;
+    case DashboardAction::Kind::Customers:
+      a.screen = Screen::Customers;
+      return;
+    case DashboardAction::Kind::Products:
+      a.screen = Screen::ProductsServices;
+      return;
+  }
+}
+
 // A screen not built yet: its placeholder state, page and load count.
 template <PendingScreen App::*state, Screen screen>
 constexpr ScreenRow pending_row() {
@@ -138,11 +159,17 @@ constexpr ScreenRow pending_row() {
 }
 
 constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
-    {Screen::Dashboard, [](App& a) { a.dashboard = make_pending_screen(Screen::Dashboard); },
-     [](App& a, Ui& ui) {
-       page_scroll(ui, "dashboard_page_scroll", [&] { show_pending_screen(a.dashboard, ui); });
+    {Screen::Dashboard,
+     [](App& a) {
+       a.dashboard = DashboardScreen{};
+       reload_dashboard(a.dashboard, a.db);
      },
-     [](App& a) { reload_pending_screen(a.dashboard); }},
+     [](App& a, Ui& ui) {
+       std::optional<DashboardAction> action;
+       page_scroll(ui, "dashboard_page_scroll", [&] { action = show_dashboard(a.dashboard, ui, a.db); });
+       if (action) carry_out(a, *action);
+     },
+     [](App& a) { reload_dashboard(a.dashboard, a.db); }},
     {Screen::SalesInvoices, [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
      [](App& a, Ui& ui) { show_invoices(a.invoices, ui, a.db); },
      [](App& a) {
@@ -185,11 +212,9 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
     {Screen::PartyLedger, [](App& a) { a.outstanding = OutstandingScreen(a.db); },
      [](App& a, Ui& ui) { show_outstanding(a.outstanding, ui, a.db); },
      [](App& a) { reload_outstanding(a.outstanding, a.db); }},
-    {Screen::Reports, [](App& a) { a.reports = make_pending_screen(Screen::Reports); },
-     [](App& a, Ui& ui) {
-       page_scroll(ui, "reports_page_scroll", [&] { show_pending_screen(a.reports, ui); });
-     },
-     [](App& a) { reload_pending_screen(a.reports); }},
+    {Screen::Reports, [](App& a) { a.reports = ReportsScreen::make(a.db); },
+     [](App& a, Ui& ui) { page_scroll(ui, "reports_page_scroll", [&] { show_reports(a.reports, ui, a.db); }); },
+     [](App& a) { reload_reports(a.reports, a.db); }},
     // The export screen holds no loaded data: "↻ Refresh" reloads nothing.
     {Screen::Export, [](App& a) { a.export_view = ExportScreen::make(); },
      [](App& a, Ui& ui) {

@@ -10,12 +10,14 @@
 #include "ui/kit/textures.h"
 #include "ui/cash_book/cash_book.h"
 #include "ui/customers/customers.h"
+#include "ui/dashboard/dashboard.h"
 #include "ui/export/export_screen.h"
 #include "ui/expenses/expenses.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/outstanding/outstanding.h"
 #include "ui/products/products.h"
+#include "ui/reports/reports.h"
 #include "ui/suppliers/suppliers.h"
 
 namespace qv {
@@ -35,7 +37,7 @@ struct App {
   Texture wordmark_dark;
 
   // One state per screen, in Screen order; each has its row in the screen table (app.cpp).
-  PendingScreen dashboard;
+  DashboardScreen dashboard;
   InvoicesScreen invoices;
   PendingScreen quotations;
   PendingScreen challans;
@@ -51,7 +53,7 @@ struct App {
   ExpensesScreen expenses;
   CashBookScreen cash_book;
   OutstandingScreen outstanding;
-  PendingScreen reports;
+  ReportsScreen reports;
   ExportScreen export_view;
   PendingScreen settings;
 

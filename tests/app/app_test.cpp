@@ -22,7 +22,7 @@ using test::StatementCounter;
 // Where each screen's state sits in App, in Screen order; null for a screen that is built
 // (its own tests cover its start-up load and its refresh).
 const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
-    [](App& a) -> PendingScreen* { return &a.dashboard; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.quotations; },
     [](App& a) -> PendingScreen* { return &a.challans; },
@@ -38,7 +38,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.reports; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.settings; },
 };
@@ -78,8 +78,8 @@ TEST(AppStart, OpensTheBookAndStartsOnTheDashboardInTheDarkTheme) {
   }
   EXPECT_TRUE(d.shows("quorvanest_wordmark_dark"));
   EXPECT_TRUE(d.shows("quorvanest_app_icon"));
-  EXPECT_TRUE(d.shows("Overview"));
-  EXPECT_TRUE(d.shows("This screen is not available yet."));
+  EXPECT_TRUE(d.shows("Dashboard"));
+  EXPECT_TRUE(d.shows("Sales vs purchases — last 6 months"));
   // An idle shell asks for no further frame: the window sleeps until input arrives.
   EXPECT_FALSE(d.repaint_after().has_value());
 }

@@ -67,12 +67,14 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
 
 // The screens that draw their own page rather than the placeholder.
 const std::vector<Screen> kBuilt = {
+    Screen::Dashboard,
     Screen::SalesInvoices,
     Screen::Customers,
     Screen::Suppliers,
     Screen::ProductsServices,
     Screen::Expenses,
     Screen::CashBank,
+    Screen::Reports,
     Screen::PartyLedger,
     Screen::Export,
 };
