@@ -132,7 +132,15 @@ void remove_temp_files(const fs::path& folder) {
   for (auto end = fs::directory_iterator(); it != end; it.increment(ec)) {
     if (ec) return;
     std::error_code st;
-    if (!is_temp_name(it->path().filename().string()) || !fs::is_regular_file(it->symlink_status(st))) continue;
+    // SQLite's companions of a temporary database count with it.
+    const std::string file_name = it->path().filename().string();
+    std::string_view name = file_name;
+    for (std::string_view tail : {"-wal", "-shm", "-journal"})
+      if (name.ends_with(tail)) {
+        name.remove_suffix(tail.size());
+        break;
+      }
+    if (!is_temp_name(name) || !fs::is_regular_file(it->symlink_status(st))) continue;
     std::error_code rm;
     fs::remove(it->path(), rm);
   }
@@ -353,7 +361,7 @@ std::string portable_file_name(std::string_view name, std::string_view fallback,
     ext = safe.substr(dot);
   std::string stem(utf8_prefix(std::string_view(safe).substr(0, safe.size() - ext.size()), max_bytes - ext.size()));
   drop_trailing_dots_and_spaces(stem);
-  if (stem.empty()) stem = "_";
+  if (stem.empty()) stem.push_back('_');
   return stem + ext;
 }
 

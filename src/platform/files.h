@@ -38,7 +38,8 @@ namespace qv {
 // Whether a file name has the form of our temporary files (".<name>.tmp-<16 hex digits>").
 [[nodiscard]] bool is_temp_name(std::string_view name);
 
-// Removes every regular file directly in `folder` whose name is a temporary one: what a
+// Removes every regular file directly in `folder` whose name is a temporary one (or that
+// temporary name with "-wal", "-shm" or "-journal" after it): what a
 // killed copy or write left behind. Only safe while no other process of ours writes there.
 void remove_temp_files(const std::filesystem::path& folder);
 
