@@ -61,22 +61,26 @@ TEST_F(HostileTextTest, EveryCsvAndTallyFileReadsBackSafely) {
     EXPECT_EQ(bytes.find('\0'), std::string::npos);
     const Rows rows = python_csv(**file);
     ASSERT_GE(rows.size(), 2u);
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
       for (const auto& field : row) {
         if (field.empty()) continue;
         // A text that starts like a formula is marked as text; numbers are plain numbers.
         const bool numeric = field.find_first_not_of("-0123456789.") == std::string::npos;
-        if (!numeric) EXPECT_EQ(std::string("=+-@\t\r").find(field.front()), std::string::npos) << field;
+        if (!numeric) {
+          EXPECT_EQ(std::string("=+-@\t\r").find(field.front()), std::string::npos) << field;
+        }
       }
+    }
   }
   const Rows sales_rows = python_csv(*sales);
   bool formula_seen = false, bad_seen = false, huge_seen = false;
-  for (const auto& row : sales_rows)
+  for (const auto& row : sales_rows) {
     for (const auto& field : row) {
       formula_seen |= field == "'" + kFormula;
       bad_seen |= field == "Bad\xEF\xBF\xBD bytesNUL\xEF\xBF\xBD";
       huge_seen |= field == kHuge;
     }
+  }
   EXPECT_TRUE(formula_seen);
   EXPECT_TRUE(bad_seen);
   EXPECT_TRUE(huge_seen);
