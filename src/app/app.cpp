@@ -72,6 +72,10 @@ App App::make(CreationContext& context) {
   // The theme comes first: every start looks the same, dark, whatever was used last time.
   apply_theme(ImGui::GetStyle(), true);
 
+  // One program per book: a second start stops here, before it touches the file.
+  auto lock = lock_book();
+  if (!lock) fail_database_open(lock.error());
+  app.book_lock = std::move(*lock);
   auto db = open_database();
   if (!db) fail_database_open(db.error());
   app.db = std::move(*db);

@@ -7,6 +7,7 @@
 #include "app/pending_screen.h"
 #include "app/screen.h"
 #include "db/sqlite.h"
+#include "platform/file_lock.h"
 #include "ui/kit/textures.h"
 #include "ui/cash_book/cash_book.h"
 #include "ui/customers/customers.h"
@@ -29,6 +30,9 @@ struct CreationContext {
 };
 
 struct App {
+  // The hold on the book for as long as the program runs; declared first, so it is let go
+  // only after the connection has closed.
+  FileLock book_lock;
   Db db;
   Screen screen = Screen::Dashboard;
   bool dark_mode = true;
@@ -57,7 +61,8 @@ struct App {
   ExportScreen export_view;
   PendingScreen settings;
 
-  // Applies the dark theme, opens the database (a failure ends the program: status 101),
+  // Applies the dark theme, takes the book's lock and opens the database (a failure of
+  // either, such as the book being open in another window, ends the program: status 101),
   // uploads the icon and the light and dark wordmarks, builds every screen state in Screen
   // order (each loading its data) and starts on the Dashboard in the dark theme.
   [[nodiscard]] static App make(CreationContext& context);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "db/number_checks.h"
 #include "db/stock.h"
 #include "platform/text.h"
 
@@ -70,6 +71,10 @@ Result<std::optional<Product>> find_product_by_barcode(Db& db, std::string_view 
 }
 
 Result<int64_t> save_product(Db& db, const Product& p, StockQty stock) {
+  QV_CHECK(check_number("Price", p.unit_price));
+  QV_CHECK(check_number("GST rate", p.gst_rate));
+  QV_CHECK(check_number("Stock quantity", p.stock_qty));
+  QV_CHECK(check_number("Reorder level", p.reorder_level));
   const std::string barcode = trim(p.barcode);
   const bool service = p.item_type == ItemType::Service;
   const std::string_view type_text = to_text(p.item_type);
