@@ -12,6 +12,7 @@
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/products/products.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/suppliers/suppliers.h"
 
 namespace qv {
@@ -49,7 +50,7 @@ struct App {
   PendingScreen outstanding;
   PendingScreen reports;
   PendingScreen export_view;
-  PendingScreen settings;
+  SettingsScreen settings;
 
   // Applies the dark theme, opens the database (a failure ends the program: status 101),
   // uploads the icon and the light and dark wordmarks, builds every screen state in Screen

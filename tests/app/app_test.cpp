@@ -40,7 +40,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App& a) -> PendingScreen* { return &a.outstanding; },
     [](App& a) -> PendingScreen* { return &a.reports; },
     [](App& a) -> PendingScreen* { return &a.export_view; },
-    [](App& a) -> PendingScreen* { return &a.settings; },
+    [](App&) -> PendingScreen* { return nullptr; },
 };
 
 std::array<int, kScreenCount> load_counts(App& app) {
