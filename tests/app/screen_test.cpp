@@ -72,7 +72,7 @@ TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
     EXPECT_TRUE(d.shows(row.description));
     const bool built =
         row.screen == Screen::SalesInvoices || row.screen == Screen::Customers || row.screen == Screen::Suppliers ||
-        row.screen == Screen::ProductsServices;
+        row.screen == Screen::ProductsServices || row.screen == Screen::Settings;
     EXPECT_EQ(d.shows("This screen is not available yet."), !built);
   }
 }
