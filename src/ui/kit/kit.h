@@ -1,5 +1,6 @@
 #pragma once
 // Everything a screen draws with.
+#include "ui/kit/cards.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/grid.h"

@@ -23,6 +23,10 @@ struct KitRow {
   float spacing = 0;   // between items
   float next_x = 0;    // LeftToRight: left edge of the next item; RightToLeft: its right edge
   int count = 0;
+  bool wrap = false;       // a LeftToRight row that breaks into further lines
+  float line_top = 0;      // wrapping rows: top of the current line
+  float line_height = 0;   // wrapping rows: the height items are centred in
+  float widest_line = 0;   // wrapping rows: the widest finished line
 };
 
 struct KitBox {

@@ -21,6 +21,9 @@ struct RowOptions {
   float min_height = kMinInteractHeight;  // items are centred in this height
   float width = 0;                        // 0 = the available width
   float spacing = -1;                     // < 0 = the style's horizontal item spacing
+  // LeftToRight only: an item that no longer fits starts a new line below (each line
+  // min_height high, the style's vertical spacing between lines).
+  bool wrap = false;
 };
 
 // Opens a row at the cursor. In a RightToLeft row the first item stands at the right edge and
