@@ -71,7 +71,9 @@ constexpr TemplateChoice kTemplateChoices[] = {
 void template_choice(Ui& ui, BusinessProfile& f) {
   const InvoiceTemplate current = choose_invoice_template(f);
   for (const TemplateChoice& c : kTemplateChoices) {
-    if (selectable(ui, c.label, current == c.layout)) f.invoice_template = c.stored;
+    // As wide as its caption: a selectable without a width would take the whole row.
+    const float width = ImGui::CalcTextSize(c.label).x + ImGui::GetStyle().FramePadding.x * 2;
+    if (selectable(ui, c.label, current == c.layout, width)) f.invoice_template = c.stored;
   }
 }
 
@@ -81,16 +83,12 @@ void bank_form_rows(Ui& ui, BusinessProfile& f) {
   line_field(ui, "IFSC", "biz_bank_ifsc", f.bank_ifsc, 160);
 }
 
-// A two-column form grid in a horizontally scrolling area of its own, so a narrow window
-// scrolls the form instead of squeezing its fields.
 template <class Rows>
-void form_grid(Ui& ui, const char* id, Rows&& rows) {
-  begin_hscroll(ui, std::string(id) + "_area");
+void form_grid(const char* id, Rows&& rows) {
   if (begin_grid(id, 2, GridLook{.striped = false, .spacing = kFormSpacing})) {
     rows();
     end_grid();
   }
-  end_hscroll(ui);
 }
 
 // The strong button of a form: the accent with white text in the light theme, the theme's
@@ -133,7 +131,7 @@ void settings_body(SettingsScreen& s, Ui& ui, Db& db) {
 
   space(ui, 16);
   section_heading(ui, "Company details");
-  form_grid(ui, "biz_form", [&] { business_form_rows(ui, f); });
+  form_grid("biz_form", [&] { business_form_rows(ui, f); });
 
   space(ui, 12);
   section_heading(ui, "Invoice PDF template");
@@ -153,11 +151,11 @@ void settings_body(SettingsScreen& s, Ui& ui, Db& db) {
 
   space(ui, 12);
   section_heading(ui, "Bank details (shown on invoices)");
-  form_grid(ui, "bank_form", [&] { bank_form_rows(ui, f); });
+  form_grid("bank_form", [&] { bank_form_rows(ui, f); });
 
   space(ui, 12);
   section_heading(ui, "Document numbering");
-  form_grid(ui, "inv_num_form", [&] { numbering_form(ui, f); });
+  form_grid("inv_num_form", [&] { numbering_form(ui, f); });
   small_weak_text(ui,
                   "Opening cash/bank apply from the as-of date. Cash book opening = bases + movements from as-of "
                   "until From date.");
