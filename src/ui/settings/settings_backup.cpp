@@ -75,13 +75,7 @@ void restore_confirmation(SettingsScreen& s, Ui& ui, Db& db) {
 
 void backup_restore_panel(SettingsScreen& s, Ui& ui, Db& db) {
   begin_row(ui);
-  ButtonOptions backup;
-  backup.strong = true;
-  if (!ui.dark) {
-    backup.fill = kAccent;
-    backup.text_color = kWhite;
-  }
-  const bool make_backup = button(ui, "Create backup", backup);
+  const bool make_backup = primary_button(ui, "Create backup", ImVec2(0, 0));
   const bool restore = button(ui, "Restore from file…");
   end_row(ui);
   if (make_backup) create_backup(s, ui, db);

@@ -12,23 +12,16 @@ namespace {
 constexpr double kMaxCounter = 999'999;
 constexpr double kMaxOpening = 1'000'000'000'000.0;
 
-void form_label(Ui& ui, const char* caption) {
-  next_row();
-  text_cell(ui, caption);
-  next_cell();
-}
-
 void prefix_row(Ui& ui, const char* caption, const char* id, std::string& prefix, const char* hint) {
-  form_label(ui, caption);
   FieldOptions o;
   o.width = 100;
   o.hint = hint;
-  text_field(ui, id, prefix, o);
+  text_row(ui, caption, id, prefix, o);
 }
 
 // Counters move by whole numbers between 1 and 999,999, dragged or typed.
 void counter_row(Ui& ui, const char* caption, const char* id, std::int64_t& counter) {
-  form_label(ui, caption);
+  form_row(ui, caption);
   double value = static_cast<double>(counter);
   if (number_field(ui, id, value, NumberSpec{.min = 1, .max = kMaxCounter, .speed = 1, .format = "%.0f", .width = 100}))
     counter = std::llround(value);
@@ -36,12 +29,12 @@ void counter_row(Ui& ui, const char* caption, const char* id, std::int64_t& coun
 
 // The number the next document of the kind takes while it is still free, as the form stands.
 void preview_row(Ui& ui, const char* caption, const std::string& prefix, std::int64_t counter) {
-  form_label(ui, caption);
+  form_row(ui, caption);
   label(ui, ink_text(ui, document_number(prefix, counter)).make_strong());
 }
 
 void amount_row(Ui& ui, const char* caption, const char* id, double& amount) {
-  form_label(ui, caption);
+  form_row(ui, caption);
   number_field(ui, id, amount,
                NumberSpec{.min = 0, .max = kMaxOpening, .speed = 100, .format = "₹ %.2f", .width = 160});
 }
@@ -65,7 +58,7 @@ void numbering_form(Ui& ui, BusinessProfile& f) {
   counter_row(ui, "Next quote no.", "biz_next_quote_no", f.next_quote_no);
   prefix_row(ui, "Delivery challan prefix", "biz_dc_prefix", f.dc_prefix, "DC");
   counter_row(ui, "Next DC no.", "biz_next_dc_no", f.next_dc_no);
-  form_label(ui, "Opening as-of date");
+  form_row(ui, "Opening as-of date");
   FieldOptions date;
   date.width = 120;
   date.hint = "YYYY-MM-DD";

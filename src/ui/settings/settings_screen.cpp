@@ -24,18 +24,11 @@ constexpr const char* kNotRead = "The stored settings could not be read; press R
 constexpr const char* kSaved = "Settings saved.";
 const ImVec2 kFormSpacing{16, 8};
 
-void form_label(Ui& ui, const char* caption) {
-  next_row();
-  text_cell(ui, caption);
-  next_cell();
-}
-
 void line_field(Ui& ui, const char* caption, const char* id, std::string& value, float width, const char* hint = "") {
-  form_label(ui, caption);
   FieldOptions o;
   o.width = width;
   o.hint = hint;
-  text_field(ui, id, value, o);
+  text_row(ui, caption, id, value, o);
 }
 
 float rows_height(int rows) {
@@ -45,10 +38,9 @@ float rows_height(int rows) {
 void business_form_rows(Ui& ui, BusinessProfile& f) {
   line_field(ui, "Business name *", "biz_name", f.name, 360, "Legal / trade name");
   line_field(ui, "GSTIN", "biz_gstin", f.gstin, 220, "15-character GSTIN");
-  form_label(ui, "Address");
-  multiline_field(ui, "biz_address", f.address, ImVec2(360, rows_height(2)));
+  two_line_row(ui, "Address", "biz_address", f.address, 360);
   line_field(ui, "City", "biz_city", f.city, 220);
-  form_label(ui, "State (seller)");
+  form_row(ui, "State (seller)");
   state_combo(ui, "biz_state", f.state_code, f.state_name);
   line_field(ui, "Pincode", "biz_pincode", f.pincode, 120);
   line_field(ui, "Phone", "biz_phone", f.phone, 220);
@@ -85,9 +77,9 @@ void bank_form_rows(Ui& ui, BusinessProfile& f) {
 
 template <class Rows>
 void form_grid(const char* id, Rows&& rows) {
-  if (begin_grid(id, 2, GridLook{.striped = false, .spacing = kFormSpacing})) {
+  if (begin_form(id, kFormSpacing)) {
     rows();
-    end_grid();
+    end_form();
   }
 }
 
