@@ -3,6 +3,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <string>
+#include <utility>
+
 #include "app/branding.h"
 #include "app/fatal.h"
 #include "app/shell.h"
@@ -97,6 +100,15 @@ std::unique_ptr<App> create_app(CreationContext& context) { return std::make_uni
 
 void App::update(Ui& ui) {
   ui.dark = dark_mode;
+
+  // A restored book replaces every screen's state before anything is drawn, so no open form
+  // or list still holding ids of the old book can save over the restored rows. The settings
+  // screen keeps the message that says the restore happened.
+  if (std::exchange(settings.book_restored, false)) {
+    const std::string said = settings.flash;
+    for (const Screen s : all_screens()) screen_row(s).make(*this);
+    settings.flash = said;
+  }
 
   // Requests a screen left for another one in the previous frame are taken here, before
   // anything is drawn, in a fixed order (the last one that changes `screen` decides): a
@@ -225,7 +237,9 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        page_scroll(ui, "export_page_scroll", [&] { show_export(a.export_view, ui, a.db); });
      },
      [](App&) {}},
-    pending_row<&App::settings, Screen::Settings>(),
+    {Screen::Settings, [](App& a) { a.settings = SettingsScreen(a.db); },
+     [](App& a, Ui& ui) { show_settings(a.settings, ui, a.db); },
+     [](App& a) { reload_settings(a.settings, a.db); }},
 }};
 
 consteval bool table_in_screen_order() {

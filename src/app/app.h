@@ -19,6 +19,7 @@
 #include "ui/outstanding/outstanding.h"
 #include "ui/products/products.h"
 #include "ui/reports/reports.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/suppliers/suppliers.h"
 
 namespace qv {
@@ -59,7 +60,7 @@ struct App {
   OutstandingScreen outstanding;
   ReportsScreen reports;
   ExportScreen export_view;
-  PendingScreen settings;
+  SettingsScreen settings;
 
   // Applies the dark theme, takes the book's lock and opens the database (a failure of
   // either, such as the book being open in another window, ends the program: status 101),

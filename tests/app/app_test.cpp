@@ -43,7 +43,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.settings; },
+    [](App&) -> PendingScreen* { return nullptr; },
 };
 
 std::array<int, kScreenCount> load_counts(App& app) {

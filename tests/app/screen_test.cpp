@@ -77,6 +77,7 @@ const std::vector<Screen> kBuilt = {
     Screen::Reports,
     Screen::PartyLedger,
     Screen::Export,
+    Screen::Settings,
 };
 
 TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
