@@ -107,6 +107,26 @@ void BM_ReloadInvoices(benchmark::State& state, const char* search) {
 BENCHMARK_CAPTURE(BM_ReloadInvoices, all, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReloadInvoices, one_customer, "Party 0042")->Unit(benchmark::kMillisecond);
 
+void BM_ReloadInvoicesMillion(benchmark::State& state, const char* search) {
+  auto db = bench::million_book();
+  if (!db) {
+    state.SkipWithError(db.error().c_str());
+    return;
+  }
+  InvoicesScreen screen;
+  screen.search = search;
+  for (auto _ : state) {
+    reload_invoices(screen, **db);
+    if (!screen.error.empty()) {
+      state.SkipWithError(screen.error.c_str());
+      return;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(screen.list.size());
+}
+BENCHMARK_CAPTURE(BM_ReloadInvoicesMillion, all, "")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ReloadInvoicesMillion, one_customer, "Party 0042")->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The editor open on the book's newest invoice, its lines repeated to the count asked for.
 void BM_ShowInvoiceEditorFrame(benchmark::State& state) {
   Db* db = book(state);
