@@ -27,6 +27,10 @@ namespace {
 constexpr float kListColumnMin = 70.0f;
 // Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
 constexpr float kListRowHeight = kMinInteractHeight;
+// Rows of the table a search that walks the list's order reads per frame (a few
+// milliseconds); the walk goes on while fewer than a thousand hits are found or the last
+// rows are in view.
+constexpr std::size_t kWalkBudget = 20'000;
 
 // What the row menus asked for during the grid; each remembers the last row that asked.
 struct RowRequests {
@@ -58,7 +62,7 @@ void pill_cell(Ui& ui) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (kListRowHeight - pill_height) * 0.5f));
 }
 
-void invoice_row_menu(Ui& ui, const Invoice& inv, RowRequests& req) {
+void invoice_row_menu(Ui& ui, const InvoiceListRow& inv, RowRequests& req) {
   begin_row(ui);
   if (edit_icon_button(ui, "Edit invoice")) req.edit = inv.id;
   if (small_button(ui, "Dup", "Duplicate as new draft")) req.duplicate = inv.id;
@@ -70,14 +74,22 @@ void invoice_row_menu(Ui& ui, const Invoice& inv, RowRequests& req) {
   end_row(ui);
 }
 
-void invoice_list_rows(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
+// Returns the last row index drawn (0 when none).
+std::size_t invoice_list_rows(InvoicesScreen& s, Ui& ui, Db& db, RowRequests& req) {
   next_row();
   for (const char* head : {"S.No.", "Invoice #", "Date", "Customer", "Type", "Status", "Amount", "Payment", "Due",
                            "Action"}) {
     head_cell(ui, head, kListColumnMin);
   }
+  std::size_t last = 0;
   visible_rows(s.list.size(), kListRowHeight, [&](std::size_t i) {
-    const Invoice& inv = s.list[i];
+    last = i;
+    auto row = s.list.row(db, i);
+    if (!row) {
+      s.error = row.error();
+      return;
+    }
+    const InvoiceListRow& inv = **row;
     const bool finalized = inv.status == DocStatus::Finalized;
     text_cell(ui, std::to_string(i + 1), kListColumnMin);
     text_cell(ui, inv.invoice_no, kListColumnMin);
@@ -94,16 +106,24 @@ void invoice_list_rows(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
     next_cell(kListColumnMin);
     invoice_row_menu(ui, inv, req);
   });
+  return last;
 }
 
-void invoice_list_panel(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
+void invoice_list_panel(InvoicesScreen& s, Ui& ui, Db& db, RowRequests& req) {
+  std::size_t last = 0;
   begin_hscroll(ui, "invoice_list");
   if (begin_grid("invoices_grid", 10, {.striped = true, .spacing = ImVec2(20, 10)})) {
-    invoice_list_rows(s, ui, req);
+    last = invoice_list_rows(s, ui, db, req);
     end_grid();
   }
   end_hscroll(ui);
-  if (s.list.empty()) text(ui, "No invoices yet.");
+  if (s.list.size() == 0 && s.list.complete()) text(ui, "No invoices yet.");
+  // A search that walks the order finds more hits frame by frame while the count is small or
+  // the user has reached the end of what was found.
+  if (!s.list.complete() && (s.list.size() < 1'000 || last + 1 >= s.list.size())) {
+    if (auto more = s.list.advance(db, kWalkBudget); !more) s.error = more.error();
+    ui.request_repaint_after(0);
+  }
 }
 
 void duplicate_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
@@ -140,14 +160,14 @@ void invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
   invoice_search_bar(s, ui, db);
   end_hscroll(ui);
 
-  const std::string count = std::to_string(s.list.size());
+  const std::string count = invoice_count_text(s.list);
   strong_text(ui, is_blank(s.search) ? "Total invoices: " + count : "Search results: " + count);
   show_status_lines(ui, s);
   space(ui, 8);
 
   RowRequests req;
   begin_vscroll(ui, "invoice_list_scroll");
-  invoice_list_panel(s, ui, req);
+  invoice_list_panel(s, ui, db, req);
   end_vscroll(ui);
 
   // Carried out after the whole grid, in this order.
@@ -192,12 +212,12 @@ InvoicesScreen InvoicesScreen::make(Db& db) {
 }
 
 void reload_invoices(InvoicesScreen& s, Db& db) {
-  auto rows = list_invoices(db, s.search);
-  if (!rows) {
-    s.error = rows.error();
+  InvoiceList fresh = invoice_list(s.search);
+  if (auto opened = fresh.open(db); !opened) {
+    s.error = opened.error();
     return;
   }
-  s.list = std::move(*rows);
+  s.list = std::move(fresh);
   s.error.clear();
 }
 
@@ -257,20 +277,40 @@ void show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
   else invoice_list_view(s, ui, db);
 }
 
-std::string_view invoice_payment_status(const Invoice& inv) {
+namespace {
+
+// The payment rules over the three figures a stored invoice and a list row both carry.
+template <class Doc>
+std::string_view payment_status_of(const Doc& inv) {
   if (inv.status != DocStatus::Finalized) return {};
   if (inv.paid <= 0.01) return "Unpaid";
   if (inv.grand_total <= inv.paid + 0.05) return "Paid";
   return "Partial";
 }
 
-double invoice_amount_due(const Invoice& inv) {
+template <class Doc>
+double amount_due_of(const Doc& inv) {
   const double due = round2(inv.grand_total - inv.paid);
   return due > 0 ? due : 0.0;  // never -0.00 on screen
 }
 
-bool can_receive_payment(const Invoice& inv) {
-  return inv.status == DocStatus::Finalized && invoice_amount_due(inv) > 0.01;
+template <class Doc>
+bool receivable(const Doc& inv) {
+  return inv.status == DocStatus::Finalized && amount_due_of(inv) > 0.01;
+}
+
+}  // namespace
+
+std::string_view invoice_payment_status(const Invoice& inv) { return payment_status_of(inv); }
+std::string_view invoice_payment_status(const InvoiceListRow& row) { return payment_status_of(row); }
+double invoice_amount_due(const Invoice& inv) { return amount_due_of(inv); }
+double invoice_amount_due(const InvoiceListRow& row) { return amount_due_of(row); }
+bool can_receive_payment(const Invoice& inv) { return receivable(inv); }
+bool can_receive_payment(const InvoiceListRow& row) { return receivable(row); }
+
+std::string invoice_count_text(const InvoiceList& list) {
+  if (list.complete()) return std::to_string(list.size());
+  return list.size() >= 1'000 ? std::string("1,000+") : std::to_string(list.size()) + "+";
 }
 
 std::string rupee_text(double amount) {
