@@ -6,12 +6,13 @@
 // - middle: a list made anew and the screenful at its middle read (floor: the same page by
 //   OFFSET in plain SQL);
 // - typing "Party 0042" one key at a time: each prefix's list made and its first screenful
-//   read, plus one step of a walk when the search walks (floor: the page of the prefix's
+//   read (a search that walks takes its first step when made) (floor: the page of the prefix's
 //   LIKE in plain SQL, through the order index);
 // and the memory the list holds after a screenful at the start, the middle and the end.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <string>
 
 #include "book_generator.h"
@@ -22,7 +23,6 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kScreenRows = 20;  // rows in view in a window of 820 points
-constexpr std::size_t kWalkBudget = 20'000;  // as the screen walks per frame
 
 Db* book(benchmark::State& state, bool million) {
   auto db = million ? bench::million_book() : bench::large_book();
@@ -113,9 +113,6 @@ void BM_InvoiceListTyping(benchmark::State& state, bool million) {
   for (auto _ : state) {
     InvoiceList list = invoice_list(search);
     if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
-    if (!list.complete()) {
-      if (auto more = list.advance(*db, kWalkBudget); !more) return state.SkipWithError(more.error().c_str());
-    }
     if (!screenful(state, *db, list, 0)) return;
     rows = list.size();
   }
@@ -175,7 +172,8 @@ BENCHMARK_CAPTURE(BM_InvoiceListTyping, 100k, false)->DenseRange(1, 10)->Unit(be
 BENCHMARK_CAPTURE(BM_InvoiceListTypingFloor, 100k, false)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InvoiceListTyping, 1M, true)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InvoiceListTypingFloor, 1M, true)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
-QV_BOTH(BM_InvoiceListMemory, kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_InvoiceListMemory, 100k, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_InvoiceListMemory, 1M, true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qv

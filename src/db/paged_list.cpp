@@ -93,7 +93,7 @@ Result<void> ListPager::open(Db& db) {
   }
   mode_ = Mode::Walk;
   walk_anchors_.push_back(kTop);
-  return {};
+  return advance(db, first_step_);
 }
 
 std::size_t ListPager::rows() const {

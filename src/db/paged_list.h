@@ -45,10 +45,12 @@ class ListPager {
   // More trigram candidates than this and the search walks the order instead: its hits are
   // then dense enough that a page needs only a short walk.
   static constexpr std::size_t kMatchLimit = 10'000;
+  // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
+  static constexpr std::size_t kWalkBudget = 20'000;
 
   ListPager(const PagedListQueries& q, std::string search) : q_(&q), search_(std::move(search)) {}
 
-  // Counts the table, collects the index's hits or starts the walk.
+  // Counts the table, collects the index's hits or takes the walk's first step.
   [[nodiscard]] Result<void> open(Db& db);
   // Rows known so far; the list's length once complete().
   [[nodiscard]] std::size_t rows() const;
@@ -60,8 +62,10 @@ class ListPager {
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
   // The search as typed; empty lists every row.
   [[nodiscard]] const std::string& search() const { return search_; }
-  // For tests: walk with fewer candidates than kMatchLimit. Takes effect at open().
+  // For tests: walk with fewer candidates than kMatchLimit, and take a first step of another
+  // size than kWalkBudget. Both take effect at open().
   void set_match_limit(std::size_t limit) { match_limit_ = limit; }
+  void set_first_step(std::size_t rows) { first_step_ = rows; }
   // Memory the pager holds beyond itself.
   [[nodiscard]] std::size_t held_bytes() const;
 
@@ -74,6 +78,7 @@ class ListPager {
   std::string pattern_;  // "%" search "%"
   Mode mode_ = Mode::All;
   std::size_t match_limit_ = kMatchLimit;
+  std::size_t first_step_ = kWalkBudget;
   std::size_t count_ = 0;  // All: the table's rows
   std::unordered_map<std::size_t, ListKey> anchors_;  // All: page index -> last key before it
   std::vector<ListKey> matches_;                      // Matches: the hits in order
@@ -104,6 +109,7 @@ class PagedList {
   [[nodiscard]] const std::string& search() const { return pager_.search(); }
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget) { return pager_.advance(db, budget); }
   void set_match_limit(std::size_t limit) { pager_.set_match_limit(limit); }
+  void set_first_step(std::size_t rows) { pager_.set_first_step(rows); }
 
   // Row i (below size()), reading its page when it is not kept.
   [[nodiscard]] Result<const Row*> row(Db& db, std::size_t i) {

@@ -53,6 +53,7 @@ class InvoiceListTest : public DbTest {
   std::vector<InvoiceListRow> paged(const std::string& search, std::size_t match_limit) {
     InvoiceList list = invoice_list(search);
     list.set_match_limit(match_limit);
+    list.set_first_step(97);
     auto opened = list.open(db);
     EXPECT_TRUE(opened) << opened.error();
     for (int guard = 0; !list.complete() && guard < 100'000; ++guard) {

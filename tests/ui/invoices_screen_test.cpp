@@ -581,7 +581,8 @@ TEST_F(InvoicesScreenTest, ALongListIsReadAPageAtATimeAndItsRowsActAsBefore) {
   settle();
   EXPECT_TRUE(h.shows("INV-0001"));
   EXPECT_TRUE(h.shows("700"));  // its S.No.
-  EXPECT_FALSE(h.shows("INV-0700"));
+  const ProbeItem* top = h.find("INV-0700");  // the clipper measures its row height on it
+  EXPECT_TRUE(top == nullptr || !top->visible());
 
   // Duplicating the oldest invoice from the end of the list: the copy is the newest.
   const std::size_t last = count_of("Dup") - 1;

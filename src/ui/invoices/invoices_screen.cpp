@@ -27,10 +27,6 @@ namespace {
 constexpr float kListColumnMin = 70.0f;
 // Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
 constexpr float kListRowHeight = kMinInteractHeight;
-// Rows of the table a search that walks the list's order reads per frame (a few
-// milliseconds); the walk goes on while fewer than a thousand hits are found or the last
-// rows are in view.
-constexpr std::size_t kWalkBudget = 20'000;
 
 // What the row menus asked for during the grid; each remembers the last row that asked.
 struct RowRequests {
@@ -121,7 +117,7 @@ void invoice_list_panel(InvoicesScreen& s, Ui& ui, Db& db, RowRequests& req) {
   // A search that walks the order finds more hits frame by frame while the count is small or
   // the user has reached the end of what was found.
   if (!s.list.complete() && (s.list.size() < 1'000 || last + 1 >= s.list.size())) {
-    if (auto more = s.list.advance(db, kWalkBudget); !more) s.error = more.error();
+    if (auto more = s.list.advance(db, ListPager::kWalkBudget); !more) s.error = more.error();
     ui.request_repaint_after(0);
   }
 }
