@@ -176,17 +176,26 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      }},
     pending_row<&App::godowns, Screen::Godowns>(),
     pending_row<&App::payments, Screen::Payments>(),
-    pending_row<&App::expenses, Screen::Expenses>(),
-    pending_row<&App::cash_book, Screen::CashBank>(),
-    pending_row<&App::outstanding, Screen::PartyLedger>(),
+    {Screen::Expenses, [](App& a) { a.expenses = ExpensesScreen(a.db); },
+     [](App& a, Ui& ui) { show_expenses(a.expenses, ui, a.db); },
+     [](App& a) { reload_expenses(a.expenses, a.db); }},
+    {Screen::CashBank, [](App& a) { a.cash_book = CashBookScreen(a.db); },
+     [](App& a, Ui& ui) { show_cash_book(a.cash_book, ui, a.db); },
+     [](App& a) { reload_cash_book(a.cash_book, a.db); }},
+    {Screen::PartyLedger, [](App& a) { a.outstanding = OutstandingScreen(a.db); },
+     [](App& a, Ui& ui) { show_outstanding(a.outstanding, ui, a.db); },
+     [](App& a) { reload_outstanding(a.outstanding, a.db); }},
     {Screen::Reports, [](App& a) { a.reports = make_pending_screen(Screen::Reports); },
      [](App& a, Ui& ui) {
        page_scroll(ui, "reports_page_scroll", [&] { show_pending_screen(a.reports, ui); });
      },
      [](App& a) { reload_pending_screen(a.reports); }},
     // The export screen holds no loaded data: "↻ Refresh" reloads nothing.
-    {Screen::Export, [](App& a) { a.export_view = make_pending_screen(Screen::Export); },
-     [](App& a, Ui& ui) { show_pending_screen(a.export_view, ui); }, [](App&) {}},
+    {Screen::Export, [](App& a) { a.export_view = ExportScreen::make(); },
+     [](App& a, Ui& ui) {
+       page_scroll(ui, "export_page_scroll", [&] { show_export(a.export_view, ui, a.db); });
+     },
+     [](App&) {}},
     pending_row<&App::settings, Screen::Settings>(),
 }};
 

@@ -8,9 +8,13 @@
 #include "app/screen.h"
 #include "db/sqlite.h"
 #include "ui/kit/textures.h"
+#include "ui/cash_book/cash_book.h"
 #include "ui/customers/customers.h"
+#include "ui/export/export_screen.h"
+#include "ui/expenses/expenses.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
+#include "ui/outstanding/outstanding.h"
 #include "ui/products/products.h"
 #include "ui/suppliers/suppliers.h"
 
@@ -44,11 +48,11 @@ struct App {
   ProductsScreen products;
   PendingScreen godowns;
   PendingScreen payments;
-  PendingScreen expenses;
-  PendingScreen cash_book;
-  PendingScreen outstanding;
+  ExpensesScreen expenses;
+  CashBookScreen cash_book;
+  OutstandingScreen outstanding;
   PendingScreen reports;
-  PendingScreen export_view;
+  ExportScreen export_view;
   PendingScreen settings;
 
   // Applies the dark theme, opens the database (a failure ends the program: status 101),

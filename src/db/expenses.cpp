@@ -38,21 +38,6 @@ Result<Expense> read_expense_row(const Stmt& st) {
   return e;
 }
 
-// The amounts the form shows and the row stores. A rate or amount that is not a finite number
-// counts as 0, so no NaN reaches the table (SQLite would store it as NULL).
-void normalise(Expense& e) {
-  e.taxable = std::isfinite(e.taxable) ? round2(e.taxable) : 0.0;
-  e.gst_rate = std::isfinite(e.gst_rate) ? std::clamp(e.gst_rate, 0.0, 28.0) : 0.0;
-  if (e.gst_rate > 0) {
-    double tax = round2(e.gst_rate * e.taxable / 100.0);
-    e.cgst = e.sgst = round2(tax * 0.5);
-  } else {
-    e.cgst = e.sgst = 0;
-  }
-  e.igst = 0;
-  e.total = round2(e.taxable + e.cgst + e.sgst);
-}
-
 }  // namespace
 
 Result<Expense> get_expense(Db& db, int64_t id) {
@@ -76,7 +61,7 @@ Result<std::vector<Expense>> list_expenses(Db& db, std::string_view search) {
 }
 
 Result<int64_t> save_expense(Db& db, Expense& e) {
-  normalise(e);
+  e.normalise_amounts();
   if (is_blank(e.category)) return fail("Category is required.");
   if (!(e.total > 0)) return fail("Expense amount must be greater than zero.");
   const std::string date = ymd(e.expense_date);

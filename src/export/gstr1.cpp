@@ -60,6 +60,8 @@ std::string place_of_supply(const Invoice& inv) {
 
 }  // namespace
 
+bool is_gstr1_b2b(const Invoice& invoice) { return is_b2b(invoice); }
+
 Result<fs::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices, std::string_view from,
                                       std::string_view to) {
   QV_TRY(dir, exports_dir());

@@ -12,6 +12,10 @@ namespace qv {
 
 inline constexpr std::string_view kNoB2bInvoices = "No B2B (GSTIN) finalized invoices in this range.";
 
+// Whether the writer below puts the invoice into the list: Finalized, with a customer GSTIN
+// that is not blank. The export screen counts what was written with it.
+[[nodiscard]] bool is_gstr1_b2b(const Invoice& invoice);
+
 // "gstr1_b2b_{from}_to_{to}.csv". The writer picks its invoices itself: Drafts, Cancelled ones
 // and those whose customer GSTIN is blank are left out whatever the list holds. Each rate row
 // sums the lines within 0.001 of the rate, scaled by the invoice's (1 - discount / 100) so the

@@ -31,6 +31,11 @@ struct Expense {
     e.expense_date = today();
     return e;
   }
+
+  // The amounts the form shows and the row stores: taxable to the paisa, the rate within
+  // 0..28, the tax split half CGST and half SGST (never IGST), the total their sum. A rate or
+  // amount that is not a finite number counts as 0, so no NaN reaches the table.
+  void normalise_amounts();
 };
 
 }  // namespace qv

@@ -35,11 +35,11 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.godowns; },
     [](App& a) -> PendingScreen* { return &a.payments; },
-    [](App& a) -> PendingScreen* { return &a.expenses; },
-    [](App& a) -> PendingScreen* { return &a.cash_book; },
-    [](App& a) -> PendingScreen* { return &a.outstanding; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.reports; },
-    [](App& a) -> PendingScreen* { return &a.export_view; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.settings; },
 };
 

@@ -1,6 +1,9 @@
 // The navigation and top-bar texts of every screen, and that the fonts can draw all of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +65,18 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
   }
 }
 
+// The screens that draw their own page rather than the placeholder.
+const std::vector<Screen> kBuilt = {
+    Screen::SalesInvoices,
+    Screen::Customers,
+    Screen::Suppliers,
+    Screen::ProductsServices,
+    Screen::Expenses,
+    Screen::CashBank,
+    Screen::PartyLedger,
+    Screen::Export,
+};
+
 TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
   test::AppDriver d;
   for (const ScreenRow& row : kRows) {
@@ -70,9 +85,7 @@ TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
     d.frame();
     EXPECT_TRUE(d.shows(std::string("Quorvanest  /  ") + row.section));
     EXPECT_TRUE(d.shows(row.description));
-    const bool built =
-        row.screen == Screen::SalesInvoices || row.screen == Screen::Customers || row.screen == Screen::Suppliers ||
-        row.screen == Screen::ProductsServices;
+    const bool built = std::find(kBuilt.begin(), kBuilt.end(), row.screen) != kBuilt.end();
     EXPECT_EQ(d.shows("This screen is not available yet."), !built);
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A temporary home whose Documents folder receives the exports, sample documents, and readers
-// that check the written files with real tools: Python's csv module and xml parser, xmllint.
+// A temporary home whose Documents folder receives the exports, and sample documents. The
+// written files are read back with the checks of support/file_checks.h.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +9,10 @@
 
 #include "models/documents.h"
 #include "platform/dates.h"
+#include "support/file_checks.h"
 #include "support/temp_env.h"
 
 namespace qv::test {
-
-using Fields = std::vector<std::string>;
-using Rows = std::vector<Fields>;
 
 class ExportTest : public ::testing::Test {
  protected:
@@ -65,21 +63,6 @@ class ExportTest : public ::testing::Test {
     bill.recalculate();
     return bill;
   }
-
-  // The file's rows as Python's csv module reads them (opened with newline="", as its
-  // documentation asks), every field byte for byte.
-  static Rows python_csv(const std::filesystem::path& file);
-  // xmllint --noout: its messages, empty when the file is well-formed.
-  static std::string xmllint_errors(const std::filesystem::path& file, int* status);
-
-  struct VoucherCheck {
-    std::string number;  // VOUCHERNUMBER as parsed
-    std::string party;   // PARTYLEDGERNAME as parsed
-    std::string sum;     // the inventory and ledger AMOUNTs added exactly, e.g. "0.00"
-    int entries = 0;     // inventory + ledger entries
-  };
-  // Every voucher of a Tally file, parsed by Python's xml.etree.
-  static std::vector<VoucherCheck> python_vouchers(const std::filesystem::path& file);
 };
 
 }  // namespace qv::test

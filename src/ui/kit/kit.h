@@ -1,9 +1,13 @@
 #pragma once
 // Everything a screen draws with.
+#include "ui/kit/cards.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/form_rows.h"
+#include "ui/kit/frame_check.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/list_page.h"
 #include "ui/kit/mono_clock.h"
 #include "ui/kit/page_header.h"
 #include "ui/kit/pickers.h"

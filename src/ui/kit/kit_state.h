@@ -23,6 +23,10 @@ struct KitRow {
   float spacing = 0;   // between items
   float next_x = 0;    // LeftToRight: left edge of the next item; RightToLeft: its right edge
   int count = 0;
+  bool wrap = false;       // a LeftToRight row that breaks into further lines
+  float line_top = 0;      // wrapping rows: top of the current line
+  float line_height = 0;   // wrapping rows: the height items are centred in
+  float widest_line = 0;   // wrapping rows: the widest finished line
 };
 
 struct KitBox {
@@ -55,6 +59,8 @@ struct KitState {
   std::vector<KitScroll> scrolls;
   std::vector<KitButtonLook> looks;
   std::unordered_map<ImGuiID, int> button_ids;  // how often each button id was used this frame
+  // What was open when the screens began to draw (begin_kit_frame); -1 = not marked.
+  int window_depth = -1;
 };
 
 }  // namespace qv

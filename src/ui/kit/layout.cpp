@@ -30,6 +30,9 @@ void begin_row(Ui& ui, const RowOptions& o) {
   row.height = o.min_height;
   row.spacing = o.spacing >= 0 ? o.spacing : ImGui::GetStyle().ItemSpacing.x;
   row.next_x = row.flow == Flow::RightToLeft ? row.origin.x + row.width : row.origin.x;
+  row.wrap = o.wrap && row.flow == Flow::LeftToRight;
+  row.line_top = row.origin.y;
+  row.line_height = o.min_height;
   ui.kit.rows.push_back(row);
 }
 
@@ -38,6 +41,7 @@ void end_row(Ui& ui) {
   KitRow row = ui.kit.rows.back();
   ui.kit.rows.pop_back();
   float used = row.flow == Flow::RightToLeft ? row.width : std::max(0.0f, row.next_x - row.origin.x - row.spacing);
+  used = std::max(used, row.widest_line);
   ImGui::SetCursorScreenPos(row.origin);
   ImGui::Dummy(ImVec2(std::max(used, 0.0f), row.height));
   after_item(ui);
@@ -46,6 +50,16 @@ void end_row(Ui& ui) {
 void place_next(Ui& ui, ImVec2 size) {
   if (ui.kit.rows.empty() || ui.kit.rows.back().flow == Flow::TopDown) return;
   KitRow& row = ui.kit.rows.back();
+  if (row.wrap) {
+    // The first item of a line always stays on it, however narrow the row.
+    if (row.next_x > row.origin.x && row.next_x + size.x > row.origin.x + row.width) {
+      row.widest_line = std::max(row.widest_line, row.next_x - row.origin.x - row.spacing);
+      row.line_top = row.origin.y + row.height + ImGui::GetStyle().ItemSpacing.y;
+      row.next_x = row.origin.x;
+    }
+    ImGui::SetCursorScreenPos(ImVec2(row.next_x, row.line_top + std::max(0.0f, (row.line_height - size.y) * 0.5f)));
+    return;
+  }
   float y = row.origin.y + std::max(0.0f, (row.height - size.y) * 0.5f);
   float x = row.flow == Flow::RightToLeft ? row.next_x - size.x : row.next_x;
   ImGui::SetCursorScreenPos(ImVec2(x, y));
@@ -124,10 +138,11 @@ void end_hscroll(Ui& ui) {
   after_item(ui);
 }
 
-void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_bar) {
+void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_bar, bool horizontal) {
   std::string name(id);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
   if (always_show_bar) flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
+  if (horizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::BeginChild(name.c_str(), ImVec2(0, height), false, flags);
   ImGui::PopStyleVar();

@@ -1,6 +1,10 @@
-#include "export_fixture.h"
+#include "support/file_checks.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "support/temp_env.h"
 
 namespace qv::test {
 namespace fs = std::filesystem;
@@ -55,7 +59,7 @@ std::string run_script(const char* script, const fs::path& file) {
 
 }  // namespace
 
-Rows ExportTest::python_csv(const fs::path& file) {
+Rows python_csv(const fs::path& file) {
   Rows rows;
   std::istringstream in(run_script(kCsvScript, file));
   std::string line;
@@ -67,11 +71,11 @@ Rows ExportTest::python_csv(const fs::path& file) {
   return rows;
 }
 
-std::string ExportTest::xmllint_errors(const fs::path& file, int* status) {
+std::string xmllint_errors(const fs::path& file, int* status) {
   return run_capture("xmllint --noout '" + file.string() + "' 2>&1", status);
 }
 
-std::vector<ExportTest::VoucherCheck> ExportTest::python_vouchers(const fs::path& file) {
+std::vector<VoucherCheck> python_vouchers(const fs::path& file) {
   std::vector<VoucherCheck> out;
   std::istringstream in(run_script(kVoucherScript, file));
   std::string line;

@@ -1,0 +1,128 @@
+#include "ui/cash_book/cash_book.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/dates.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+constexpr Color32 kNegativeDark = rgb(200, 60, 40);
+constexpr Color32 kNegativeLight = rgb(176, 45, 54);
+constexpr float kRowHeight = 20.0f;
+
+std::string rupees(double amount) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
+  return buf;
+}
+
+std::string amount_or_dash(double amount) { return amount > 0 ? rupees(amount) : "—"; }
+
+std::string shown_mode(const std::string& mode) {
+  for (const CashBookMode& m : kCashBookModes)
+    if (mode == m.stored) return m.shown;
+  return mode;
+}
+
+void filter_row(CashBookScreen& s, Ui& ui, Db& db) {
+  begin_row(ui);
+  text(ui, "From");
+  date_field(ui, "cb_from", s.from, 110);
+  text(ui, "To");
+  date_field(ui, "cb_to", s.to, 110);
+  text(ui, "Mode");
+  if (begin_combo(ui, "cb_mode", shown_mode(s.mode), 120)) {
+    cash_book_mode_filter(ui, s.mode);
+    end_combo(ui);
+  }
+  if (button(ui, "Refresh")) reload_cash_book(s, db);
+  end_row(ui);
+}
+
+void summary_cards(const CashBookScreen& s, Ui& ui) {
+  begin_row(ui);
+  value_card(ui, "Opening", rupees(s.book.opening));
+  value_card(ui, "Inflows", rupees(s.book.inflows));
+  value_card(ui, "Outflows", rupees(s.book.outflows));
+  value_card(ui, "Closing", rupees(s.book.closing));
+  value_card(ui, "Total entries", std::to_string(s.book.rows.size()));
+  end_row(ui);
+}
+
+void book_grid(const CashBookScreen& s, Ui& ui) {
+  GridLook look;
+  look.striped = true;
+  if (!begin_grid("cash_book_grid", 9, look)) return;
+  next_row();
+  for (const char* head : {"S.No.", "Date", "Type", "No.", "Party", "Mode", "In", "Out", "Balance"})
+    head_cell(ui, head);
+  visible_rows(s.book.rows.size(), kRowHeight, [&](std::size_t i) {
+    const CashBookRow& r = s.book.rows[i];
+    text_cell(ui, std::to_string(i + 1));
+    text_cell(ui, ymd(r.date));
+    text_cell(ui, r.type);
+    text_cell(ui, r.number);
+    text_cell(ui, r.party);
+    text_cell(ui, r.mode);
+    text_cell(ui, amount_or_dash(r.inflow));
+    text_cell(ui, amount_or_dash(r.outflow));
+    StyledText balance = styled(rupees(r.balance));
+    if (r.balance < 0) balance.colored(ui.dark ? kNegativeDark : kNegativeLight);
+    text_cell(ui, balance);
+  });
+  end_grid();
+}
+
+}  // namespace
+
+CashBookScreen::CashBookScreen(Db& db) {
+  const Date now = today();
+  from = Date{now.year(), now.month(), std::chrono::day{1}};
+  to = now;
+  reload_cash_book(*this, db);
+}
+
+void reload_cash_book(CashBookScreen& s, Db& db) {
+  if (s.from > s.to) {
+    s.error = kCashBookRangeReversed;
+    return;
+  }
+  auto book = cash_bank_book(db, ymd(s.from), ymd(s.to), s.mode);
+  if (!book) {
+    s.error = book.error();
+    return;
+  }
+  s.book = std::move(*book);
+  s.error.clear();
+}
+
+void cash_book_mode_filter(Ui& ui, std::string& mode) {
+  for (const CashBookMode& m : kCashBookModes)
+    if (selectable(ui, m.shown, mode == m.stored)) mode = m.stored;
+}
+
+void show_cash_book(CashBookScreen& s, Ui& ui, Db& db) {
+  page_header(ui, "Cash / Bank book");
+  weak_text(ui, "Inflows = customer receipts. Outflows = supplier payments + expenses. Filter by payment mode.");
+  space(ui, 8);
+  show_error_line(ui, s.error);
+  filter_row(s, ui, db);
+  space(ui, 10);
+  summary_cards(s, ui);
+  weak_text(ui, "Opening = Settings bases (from as-of date) + movements from as-of until From. Set under Settings.");
+  space(ui, 12);
+  // At most 520 points: a short book does not push the empty-book line far down.
+  const float content = static_cast<float>(s.book.rows.size() + 1) * (kRowHeight + 10.0f) + 20.0f;
+  begin_vscroll(ui, "cash_bank_book_vertical", std::min(520.0f, content));
+  begin_hscroll(ui, "cash_bank_book_list");
+  book_grid(s, ui);
+  end_hscroll(ui);
+  end_vscroll(ui);
+  if (s.book.rows.empty()) text(ui, "No cash/bank movements in this period.");
+}
+
+}  // namespace qv

@@ -1,0 +1,255 @@
+#include "ui/expenses/expenses.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "db/expenses.h"
+#include "platform/dates.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+constexpr float kRowHeight = kMinInteractHeight;
+constexpr double kMaxAmount = 1'000'000'000'000.0;
+
+std::string rupees(double amount) {
+  char buf[64];
+  // "+ 0.0" keeps a negative zero sum from printing as "-0.00".
+  std::snprintf(buf, sizeof buf, "₹%.2f", amount + 0.0);
+  return buf;
+}
+
+struct RowRequests {
+  std::optional<Id> edit;
+  std::optional<Id> remove;
+};
+
+void expense_grid(ExpensesScreen& s, Ui& ui, RowRequests& requests) {
+  GridLook look;
+  look.striped = true;
+  if (!begin_grid("exp_grid", 9, look)) return;
+  next_row();
+  for (const char* head : {"S.No.", "Date", "Category", "Vendor", "Mode", "Taxable", "GST", "Total", "Action"})
+    head_cell(ui, head);
+  visible_rows(s.list.size(), kRowHeight, [&](std::size_t i) {
+    const Expense& e = s.list[i];
+    text_cell(ui, std::to_string(i + 1));
+    text_cell(ui, ymd(e.expense_date));
+    text_cell(ui, e.category);
+    text_cell(ui, e.vendor_name.empty() ? std::string("—") : e.vendor_name);
+    text_cell(ui, e.mode);
+    text_cell(ui, rupees(e.taxable));
+    text_cell(ui, rupees(e.cgst + e.sgst + e.igst));
+    text_cell(ui, rupees(e.total));
+    next_cell();
+    begin_row(ui);
+    if (edit_icon_button(ui, "Edit expense")) requests.edit = e.id;
+    if (delete_icon_button(ui, "Delete expense")) requests.remove = e.id;
+    end_row(ui);
+  });
+  end_grid();
+}
+
+void apply_row_requests(ExpensesScreen& s, Db& db, const RowRequests& r) {
+  if (r.edit) {
+    auto e = get_expense(db, *r.edit);
+    if (e) {
+      s.form = std::move(*e);
+      s.editing = true;
+    } else {
+      s.error = e.error();
+    }
+  }
+  if (r.remove) {
+    auto done = delete_expense(db, *r.remove);
+    if (!done) {
+      s.error = done.error();
+      return;
+    }
+    s.set_flash("Expense deleted.");
+    reload_expenses(s, db);
+  }
+}
+
+void list_view(ExpensesScreen& s, Ui& ui, Db& db) {
+  bool new_requested = false;
+  page_header(ui, "Expenses", [&](Ui& u) { expenses_header_actions(u, new_requested); });
+  if (new_requested) {
+    s.form = Expense::make();
+    s.editing = true;
+    s.clear_status();
+    return;
+  }
+  weak_text(ui, "Record business expenses (rent, fuel, fees…). Optional GST for ITC tracking. Appears in Cash/Bank book.");
+  space(ui, 6);
+  begin_hscroll(ui, "expense_search");
+  begin_row(ui);
+  FieldOptions search;
+  search.hint = "Search…";
+  search.width = 260;
+  if (text_field(ui, "exp_search", s.search, search)) reload_expenses(s, db);
+  end_row(ui);
+  end_hscroll(ui);
+  show_status_lines(ui, s);
+  double sum = 0;
+  for (const Expense& e : s.list) sum += e.total;
+  label(ui, ink_text(ui, "Total expenses: " + std::to_string(s.list.size()) + " · Amount " + rupees(sum)).make_strong());
+  RowRequests requests;
+  begin_vscroll(ui, "expense_rows");
+  begin_hscroll(ui, "expense_list");
+  expense_grid(s, ui, requests);
+  end_hscroll(ui);
+  if (s.list.empty()) text(ui, "No expenses yet.");
+  end_vscroll(ui);
+  apply_row_requests(s, db, requests);
+}
+
+FieldOptions field_options(float width, std::string hint = {}) {
+  FieldOptions o;
+  o.width = width;
+  o.hint = std::move(hint);
+  return o;
+}
+
+void form_label(Ui& ui, const char* text_view) {
+  next_row();
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  text(ui, text_view);
+  next_cell();
+}
+
+// The form's fields; true when the taxable amount or the rate changed.
+bool form_fields(ExpensesScreen& s, Ui& ui) {
+  Expense& f = s.form;
+  bool amounts_changed = false;
+  GridLook look;
+  look.spacing = ImVec2(12, 8);
+  begin_hscroll(ui, "expense_form_fields");
+  if (begin_grid("exp_form", 2, look)) {
+    form_label(ui, "Date");
+    date_field(ui, "exp_date", f.expense_date, 120);
+    form_label(ui, "Category *");
+    if (begin_combo(ui, "exp_cat", f.category, 200)) {
+      expense_category_picker(ui, f.category);
+      end_combo(ui);
+    }
+    form_label(ui, "Description");
+    text_field(ui, "exp_desc", f.description, field_options(320, "What was this for?"));
+    form_label(ui, "Vendor / payee");
+    text_field(ui, "exp_vendor", f.vendor_name, field_options(280, "Optional"));
+    form_label(ui, "Taxable amount *");
+    if (number_field(ui, "exp_taxable", f.taxable, {0, kMaxAmount, 10.0f, "₹ %.2f", 160})) amounts_changed = true;
+    form_label(ui, "GST %");
+    const double before = f.gst_rate;
+    if (begin_combo(ui, "exp_gst", rate_text(f.gst_rate), 80)) {
+      expense_gst_picker(ui, f.gst_rate);
+      end_combo(ui);
+    }
+    if (std::abs(f.gst_rate - before) > std::numeric_limits<double>::epsilon()) amounts_changed = true;
+    form_label(ui, "Mode");
+    if (begin_combo(ui, "exp_mode", f.mode, kDefaultComboWidth)) {
+      expense_mode_picker(ui, f.mode);
+      end_combo(ui);
+    }
+    form_label(ui, "Reference");
+    text_field(ui, "exp_ref", f.reference, field_options(200, "UTR / cheque no…"));
+    form_label(ui, "ITC");
+    checkbox(ui, "Claim input tax credit (for your records)", f.claim_itc);
+    form_label(ui, "Notes");
+    text_field(ui, "exp_notes", f.notes, field_options(320));
+    end_grid();
+  }
+  end_hscroll(ui);
+  return amounts_changed;
+}
+
+void form_view(ExpensesScreen& s, Ui& ui, Db& db) {
+  section_heading(ui, s.form.id == 0 ? "New expense" : "Edit expense");
+  show_status_lines(ui, s);
+  if (form_fields(s, ui)) s.form.normalise_amounts();
+  space(ui, 8);
+  label(ui, ink_text(ui, "CGST " + rupees(s.form.cgst) + " · SGST " + rupees(s.form.sgst) + " · Total " +
+                             rupees(s.form.total))
+                .sized(15)
+                .make_strong());
+  space(ui, 12);
+  begin_row(ui);
+  ButtonOptions save;
+  save.strong = true;
+  save.min_size = ImVec2(100, 30);
+  if (!ui.dark) {
+    save.fill = kAccent;
+    save.text_color = kWhite;
+  }
+  const bool save_clicked = button(ui, "Save", save);
+  const bool cancel_clicked = button(ui, "Cancel");
+  end_row(ui);
+  if (save_clicked) {
+    save_expense_form(s, db);
+  } else if (cancel_clicked) {
+    s.editing = false;
+    reload_expenses(s, db);
+  }
+}
+
+}  // namespace
+
+ExpensesScreen::ExpensesScreen(Db& db) { reload_expenses(*this, db); }
+
+void reload_expenses(ExpensesScreen& s, Db& db) {
+  auto rows = list_expenses(db, s.search);
+  if (!rows) {
+    s.error = rows.error();
+    return;
+  }
+  s.list = std::move(*rows);
+  s.error.clear();
+}
+
+void expenses_header_actions(Ui& ui, bool& new_requested) {
+  ButtonOptions strong;
+  strong.strong = true;
+  if (button(ui, "+ New expense", strong)) new_requested = true;
+}
+
+bool save_expense_form(ExpensesScreen& s, Db& db) {
+  s.form.normalise_amounts();
+  auto saved = save_expense(db, s.form);
+  if (!saved) {
+    s.error = saved.error();
+    return false;
+  }
+  s.set_flash("Expense saved.");
+  s.error.clear();
+  s.editing = false;
+  reload_expenses(s, db);
+  return true;
+}
+
+void expense_category_picker(Ui& ui, std::string& category) {
+  for (const char* c : kExpenseCategories)
+    if (selectable(ui, c, category == c)) category = c;
+}
+
+void expense_gst_picker(Ui& ui, double& rate) {
+  for (double r : kExpenseGstRates)
+    if (selectable(ui, rate_text(r), std::abs(rate - r) < 0.01)) rate = r;
+}
+
+void expense_mode_picker(Ui& ui, std::string& mode) {
+  for (const char* m : kExpenseModes)
+    if (selectable(ui, m, mode == m)) mode = m;
+}
+
+void show_expenses(ExpensesScreen& s, Ui& ui, Db& db) {
+  if (s.editing)
+    form_view(s, ui, db);
+  else
+    list_view(s, ui, db);
+}
+
+}  // namespace qv

@@ -1,0 +1,233 @@
+#include "ui/outstanding/outstanding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/dates.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+constexpr float kRowHeight = 20.0f;
+constexpr float kSelectRowHeight = 22.0f;
+constexpr Color32 kAmberDark = rgb(180, 100, 40);
+constexpr Color32 kAmberLight = rgb(142, 82, 8);
+constexpr Color32 kOverdueAmberDark = rgb(200, 120, 40);
+constexpr Color32 kRedDark = rgb(200, 60, 40);
+constexpr Color32 kRedLight = rgb(176, 45, 54);
+constexpr const char* kAllClear = "No open balances — all finalized documents are fully allocated.";
+constexpr const char* kReportFailed = "This report could not be read; see the error above.";
+
+std::string rupees(double amount) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
+  return buf;
+}
+
+// Reads one report into `into`; a failure empties it, marks it failed and keeps the first
+// failure's message for the error line.
+template <class T, class Read>
+void read_report(T& into, bool& failed, std::string& first_error, Read&& read) {
+  auto got = read();
+  failed = !got.has_value();
+  if (got) {
+    into = std::move(*got);
+    return;
+  }
+  into = T{};
+  if (first_error.empty()) first_error = got.error();
+}
+
+// A vertical area at most `max_height` high that shrinks to a short list.
+float area_height(std::size_t rows, float row_height, float max_height) {
+  return std::min(max_height, static_cast<float>(rows + 1) * (row_height + 10.0f) + 40.0f);
+}
+
+void party_balances(OutstandingScreen& s, Ui& ui, Db& db, const std::vector<PartyBalance>& list, bool failed) {
+  label(ui, ink_text(ui, "Outstanding").make_strong());
+  GridLook look;
+  look.striped = true;
+  // A click selects a party; the ledger is read after the grid, so the list is not changed
+  // under the clipper.
+  const PartyBalance* clicked = nullptr;
+  if (begin_grid("out_grid", 4, look)) {
+    next_row();
+    for (const char* head : {"Party", "Billed", "Settled", "Balance"}) head_cell(ui, head);
+    visible_rows(list.size(), kSelectRowHeight, [&](std::size_t i) {
+      const PartyBalance& b = list[i];
+      const bool is_customer = b.kind == "Customer";
+      next_cell();
+      if (selectable(ui, b.name, s.selected_party_id == b.party_id && s.selected_is_customer == is_customer))
+        clicked = &b;
+      text_cell(ui, ink_text(ui, rupees(b.billed)));
+      text_cell(ui, ink_text(ui, rupees(b.settled)));
+      StyledText balance = ink_text(ui, rupees(b.balance));
+      if (b.balance > 0.01) balance.colored(ui.dark ? kAmberDark : kAmberLight);
+      text_cell(ui, balance);
+    });
+    end_grid();
+  }
+  if (clicked) {
+    s.selected_party_id = clicked->party_id;
+    s.selected_is_customer = clicked->kind == "Customer";
+    s.ledger_party_name = clicked->name;
+    load_party_ledger(s, db);
+  }
+  if (list.empty() && !failed) text(ui, "No outstanding parties yet.");
+  if (failed) weak_text(ui, kReportFailed);
+}
+
+std::string amount_or_dash(double amount) { return amount > 0 ? rupees(amount) : "—"; }
+
+void ledger_column(const OutstandingScreen& s, Ui& ui) {
+  if (s.selected_party_id == 0) {
+    text(ui, "Select a party to view ledger.");
+    return;
+  }
+  label(ui, ink_text(ui, "Ledger · " + s.ledger_party_name).sized(15).make_strong());
+  const double closing = s.ledger.empty() ? 0.0 : s.ledger.back().balance;
+  label(ui, ink_text(ui, std::string(s.selected_is_customer ? "Closing receivable" : "Closing payable") + ": " +
+                             rupees(closing)));
+  begin_vscroll(ui, "ledger_lines", area_height(s.ledger.size(), kRowHeight, 400));
+  GridLook look;
+  look.striped = true;
+  if (begin_grid("led_grid", 6, look)) {
+    next_row();
+    for (const char* head : {"Date", "Type", "No.", "Debit", "Credit", "Balance"}) head_cell(ui, head);
+    visible_rows(s.ledger.size(), kRowHeight, [&](std::size_t i) {
+      const LedgerRow& r = s.ledger[i];
+      text_cell(ui, ymd(r.date));
+      text_cell(ui, r.type);
+      text_cell(ui, r.number.empty() ? std::string("—") : r.number);
+      text_cell(ui, amount_or_dash(r.debit));
+      text_cell(ui, amount_or_dash(r.credit));
+      text_cell(ui, ink_text(ui, rupees(r.balance)));
+    });
+    end_grid();
+  }
+  if (s.ledger.empty()) text(ui, "No documents for this party.");
+  end_vscroll(ui);
+}
+
+// The balances beside the chosen party's ledger, as two columns of one borderless grid.
+void party_view(OutstandingScreen& s, Ui& ui, Db& db) {
+  const bool customers = s.tab == OutstandingTab::Customers;
+  GridLook look;
+  look.spacing = ImVec2(24, 0);
+  if (!begin_grid("out_columns", 2, look)) return;
+  next_row();
+  next_cell(340);
+  party_balances(s, ui, db, customers ? s.customers : s.suppliers,
+                 customers ? s.customers_failed : s.suppliers_failed);
+  next_cell(420);
+  ledger_column(s, ui);
+  end_grid();
+}
+
+}  // namespace
+
+OutstandingScreen::OutstandingScreen(Db& db) { reload_outstanding(*this, db); }
+
+void reload_outstanding(OutstandingScreen& s, Db& db) {
+  std::string first_error;
+  read_report(s.customers, s.customers_failed, first_error, [&] { return customer_balances(db); });
+  read_report(s.suppliers, s.suppliers_failed, first_error, [&] { return supplier_balances(db); });
+  read_report(s.receivables, s.receivables_failed, first_error, [&] { return receivables_aging(db); });
+  read_report(s.payables, s.payables_failed, first_error, [&] { return payables_aging(db); });
+  s.error = first_error;
+  if (s.selected_party_id != 0) load_party_ledger(s, db);
+}
+
+void load_party_ledger(OutstandingScreen& s, Db& db) {
+  auto rows = party_ledger(db, s.selected_party_id, s.selected_is_customer);
+  if (!rows) {
+    s.error = rows.error();
+    return;
+  }
+  s.ledger = std::move(*rows);
+  // A report that failed in the reload keeps its message; the ledger clears only its own.
+  if (!s.customers_failed && !s.suppliers_failed && !s.receivables_failed && !s.payables_failed) s.error.clear();
+}
+
+void outstanding_tabs(OutstandingScreen& s, Ui& ui, Db& db) {
+  begin_row(ui);
+  constexpr std::pair<const char*, OutstandingTab> kTabs[] = {{"Customers", OutstandingTab::Customers},
+                                                              {"Suppliers", OutstandingTab::Suppliers},
+                                                              {"Aging (receivable)", OutstandingTab::Receivables},
+                                                              {"Aging (payable)", OutstandingTab::Payables}};
+  for (const auto& [caption, tab] : kTabs) {
+    const float width = ImGui::CalcTextSize(caption).x + 16.0f;
+    if (selectable(ui, caption, s.tab == tab, width) && s.tab != tab) s.tab = tab;
+  }
+  if (button(ui, "Refresh")) reload_outstanding(s, db);
+  end_row(ui);
+}
+
+void aging_header_row(Ui& ui, const AgingReport& r) {
+  const CardStyle card{.min_width = 110, .outlined = true};
+  begin_row(ui);
+  value_card(ui, "Current (not due)", rupees(r.bucket_current), card);
+  value_card(ui, "1–30 days", rupees(r.bucket_1_30), card);
+  value_card(ui, "31–60 days", rupees(r.bucket_31_60), card);
+  value_card(ui, "61–90 days", rupees(r.bucket_61_90), card);
+  value_card(ui, "90+ days", rupees(r.bucket_90_plus), card);
+  const double total = r.bucket_current + r.bucket_1_30 + r.bucket_31_60 + r.bucket_61_90 + r.bucket_90_plus;
+  value_card(ui, "Total open", rupees(total), card);
+  end_row(ui);
+}
+
+void aging_table(Ui& ui, const char* title, const AgingReport& report, bool failed) {
+  section_heading(ui, title);
+  aging_header_row(ui, report);
+  space(ui, 10);
+  const std::string grid_id = std::string("aging_") + title;
+  begin_vscroll(ui, grid_id + "_area", area_height(report.rows.size(), kRowHeight, 420));
+  GridLook look;
+  look.striped = true;
+  if (begin_grid(grid_id.c_str(), 7, look)) {
+    next_row();
+    for (const char* head : {"Party", "Doc #", "Due date", "Days", "Bucket", "Total", "Due amt"}) head_cell(ui, head);
+    visible_rows(report.rows.size(), kRowHeight, [&](std::size_t i) {
+      const AgingRow& r = report.rows[i];
+      text_cell(ui, r.party_name);
+      text_cell(ui, r.doc_no);
+      text_cell(ui, ymd(r.due_date));
+      text_cell(ui, std::to_string(r.days));
+      text_cell(ui, r.bucket);
+      text_cell(ui, rupees(r.total));
+      StyledText due = ink_text(ui, rupees(r.outstanding));
+      if (r.days > 90)
+        due.colored(ui.dark ? kRedDark : kRedLight);
+      else if (r.days > 60)
+        due.colored(ui.dark ? kOverdueAmberDark : kAmberLight);
+      text_cell(ui, due);
+    });
+    end_grid();
+  }
+  if (failed)
+    weak_text(ui, kReportFailed);
+  else if (report.rows.empty())
+    text(ui, kAllClear);
+  end_vscroll(ui);
+}
+
+void show_outstanding(OutstandingScreen& s, Ui& ui, Db& db) {
+  page_header(ui, "Party ledger, outstanding & aging");
+  weak_text(ui,
+            "Receivables = sales − receipts. Payables = purchases − payments. Aging uses open balances after "
+            "payment allocation.");
+  space(ui, 6);
+  show_error_line(ui, s.error);
+  outstanding_tabs(s, ui, db);
+  space(ui, 8);
+  switch (s.tab) {
+    case OutstandingTab::Customers:
+    case OutstandingTab::Suppliers: party_view(s, ui, db); break;
+    case OutstandingTab::Receivables: aging_table(ui, "Receivables aging", s.receivables, s.receivables_failed); break;
+    case OutstandingTab::Payables: aging_table(ui, "Payables aging", s.payables, s.payables_failed); break;
+  }
+}
+
+}  // namespace qv

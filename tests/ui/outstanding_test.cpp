@@ -1,0 +1,147 @@
+// The Party ledger screen over a real book: balances, a party's ledger with its same-day order,
+// the ageing buckets, and failures that must never read as an all-clear.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "ui/harness.h"
+#include "ui/outstanding/outstanding.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kAllClear = "No open balances — all finalized documents are fully allocated.";
+
+class OutstandingScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { set_fixed_now(LocalDateTime{*parse_ymd("2026-01-15"), 10, 0, 0}); }
+  void TearDown() override { set_fixed_now(std::nullopt); }
+
+  void sql(const std::string& statement) {
+    auto r = h.db().execute(statement);
+    ASSERT_TRUE(r) << r.error();
+  }
+  Id customer(const std::string& name) {
+    sql("INSERT INTO customers (name) VALUES ('" + name + "')");
+    return h.db().last_insert_rowid();
+  }
+  Id supplier(const std::string& name) {
+    sql("INSERT INTO suppliers (name) VALUES ('" + name + "')");
+    return h.db().last_insert_rowid();
+  }
+  void invoice(const std::string& no, const std::string& date, Id party, double total, const std::string& due = "") {
+    sql("INSERT INTO invoices (invoice_no, invoice_date, due_date, customer_id, customer_name, status, grand_total) "
+        "VALUES ('" + no + "', '" + date + "', '" + due + "', " + std::to_string(party) + ", 'C', 'Finalized', " +
+        std::to_string(total) + ")");
+  }
+  void bill(const std::string& no, const std::string& date, Id party, double total) {
+    sql("INSERT INTO purchase_bills (bill_no, bill_date, supplier_id, supplier_name, status, grand_total) VALUES ('" +
+        no + "', '" + date + "', " + std::to_string(party) + ", 'S', 'Finalized', " + std::to_string(total) + ")");
+  }
+  void money(const char* kind, const std::string& date, Id party, double amount) {
+    sql(std::string("INSERT INTO payments (kind, entry_date, party_id, party_name, amount) VALUES ('") + kind +
+        "', '" + date + "', " + std::to_string(party) + ", 'P', " + std::to_string(amount) + ")");
+  }
+  void start() {
+    screen = OutstandingScreen(h.db());
+    h.show([&](Ui& ui) { show_outstanding(screen, ui, h.db()); });
+    h.frame(2);  // scroll areas take their height from the frame before
+  }
+  std::vector<std::pair<std::string, std::string>> ledger_types_and_balances() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const LedgerRow& r : screen.ledger) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.2f", r.balance);
+      out.emplace_back(r.type, buf);
+    }
+    return out;
+  }
+
+  test::Harness h;
+  OutstandingScreen screen;
+};
+
+TEST_F(OutstandingScreenTest, ANewBookShowsEmptyListsAndTheAllClear) {
+  start();
+  EXPECT_TRUE(h.shows("No outstanding parties yet."));
+  EXPECT_TRUE(h.shows("Select a party to view ledger."));
+  ASSERT_TRUE(h.click("Aging (receivable)"));
+  EXPECT_EQ(h.find_all("₹0.00").size(), 6u);
+  EXPECT_TRUE(h.shows(kAllClear));
+}
+
+TEST_F(OutstandingScreenTest, LedgersListSameDayRowsInOrderWithTheirRunningBalance) {
+  const Id c = customer("Acme");
+  invoice("INV-1", "2026-01-10", c, 1000);
+  money("Receipt", "2026-01-10", c, 400);
+  const Id s = supplier("Mills");
+  bill("PUR-1", "2026-01-05", s, 500);
+  money("Payment", "2026-01-06", s, 500);
+  start();
+  ASSERT_TRUE(h.click("Acme"));
+  EXPECT_TRUE(h.shows("Ledger · Acme"));
+  EXPECT_EQ(ledger_types_and_balances(),
+            (std::vector<std::pair<std::string, std::string>>{{"Receipt", "-400.00"}, {"Sales", "600.00"}}));
+  EXPECT_TRUE(h.shows("Closing receivable: ₹600.00"));
+
+  ASSERT_TRUE(h.click("Suppliers"));
+  // The ledger follows the selection, not the tab.
+  EXPECT_TRUE(h.shows("Closing receivable: ₹600.00"));
+  ASSERT_TRUE(h.click("Mills"));
+  EXPECT_EQ(ledger_types_and_balances(),
+            (std::vector<std::pair<std::string, std::string>>{{"Purchase", "500.00"}, {"Payment", "0.00"}}));
+  ASSERT_TRUE(h.click("Refresh"));
+  EXPECT_TRUE(h.shows("Closing payable: ₹0.00"));
+}
+
+TEST_F(OutstandingScreenTest, AgeingPutsEachInvoiceInItsBucket) {
+  const Id c = customer("Acme");
+  struct Case {
+    int days;
+    const char* bucket;
+  } cases[] = {{0, "Current"}, {30, "1-30"}, {31, "31-60"}, {61, "61-90"}, {91, "90+"}};
+  int n = 0;
+  for (const Case& k : cases) {
+    const std::string due = ymd(add_days(*parse_ymd("2026-01-15"), -k.days));
+    ++n;
+    invoice("INV-" + std::to_string(n), due, c, 100.0 * n, due);
+  }
+  start();
+  ASSERT_TRUE(h.click("Aging (receivable)"));
+  ASSERT_EQ(screen.receivables.rows.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(cases[i].days);
+    const AgingRow* row = nullptr;
+    for (const AgingRow& r : screen.receivables.rows)
+      if (r.days == cases[i].days) row = &r;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->bucket, cases[i].bucket);
+    EXPECT_TRUE(h.shows(std::to_string(cases[i].days)));
+  }
+  for (const char* shown : {"₹100.00", "₹200.00", "₹300.00", "₹400.00", "₹500.00", "₹1500.00"})
+    EXPECT_FALSE(h.find_all(shown).empty()) << shown;
+  EXPECT_FALSE(h.shows(kAllClear));
+}
+
+TEST_F(OutstandingScreenTest, AFailingReportShowsItsErrorNotTheAllClear) {
+  start();
+  sql("ALTER TABLE invoices RENAME TO invoices_away");
+  ASSERT_TRUE(h.click("Refresh"));
+  EXPECT_FALSE(screen.error.empty());
+  EXPECT_TRUE(h.shows(screen.error));
+  ASSERT_TRUE(h.click("Aging (receivable)"));
+  EXPECT_FALSE(h.shows(kAllClear));
+  // The payables report read fine and says so.
+  ASSERT_TRUE(h.click("Aging (payable)"));
+  EXPECT_TRUE(h.shows(kAllClear));
+  sql("ALTER TABLE invoices_away RENAME TO invoices");
+  ASSERT_TRUE(h.click("Refresh"));
+  EXPECT_TRUE(screen.error.empty());
+  ASSERT_TRUE(h.click("Aging (receivable)"));
+  EXPECT_TRUE(h.shows(kAllClear));
+}
+
+}  // namespace
+}  // namespace qv
