@@ -108,22 +108,26 @@ std::size_t ListPager::rows() const {
 Result<void> ListPager::advance(Db& db, std::size_t budget) {
   if (mode_ != Mode::Walk || walk_done_ || budget == 0) return {};
   QV_TRY(st, db.prepare(q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget), pattern_));
-  std::size_t seen = 0;
-  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+  std::size_t seen = 0, hits = 0;
+  // A step ends at its budget, or once it found enough hits to pass the thousand the count
+  // line shows, so a search that matches nearly every row reads only what it needs.
+  while (hits < kStepHits) {
+    QV_TRY(more, st.step());
+    if (!more) break;
     ++seen;
-    QV_TRY(key, read_key(row, 0, 1));
+    QV_TRY(key, read_key(st, 0, 1));
     cursor_ = key;
-    QV_TRY(hit, row.col_int(2));
-    if (hit == 0) return {};
+    QV_TRY(hit, st.col_int(2));
+    if (hit == 0) continue;
+    ++hits;
     tail_.push_back(key);
     ++found_;
     if (tail_.size() == kPageRows) {
       walk_anchors_.push_back(key);
       tail_.clear();
     }
-    return {};
-  }));
-  if (seen < budget) walk_done_ = true;
+  }
+  if (hits < kStepHits && seen < budget) walk_done_ = true;
   return {};
 }
 

@@ -44,9 +44,11 @@ class ListPager {
   static constexpr std::size_t kPageRows = 60;
   // More trigram candidates than this and the search walks the order instead: its hits are
   // then dense enough that a page needs only a short walk.
-  static constexpr std::size_t kMatchLimit = 10'000;
+  static constexpr std::size_t kMatchLimit = 2'000;
   // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
   static constexpr std::size_t kWalkBudget = 20'000;
+  // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
+  static constexpr std::size_t kStepHits = 17 * kPageRows;
 
   ListPager(const PagedListQueries& q, std::string search) : q_(&q), search_(std::move(search)) {}
 
