@@ -429,9 +429,24 @@ Date book_today() { return add_days(book_first_day(), kDays - 1); }
 
 Result<void> generate_book(Db& db, const BookSize& size) { return Generator(db, size).run(); }
 
-Result<std::string> large_book_path() {
+BookSize million_book_size() {
+  BookSize s;
+  s.finalized_invoices *= 10;
+  s.draft_invoices *= 10;
+  s.cancelled_invoices *= 10;
+  s.bills *= 10;
+  s.draft_bills *= 10;
+  s.receipts *= 10;
+  s.supplier_payments *= 10;
+  s.expenses *= 10;
+  return s;
+}
+
+namespace {
+
+Result<std::string> cached_book_path(const std::string& stem, const BookSize& size) {
   const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("qv_bench_book_v" + std::to_string(kBookVersion) + ".db");
+      std::filesystem::temp_directory_path() / (stem + "_v" + std::to_string(kBookVersion) + ".db");
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) return path.string();
 
@@ -444,7 +459,7 @@ Result<std::string> large_book_path() {
     QV_TRY(db, Db::open(part.string()));
     QV_CHECK(prepare_connection(db));
     QV_CHECK(db.exec_batch("PRAGMA synchronous = OFF"));
-    QV_CHECK(generate_book(db));
+    QV_CHECK(generate_book(db, size));
     QV_CHECK(db.exec_batch("PRAGMA wal_checkpoint(TRUNCATE)"));
   }
   std::filesystem::rename(part, path, ec);
@@ -454,11 +469,10 @@ Result<std::string> large_book_path() {
   return path.string();
 }
 
-Result<Db*> large_book() {
-  static Db db;
-  static std::string error;
+// The cached book opened once per process, or the error that stopped it.
+Result<Db*> open_cached(Db& db, std::string& error, Result<std::string> (*path_of)()) {
   if (!db.is_open() && error.empty()) {
-    auto path = large_book_path();
+    auto path = path_of();
     auto opened = path ? Db::open(*path) : Result<Db>(fail(path.error()));
     if (opened) {
       db = std::move(*opened);
@@ -474,6 +488,23 @@ Result<Db*> large_book() {
   if (!error.empty()) return fail(error);
   set_fixed_now(LocalDateTime{book_today(), 12, 0, 0});
   return &db;
+}
+
+}  // namespace
+
+Result<std::string> large_book_path() { return cached_book_path("qv_bench_book", BookSize{}); }
+Result<std::string> million_book_path() { return cached_book_path("qv_bench_book_1m", million_book_size()); }
+
+Result<Db*> large_book() {
+  static Db db;
+  static std::string error;
+  return open_cached(db, error, &large_book_path);
+}
+
+Result<Db*> million_book() {
+  static Db db;
+  static std::string error;
+  return open_cached(db, error, &million_book_path);
 }
 
 }  // namespace qv::bench

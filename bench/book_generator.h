@@ -33,12 +33,19 @@ struct BookSize {
 // Writes the book into an open database with its schema (one transaction).
 [[nodiscard]] Result<void> generate_book(Db& db, const BookSize& size = {});
 
+// The same trade ten times over: 1,020,000 invoices, 204,000 bills, 600,000 payments and
+// 50,000 expenses among the same parties and products.
+[[nodiscard]] BookSize million_book_size();
+
 // The path of the cached book, generating it first when it is missing. The file name carries
 // the generator's version, so a changed generator writes a new file.
 [[nodiscard]] Result<std::string> large_book_path();
+[[nodiscard]] Result<std::string> million_book_path();
 
 // The cached book opened like the program opens its own file (pragmas and schema), once per
 // process; the benchmarks only read it. The clock is frozen at book_today().
 [[nodiscard]] Result<Db*> large_book();
+// The million-invoice book, opened the same way.
+[[nodiscard]] Result<Db*> million_book();
 
 }  // namespace qv::bench

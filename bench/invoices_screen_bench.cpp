@@ -1,8 +1,8 @@
 // The Sales invoices screen on the large book (book_generator.h, 102,000 invoices): one frame of
-// the list in a headless Dear ImGui context (the program's fonts, no window, no renderer), the
-// list's reload as the search field and "↻ Refresh" run it, and one frame of the editor with 5
-// and with 2,000 lines. The list and the line grid draw only the rows in view, so a frame costs
-// about the same whatever their length.
+// the list in a headless Dear ImGui context (the program's fonts, no window, no renderer) and
+// one frame of the editor with 5 and with 2,000 lines; the list's reads are measured in
+// invoice_list_bench.cpp. The list and the line grid draw only the rows in view, so a frame
+// costs about the same whatever their length.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -77,7 +77,7 @@ void BM_ShowInvoicesListFrame(benchmark::State& state) {
   if (db == nullptr) return;
   HeadlessFrames frames;
   InvoicesScreen screen = InvoicesScreen::make(*db);
-  if (!screen.error.empty() || screen.list.empty()) {
+  if (!screen.error.empty() || screen.list.size() == 0) {
     state.SkipWithError(("the list did not load: " + screen.error).c_str());
     return;
   }
@@ -88,36 +88,18 @@ void BM_ShowInvoicesListFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowInvoicesListFrame)->Unit(benchmark::kMicrosecond);
 
-// What every keystroke in the search field and every "↻ Refresh" costs: list_invoices with the
-// search as typed, into the screen's list.
-void BM_ReloadInvoices(benchmark::State& state, const char* search) {
-  Db* db = book(state);
-  if (db == nullptr) return;
-  InvoicesScreen screen;
-  screen.search = search;
-  for (auto _ : state) {
-    reload_invoices(screen, *db);
-    if (!screen.error.empty()) {
-      state.SkipWithError(screen.error.c_str());
-      return;
-    }
-  }
-  state.counters["rows"] = static_cast<double>(screen.list.size());
-}
-BENCHMARK_CAPTURE(BM_ReloadInvoices, all, "")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReloadInvoices, one_customer, "Party 0042")->Unit(benchmark::kMillisecond);
-
 // The editor open on the book's newest invoice, its lines repeated to the count asked for.
 void BM_ShowInvoiceEditorFrame(benchmark::State& state) {
   Db* db = book(state);
   if (db == nullptr) return;
   HeadlessFrames frames;
   InvoicesScreen screen = InvoicesScreen::make(*db);
-  if (screen.list.empty()) {
+  auto newest = screen.list.size() > 0 ? screen.list.row(*db, 0) : Result<const InvoiceListRow*>(fail("no rows"));
+  if (!newest) {
     state.SkipWithError("the list did not load");
     return;
   }
-  open_invoice(screen, *db, screen.list.front().id);
+  open_invoice(screen, *db, (*newest)->id);
   const auto lines = static_cast<std::size_t>(state.range(0));
   const std::vector<LineItem> stored = screen.form.items;
   screen.form.items.clear();

@@ -125,7 +125,9 @@ Result<std::vector<Invoice>> recent_invoices(Db& db, int64_t limit) {
   // Room for every row at once: a list of 100,000 invoices grown by doubling would copy
   // itself many times over.
   std::vector<Invoice> out;
-  if (auto n = db.query_int("SELECT COUNT(*) FROM invoices")) {
+  if (limit >= 0 && limit <= 1'000) {
+    out.reserve(static_cast<size_t>(limit));
+  } else if (auto n = count_invoices(db)) {
     out.reserve(static_cast<size_t>(limit < 0 ? *n : std::min(*n, limit)));
   }
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
@@ -135,5 +137,7 @@ Result<std::vector<Invoice>> recent_invoices(Db& db, int64_t limit) {
   }));
   return out;
 }
+
+Result<int64_t> count_invoices(Db& db) { return db.query_int("SELECT COUNT(*) FROM invoices"); }
 
 }  // namespace qv

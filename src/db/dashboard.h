@@ -40,7 +40,13 @@ struct MonthTurnover {
 // Goods at or below their reorder level, lowest stock first, then by name ignoring case.
 [[nodiscard]] Result<std::vector<Product>> low_stock_products(Db& db, int64_t limit);
 // Invoice headers of every status, latest date first, then higher id; no lines, paid 0.
-// A negative limit lists them all.
+// A negative limit lists them all (every record of a large book: the dashboard asks for
+// kDashboardInvoiceRows and shows count_invoices beside them).
 [[nodiscard]] Result<std::vector<Invoice>> recent_invoices(Db& db, int64_t limit);
+
+// The rows of the dashboard's invoice list, newest first.
+inline constexpr int64_t kDashboardInvoiceRows = 10;
+// How many invoices the book holds, every status.
+[[nodiscard]] Result<int64_t> count_invoices(Db& db);
 
 }  // namespace qv

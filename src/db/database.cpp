@@ -37,9 +37,11 @@ Result<FileLock> lock_book() {
 }
 
 Result<void> prepare_connection(Db& db) {
-  // trusted_schema off: a view or trigger in the file may not call functions with side
-  // effects, whoever wrote the file.
-  QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON; PRAGMA trusted_schema = OFF; PRAGMA journal_mode = WAL;"));
+  // The live book's schema is the program's own: a restore refuses any file with triggers or
+  // views it did not create, and checks it with trusted_schema off. The book itself keeps the
+  // schema trusted, because the search index's triggers write a virtual table, which SQLite
+  // allows only from a trusted schema.
+  QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
   return init_schema(db);
 }
 

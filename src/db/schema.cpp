@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "db/invoice_search.h"
 #include "db/warehouses.h"
 
 namespace qv {
@@ -447,6 +448,7 @@ Result<void> init_schema(Db& db) {
       "CREATE INDEX IF NOT EXISTS idx_challan_items_challan ON challan_items(challan_id);\n"
       "CREATE INDEX IF NOT EXISTS idx_recurring_items_recurring ON recurring_items(recurring_id);\n"));
 
+  QV_CHECK(ensure_invoice_search(db));
   return ensure_default_warehouse(db);
 }
 

@@ -25,12 +25,4 @@ double amount_due(double grand_total, double paid) {
   return due > 0 ? due : 0.0;
 }
 
-bool can_receive_payment(const Invoice& inv) {
-  return inv.status == DocStatus::Finalized && amount_due(inv) > 0.01;
-}
-
-bool can_pay_supplier(const PurchaseBill& bill) {
-  return bill.status == DocStatus::Finalized && amount_due(bill) > 0.01;
-}
-
 }  // namespace qv

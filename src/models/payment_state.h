@@ -18,15 +18,29 @@ enum class PaymentState { Unpaid, Partial, Paid };
 // The total less the allocated sum, to the paisa, never below 0 (and never -0.00).
 [[nodiscard]] double amount_due(double grand_total, double paid);
 
-[[nodiscard]] inline PaymentState payment_state(const Invoice& inv) { return payment_state(inv.grand_total, inv.paid); }
-[[nodiscard]] inline PaymentState payment_state(const PurchaseBill& bill) {
-  return payment_state(bill.grand_total, bill.paid);
-}
-[[nodiscard]] inline double amount_due(const Invoice& inv) { return amount_due(inv.grand_total, inv.paid); }
-[[nodiscard]] inline double amount_due(const PurchaseBill& bill) { return amount_due(bill.grand_total, bill.paid); }
+// The same for a stored document or a list row of one: anything with its status, grand total
+// and allocated sum.
+template <class Doc>
+concept SettledDocument = requires(const Doc& d) {
+  d.status;
+  d.grand_total;
+  d.paid;
+};
 
+template <SettledDocument Doc>
+[[nodiscard]] PaymentState payment_state(const Doc& d) {
+  return payment_state(d.grand_total, d.paid);
+}
+template <SettledDocument Doc>
+[[nodiscard]] double amount_due(const Doc& d) {
+  return amount_due(d.grand_total, d.paid);
+}
 // A Finalized document with more than 0.01 due can be handed to Payments.
-[[nodiscard]] bool can_receive_payment(const Invoice& inv);
-[[nodiscard]] bool can_pay_supplier(const PurchaseBill& bill);
+template <SettledDocument Doc>
+[[nodiscard]] bool has_amount_due(const Doc& d) {
+  return d.status == DocStatus::Finalized && amount_due(d) > 0.01;
+}
+[[nodiscard]] inline bool can_receive_payment(const Invoice& inv) { return has_amount_due(inv); }
+[[nodiscard]] inline bool can_pay_supplier(const PurchaseBill& bill) { return has_amount_due(bill); }
 
 }  // namespace qv

@@ -188,6 +188,9 @@ TEST_F(DashboardTest, RecentInvoicesNewestFirstOfEveryStatusWithoutLines) {
   ASSERT_TRUE(one) << one.error();
   ASSERT_EQ(one->size(), 1u);
   EXPECT_EQ((*one)[0].invoice_no, "I2");
+  auto count = count_invoices(db);
+  ASSERT_TRUE(count) << count.error();
+  EXPECT_EQ(*count, 3);  // the dashboard's bounded list shows the whole count beside it
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ class SchemaTest : public DbTest {
 
 TEST_F(SchemaTest, NewFileHoldsEveryTableIndexAndSeed) {
   EXPECT_TRUE(std::filesystem::is_regular_file(env.data_folder() / "quorvanest.db"));
-  EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 29);
-  // 18 indexes of the layout and one on the owner id of each of the seven line tables.
+  // 29 tables of the layout, and the invoice search index with its four tables.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 34);
+  // 18 indexes of the layout, one on the owner id of each of the seven line tables and the
+  // invoice list's order.
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_autoindex_%'"),
-            25);
+            26);
 
   EXPECT_EQ(column("SELECT name || '|' || state_code || '|' || state_name || '|' || invoice_prefix || next_invoice_no "
                    "|| purchase_prefix || next_purchase_no || po_prefix || next_po_no || cn_prefix || next_cn_no || "
@@ -151,7 +153,7 @@ TEST(SchemaMigration, OlderFileGainsEveryColumnAndBothFixes) {
   EXPECT_EQ(text("SELECT group_concat(product_id || '=' || qty) FROM warehouse_stock"), "2=0.0");
   auto tables = db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
   ASSERT_TRUE(tables);
-  EXPECT_EQ(*tables, 29);
+  EXPECT_EQ(*tables, 34);
 }
 
 TEST(SchemaMigration, DuplicateBarcodesInAnOldFileDoNotStopTheOpen) {

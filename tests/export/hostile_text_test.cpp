@@ -17,6 +17,8 @@ namespace qv {
 namespace {
 
 using test::Rows;
+using test::python_csv;
+using test::xmllint_errors;
 
 class HostileTextTest : public test::ExportTest {};
 

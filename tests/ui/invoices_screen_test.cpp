@@ -1,9 +1,11 @@
 // The Sales invoices screen driven as a user would, over a real database: the list with its
 // search, payment states and row actions, and the editor's header, line grid and totals.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -540,6 +542,66 @@ TEST_F(InvoicesScreenTest, AFinalizedInvoiceOpensReadOnlyWithItsPaymentNote) {
   EXPECT_TRUE(h.shows("0.0%"));  // the invoice discount
   EXPECT_TRUE(h.shows("Acme Traders"));
   EXPECT_EQ(row_texts("Grand Total"), (std::vector<std::string>{"Grand Total", "₹100.00"}));
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A list longer than a page: only what comes into view is read, the last rows show when the
+// list is scrolled to its end, a search walks or uses the index and counts what it found,
+// and a row action far down the list acts on that row.
+TEST_F(InvoicesScreenTest, ALongListIsReadAPageAtATimeAndItsRowsActAsBefore) {
+  {
+    auto txn = Txn::begin(h.db());
+    ASSERT_TRUE(txn);
+    for (int i = 1; i <= 700; ++i) {
+      char no[16];
+      std::snprintf(no, sizeof no, "INV-%04d", i);
+      ASSERT_TRUE(h.db().execute("INSERT INTO invoices (invoice_no, invoice_date, customer_name, grand_total) "
+                                 "VALUES (?1, '2025-03-01', ?2, 100)",
+                                 std::string(no), (i % 7 == 0 ? "Seven " : "Other ") + std::to_string(i)));
+    }
+    ASSERT_TRUE(txn->commit());
+  }
+  start();
+  EXPECT_TRUE(h.shows("Total invoices: 700"));
+  EXPECT_TRUE(h.shows("INV-0700"));
+  EXPECT_FALSE(h.shows("INV-0001"));
+  EXPECT_LT(count_of("Dup"), 40u);
+
+  ImGuiWindow* list = nullptr;
+  for (ImGuiWindow* w : GImGui->Windows) {
+    if (!list && std::string_view(w->Name).find("invoice_list_scroll") != std::string_view::npos) list = w;
+  }
+  ASSERT_NE(list, nullptr);
+  ImGui::SetScrollY(list, 1e9f);
+  settle();
+  EXPECT_TRUE(h.shows("INV-0001"));
+  EXPECT_TRUE(h.shows("700"));  // its S.No.
+  const ProbeItem* top = h.find("INV-0700");  // the clipper measures its row height on it
+  EXPECT_TRUE(top == nullptr || !top->visible());
+
+  // Duplicating the oldest invoice from the end of the list: the copy is the newest.
+  const std::size_t last = count_of("Dup") - 1;
+  ASSERT_TRUE(click_nth("Dup", last));
+  EXPECT_EQ(s().form.customer_name, "Other 1");
+  ASSERT_TRUE(click("Back to list"));
+  EXPECT_TRUE(h.shows("Total invoices: 701"));
+  auto newest = s().list.row(h.db(), 0);
+  ASSERT_TRUE(newest) << newest.error();
+  EXPECT_EQ((*newest)->invoice_no, s().form.invoice_no);
+
+  for (const auto& [search, label] : std::vector<std::pair<std::string, std::string>>{
+           {"S", "Search results: 100"},       // one letter: the walk, "Seven" only
+           {"Seven", "Search results: 100"},   // the index
+           {"Seven 7_", "Search results: 3"},  // 70, 77 and 700
+           {"zzz", "Search results: 0"}}) {
+    ASSERT_TRUE(type("inv_search", search));
+    EXPECT_TRUE(h.shows(label)) << search;
+  }
 }
 
 }  // namespace

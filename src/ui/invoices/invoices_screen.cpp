@@ -39,13 +39,13 @@ void pill_cell(Ui& ui) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (kListRowHeight - pill_height) * 0.5f));
 }
 
-void invoice_row_menu(Ui& ui, const Invoice& inv, std::size_t i, RowRequest& req) {
+void invoice_row_menu(Ui& ui, const InvoiceListRow& inv, std::size_t i, RowRequest& req) {
   begin_row(ui);
   if (edit_icon_button(ui, "Edit invoice")) req.ask(RowAction::Edit, i, inv.id);
   if (small_button(ui, "Dup", "Duplicate as new draft")) req.ask(RowAction::Duplicate, i, inv.id);
   if (inv.status != DocStatus::Finalized) {
     if (delete_icon_button(ui, "Delete this invoice")) req.ask(RowAction::Remove, i, inv.id);
-  } else if (can_receive_payment(inv)) {
+  } else if (has_amount_due(inv)) {
     if (small_button(ui, "Receive payment", "Open Payments with this invoice selected")) {
       req.ask(RowAction::Custom, i, inv.id, kReceivePayment);
     }
@@ -53,7 +53,7 @@ void invoice_row_menu(Ui& ui, const Invoice& inv, std::size_t i, RowRequest& req
   end_row(ui);
 }
 
-void invoice_list_row(Ui& ui, const Invoice& inv, std::size_t i, RowRequest& req) {
+void invoice_list_row(Ui& ui, const InvoiceListRow& inv, std::size_t i, RowRequest& req) {
   const bool finalized = inv.status == DocStatus::Finalized;
   text_cell(ui, std::to_string(i + 1), kListColumnMin);
   text_cell(ui, inv.invoice_no, kListColumnMin);
@@ -110,7 +110,29 @@ void invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
       .on_new = [&] { new_invoice(s, db); },
       .on_search = [&] { reload_invoices(s, db); },
   };
-  const RowRequest req = list_page(ui, page, s.search, s, vector_source(s.list, invoice_list_row), calls);
+  // Rows are read from the paged list as they come into view.
+  std::size_t last_drawn = 0;
+  const ListSource rows{
+      .count = [&] { return s.list.size(); },
+      .draw_row =
+          [&](Ui& row_ui, std::size_t i, RowRequest& row_req) {
+            last_drawn = i;
+            auto row = s.list.row(db, i);
+            if (!row) {
+              s.error = row.error();
+              return;
+            }
+            invoice_list_row(row_ui, **row, i, row_req);
+          },
+      .count_text = [&] { return invoice_count_text(s.list); },
+  };
+  const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
+  // A search that walks the order finds more hits frame by frame while the count is small or
+  // the user has reached the end of what was found.
+  if (!s.list.complete() && (s.list.size() < 1'000 || last_drawn + 1 >= s.list.size())) {
+    if (auto more = s.list.advance(db, ListPager::kWalkBudget); !more) s.error = more.error();
+    ui.request_repaint_after(0);
+  }
 
   // Carried out after the whole grid.
   if (req.is(RowAction::Edit)) open_invoice(s, db, req.id);
@@ -154,12 +176,12 @@ InvoicesScreen InvoicesScreen::make(Db& db) {
 }
 
 void reload_invoices(InvoicesScreen& s, Db& db) {
-  auto rows = list_invoices(db, s.search);
-  if (!rows) {
-    s.error = rows.error();
+  InvoiceList fresh = invoice_list(s.search);
+  if (auto opened = fresh.open(db); !opened) {
+    s.error = opened.error();
     return;
   }
-  s.list = std::move(*rows);
+  s.list = std::move(fresh);
   s.error.clear();
 }
 
@@ -217,6 +239,11 @@ void new_invoice(InvoicesScreen& s, Db& db) {
 void show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
   if (s.editing) invoice_editor_view(s, ui, db);
   else invoice_list_view(s, ui, db);
+}
+
+std::string invoice_count_text(const InvoiceList& list) {
+  if (list.complete()) return std::to_string(list.size());
+  return list.size() >= 1'000 ? std::string("1,000+") : std::to_string(list.size()) + "+";
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/invoice_list.h"
 #include "db/sqlite.h"
 #include "db/warehouses.h"
 #include "models/attachment.h"
@@ -33,7 +34,9 @@ struct InvoicesScreen : StatusLines {
 
   Invoice form = Invoice::make();  // id 0 = not saved yet; `paid` as read with it
   std::string search;              // as typed
-  std::vector<Invoice> list;       // list_invoices for `search`, highest number first
+  // The rows of list_invoices for `search`, highest number first, read a page at a time: its
+  // count is read when it is made, its pages as they come into view.
+  InvoiceList list = invoice_list({});
   std::vector<Party> customers;
   std::vector<Product> products;
   std::vector<Warehouse> warehouses;
@@ -47,8 +50,9 @@ struct InvoicesScreen : StatusLines {
   std::optional<Id> receive_payment_request;
 };
 
-// Re-reads the list with the search exactly as typed. Success clears the error line; a failure
-// keeps the rows on screen and shows the error.
+// Re-reads the list with the search exactly as typed (its count, or the first of the search's
+// hits; rows follow as they are drawn). Success clears the error line; a failure keeps the
+// rows on screen and shows the error.
 void reload_invoices(InvoicesScreen& s, Db& db);
 // Re-reads the business profile, the customers, the products and the warehouses (a failed
 // read keeps the old profile or list and shows the error; failed warehouses empty the list
@@ -65,5 +69,9 @@ void new_invoice(InvoicesScreen& s, Db& db);
 
 // The per-frame body: the editor while `editing`, else the list.
 void show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
+
+// The list's count as its label shows it: exact once known, else what was found so far with
+// "+" ("1,000+" from a thousand on).
+[[nodiscard]] std::string invoice_count_text(const InvoiceList& list);
 
 }  // namespace qv

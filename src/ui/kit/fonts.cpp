@@ -37,13 +37,21 @@ std::span<const unsigned char> span_of(const unsigned char* b, const unsigned ch
 // Font Awesome 4.7 lives in the private use area.
 constexpr ImWchar kIconRanges[] = {0xF000, 0xF2E0, 0};
 
-ImFont* add_text_font(ImFontAtlas& atlas, std::span<const unsigned char> data, float size, const ImWchar* ranges) {
+bool draws_icons(float size) {
+  for (const float s : kIconSizes)
+    if (s == size) return true;
+  return false;
+}
+
+ImFont* add_text_font(ImFontAtlas& atlas, std::span<const unsigned char> data, float size, const ImWchar* ranges,
+                      bool icons_too) {
   ImFontConfig cfg;
   cfg.FontDataOwnedByAtlas = false;  // the bytes are the binary's own
   cfg.OversampleH = 2;
   cfg.OversampleV = 1;
   ImFont* f = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(data.data()), static_cast<int>(data.size()),
                                          size, &cfg, ranges);
+  if (!icons_too) return f;
   ImFontConfig icons;
   icons.FontDataOwnedByAtlas = false;
   icons.MergeMode = true;
@@ -108,12 +116,13 @@ Fonts load_fonts(ImFontAtlas& atlas) {
   for (std::size_t i = 0; i < kTextSizes.size(); ++i) {
     if (kTextSizes[i] == kBodySize) body = i;
   }
-  fonts.regular[body] = add_text_font(atlas, embedded_sans(), kTextSizes[body], text_glyph_ranges());
+  fonts.regular[body] = add_text_font(atlas, embedded_sans(), kTextSizes[body], text_glyph_ranges(), true);
   for (std::size_t i = 0; i < kTextSizes.size(); ++i) {
-    if (i != body) fonts.regular[i] = add_text_font(atlas, embedded_sans(), kTextSizes[i], text_glyph_ranges());
-    fonts.bold[i] = add_text_font(atlas, embedded_sans_bold(), kTextSizes[i], text_glyph_ranges());
+    const bool icons = draws_icons(kTextSizes[i]);
+    if (i != body) fonts.regular[i] = add_text_font(atlas, embedded_sans(), kTextSizes[i], text_glyph_ranges(), icons);
+    fonts.bold[i] = add_text_font(atlas, embedded_sans_bold(), kTextSizes[i], text_glyph_ranges(), icons);
   }
-  fonts.mono = add_text_font(atlas, embedded_mono(), kMonoSize, text_glyph_ranges());
+  fonts.mono = add_text_font(atlas, embedded_mono(), kMonoSize, text_glyph_ranges(), false);
   atlas.TexDesiredWidth = 4096;
   return fonts;
 }

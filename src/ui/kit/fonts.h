@@ -1,7 +1,7 @@
 #pragma once
 // The program's fonts, built into the binary: DejaVu Sans (regular and bold) and DejaVu Sans
-// Mono, each with Font Awesome 4.7 merged in for icons, one atlas font per text size the
-// screens use. Nothing is read from disk at run time.
+// Mono, one atlas font per text size the screens use, with Font Awesome 4.7 merged in for
+// icons only at the sizes that draw them. Nothing is read from disk at run time.
 #include <imgui.h>
 
 #include <array>
@@ -16,6 +16,10 @@ inline constexpr float kBodySize = 14.0f;
 inline constexpr float kSmallSize = 11.5f;
 inline constexpr float kHeadingSize = 25.0f;
 inline constexpr float kMonoSize = 13.0f;
+// The sizes whose regular and bold fonts carry the icons: the sidebar's entries and the
+// appearance switch draw them in body text. Every other font holds text glyphs only, which
+// keeps the atlas (and start-up) small.
+inline constexpr std::array<float, 1> kIconSizes = {kBodySize};
 
 struct Fonts {
   std::array<ImFont*, kTextSizes.size()> regular{};

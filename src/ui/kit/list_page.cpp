@@ -27,7 +27,11 @@ bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_vi
 }
 
 void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count) {
-  const std::string n = std::to_string(count);
+  count_line(ui, total_label, search, std::to_string(count));
+}
+
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::string_view count) {
+  const std::string n(count);
   strong_text(ui, is_blank(search) ? std::string(total_label) + n : "Search results: " + n);
 }
 
@@ -68,7 +72,8 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
   end_hscroll(ui);
   if (searched && calls.on_search) calls.on_search();
 
-  count_line(ui, page.total_label, search, rows.count());
+  if (rows.count_text) count_line(ui, page.total_label, search, rows.count_text());
+  else count_line(ui, page.total_label, search, rows.count());
   show_status_lines(ui, status);
   space(ui, 8);
 

@@ -43,6 +43,9 @@ struct RowRequest {
 struct ListSource {
   std::function<std::size_t()> count{};
   std::function<void(Ui&, std::size_t row, RowRequest&)> draw_row{};
+  // The count as the count line shows it, for a source that knows it only in part ("1,000+");
+  // unset = count() as a number.
+  std::function<std::string()> count_text{};
 };
 
 // A source over a vector of records; draw(ui, record, row, request) draws one row.
@@ -88,6 +91,7 @@ struct ListPageCalls {
 bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_view hint);
 // "Search results: {n}" while the trimmed search is not empty, else the total label and n.
 void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count);
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::string_view count);
 // The list grid with its head row and the visible rows, in the current area.
 [[nodiscard]] RowRequest list_grid(Ui& ui, const ListPage& page, const ListSource& rows);
 // The edit and delete icon buttons of a row, asking for Edit or Remove of `id`.

@@ -10,7 +10,7 @@
 #include "platform/dates.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
-#include "ui/parties/party_screen.h"
+#include "models/gstin.h"
 #include "ui/settings/settings_backup.h"
 #include "ui/settings/settings_logo.h"
 #include "ui/settings/settings_numbering.h"

@@ -1,0 +1,179 @@
+#pragma once
+// A document list too long to hold in memory, read a page at a time in the list's order
+// (an integer key, highest first, then the newest id). The pager knows how many rows the list
+// has and which ids a page holds; PagedList adds the rows themselves, a few pages kept.
+//
+// An empty search counts the table once and reads any page by keyset from the page before it,
+// or, for a far jump, from the key an OFFSET finds on the narrow order index. A search that
+// holds three characters in a row without "%" or "_" asks the trigram index for candidates,
+// checks each with the list's own LIKE and keeps the hits' keys, when there are at most
+// kMatchLimit candidates. Every other search walks the order index checking the LIKE on each
+// row, a budget of rows at a time, so a page is found without reading the whole table; its
+// count grows as the walk goes on.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "models/ids.h"
+
+namespace qv {
+
+// A row's place in the list's order.
+struct ListKey {
+  int64_t order = 0;
+  Id id = 0;
+  friend bool operator==(const ListKey&, const ListKey&) = default;
+};
+
+// The statements of one list (texts fixed in the source; only values are bound):
+struct PagedListQueries {
+  const char* count;    // SELECT COUNT(*) of the table
+  const char* after;    // key, id after ?1, ?2 in order (key <= ?1 AND (key < ?1 OR id < ?2)), LIMIT ?3
+  const char* at;       // key, id of the row at OFFSET ?1 in order
+  const char* walk;     // key, id, the search's LIKE on ?4 as 0/1, after ?1, ?2 in order, LIMIT ?3
+  const char* matches;  // id, key, LIKE on ?2 of the rows the index gives for MATCH ?1, at most ?3
+  const char* row;      // the list's columns of the row with id ?1
+};
+
+class ListPager {
+ public:
+  static constexpr std::size_t kPageRows = 60;
+  // More trigram candidates than this and the search walks the order instead: its hits are
+  // then dense enough that a page needs only a short walk.
+  static constexpr std::size_t kMatchLimit = 2'000;
+  // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
+  static constexpr std::size_t kWalkBudget = 20'000;
+  // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
+  static constexpr std::size_t kStepHits = 17 * kPageRows;
+
+  ListPager(const PagedListQueries& q, std::string search) : q_(&q), search_(std::move(search)) {}
+
+  // Counts the table, collects the index's hits or takes the walk's first step.
+  [[nodiscard]] Result<void> open(Db& db);
+  // Rows known so far; the list's length once complete().
+  [[nodiscard]] std::size_t rows() const;
+  [[nodiscard]] bool complete() const { return mode_ != Mode::Walk || walk_done_; }
+  // Keys of rows page × kPageRows onwards (fewer on the last page, or on the page a walk is
+  // still filling); empty past the known rows.
+  [[nodiscard]] Result<std::vector<ListKey>> page(Db& db, std::size_t index);
+  // A walk reads at most `budget` more rows of the table; nothing for the other searches.
+  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
+  // The search as typed; empty lists every row.
+  [[nodiscard]] const std::string& search() const { return search_; }
+  // For tests: walk with fewer candidates than kMatchLimit, and take a first step of another
+  // size than kWalkBudget. Both take effect at open().
+  void set_match_limit(std::size_t limit) { match_limit_ = limit; }
+  void set_first_step(std::size_t rows) { first_step_ = rows; }
+  // Memory the pager holds beyond itself.
+  [[nodiscard]] std::size_t held_bytes() const;
+
+ private:
+  enum class Mode { All, Matches, Walk };
+  [[nodiscard]] Result<std::vector<ListKey>> walk_page(Db& db, ListKey from, std::size_t want);
+
+  const PagedListQueries* q_;
+  std::string search_;
+  std::string pattern_;  // "%" search "%"
+  Mode mode_ = Mode::All;
+  std::size_t match_limit_ = kMatchLimit;
+  std::size_t first_step_ = kWalkBudget;
+  std::size_t count_ = 0;  // All: the table's rows
+  std::unordered_map<std::size_t, ListKey> anchors_;  // All: page index -> last key before it
+  std::vector<ListKey> matches_;                      // Matches: the hits in order
+  // Walk: where it stands, what it found, and the key before each page's first hit.
+  ListKey cursor_;
+  bool walk_done_ = false;
+  std::size_t found_ = 0;
+  std::vector<ListKey> walk_anchors_;
+  std::vector<ListKey> tail_;  // the hits of the page being filled
+};
+
+// The rows themselves, `kCachedPages` pages kept, the most recently used first.
+template <class Row>
+class PagedList {
+ public:
+  using Reader = Result<Row> (*)(const Stmt&);
+  static constexpr std::size_t kCachedPages = 6;
+
+  PagedList(const PagedListQueries& q, Reader read, std::string search)
+      : q_(&q), read_(read), pager_(q, std::move(search)) {}
+
+  [[nodiscard]] Result<void> open(Db& db) {
+    cache_.clear();
+    return pager_.open(db);
+  }
+  [[nodiscard]] std::size_t size() const { return pager_.rows(); }
+  [[nodiscard]] bool complete() const { return pager_.complete(); }
+  [[nodiscard]] const std::string& search() const { return pager_.search(); }
+  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget) { return pager_.advance(db, budget); }
+  void set_match_limit(std::size_t limit) { pager_.set_match_limit(limit); }
+  void set_first_step(std::size_t rows) { pager_.set_first_step(rows); }
+
+  // Row i (below size()), reading its page when it is not kept.
+  [[nodiscard]] Result<const Row*> row(Db& db, std::size_t i) {
+    const std::size_t index = i / ListPager::kPageRows, at = i % ListPager::kPageRows;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+      if (it->index != index || at >= it->rows.size()) continue;
+      if (it != cache_.begin()) cache_.splice_front(it);
+      return &cache_.front().rows[at];
+    }
+    QV_TRY(keys, pager_.page(db, index));
+    QV_TRY(st, db.prepare(q_->row));
+    Page page{index, {}};
+    page.rows.reserve(keys.size());
+    for (const ListKey& k : keys) {
+      sqlite3_reset(st.raw());
+      QV_CHECK(st.bind(1, k.id));
+      QV_TRY(found, st.step());
+      if (!found) continue;  // gone since the keys were read
+      QV_TRY(r, read_(st));
+      page.rows.push_back(std::move(r));
+    }
+    std::erase_if(cache_.pages, [&](const Page& p) { return p.index == index; });
+    cache_.pages.push_front(std::move(page));
+    if (cache_.pages.size() > kCachedPages) cache_.pages.pop_back();
+    if (at >= cache_.front().rows.size()) return fail("The list changed while it was read.");
+    return &cache_.front().rows[at];
+  }
+
+  [[nodiscard]] std::size_t held_bytes() const {
+    std::size_t n = pager_.held_bytes();
+    for (const Page& p : cache_.pages) n += p.rows.capacity() * sizeof(Row) + row_extra(p.rows);
+    return n;
+  }
+
+ private:
+  struct Page {
+    std::size_t index;
+    std::vector<Row> rows;
+  };
+  struct Cache {
+    std::deque<Page> pages;
+    using iterator = typename std::deque<Page>::iterator;
+    iterator begin() { return pages.begin(); }
+    iterator end() { return pages.end(); }
+    Page& front() { return pages.front(); }
+    void clear() { pages.clear(); }
+    void splice_front(iterator it) {
+      Page p = std::move(*it);
+      pages.erase(it);
+      pages.push_front(std::move(p));
+    }
+  };
+  static std::size_t row_extra(const std::vector<Row>& rows) {
+    std::size_t n = 0;
+    for (const Row& r : rows) n += heap_bytes(r);
+    return n;
+  }
+
+  const PagedListQueries* q_;
+  Reader read_;
+  ListPager pager_;
+  Cache cache_;
+};
+
+}  // namespace qv

@@ -1,0 +1,157 @@
+// The paged invoice list against list_invoices on a generated book: for every search of the
+// table, reading the whole paged list (its pages in any order, a walk in small budgets, the
+// trigram index or, with a low candidate limit, the walk instead) gives exactly the rows and
+// the order list_invoices gives.
+#include "db/invoice_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "book_generator.h"
+#include "db/invoices.h"
+#include "db/schema.h"
+#include "db_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class InvoiceListTest : public DbTest {
+ protected:
+  static constexpr bench::BookSize kBook{.customers = 150,
+                                         .suppliers = 10,
+                                         .products = 40,
+                                         .finalized_invoices = 2'400,
+                                         .draft_invoices = 60,
+                                         .cancelled_invoices = 20,
+                                         .bills = 30,
+                                         .draft_bills = 2,
+                                         .receipts = 900,
+                                         .supplier_payments = 20,
+                                         .expenses = 5};
+
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_TRUE(bench::generate_book(db, kBook));
+    // Numbers the generator never writes: no "-", a non-digit after it, equal keys, LIKE's
+    // wildcards in names and a GSTIN, a name beyond ASCII.
+    for (const auto& [no, name, gstin] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"77", "50% Off_Traders", "27AAXYZ%_1Z5"},
+             {"X-77", "100%_Pure Stores", ""},
+             {"Y-0077", "Ünal Traders", ""},
+             {"SPECIAL-A1", "shree Party 0042 Traders", "27AABC00041A1Z1"},
+             {"INV", "", ""}}) {
+      ASSERT_TRUE(db.execute("INSERT INTO invoices (invoice_no, invoice_date, customer_name, customer_gstin, status) "
+                             "VALUES (?1, '2025-12-31', ?2, ?3, 'Draft')",
+                             no, name, gstin));
+    }
+  }
+
+  // Every row of the paged list, the walk driven in small budgets, pages read from the last
+  // one back to the first (so every page but the last is a far jump or a re-walk).
+  std::vector<InvoiceListRow> paged(const std::string& search, std::size_t match_limit) {
+    InvoiceList list = invoice_list(search);
+    list.set_match_limit(match_limit);
+    list.set_first_step(97);
+    auto opened = list.open(db);
+    EXPECT_TRUE(opened) << opened.error();
+    for (int guard = 0; !list.complete() && guard < 100'000; ++guard) {
+      auto step = list.advance(db, 97);
+      EXPECT_TRUE(step) << step.error();
+    }
+    EXPECT_TRUE(list.complete());
+    std::vector<InvoiceListRow> out(list.size());
+    for (std::size_t i = list.size(); i-- > 0;) {
+      auto row = list.row(db, i);
+      EXPECT_TRUE(row) << row.error();
+      if (!row) return {};
+      out[i] = **row;
+    }
+    return out;
+  }
+};
+
+TEST_F(InvoiceListTest, EqualsListInvoicesForEverySearch) {
+  struct Case {
+    const char* search;
+    std::size_t at_least;  // rows the book is known to hold for it
+  };
+  const std::vector<Case> cases = {
+      {"", 2'485},        // empty: every invoice
+      {"P", 1'000},       // one letter: a walk
+      {"a", 1'000},       // one letter in the other case
+      {"77", 3},          // a number of two characters
+      {"0042", 2},        // a number
+      {"INV-0012", 11},   // part of the number with its prefix
+      {"AABC0004", 1},    // part of a GSTIN
+      {"aabc0004", 1},    // in any ASCII case
+      {"Party 0042", 1},  // a name
+      {"50% Off", 1},     // "%" keeps its LIKE meaning
+      {"Off_T", 1},       // and so does "_"
+      {"%_Pure", 1},
+      {"Par_y 00_2", 1},
+      {"ty 0%Traders", 1},
+      {"%", 2'485},
+      {"__", 2'480},
+      {"Ünal", 1},
+      {"Party", 1'000},   // three characters and more, matching nearly every row
+      {"zzz", 0},         // no match through the index
+      {"qz", 0},          // no match through the walk
+      {"   ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("search \"") + c.search + "\"");
+    auto expected = list_invoices(db, c.search);
+    ASSERT_TRUE(expected) << expected.error();
+    EXPECT_GE(expected->size(), c.at_least);
+    for (const std::size_t limit : {ListPager::kMatchLimit, std::size_t{50}}) {
+      SCOPED_TRACE("candidate limit " + std::to_string(limit));
+      const auto rows = paged(c.search, limit);
+      ASSERT_EQ(rows.size(), expected->size());
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Invoice& e = (*expected)[i];
+        const InvoiceListRow& r = rows[i];
+        ASSERT_EQ(r.id, e.id) << "row " << i;
+        EXPECT_EQ(r.invoice_no, e.invoice_no);
+        EXPECT_EQ(r.invoice_date, e.invoice_date);
+        EXPECT_EQ(r.customer_name, e.customer_name);
+        EXPECT_EQ(r.inter_state, e.inter_state);
+        EXPECT_EQ(r.status, e.status);
+        EXPECT_EQ(r.grand_total, e.grand_total);
+        EXPECT_EQ(r.paid, e.paid);
+      }
+    }
+  }
+}
+
+// A book written before the search index gets it when it opens, and the triggers keep it in
+// step with every insert, change and delete.
+TEST_F(InvoiceListTest, OlderBookGetsTheIndexAndItFollowsEveryChange) {
+  ASSERT_TRUE(db.exec_batch("DROP TRIGGER invoice_search_insert; DROP TRIGGER invoice_search_update; "
+                            "DROP TRIGGER invoice_search_delete; DROP TABLE invoice_search; "
+                            "DROP INDEX idx_invoices_list_order;"));
+  ASSERT_TRUE(init_schema(db));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('invoice_search', "
+                  "'idx_invoices_list_order', 'invoice_search_insert', 'invoice_search_update', "
+                  "'invoice_search_delete')"),
+            5);
+  auto same = [&](const std::string& search) {
+    SCOPED_TRACE(search);
+    auto expected = list_invoices(db, search);
+    ASSERT_TRUE(expected) << expected.error();
+    const auto rows = paged(search, ListPager::kMatchLimit);
+    ASSERT_EQ(rows.size(), expected->size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].id, (*expected)[i].id);
+  };
+  same("Party 0042");
+  ASSERT_TRUE(db.execute("UPDATE invoices SET customer_name = 'Renamed Zqx' WHERE invoice_no = 'INV-000010'"));
+  ASSERT_TRUE(db.execute("DELETE FROM invoices WHERE invoice_no = 'SPECIAL-A1'"));
+  ASSERT_TRUE(db.execute("INSERT INTO invoices (invoice_no, invoice_date, customer_name) "
+                         "VALUES ('NEW-1', '2025-12-31', 'Zqx Party 0042')"));
+  for (const char* search : {"Party 0042", "Zqx", "Renamed", "SPECIAL"}) same(search);
+  EXPECT_TRUE(db.exec_batch("INSERT INTO invoice_search(invoice_search) VALUES('integrity-check')"));
+}
+
+}  // namespace
+}  // namespace qv::test
