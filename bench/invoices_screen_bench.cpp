@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "headless_frames.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
 #include "ui/invoices/invoices_screen.h"
@@ -30,52 +31,11 @@ Db* book(benchmark::State& state) {
   return *db;
 }
 
-// A Dear ImGui context of the program's window size with the embedded fonts.
-class HeadlessFrames {
- public:
-  HeadlessFrames() {
-    ctx_ = ImGui::CreateContext(&atlas_);
-    ImGui::SetCurrentContext(ctx_);
-    fonts_ = load_fonts(atlas_);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    atlas_.GetTexDataAsRGBA32(&pixels, &w, &h);
-    atlas_.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1)));
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 820);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.FontDefault = fonts_.body();
-  }
-  ~HeadlessFrames() { ImGui::DestroyContext(ctx_); }
-  HeadlessFrames(const HeadlessFrames&) = delete;
-  HeadlessFrames& operator=(const HeadlessFrames&) = delete;
-
-  // One frame with the body inside a full-display window, as the central panel holds it.
-  template <class Body>
-  void frame(Body&& body) {
-    Ui ui;
-    ui.fonts = &fonts_;
-    ui.now = mono_now();
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-    ImGui::Begin("Central", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-    body(ui);
-    ImGui::End();
-    ImGui::Render();
-  }
-
- private:
-  ImFontAtlas atlas_;
-  Fonts fonts_;
-  ImGuiContext* ctx_ = nullptr;
-};
 
 void BM_ShowInvoicesListFrame(benchmark::State& state) {
   Db* db = book(state);
   if (db == nullptr) return;
-  HeadlessFrames frames;
+  bench::HeadlessFrames frames;
   InvoicesScreen screen = InvoicesScreen::make(*db);
   if (!screen.error.empty() || screen.list.size() == 0) {
     state.SkipWithError(("the list did not load: " + screen.error).c_str());
@@ -92,7 +52,7 @@ BENCHMARK(BM_ShowInvoicesListFrame)->Unit(benchmark::kMicrosecond);
 void BM_ShowInvoiceEditorFrame(benchmark::State& state) {
   Db* db = book(state);
   if (db == nullptr) return;
-  HeadlessFrames frames;
+  bench::HeadlessFrames frames;
   InvoicesScreen screen = InvoicesScreen::make(*db);
   auto newest = screen.list.size() > 0 ? screen.list.row(*db, 0) : Result<const InvoiceListRow*>(fail("no rows"));
   if (!newest) {
