@@ -1,0 +1,56 @@
+#pragma once
+// A Dear ImGui context of the program's window size with the embedded fonts, no window and no
+// renderer: the screen benchmarks draw their frames in it.
+#include <imgui.h>
+
+#include <cstdint>
+
+#include "ui/kit/fonts.h"
+#include "ui/kit/mono_clock.h"
+#include "ui/kit/ui.h"
+
+namespace qv::bench {
+
+class HeadlessFrames {
+ public:
+  HeadlessFrames() {
+    ctx_ = ImGui::CreateContext(&atlas_);
+    ImGui::SetCurrentContext(ctx_);
+    fonts_ = load_fonts(atlas_);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas_.GetTexDataAsRGBA32(&pixels, &w, &h);
+    atlas_.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1)));
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 820);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.FontDefault = fonts_.body();
+    ImGui::StyleColorsDark();
+  }
+  ~HeadlessFrames() { ImGui::DestroyContext(ctx_); }
+  HeadlessFrames(const HeadlessFrames&) = delete;
+  HeadlessFrames& operator=(const HeadlessFrames&) = delete;
+
+  // One frame with the body inside a full-display window, as the central panel holds it.
+  template <class Body>
+  void frame(Body&& body) {
+    Ui ui;
+    ui.fonts = &fonts_;
+    ui.now = mono_now();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("Central", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    body(ui);
+    ImGui::End();
+    ImGui::Render();
+  }
+
+ private:
+  ImFontAtlas atlas_;
+  Fonts fonts_;
+  ImGuiContext* ctx_ = nullptr;
+};
+
+}  // namespace qv::bench
