@@ -217,7 +217,9 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        reload_products(a.products, a.db);
        reload_categories(a.products, a.db);
      }},
-    pending_row<&App::godowns, Screen::Godowns>(),
+    {Screen::Godowns, [](App& a) { a.godowns = GodownsScreen(a.db); },
+     [](App& a, Ui& ui) { show_godowns(a.godowns, ui, a.db); },
+     [](App& a) { reload_godowns(a.godowns, a.db); }},
     pending_row<&App::payments, Screen::Payments>(),
     {Screen::Expenses, [](App& a) { a.expenses = ExpensesScreen(a.db); },
      [](App& a, Ui& ui) { show_expenses(a.expenses, ui, a.db); },

@@ -14,6 +14,7 @@
 #include "ui/dashboard/dashboard.h"
 #include "ui/export/export_screen.h"
 #include "ui/expenses/expenses.h"
+#include "ui/godowns/godowns.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/outstanding/outstanding.h"
@@ -53,7 +54,7 @@ struct App {
   CustomersScreen customers;
   SuppliersScreen suppliers;
   ProductsScreen products;
-  PendingScreen godowns;
+  GodownsScreen godowns;
   PendingScreen payments;
   ExpensesScreen expenses;
   CashBookScreen cash_book;

@@ -72,6 +72,7 @@ const std::vector<Screen> kBuilt = {
     Screen::Customers,
     Screen::Suppliers,
     Screen::ProductsServices,
+    Screen::Godowns,
     Screen::Expenses,
     Screen::CashBank,
     Screen::Reports,
