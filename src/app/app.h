@@ -15,6 +15,7 @@
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/outstanding/outstanding.h"
+#include "ui/payments/payments.h"
 #include "ui/products/products.h"
 #include "ui/suppliers/suppliers.h"
 
@@ -47,7 +48,7 @@ struct App {
   SuppliersScreen suppliers;
   ProductsScreen products;
   PendingScreen godowns;
-  PendingScreen payments;
+  PaymentsScreen payments;
   ExpensesScreen expenses;
   CashBookScreen cash_book;
   OutstandingScreen outstanding;

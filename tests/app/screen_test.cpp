@@ -71,6 +71,7 @@ const std::vector<Screen> kBuilt = {
     Screen::Customers,
     Screen::Suppliers,
     Screen::ProductsServices,
+    Screen::Payments,
     Screen::Expenses,
     Screen::CashBank,
     Screen::PartyLedger,
