@@ -14,6 +14,7 @@
 #include "platform/file_dialog.h"
 #include "platform/process.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/frame_check.h"
 #include "ui/kit/mono_clock.h"
 #include "ui/kit/ui.h"
 
@@ -119,7 +120,9 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
+  begin_kit_frame(ui);
   app.update(ui);
+  end_kit_frame(ui);
   ImGui::Render();
   int w = 0, h = 0;
   glfwGetFramebufferSize(window, &w, &h);

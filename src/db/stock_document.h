@@ -44,9 +44,11 @@ Result<Id> save_moving_stock(Db& db, Doc& doc) {
   const bool finalized = doc.status == DocStatus::Finalized;
   // The goods of a Finalized document leave or enter a known godown, recorded in the header,
   // so undoing them later finds the same one even after the default changed.
-  if (finalized && doc.warehouse_id <= 0) {
-    QV_TRY(wh, default_warehouse_id(db));
-    doc.warehouse_id = wh;
+  // A Draft records it too, so it reopens naming the godown it would be finalized from.
+  if (doc.warehouse_id <= 0) {
+    auto wh = default_warehouse_id(db);
+    if (wh) doc.warehouse_id = *wh;
+    else if (finalized) return fail(wh.error());
   }
   const bool update = doc.id != 0;
   if (update) {
@@ -56,11 +58,6 @@ Result<Id> save_moving_stock(Db& db, Doc& doc) {
     QV_CHECK(Kind::insert(db, doc));
   }
   QV_CHECK(write_lines(db, Kind::lines, doc.id, doc.items, update));
-  if (!finalized && doc.warehouse_id <= 0) {
-    // The record shows the godown a later finalizing would use; the stored row keeps "default".
-    auto wh = default_warehouse_id(db);
-    doc.warehouse_id = wh ? *wh : 0;
-  }
   if (stored && stored->status == DocStatus::Finalized) {
     QV_CHECK(apply_line_stock(db, stored->items, -Kind::factor(*stored), stored->warehouse_id));
   }

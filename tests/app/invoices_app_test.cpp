@@ -1,6 +1,7 @@
 // The Sales invoices screen inside the shell: loaded at start-up, shown by the sidebar without a
 // reload, re-read by "↻ Refresh" only while shown, and a half-edited invoice kept across screens.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
 
@@ -63,6 +64,42 @@ TEST(InvoicesInTheShell, AHalfEditedInvoiceSurvivesAVisitToAnotherScreen) {
   ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
   EXPECT_TRUE(d.shows("New Tax Invoice"));
   EXPECT_EQ(app.invoices.form.items.size(), 2u);
+}
+
+// At the smallest window the line grid keeps every editing cell usable and scrolls sideways.
+TEST(InvoicesInTheShell, AtTheMinimumWindowTheLineGridScrollsInsteadOfSqueezing) {
+  AppDriver d({1024, 640});
+  ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
+  ASSERT_TRUE(d.click("+ New Invoice"));
+  d.frame(3);
+  struct Cell {
+    const char* id;
+    float min_width;
+  };
+  for (const Cell& c : {Cell{"inv_disc_0", 60}, Cell{"item_gst_0", 60}, Cell{"inv_rate_0", 100}}) {
+    SCOPED_TRACE(c.id);
+    const ProbeItem* item = nullptr;
+    for (const ProbeItem& i : d.items())
+      if (i.id == c.id) item = &i;
+    ASSERT_NE(item, nullptr);
+    EXPECT_GE(item->max.x - item->min.x, c.min_width);
+  }
+  // The amount columns hold their figures whole: each column keeps at least 40 points.
+  std::vector<float> heads;
+  const ProbeItem* last = nullptr;
+  for (const char* head : {"Disc%", "GST%", "Taxable", "CGST", "SGST"}) {
+    last = nullptr;
+    for (const ProbeItem& i : d.items())
+      if (i.label == head && i.id_path.find("invoice_line_items") != std::string::npos) last = &i;
+    ASSERT_NE(last, nullptr) << head;
+    heads.push_back(last->min.x);
+  }
+  for (std::size_t i = 1; i < heads.size(); ++i) EXPECT_GE(heads[i] - heads[i - 1], 40.0f) << i;
+  // What does not fit is reached by scrolling the line area sideways.
+  const ImGuiWindow* area = ImGui::FindWindowByName(last->window.c_str());
+  ASSERT_NE(area, nullptr);
+  EXPECT_GE(area->ContentSize.x - area->InnerRect.GetWidth(), last->max.x - area->InnerRect.Max.x - 1.0f);
+  EXPECT_GT(area->ScrollMax.x, 0.0f);
 }
 
 }  // namespace

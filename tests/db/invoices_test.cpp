@@ -150,12 +150,12 @@ TEST_F(InvoicesTest, FinalizingRecordsTheGodownTheGoodsLeft) {
   EXPECT_DOUBLE_EQ(qty(goods, other), 0);
 }
 
-TEST_F(InvoicesTest, ADraftKeepsTheDefaultOpenInItsRow) {
+TEST_F(InvoicesTest, ADraftWithoutGodownStoresTheDefaultOne) {
   Invoice inv = invoice({line(goods, 1)});
   inv.warehouse_id = 0;
   saved(inv);
   EXPECT_EQ(inv.warehouse_id, main_wh);
-  EXPECT_EQ(count("SELECT warehouse_id FROM invoices"), 0);
+  EXPECT_EQ(count("SELECT warehouse_id FROM invoices"), main_wh);
 }
 
 TEST_F(InvoicesTest, AChosenGodownIsTheOneThatMoves) {

@@ -100,7 +100,7 @@ TEST_F(PurchaseBillsTest, FinalizingRecordsTheGodownTheGoodsEntered) {
   PurchaseBill draft = bill({line(goods, 1)});
   saved(draft);
   EXPECT_EQ(draft.warehouse_id, other);
-  EXPECT_EQ(count("SELECT warehouse_id FROM purchase_bills"), 0);
+  EXPECT_EQ(count("SELECT warehouse_id FROM purchase_bills"), other);
 }
 
 TEST_F(PurchaseBillsTest, AFailedSaveChangesNothing) {

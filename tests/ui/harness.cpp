@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/fonts.h"
+#include "ui/kit/frame_check.h"
 #include "ui/kit/mono_clock.h"
 
 namespace qv::test {
@@ -56,7 +57,8 @@ void set_color(ImGuiStyle& s, ImGuiCol c, Color32 v) { s.Colors[c] = to_vec4(v);
 
 Harness::Harness() : Harness(HarnessOptions{}) {}
 
-Harness::Harness(HarnessOptions options) : dark_(options.dark), window_(options.window) {
+Harness::Harness(HarnessOptions options)
+    : dark_(options.dark), window_(options.window), fail_on_unbalanced_(options.fail_on_unbalanced) {
   if (options.open_database) {
     auto db = open_database();
     if (!db) {
@@ -129,6 +131,33 @@ void Harness::set_dark(bool dark) {
 void Harness::show(std::function<void(Ui&)> body) {
   body_ = std::move(body);
   frame();
+  settle();
+}
+
+namespace {
+// Two frames look alike when they drew the same widgets with the same texts in the same places.
+bool same_frame(const std::vector<ProbeItem>& a, const std::vector<ProbeItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const ProbeItem& x = a[i];
+    const ProbeItem& y = b[i];
+    if (x.kind != y.kind || x.label != y.label || x.value != y.value || x.id_path != y.id_path ||
+        x.enabled != y.enabled || x.selected != y.selected || x.min.x != y.min.x || x.min.y != y.min.y ||
+        x.max.x != y.max.x || x.max.y != y.max.y || x.clip_min.x != y.clip_min.x || x.clip_min.y != y.clip_min.y ||
+        x.clip_max.x != y.clip_max.x || x.clip_max.y != y.clip_max.y) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+void Harness::settle(int max_frames) {
+  for (int n = 0; n < max_frames; ++n) {
+    const std::vector<ProbeItem> before = probe_.items();
+    frame();
+    if (same_frame(before, probe_.items())) return;
+  }
 }
 
 void Harness::frame(int count) {
@@ -168,10 +197,17 @@ void Harness::frame(int count) {
                    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
     }
+    begin_kit_frame(ui);
     if (body_) body_(ui);
+    end_kit_frame(ui);
     if (window_) ImGui::End();
     ImGui::Render();
     probe_.end_frame();
+    if (fail_on_unbalanced_ && !probe_.faults().empty()) {
+      std::string all;
+      for (const std::string& f : probe_.faults()) all += "\n  " + f;
+      ADD_FAILURE() << "Harness: frame " << frames_ << " ended with a begin but no end:" << all;
+    }
     repaint_after_ = ui.repaint_after;
     ++frames_;
   }
@@ -197,6 +233,7 @@ void Harness::click_at(ImVec2 pos) {
   frame();  // release: the widget reports the click in this frame
   park_mouse();
   frame();  // what the click changed is on screen
+  settle();
 }
 
 std::string Harness::labels_on_screen() const {
@@ -293,6 +330,7 @@ bool clickable_with_label(const ProbeItem& i, std::string_view label) {
 }  // namespace
 
 bool Harness::click_nth(std::string_view label, std::size_t n) {
+  settle();  // a user acts on what stands still
   auto filter = [label](const ProbeItem& i) { return clickable_with_label(i, label); };
   const ProbeItem* item = locate("click_nth", label, n, true, filter);
   if (!item) return false;
@@ -304,6 +342,7 @@ bool Harness::click_nth(std::string_view label, std::size_t n) {
 }
 
 bool Harness::click(std::string_view label) {
+  settle();  // a user acts on what stands still
   auto filter = [label](const ProbeItem& i) { return clickable_with_label(i, label); };
   const ProbeItem* item = locate("click", label, std::nullopt, true, filter);
   if (!item) return false;
@@ -315,6 +354,7 @@ bool Harness::click(std::string_view label) {
 }
 
 bool Harness::force_click(std::string_view label) {
+  settle();  // a user acts on what stands still
   auto filter = [label](const ProbeItem& i) { return clickable_with_label(i, label); };
   const ProbeItem* item = locate("force_click", label, std::nullopt, false, filter);
   if (!item) return false;
@@ -327,6 +367,7 @@ bool Harness::force_click(std::string_view label) {
 }
 
 bool Harness::hover(std::string_view label) {
+  settle();  // a user acts on what stands still
   auto filter = [label](const ProbeItem& i) { return i.label == label || i.tooltip == label; };
   const ProbeItem* item = locate("hover", label, std::nullopt, false, filter);
   if (!item) return false;
@@ -346,6 +387,7 @@ void Harness::press_key(ImGuiKey key) {
 }
 
 bool Harness::type(std::string_view id, std::string_view text, bool enter) {
+  settle();  // a user acts on what stands still
   auto filter = [id](const ProbeItem& i) { return is_field(i) && id_matches(i, id); };
   const ProbeItem* item = locate("type", id, std::nullopt, true, filter);
   if (!item) return false;
@@ -387,10 +429,12 @@ bool Harness::type(std::string_view id, std::string_view text, bool enter) {
     ImGui::ClearActiveID();
   }
   frame();
+  settle();
   return true;
 }
 
 bool Harness::choose(std::string_view combo_id, std::string_view entry) {
+  settle();  // a user acts on what stands still
   auto combo_filter = [combo_id](const ProbeItem& i) { return i.kind == "combo" && id_matches(i, combo_id); };
   const ProbeItem* combo = locate("choose", combo_id, std::nullopt, true, combo_filter);
   if (!combo) return false;

@@ -69,6 +69,9 @@ struct HarnessOptions {
   // false: the body opens its own windows instead of drawing inside "Central" (the whole
   // application, whose App::update lays out its own panels).
   bool window = true;
+  // true: a frame that leaves a begin without its end (a row, box, scroll area, id scope,
+  // grid…) fails the running test; the faults of the last frame are in kit_faults().
+  bool fail_on_unbalanced = true;
 };
 
 class Harness {
@@ -87,6 +90,9 @@ class Harness {
   void show(std::function<void(Ui&)> body);
   // Runs frames with the mouse and keyboard as they are.
   void frame(int count = 1);
+  // Runs frames until two in a row draw the same widgets in the same places (at most
+  // `max_frames`): a grid that appears fits its columns over its first frames.
+  void settle(int max_frames = 8);
   // Moves the test clock on by `seconds`, then runs one frame.
   void advance(double seconds);
 
@@ -133,6 +139,8 @@ class Harness {
   void set_dark(bool dark);
   [[nodiscard]] bool dark() const { return dark_; }
   [[nodiscard]] int frames_run() const { return frames_; }
+  // What the end-of-frame check found left open in the last frame (empty when balanced).
+  [[nodiscard]] const std::vector<std::string>& kit_faults() const { return probe_.faults(); }
   [[nodiscard]] const Fonts& fonts() const;
 
  private:
@@ -153,6 +161,7 @@ class Harness {
   std::function<void(Ui&)> body_;
   bool dark_ = true;
   bool window_ = true;
+  bool fail_on_unbalanced_ = true;
   ImVec2 mouse_{-10000, -10000};
   bool mouse_down_ = false;
   std::optional<double> repaint_after_;

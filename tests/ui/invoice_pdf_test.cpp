@@ -112,7 +112,10 @@ TEST_F(InvoicePdfTest, AViewerThatCannotOpenLeavesTheFileWrittenAndSaysSo) {
   h.fakes().open_results.push_back(fail("no viewer for PDF"));
   settle();
   ASSERT_TRUE(click(kExport));
-  EXPECT_EQ(s().error, "PDF saved but could not open: no viewer for PDF");
+  auto written = pdf_folder();
+  ASSERT_TRUE(written);
+  EXPECT_EQ(s().error, "PDF saved but could not open: no viewer for PDF\nSaved at: " +
+                           (*written / "INV-0001_2025-04-01.pdf").string());
   EXPECT_EQ(s().flash, "earlier");
   EXPECT_EQ(s().last_pdf_path, "");
   EXPECT_FALSE(h.shows_containing("PDF: "));

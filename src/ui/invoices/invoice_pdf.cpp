@@ -72,7 +72,8 @@ void export_invoice_pdf(Ui& ui, InvoicesScreen& s, Db& db, bool export_and_open)
       return;
     }
     if (auto opened = ui.open_target(*path); !opened) {
-      s.error = "PDF saved but could not open: " + opened.error();
+      // The file is written: say where, so it can be opened by hand.
+      s.error = "PDF saved but could not open: " + opened.error() + "\nSaved at: " + *path;
       return;
     }
     s.last_pdf_path = *path;

@@ -28,27 +28,8 @@ constexpr float kListColumnMin = 70.0f;
 // Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
 constexpr float kListRowHeight = kMinInteractHeight;
 
-// What the row menus asked for during the grid; each remembers the last row that asked.
-struct RowRequests {
-  std::optional<Id> edit;
-  std::optional<Id> duplicate;
-  std::optional<Id> remove;
-  std::optional<Id> receive;
-};
-
-void invoice_search_bar(InvoicesScreen& s, Ui& ui, Db& db) {
-  begin_row(ui);
-  text(ui, "Search:");
-  FieldOptions field;
-  field.width = 280;
-  field.hint = "Invoice #, customer, GSTIN…";
-  if (text_field(ui, "inv_search", s.search, field)) reload_invoices(s, db);
-  if (button(ui, "Clear")) {
-    s.search.clear();
-    reload_invoices(s, db);
-  }
-  end_row(ui);
-}
+// The row menu's own action beside edit, duplicate and delete.
+constexpr int kReceivePayment = 1;
 
 // Moves to the next cell, with a pill centred in the row's height.
 void pill_cell(Ui& ui) {
@@ -58,52 +39,36 @@ void pill_cell(Ui& ui) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (kListRowHeight - pill_height) * 0.5f));
 }
 
-void invoice_row_menu(Ui& ui, const Invoice& inv, RowRequests& req) {
+void invoice_row_menu(Ui& ui, const Invoice& inv, std::size_t i, RowRequest& req) {
   begin_row(ui);
-  if (edit_icon_button(ui, "Edit invoice")) req.edit = inv.id;
-  if (small_button(ui, "Dup", "Duplicate as new draft")) req.duplicate = inv.id;
+  if (edit_icon_button(ui, "Edit invoice")) req.ask(RowAction::Edit, i, inv.id);
+  if (small_button(ui, "Dup", "Duplicate as new draft")) req.ask(RowAction::Duplicate, i, inv.id);
   if (inv.status != DocStatus::Finalized) {
-    if (delete_icon_button(ui, "Delete this invoice")) req.remove = inv.id;
+    if (delete_icon_button(ui, "Delete this invoice")) req.ask(RowAction::Remove, i, inv.id);
   } else if (can_receive_payment(inv)) {
-    if (small_button(ui, "Receive payment", "Open Payments with this invoice selected")) req.receive = inv.id;
+    if (small_button(ui, "Receive payment", "Open Payments with this invoice selected")) {
+      req.ask(RowAction::Custom, i, inv.id, kReceivePayment);
+    }
   }
   end_row(ui);
 }
 
-void invoice_list_rows(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
-  next_row();
-  for (const char* head : {"S.No.", "Invoice #", "Date", "Customer", "Type", "Status", "Amount", "Payment", "Due",
-                           "Action"}) {
-    head_cell(ui, head, kListColumnMin);
-  }
-  visible_rows(s.list.size(), kListRowHeight, [&](std::size_t i) {
-    const Invoice& inv = s.list[i];
-    const bool finalized = inv.status == DocStatus::Finalized;
-    text_cell(ui, std::to_string(i + 1), kListColumnMin);
-    text_cell(ui, inv.invoice_no, kListColumnMin);
-    text_cell(ui, ymd(inv.invoice_date), kListColumnMin);
-    text_cell(ui, inv.customer_name, kListColumnMin);
-    text_cell(ui, inv.inter_state ? "IGST" : "CGST+SGST", kListColumnMin);
-    pill_cell(ui);
-    const std::string_view status = to_text(inv.status);
-    pill(ui, status, doc_status_colors(status));
-    text_cell(ui, rupee_text(inv.grand_total), kListColumnMin);
-    pill_cell(ui);
-    status_pill(ui, finalized ? invoice_payment_status(inv) : "—");
-    text_cell(ui, finalized ? rupee_text(invoice_amount_due(inv)) : "—", kListColumnMin);
-    next_cell(kListColumnMin);
-    invoice_row_menu(ui, inv, req);
-  });
-}
-
-void invoice_list_panel(const InvoicesScreen& s, Ui& ui, RowRequests& req) {
-  begin_hscroll(ui, "invoice_list");
-  if (begin_grid("invoices_grid", 10, {.striped = true, .spacing = ImVec2(20, 10)})) {
-    invoice_list_rows(s, ui, req);
-    end_grid();
-  }
-  end_hscroll(ui);
-  if (s.list.empty()) text(ui, "No invoices yet.");
+void invoice_list_row(Ui& ui, const Invoice& inv, std::size_t i, RowRequest& req) {
+  const bool finalized = inv.status == DocStatus::Finalized;
+  text_cell(ui, std::to_string(i + 1), kListColumnMin);
+  text_cell(ui, inv.invoice_no, kListColumnMin);
+  text_cell(ui, ymd(inv.invoice_date), kListColumnMin);
+  text_cell(ui, inv.customer_name, kListColumnMin);
+  text_cell(ui, inv.inter_state ? "IGST" : "CGST+SGST", kListColumnMin);
+  pill_cell(ui);
+  const std::string_view status = to_text(inv.status);
+  pill(ui, status, doc_status_colors(status));
+  text_cell(ui, rupee_text(inv.grand_total), kListColumnMin);
+  pill_cell(ui);
+  status_pill(ui, finalized ? invoice_payment_status(inv) : "—");
+  text_cell(ui, finalized ? rupee_text(invoice_amount_due(inv)) : "—", kListColumnMin);
+  next_cell(kListColumnMin);
+  invoice_row_menu(ui, inv, i, req);
 }
 
 void duplicate_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
@@ -126,35 +91,32 @@ void delete_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
 }
 
 void invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
-  bool new_requested = false;
-  page_header(ui, "Invoices", [&](Ui& area) {
-    primary_action_style(area);
-    ButtonOptions o;
-    o.strong = true;
-    if (button(area, "+ New Invoice", o)) new_requested = true;
-  });
-  // The list below still draws this frame; the editor shows from the next one.
-  if (new_requested) new_invoice(s, db);
+  static const ListPage page{
+      .title = "Invoices",
+      .new_button = "+ New Invoice",
+      .search_area = "invoice_search",
+      .search_id = "inv_search",
+      .search_hint = "Invoice #, customer, GSTIN…",
+      .total_label = "Total invoices: ",
+      .list_area = "invoice_list",
+      .grid_id = "invoices_grid",
+      .heads = {"S.No.", "Invoice #", "Date", "Customer", "Type", "Status", "Amount", "Payment", "Due", "Action"},
+      .column_min = kListColumnMin,
+      .row_height = kListRowHeight,
+      .empty_text = "No invoices yet.",
+  };
+  // A new invoice opens in the editor from the next frame; the list still draws in this one.
+  const ListPageCalls calls{
+      .on_new = [&] { new_invoice(s, db); },
+      .on_search = [&] { reload_invoices(s, db); },
+  };
+  const RowRequest req = list_page(ui, page, s.search, s, vector_source(s.list, invoice_list_row), calls);
 
-  begin_hscroll(ui, "invoice_search");
-  invoice_search_bar(s, ui, db);
-  end_hscroll(ui);
-
-  const std::string count = std::to_string(s.list.size());
-  strong_text(ui, is_blank(s.search) ? "Total invoices: " + count : "Search results: " + count);
-  show_status_lines(ui, s);
-  space(ui, 8);
-
-  RowRequests req;
-  begin_vscroll(ui, "invoice_list_scroll");
-  invoice_list_panel(s, ui, req);
-  end_vscroll(ui);
-
-  // Carried out after the whole grid, in this order.
-  if (req.edit) open_invoice(s, db, *req.edit);
-  if (req.duplicate) duplicate_listed_invoice(s, db, *req.duplicate);
-  if (req.remove) delete_listed_invoice(s, db, *req.remove);
-  if (req.receive) s.receive_payment_request = *req.receive;
+  // Carried out after the whole grid.
+  if (req.is(RowAction::Edit)) open_invoice(s, db, req.id);
+  if (req.is(RowAction::Duplicate)) duplicate_listed_invoice(s, db, req.id);
+  if (req.is(RowAction::Remove)) delete_listed_invoice(s, db, req.id);
+  if (req.is_custom(kReceivePayment)) s.receive_payment_request = req.id;
 }
 
 void invoice_payment_note(const InvoicesScreen& s, Ui& ui) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ui/kit/layout.h"
 #include "ui/kit/probe.h"
@@ -22,11 +23,19 @@ void widen_cell(float start_x, float min_width) {
 }  // namespace
 
 bool begin_grid(const char* id, int columns, const GridLook& look) {
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(look.spacing.x * 0.5f, look.spacing.y * 0.5f));
+  const bool own_padding = look.spacing.x >= 0;
+  if (own_padding) ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(look.spacing.x * 0.5f, look.spacing.y * 0.5f));
   ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX;
   if (look.striped) flags |= ImGuiTableFlags_RowBg;
-  const bool drawn = ImGui::BeginTable(id, columns, flags);
-  ImGui::PopStyleVar();
+  // A table is never wider than the room it is given and squeezes its fitted columns into it;
+  // given the width its columns asked for last frame it keeps them, and the scroll area
+  // around it scrolls instead.
+  float outer_width = 0;
+  if (const ImGuiTable* last = ImGui::TableFindByID(ImGui::GetID(id))) {
+    if (last->ColumnsAutoFitWidth > ImGui::GetContentRegionAvail().x) outer_width = last->ColumnsAutoFitWidth;
+  }
+  const bool drawn = ImGui::BeginTable(id, columns, flags, ImVec2(outer_width, 0));
+  if (own_padding) ImGui::PopStyleVar();
   return drawn;
 }
 
@@ -47,16 +56,50 @@ void head_cell(Ui& ui, std::string_view text, float min_width) {
   grid_header_cell(ui, text);
 }
 
-void text_cell(Ui& ui, std::string_view text_view, float min_width) {
-  next_cell(min_width);
-  ImGui::AlignTextToFramePadding();
-  text(ui, text_view);
+void head_row(Ui& ui, std::initializer_list<std::string_view> heads, float min_width) {
+  next_row();
+  for (std::string_view head : heads) head_cell(ui, head, min_width);
 }
 
-void text_cell(Ui& ui, const StyledText& t, float min_width) {
+void text_cell(Ui& ui, std::string_view text_view, float min_width, float max_width) {
+  text_cell(ui, styled(std::string(text_view)), min_width, max_width);
+}
+
+void text_cell(Ui& ui, const StyledText& t, float min_width, float max_width) {
   next_cell(min_width);
   ImGui::AlignTextToFramePadding();
-  label(ui, t);
+  if (max_width <= 0 || t.wrap || text_size(ui, t).x <= max_width) {
+    label(ui, t);
+    return;
+  }
+  StyledText cut = t;
+  cut.text = fitted_text(ui, t, max_width);
+  label(ui, cut);
+  hover_text(ui, t.text);
+}
+
+std::string fitted_text(const Ui& ui, const StyledText& t, float max_width) {
+  if (text_size(ui, t).x <= max_width) return t.text;
+  static constexpr std::string_view kEllipsis = "…";
+  // The character boundaries: a byte that is not a UTF-8 continuation byte starts one.
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 0; i < t.text.size(); ++i) {
+    if ((static_cast<unsigned char>(t.text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  }
+  StyledText probe = t;
+  auto fits = [&](std::size_t n) {
+    probe.text.assign(t.text, 0, cuts[n]);
+    probe.text += kEllipsis;
+    return text_size(ui, probe).x <= max_width;
+  };
+  // The widths grow with the length: the longest start that fits, by halving.
+  std::size_t lo = 0, hi = cuts.size();
+  while (hi - lo > 1) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid;
+  }
+  return t.text.substr(0, cuts.empty() ? 0 : cuts[lo]) + std::string(kEllipsis);
 }
 
 bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag) {
@@ -79,6 +122,10 @@ bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& 
   record_item(ui, r);
   after_item(ui);
   return changed;
+}
+
+bool money_field(Ui& ui, std::string_view id, double& value, float width, double max) {
+  return number_field(ui, id, value, {.min = 0, .max = max, .speed = 1.0f, .format = "₹ %.2f", .width = width});
 }
 
 std::string format_value(const char* fmt, double value) {

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,9 @@ namespace qv {
 
 struct GridLook {
   bool striped = false;
-  ImVec2 spacing{20, 10};  // the gap between cells; half of it pads each side
+  ImVec2 spacing{20, 10};  // the gap between cells; half of it pads each side; < 0 = the theme's
 };
+inline const ImVec2 kThemeCellSpacing{-1, -1};
 
 // A grid as wide as its columns, so the horizontal scroll area around it scrolls instead of
 // squeezing them. True when it is drawn: then fill it and call end_grid.
@@ -30,9 +32,20 @@ void next_row(float min_height = 0);
 void next_cell(float min_width = 0);
 // A column head (grid_header_cell) in the next cell.
 void head_cell(Ui& ui, std::string_view text, float min_width = 0);
-// A label in the next cell, level with the framed widgets of the row.
-void text_cell(Ui& ui, std::string_view text, float min_width = 0);
-void text_cell(Ui& ui, const StyledText& text, float min_width = 0);
+// The head row: a grid row of one head_cell per text, each column at least `min_width` wide.
+void head_row(Ui& ui, std::initializer_list<std::string_view> heads, float min_width = 0);
+
+// The widest a text cell grows: a longer text is cut with "…" and shows whole as its hover text,
+// so one long name does not widen its column for every row.
+inline constexpr float kCellTextMaxWidth = 320.0f;
+
+// A label in the next cell, level with the framed widgets of the row; cut to `max_width`
+// (0 = never cut).
+void text_cell(Ui& ui, std::string_view text, float min_width = 0, float max_width = kCellTextMaxWidth);
+void text_cell(Ui& ui, const StyledText& text, float min_width = 0, float max_width = kCellTextMaxWidth);
+// The longest start of `text` that, followed by "…", fits in `max_width` in the text's font; the
+// text itself when it fits whole. Cuts only between whole UTF-8 characters.
+[[nodiscard]] std::string fitted_text(const Ui& ui, const StyledText& text, float max_width);
 
 // Calls draw(i) for the rows [0, count) that fall inside the visible area, each in a grid row
 // of `row_height` and an id scope of its index, so a frame costs the same at a hundred rows as
@@ -60,6 +73,12 @@ struct NumberSpec {
 // A number dragged within [min, max] or typed after a plain click; kept in range whichever way
 // it is entered. True when the value changed.
 bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag);
+
+// The largest amount a money field takes.
+inline constexpr double kMaxMoney = 1'000'000'000'000.0;
+// An amount in rupees shown as "₹ 1234.50": dragged by 1 per point or typed, kept within
+// 0 .. `max`. True when the value changed.
+bool money_field(Ui& ui, std::string_view id, double& value, float width = 150, double max = kMaxMoney);
 
 // printf-style formatting into a std::string.
 [[nodiscard]] std::string format_value(const char* fmt, double value);

@@ -59,6 +59,8 @@ struct KitState {
   std::vector<KitScroll> scrolls;
   std::vector<KitButtonLook> looks;
   std::unordered_map<ImGuiID, int> button_ids;  // how often each button id was used this frame
+  // What was open when the screens began to draw (begin_kit_frame); -1 = not marked.
+  int window_depth = -1;
 };
 
 }  // namespace qv

@@ -138,10 +138,11 @@ void end_hscroll(Ui& ui) {
   after_item(ui);
 }
 
-void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_bar) {
+void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_bar, bool horizontal) {
   std::string name(id);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
   if (always_show_bar) flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
+  if (horizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::BeginChild(name.c_str(), ImVec2(0, height), false, flags);
   ImGui::PopStyleVar();

@@ -47,8 +47,10 @@ void separator(Ui& ui);
 // its content (measured on the previous frame). Always pair with end_hscroll.
 void begin_hscroll(Ui& ui, std::string_view id);
 void end_hscroll(Ui& ui);
-// A vertically scrolling area filling the space left (or `height` points) below the cursor.
-void begin_vscroll(Ui& ui, std::string_view id, float height = 0, bool always_show_bar = false);
+// A vertically scrolling area filling the space left (or `height` points) below the cursor;
+// `horizontal` lets it scroll sideways too, with its bar at the visible bottom (wide lists).
+void begin_vscroll(Ui& ui, std::string_view id, float height = 0, bool always_show_bar = false,
+                   bool horizontal = false);
 void end_vscroll(Ui& ui);
 
 // A framed box: fill and stroke painted behind whatever is drawn between begin_box and end_box.

@@ -9,11 +9,14 @@ namespace qv {
 void Probe::begin_frame() {
   current_.clear();
   scopes_.clear();
+  faults_current_.clear();
 }
 
 void Probe::end_frame() {
   last_.swap(current_);
   current_.clear();
+  faults_last_.swap(faults_current_);
+  faults_current_.clear();
 }
 
 void Probe::record(ProbeItem item) { current_.push_back(std::move(item)); }

@@ -68,11 +68,17 @@ class Probe {
     if (!scopes_.empty()) scopes_.pop_back();
   }
   [[nodiscard]] std::string scope_path() const;
+  [[nodiscard]] std::size_t scope_depth() const { return scopes_.size(); }
+
+  // What end_kit_frame found left open in the running frame; faults() has those of the last one.
+  void report_fault(std::string text) { faults_current_.push_back(std::move(text)); }
+  [[nodiscard]] const std::vector<std::string>& faults() const { return faults_last_; }
 
  private:
   std::vector<ProbeItem> current_;
   std::vector<ProbeItem> last_;
   std::vector<std::string> scopes_;
+  std::vector<std::string> faults_current_, faults_last_;
   std::optional<ImGuiID> scroll_target_;
 };
 

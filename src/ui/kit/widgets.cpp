@@ -128,6 +128,17 @@ void hover_text(Ui& ui, std::string_view tooltip) {
 
 // ---- Buttons ----------------------------------------------------------------------------
 
+bool primary_button(Ui& ui, std::string_view label_text, ImVec2 min_size) {
+  ButtonOptions o;
+  o.strong = true;
+  o.min_size = min_size;
+  if (!ui.dark) {
+    o.fill = kAccent;
+    o.text_color = kWhite;
+  }
+  return button(ui, label_text, o);
+}
+
 ImGuiID unique_button_id(Ui& ui, std::string_view label_text) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImGuiID id = window->GetID(label_text.data(), label_text.data() + label_text.size());

@@ -83,6 +83,9 @@ struct ButtonOptions {
 // A button; true on the frame it was clicked (never while disabled).
 bool button(Ui& ui, std::string_view label, const ButtonOptions& options = {});
 bool small_button(Ui& ui, std::string_view label, std::string_view tooltip = {});
+// A form's primary button ("Save"): strong text, at least `min_size`; filled with the accent and
+// captioned in white in the light theme, the theme's idle look in the dark one.
+bool primary_button(Ui& ui, std::string_view label, ImVec2 min_size = {100, 28});
 // The ImGui id of a kit button: the label's id, made unique per window and frame when the same
 // label repeats (rows of "Edit" buttons without an id scope of their own).
 [[nodiscard]] ImGuiID unique_button_id(Ui& ui, std::string_view label);

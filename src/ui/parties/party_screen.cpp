@@ -4,7 +4,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "db/parties.h"
@@ -99,91 +98,10 @@ namespace {
 constexpr const char* kGstinLength = "GSTIN must be 15 characters if provided.";
 constexpr const char* kNoProduct = "— Product —";
 constexpr float kWideField = 360.0f;
-constexpr double kMaxAmount = 1'000'000'000'000.0;
 
 std::string field_id(const PartyScreen& s, const char* name) { return std::string(s.kind->field_prefix) + name; }
 
-std::string rupees(double amount) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
-  return buf;
-}
-
-// A grid of `columns` sized to their contents, as wide as its columns so that the horizontal
-// scroll area around it scrolls instead of squeezing them. `spacing` is the gap between cells
-// (half of it pads each side of a cell); a negative one keeps the theme's padding.
-bool begin_grid(const char* id, int columns, bool striped, ImVec2 spacing) {
-  const bool own_padding = spacing.x >= 0;
-  if (own_padding) ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(spacing.x * 0.5f, spacing.y * 0.5f));
-  ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX;
-  if (striped) flags |= ImGuiTableFlags_RowBg;
-  const bool open = ImGui::BeginTable(id, columns, flags);
-  if (own_padding) ImGui::PopStyleVar();
-  return open;
-}
-
-// A plain cell, level with the text of the fields and buttons beside it.
-void cell_text(Ui& ui, std::string_view text_view) {
-  ImGui::TableNextColumn();
-  ImGui::AlignTextToFramePadding();
-  text(ui, text_view);
-}
-
-// Draws the rows [0, count) that fall inside the visible area, so a frame costs the same for a
-// hundred rows as for a hundred thousand. Row heights must be equal.
-template <class DrawRow>
-void clipped_rows(int count, DrawRow&& draw_row) {
-  ImGuiListClipper clipper;
-  clipper.Begin(count);
-  while (clipper.Step()) {
-    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-      ImGui::TableNextRow();
-      ImGui::PushID(i);
-      draw_row(static_cast<std::size_t>(i));
-      ImGui::PopID();
-    }
-  }
-}
-
-// An amount dragged by 1 per point or typed after a plain click, always shown with 2 decimals
-// and kept within 0 .. 1,000,000,000,000 whichever way it is entered.
-bool amount_drag(Ui& ui, const std::string& id, double& value) {
-  const float width = 150.0f;
-  place_next(ui, ImVec2(width, ImGui::GetFrameHeight()));
-  ImGui::SetNextItemWidth(width);
-  ImGuiIO& io = ImGui::GetIO();
-  const bool click_to_type = io.ConfigDragClickToInputText;
-  io.ConfigDragClickToInputText = true;
-  const double lo = 0.0;
-  const double hi = kMaxAmount;
-  const std::string lbl = "##" + id;
-  const bool changed = ImGui::DragScalar(lbl.c_str(), ImGuiDataType_Double, &value, 1.0f, &lo, &hi, "₹ %.2f",
-                                         ImGuiSliderFlags_AlwaysClamp);
-  io.ConfigDragClickToInputText = click_to_type;
-  char shown[64];
-  std::snprintf(shown, sizeof shown, "₹ %.2f", value);
-  ProbeRecord r;
-  r.kind = "number_field";
-  r.id = id;
-  r.value = shown;
-  r.hand_cursor = false;
-  record_item(ui, r);
-  after_item(ui);
-  return changed;
-}
-
-// The strong "Save" of a form: accent fill with white text in the light theme, the theme's
-// idle button in the dark one.
-bool primary_button(Ui& ui, std::string_view caption) {
-  ButtonOptions o;
-  o.strong = true;
-  o.min_size = ImVec2(100, 28);
-  if (!ui.dark) {
-    o.fill = kAccent;
-    o.text_color = kWhite;
-  }
-  return button(ui, caption, o);
-}
+std::string rupees(double amount) { return format_value("₹%.2f", amount); }
 
 void open_new_party(PartyScreen& s) {
   s.form = Party::make();
@@ -213,110 +131,52 @@ void delete_listed_party(PartyScreen& s, Db& db, Id id) {
   reload_parties(s, db);
 }
 
-void search_bar(PartyScreen& s, Ui& ui, Db& db) {
-  begin_row(ui);
-  text(ui, "Search:");
-  FieldOptions field;
-  field.width = 280;
-  field.hint = "Name, GSTIN, phone, city…";
-  if (text_field(ui, field_id(s, "search"), s.search, field)) reload_parties(s, db);
-  if (button(ui, "Clear")) {
-    s.search.clear();
-    reload_parties(s, db);
-  }
-  end_row(ui);
-}
-
-struct RowRequests {
-  std::optional<Id> edit;
-  std::optional<Id> remove;
-};
-
-void party_row_actions(const PartyScreen& s, Ui& ui, const Party& p, RowRequests& req) {
-  begin_row(ui);
-  if (edit_icon_button(ui, s.kind->edit_tip)) req.edit = p.id;
-  if (delete_icon_button(ui, s.kind->delete_tip)) req.remove = p.id;
-  end_row(ui);
-}
-
-void party_rows(const PartyScreen& s, Ui& ui, RowRequests& req) {
-  ImGui::TableNextRow();
-  for (const char* head : {"S.No.", "Name", "GSTIN", "City", "State", "Phone", "Email", "Actions"}) {
-    head_cell(ui, head, 40.0f);
-  }
-  clipped_rows(static_cast<int>(s.list.size()), [&](std::size_t i) {
-    const Party& p = s.list[i];
-    cell_text(ui, std::to_string(i + 1));
-    cell_text(ui, p.name);
-    cell_text(ui, p.gstin.empty() ? "—" : p.gstin);
-    cell_text(ui, p.city);
-    cell_text(ui, p.state_name);
-    cell_text(ui, p.phone);
-    cell_text(ui, p.email);
-    ImGui::TableNextColumn();
-    party_row_actions(s, ui, p, req);
-  });
-}
-
-void party_list(PartyScreen& s, Ui& ui, RowRequests& req) {
-  begin_hscroll(ui, s.kind->list_area);
-  if (begin_grid(s.kind->list_grid, 8, true, ImVec2(20, 10))) {
-    party_rows(s, ui, req);
-    ImGui::EndTable();
-  }
-  end_hscroll(ui);
-  if (s.list.empty()) text(ui, s.kind->empty_list);
+void party_row(const PartyScreen& s, Ui& ui, const Party& p, std::size_t i, RowRequest& req) {
+  text_cell(ui, std::to_string(i + 1));
+  text_cell(ui, p.name);
+  text_cell(ui, p.gstin.empty() ? "—" : p.gstin);
+  text_cell(ui, p.city);
+  text_cell(ui, p.state_name);
+  text_cell(ui, p.phone);
+  text_cell(ui, p.email);
+  next_cell();
+  edit_delete_actions(ui, s.kind->edit_tip, s.kind->delete_tip, i, p.id, req);
 }
 
 void list_view(PartyScreen& s, Ui& ui, Db& db) {
   const PartyScreenKind& k = *s.kind;
-  bool add = false;
-  page_header(ui, k.title, [&](Ui& area) {
-    primary_action_style(area);
-    ButtonOptions o;
-    o.strong = true;
-    if (button(area, k.add_button, o)) add = true;
-  });
-  // The list below still draws this frame; the form shows from the next one.
-  if (add) open_new_party(s);
-
-  begin_hscroll(ui, k.search_area);
-  search_bar(s, ui, db);
-  end_hscroll(ui);
-
-  const std::string count = std::to_string(s.list.size());
-  strong_text(ui, is_blank(s.search) ? k.total_count + count : "Search results: " + count);
-  show_status_lines(ui, s);
-  space(ui, 8);
-
-  RowRequests req;
-  begin_vscroll(ui, std::string(k.list_area) + "_scroll");
-  party_list(s, ui, req);
-  end_vscroll(ui);
-
-  if (req.edit) open_stored_party(s, db, *req.edit);
-  if (req.remove) delete_listed_party(s, db, *req.remove);
-}
-
-void form_row(Ui& ui, const char* caption) {
-  ImGui::TableNextRow();
-  cell_text(ui, caption);
-  ImGui::TableNextColumn();
+  const std::string search_id = field_id(s, "search");
+  const ListPage page{
+      .title = k.title,
+      .new_button = k.add_button,
+      .search_area = k.search_area,
+      .search_id = search_id,
+      .search_hint = "Name, GSTIN, phone, city…",
+      .total_label = k.total_count,
+      .list_area = k.list_area,
+      .grid_id = k.list_grid,
+      .heads = {"S.No.", "Name", "GSTIN", "City", "State", "Phone", "Email", "Actions"},
+      .column_min = 40.0f,
+      .empty_text = k.empty_list,
+  };
+  const ListSource rows = vector_source(
+      s.list, [&s](Ui& area, const Party& p, std::size_t i, RowRequest& req) { party_row(s, area, p, i, req); });
+  const RowRequest req = list_page(ui, page, s.search, s, rows,
+                                   {.on_new = [&] { open_new_party(s); }, .on_search = [&] { reload_parties(s, db); }});
+  if (req.is(RowAction::Edit)) open_stored_party(s, db, req.id);
+  if (req.is(RowAction::Remove)) delete_listed_party(s, db, req.id);
 }
 
 void single_line(PartyScreen& s, Ui& ui, const char* caption, const char* name, std::string& value, float width,
                  const char* hint = "") {
-  form_row(ui, caption);
   FieldOptions o;
   o.width = width;
   o.hint = hint;
-  text_field(ui, field_id(s, name), value, o);
+  text_row(ui, caption, field_id(s, name), value, o);
 }
 
 void two_lines(PartyScreen& s, Ui& ui, const char* caption, const char* name, std::string& value) {
-  form_row(ui, caption);
-  const float height = ImGui::GetTextLineHeight() * 2 + ImGui::GetStyle().FramePadding.y * 2;
-  multiline_field(ui, field_id(s, name), value, ImVec2(kWideField, height));
+  two_line_row(ui, caption, field_id(s, name), value, kWideField);
 }
 
 void party_form_rows(PartyScreen& s, Ui& ui) {
@@ -344,7 +204,7 @@ void price_entry_row(PartyScreen& s, Db& db, Ui& ui) {
     price_product_picker(ui, s.products, s.price_product_id, s.price_amount);
     end_combo(ui);
   }
-  amount_drag(ui, field_id(s, "price_amount"), s.price_amount);
+  money_field(ui, field_id(s, "price_amount"), s.price_amount, 150);
   if (button(ui, k.set_button)) {
     // The row keeps its product and amount either way; a success leaves an older error alone.
     if (auto done = k.set_price(db, s.form.id, s.price_product_id, s.price_amount); done) {
@@ -358,16 +218,16 @@ void price_entry_row(PartyScreen& s, Db& db, Ui& ui) {
 }
 
 void price_rows(const PartyScreen& s, Ui& ui, std::optional<Id>& removal) {
-  ImGui::TableNextRow();
+  next_row();
   head_cell(ui, "Product", 0);
   head_cell(ui, s.kind->amount_header, 0);
-  ImGui::TableNextColumn();
+  next_cell();
   text(ui, "");
-  clipped_rows(static_cast<int>(s.prices.size()), [&](std::size_t i) {
+  visible_rows(s.prices.size(), 0, [&](std::size_t i) {
     const PartyPrice& pp = s.prices[i];
-    cell_text(ui, pp.product_name);
-    cell_text(ui, rupees(pp.unit_price));
-    ImGui::TableNextColumn();
+    text_cell(ui, pp.product_name);
+    text_cell(ui, rupees(pp.unit_price));
+    next_cell();
     if (delete_icon_button(ui, s.kind->remove_tip)) removal = pp.product_id;
   });
 }
@@ -384,9 +244,9 @@ void prices_section(PartyScreen& s, Db& db, Ui& ui) {
 
   std::optional<Id> removal;
   begin_hscroll(ui, k.prices_area);
-  if (begin_grid(k.prices_grid, 3, true, ImVec2(-1, -1))) {
+  if (begin_grid(k.prices_grid, 3, {.striped = true, .spacing = kThemeCellSpacing})) {
     price_rows(s, ui, removal);
-    ImGui::EndTable();
+    end_grid();
   }
   end_hscroll(ui);
   if (removal) {
@@ -404,9 +264,9 @@ void form_view(PartyScreen& s, Ui& ui, Db& db) {
   show_status_lines(ui, s);
 
   begin_hscroll(ui, k.form_area);
-  if (begin_grid(k.form_grid, 2, false, ImVec2(16, 8))) {
+  if (begin_form(k.form_grid)) {
     party_form_rows(s, ui);
-    ImGui::EndTable();
+    end_form();
   }
   end_hscroll(ui);
 

@@ -5,13 +5,9 @@
 
 #include "db/products.h"
 #include "ui/kit/kit.h"
-#include "ui/products/catalog_widgets.h"
 
 namespace qv {
 namespace {
-
-using catalog::cell;
-using catalog::RowRequests;
 
 constexpr const char* kTopLevel = "— Top level —";
 constexpr const char* kVanished = "Category no longer exists.";
@@ -24,50 +20,29 @@ const Category* find_category(const std::vector<Category>& all, Id id) {
 }
 
 void category_form_rows(ProductsScreen& s, Ui& ui) {
-  catalog::form_row(ui, "Name *");
   FieldOptions name;
   name.width = 240;
   name.hint = "e.g. Electronics";
-  text_field(ui, "cat_name", s.category_draft.name, name);
+  text_row(ui, "Name *", "cat_name", s.category_draft.name, name);
 
-  catalog::form_row(ui, "Parent");
-  if (begin_combo(ui, "cat_parent", parent_picker_text(s.categories, s.category_draft.parent_id), 240)) {
-    parent_category_picker(ui, s.categories, s.category_draft);
-    end_combo(ui);
-  }
+  picker_row(ui, "Parent", "cat_parent", parent_picker_text(s.categories, s.category_draft.parent_id),
+             [&](Ui& pick) { parent_category_picker(pick, s.categories, s.category_draft); }, 240);
 }
 
 void category_form_grid(ProductsScreen& s, Ui& ui) {
-  catalog::GridLook look;
-  look.cell_spacing = ImVec2(12, 8);
-  if (catalog::begin_grid("cat_form", 2, look)) {
+  if (begin_form("cat_form", ImVec2(12, 8))) {
     category_form_rows(s, ui);
-    catalog::end_grid();
+    end_form();
   }
 }
 
-void category_row_actions(Ui& ui, const Category& c, RowRequests& req) {
-  begin_row(ui);
-  if (edit_icon_button(ui, "Edit category")) req.edit = c.id;
-  if (delete_icon_button(ui, "Delete category")) req.remove = c.id;
-  end_row(ui);
-}
-
-void category_rows(const ProductsScreen& s, Ui& ui, RowRequests& req) {
-  catalog::head_row(ui, {"S.No.", "Name", "Level", "Parent", "Actions"}, 0);
-  catalog::visible_rows(s.categories.size(), [&](std::size_t i) {
-    const Category& c = s.categories[i];
-    cell(ui, std::to_string(i + 1));
-    cell(ui, c.name);
-    cell(ui, c.parent_id != 0 ? "Subcategory" : "Category");
-    cell(ui, parent_cell_text(s.categories, c.parent_id));
-    ImGui::TableNextColumn();
-    category_row_actions(ui, c, req);
-  });
-}
-
-void category_list(const ProductsScreen& s, Ui& ui, RowRequests& req) {
-  catalog::list_grid(ui, "category_list", "cat_list", 5, [&] { category_rows(s, ui, req); });
+void category_row(const ProductsScreen& s, Ui& ui, const Category& c, std::size_t i, RowRequest& req) {
+  text_cell(ui, std::to_string(i + 1));
+  text_cell(ui, c.name);
+  text_cell(ui, c.parent_id != 0 ? "Subcategory" : "Category");
+  text_cell(ui, parent_cell_text(s.categories, c.parent_id));
+  next_cell();
+  edit_delete_actions(ui, "Edit category", "Delete category", i, c.id, req);
 }
 
 void delete_listed_category(ProductsScreen& s, Db& db, Id id) {
@@ -122,7 +97,7 @@ void store_category_draft(ProductsScreen& s, Db& db) {
 
 void category_form(ProductsScreen& s, Db& db, Ui& ui) {
   begin_row(ui);
-  const bool save = catalog::primary_button(ui, "Save category");
+  const bool save = primary_button(ui, "Save category");
   const bool clear = button(ui, "Clear form");
   const bool back = button(ui, "Back to products");
   end_row(ui);
@@ -153,16 +128,24 @@ void show_categories(ProductsScreen& s, Ui& ui, Db& db) {
   strong_text(ui, "Total categories: " + std::to_string(s.categories.size()));
   space(ui, 8);
 
-  RowRequests req;
-  begin_vscroll(ui, "category_list_scroll");
-  category_list(s, ui, req);
+  const ListPage list{
+      .list_area = "category_list",
+      .grid_id = "cat_list",
+      .heads = {"S.No.", "Name", "Level", "Parent", "Actions"},
+  };
+  const ListSource rows = vector_source(s.categories, [&s](Ui& area, const Category& c, std::size_t i,
+                                                           RowRequest& req) { category_row(s, area, c, i, req); });
+  begin_vscroll(ui, "category_list_scroll", 0, false, true);
+  push_id_scope(ui, list.list_area);
+  const RowRequest req = list_grid(ui, list, rows);
+  pop_id_scope(ui);
   end_vscroll(ui);
 
-  if (req.edit) {
+  if (req.is(RowAction::Edit)) {
     // Edit copies the listed entry; an id no longer listed changes nothing.
-    if (const Category* c = find_category(s.categories, *req.edit)) s.category_draft = *c;
+    if (const Category* c = find_category(s.categories, req.id)) s.category_draft = *c;
   }
-  if (req.remove) delete_listed_category(s, db, *req.remove);
+  if (req.is(RowAction::Remove)) delete_listed_category(s, db, req.id);
 }
 
 }  // namespace qv

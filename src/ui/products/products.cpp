@@ -2,21 +2,16 @@
 
 #include <imgui.h>
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
 #include "db/products.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
-#include "ui/products/catalog_widgets.h"
 #include "ui/products/categories.h"
 
 namespace qv {
 namespace {
-
-using catalog::cell;
-using catalog::RowRequests;
 
 constexpr Color32 kWarningDark = rgb(180, 80, 40);
 constexpr Color32 kWarningLight = rgb(142, 82, 8);
@@ -25,17 +20,9 @@ constexpr float kWideField = 360.0f;
 
 Color32 warning_color(const Ui& ui) { return ui.dark ? kWarningDark : kWarningLight; }
 
-std::string two_decimals(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
+std::string two_decimals(double v) { return format_value("%.2f", v); }
 
-std::string price_text(const Product& p) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "₹%.2f", p.unit_price);
-  return std::string(buf) + " / " + p.unit;
-}
+std::string price_text(const Product& p) { return format_value("₹%.2f", p.unit_price) + " / " + p.unit; }
 
 std::string category_text(const Product& p) {
   std::string shown = p.subcategory_name.empty() ? p.category_name : p.category_name + " / " + p.subcategory_name;
@@ -82,89 +69,50 @@ void delete_listed_product(ProductsScreen& s, Db& db, Id id) {
 
 // ---- List view ----------------------------------------------------------------------------
 
-void products_header_actions(Ui& ui, bool& categories_clicked, bool& add_clicked) {
-  if (button(ui, "Categories")) categories_clicked = true;
-  ButtonOptions strong;
-  strong.strong = true;
-  if (button(ui, "+ Add Product", strong)) add_clicked = true;
-}
-
-void product_search_bar(ProductsScreen& s, Ui& ui, Db& db) {
-  begin_row(ui);
-  text(ui, "Search:");
-  FieldOptions field;
-  field.width = 280;
-  field.hint = "Name, HSN, barcode…";
-  if (text_field(ui, "prod_search", s.search, field)) reload_products(s, db);
-  if (button(ui, "Clear")) {
-    s.search.clear();
-    reload_products(s, db);
-  }
-  end_row(ui);
-}
-
-void product_row_actions(Ui& ui, const Product& p, RowRequests& req) {
-  begin_row(ui);
-  if (edit_icon_button(ui, "Edit product")) req.edit = p.id;
-  if (delete_icon_button(ui, "Delete product")) req.remove = p.id;
-  end_row(ui);
-}
-
-void product_rows(const ProductsScreen& s, Ui& ui, RowRequests& req) {
-  catalog::head_row(ui,
-                    {"S.No.", "Name", "Category", "Barcode", "Stock / Reorder", "HSN/SAC", "Price / Unit", "GST %",
-                     "Actions"},
-                    55.0f);
-  catalog::visible_rows(s.list.size(), [&](std::size_t i) {
-    const Product& p = s.list[i];
-    const bool low = low_on_stock(p);
-    cell(ui, std::to_string(i + 1));
-    StyledText name = styled(p.name);
-    if (low) name.colored(warning_color(ui));
-    cell(ui, name);
-    cell(ui, category_text(p));
-    cell(ui, p.barcode.empty() ? "—" : p.barcode);
-    StyledText stock = styled(stock_cell_text(p));
-    if (low) stock.colored(warning_color(ui));
-    cell(ui, stock);
-    cell(ui, p.hsn_sac);
-    cell(ui, price_text(p));
-    cell(ui, rate_text(p.gst_rate));
-    ImGui::TableNextColumn();
-    product_row_actions(ui, p, req);
-  });
-}
-
-void product_list(const ProductsScreen& s, Ui& ui, RowRequests& req) {
-  catalog::list_grid(ui, "product_list", "products_grid", 9, [&] { product_rows(s, ui, req); });
-  if (s.list.empty()) text(ui, "No products found.");
+void product_row(Ui& ui, const Product& p, std::size_t i, RowRequest& req) {
+  const bool low = low_on_stock(p);
+  text_cell(ui, std::to_string(i + 1));
+  StyledText name = styled(p.name);
+  if (low) name.colored(warning_color(ui));
+  text_cell(ui, name);
+  text_cell(ui, category_text(p));
+  text_cell(ui, p.barcode.empty() ? "—" : p.barcode);
+  StyledText stock = styled(stock_cell_text(p));
+  if (low) stock.colored(warning_color(ui));
+  text_cell(ui, stock);
+  text_cell(ui, p.hsn_sac);
+  text_cell(ui, price_text(p));
+  text_cell(ui, rate_text(p.gst_rate));
+  next_cell();
+  edit_delete_actions(ui, "Edit product", "Delete product", i, p.id, req);
 }
 
 void list_view(ProductsScreen& s, Ui& ui, Db& db) {
   bool categories_clicked = false;
-  bool add_clicked = false;
-  page_header(ui, "Products & Services",
-              [&](Ui& area) { products_header_actions(area, categories_clicked, add_clicked); });
+  const ListPage page{
+      .title = "Products & Services",
+      .new_button = "+ Add Product",
+      .more_actions = [&](Ui& area) { categories_clicked = button(area, "Categories") || categories_clicked; },
+      .search_area = "product_search",
+      .search_id = "prod_search",
+      .search_hint = "Name, HSN, barcode…",
+      .total_label = "Total products: ",
+      .list_area = "product_list",
+      .grid_id = "products_grid",
+      .heads = {"S.No.", "Name", "Category", "Barcode", "Stock / Reorder", "HSN/SAC", "Price / Unit", "GST %",
+                "Actions"},
+      .column_min = 55.0f,
+      .empty_text = "No products found.",
+  };
   // The rest of this frame still draws the list; the chosen view shows from the next one.
+  const ListPageCalls calls{
+      .on_new = [&] { open_new_product(s, db); },
+      .on_search = [&] { reload_products(s, db); },
+  };
+  const RowRequest req = list_page(ui, page, s.search, s, vector_source(s.list, product_row), calls);
   if (categories_clicked) open_categories(s, db);
-  if (add_clicked) open_new_product(s, db);
-
-  begin_hscroll(ui, "product_search");
-  product_search_bar(s, ui, db);
-  end_hscroll(ui);
-
-  const std::string count = std::to_string(s.list.size());
-  strong_text(ui, is_blank(s.search) ? "Total products: " + count : "Search results: " + count);
-  show_status_lines(ui, s);
-  space(ui, 8);
-
-  RowRequests req;
-  begin_vscroll(ui, "product_list_scroll");
-  product_list(s, ui, req);
-  end_vscroll(ui);
-
-  if (req.edit) open_stored_product(s, db, *req.edit);
-  if (req.remove) delete_listed_product(s, db, *req.remove);
+  if (req.is(RowAction::Edit)) open_stored_product(s, db, req.id);
+  if (req.is(RowAction::Remove)) delete_listed_product(s, db, req.id);
 }
 
 // ---- Product form -------------------------------------------------------------------------
@@ -233,71 +181,60 @@ void product_subcategory_picker(Ui& ui, const std::vector<const Category*>& subs
 
 void reorder_level_field(Ui& ui, Product& form) {
   begin_row(ui);
-  catalog::drag_value(ui, "prod_reorder", form.reorder_level, {0, 1'000'000, 0.5f, "%.3f", 160});
+  number_field(ui, "prod_reorder", form.reorder_level, {0, 1'000'000, 0.5f, "%.3f", 160});
   small_weak_text(ui, "Alert on dashboard when stock ≤ this (0 = off)");
   end_row(ui);
 }
 
 void single_line(Ui& ui, const char* caption, const char* id, std::string& value, float width, const char* hint) {
-  catalog::form_row(ui, caption);
   FieldOptions o;
   o.width = width;
   o.hint = hint;
-  text_field(ui, id, value, o);
+  text_row(ui, caption, id, value, o);
 }
 
 void product_form_rows(ProductsScreen& s, Ui& ui) {
   Product& f = s.form;
   single_line(ui, "Name *", "prod_name", f.name, kWideField, "Product or service name");
 
-  catalog::form_row(ui, "Type");
+  form_row(ui, "Type");
   product_type_radios(ui, f);
 
   // Worked out afresh every frame from the categories read when the form was opened.
   const auto tops = top_level_categories(s.categories);
-  catalog::form_row(ui, "Category");
-  if (begin_combo(ui, "prod_cat", chosen_name(tops, f.category_id), 220)) {
-    product_category_picker(ui, tops, f);
-    end_combo(ui);
-  }
+  picker_row(ui, "Category", "prod_cat", chosen_name(tops, f.category_id),
+             [&](Ui& pick) { product_category_picker(pick, tops, f); });
   const auto subs = subcategories_for(s.categories, f.category_id);
-  catalog::form_row(ui, "Subcategory");
-  if (begin_combo(ui, "prod_subcat", chosen_name(subs, f.subcategory_id), 220)) {
-    product_subcategory_picker(ui, subs, f);
-    end_combo(ui);
-  }
+  picker_row(ui, "Subcategory", "prod_subcat", chosen_name(subs, f.subcategory_id),
+             [&](Ui& pick) { product_subcategory_picker(pick, subs, f); });
 
   single_line(ui, "Barcode", "prod_barcode", f.barcode, 220, "Scan or type barcode");
 
-  catalog::form_row(ui, "Description");
-  const float two_rows = ImGui::GetTextLineHeight() * 2 + ImGui::GetStyle().FramePadding.y * 2;
-  multiline_field(ui, "prod_description", f.description, ImVec2(kWideField, two_rows));
+  two_line_row(ui, "Description", "prod_description", f.description, kWideField);
 
   const bool service = f.item_type == ItemType::Service;
   single_line(ui, service ? "SAC" : "HSN", "prod_hsn", f.hsn_sac, 160, "HSN / SAC code");
   single_line(ui, "Unit", "prod_unit", f.unit, 120, "Nos, Kg, Hrs…");
 
-  catalog::form_row(ui, "Unit Price (₹) *");
-  catalog::drag_value(ui, "prod_price", f.unit_price, {0, 1'000'000'000, 1.0f, "₹ %.2f", 160});
+  form_row(ui, "Unit Price (₹) *");
+  money_field(ui, "prod_price", f.unit_price, 160, 1'000'000'000);
 
-  catalog::form_row(ui, "GST Rate");
+  form_row(ui, "GST Rate");
   gst_rate_combo(ui, "prod_gst", f.gst_rate);
 
   // Services carry no stock: the rows go, the figures stay in the form.
   if (!service) {
-    catalog::form_row(ui, "Stock qty");
-    catalog::drag_value(ui, "prod_stock", f.stock_qty, {-1'000'000, 1'000'000, 0.5f, "%.3f", 160});
-    catalog::form_row(ui, "Reorder level");
+    form_row(ui, "Stock qty");
+    number_field(ui, "prod_stock", f.stock_qty, {-1'000'000, 1'000'000, 0.5f, "%.3f", 160});
+    form_row(ui, "Reorder level");
     reorder_level_field(ui, f);
   }
 }
 
 void product_form_grid(ProductsScreen& s, Ui& ui) {
-  catalog::GridLook look;
-  look.cell_spacing = ImVec2(16, 8);
-  if (catalog::begin_grid("product_form", 2, look)) {
+  if (begin_form("product_form")) {
     product_form_rows(s, ui);
-    catalog::end_grid();
+    end_form();
   }
 }
 
@@ -397,7 +334,7 @@ void store_product_form(ProductsScreen& s, Db& db) {
 
 void save_product_form(ProductsScreen& s, Db& db, Ui& ui) {
   begin_row(ui);
-  const bool save = catalog::primary_button(ui, "Save");
+  const bool save = primary_button(ui, "Save");
   const bool cancel = button(ui, "Cancel");
   end_row(ui);
   if (save) store_product_form(s, db);

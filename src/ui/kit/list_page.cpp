@@ -1,0 +1,87 @@
+#include "ui/kit/list_page.h"
+
+#include <string>
+
+#include "platform/text.h"
+#include "ui/kit/grid.h"
+#include "ui/kit/layout.h"
+#include "ui/kit/shared_widgets.h"
+#include "ui/kit/widgets.h"
+
+namespace qv {
+
+bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_view hint) {
+  bool changed = false;
+  begin_row(ui);
+  text(ui, "Search:");
+  FieldOptions field;
+  field.width = 280;
+  field.hint = std::string(hint);
+  if (text_field(ui, id, search, field)) changed = true;
+  if (button(ui, "Clear")) {
+    search.clear();
+    changed = true;
+  }
+  end_row(ui);
+  return changed;
+}
+
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count) {
+  const std::string n = std::to_string(count);
+  strong_text(ui, is_blank(search) ? std::string(total_label) + n : "Search results: " + n);
+}
+
+RowRequest list_grid(Ui& ui, const ListPage& page, const ListSource& rows) {
+  RowRequest req;
+  const std::string grid(page.grid_id);
+  if (begin_grid(grid.c_str(), static_cast<int>(page.heads.size()), {.striped = true, .spacing = ImVec2(20, 10)})) {
+    next_row();
+    for (std::string_view head : page.heads) head_cell(ui, head, page.column_min);
+    visible_rows(rows.count(), page.row_height, [&](std::size_t i) { rows.draw_row(ui, i, req); });
+    end_grid();
+  }
+  return req;
+}
+
+void edit_delete_actions(Ui& ui, std::string_view edit_tip, std::string_view delete_tip, std::size_t row, Id id,
+                         RowRequest& req) {
+  begin_row(ui);
+  if (edit_icon_button(ui, edit_tip)) req.ask(RowAction::Edit, row, id);
+  if (delete_icon_button(ui, delete_tip)) req.ask(RowAction::Remove, row, id);
+  end_row(ui);
+}
+
+RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLines& status,
+                     const ListSource& rows, const ListPageCalls& calls) {
+  bool add = false;
+  page_header(ui, page.title, [&](Ui& area) {
+    if (page.more_actions) page.more_actions(area);
+    if (page.new_button.empty()) return;
+    ButtonOptions o;
+    o.strong = true;
+    if (button(area, page.new_button, o)) add = true;
+  });
+  if (add && calls.on_new) calls.on_new();
+
+  begin_hscroll(ui, page.search_area);
+  const bool searched = search_row(ui, page.search_id, search, page.search_hint);
+  end_hscroll(ui);
+  if (searched && calls.on_search) calls.on_search();
+
+  count_line(ui, page.total_label, search, rows.count());
+  show_status_lines(ui, status);
+  space(ui, 8);
+
+  // One area scrolls both ways, so its sideways bar stands at the visible bottom, not under the
+  // last row of a long list.
+  const std::string area(page.list_area);
+  begin_vscroll(ui, area + "_scroll", 0, false, true);
+  push_id_scope(ui, area);
+  RowRequest req = list_grid(ui, page, rows);
+  pop_id_scope(ui);
+  if (rows.count() == 0) text(ui, page.empty_text);
+  end_vscroll(ui);
+  return req;
+}
+
+}  // namespace qv

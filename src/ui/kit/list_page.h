@@ -1,0 +1,97 @@
+#pragma once
+// The list view of a screen: the title row with its "+ New" action, the search row, the count
+// line, the status lines and the list itself, drawn only where it is visible, in one area that
+// scrolls both ways so the row actions stay in reach on a small window. The list reads its rows
+// from a ListSource (a vector of records and a paged database query alike); what a row's buttons
+// asked for comes back as one RowRequest, carried out by the screen after the list is drawn.
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/ids.h"
+#include "ui/kit/page_header.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+enum class RowAction { None, Edit, Remove, Duplicate, Custom };
+
+// Which row's which action was clicked in this frame; the last click of the frame wins.
+struct RowRequest {
+  RowAction action = RowAction::None;
+  std::size_t row = 0;  // the row's index in the source
+  Id id = 0;            // the row's record
+  int custom = 0;       // with RowAction::Custom: which of the screen's own actions
+
+  void ask(RowAction a, std::size_t row_index, Id record, int which = 0) {
+    action = a;
+    row = row_index;
+    id = record;
+    custom = which;
+  }
+  [[nodiscard]] bool is(RowAction a) const { return action == a; }
+  [[nodiscard]] bool is_custom(int which) const { return action == RowAction::Custom && custom == which; }
+  explicit operator bool() const { return action != RowAction::None; }
+};
+
+// The rows of a list: how many there are, and how to draw row i's cells (the grid row is
+// already started; draw one cell per column).
+struct ListSource {
+  std::function<std::size_t()> count{};
+  std::function<void(Ui&, std::size_t row, RowRequest&)> draw_row{};
+};
+
+// A source over a vector of records; draw(ui, record, row, request) draws one row.
+template <class Record, class DrawRow>
+[[nodiscard]] ListSource vector_source(const std::vector<Record>& records, DrawRow draw) {
+  return ListSource{
+      [&records] { return records.size(); },
+      [&records, draw](Ui& ui, std::size_t i, RowRequest& req) { draw(ui, records[i], i, req); },
+  };
+}
+
+// The texts and ids of a list page.
+struct ListPage {
+  std::string_view title{};        // "Customers"
+  std::string_view new_button{};   // "+ Add Customer"; empty = none
+  HeaderActions more_actions{};  // added before "+ New", so they stand right of it
+  std::string_view search_area{};  // "customer_search": the search row's scroll area
+  std::string_view search_id{};    // "cust_search"
+  std::string_view search_hint{};  // "Name, GSTIN, phone, city…"
+  std::string_view total_label{};  // "Total customers: " (the count follows)
+  std::string_view list_area{};    // "customer_list": the list's id scope (its scroll area adds "_scroll")
+  std::string_view grid_id{};      // "customers_grid"
+  std::vector<std::string_view> heads{};  // one per column
+  float column_min = 0;          // every column at least this wide
+  float row_height = 0;          // every row at least this high (the clipper needs equal rows)
+  std::string_view empty_text{};   // "No customers found."
+};
+
+// What the page's own widgets do, called while it draws, at the place a user sees it happen:
+// `on_new` right after the header (the list still draws this frame), `on_search` when the
+// search text changed or "Clear" emptied it (re-read the rows before they are drawn).
+struct ListPageCalls {
+  std::function<void()> on_new{};
+  std::function<void()> on_search{};
+};
+
+// Draws the whole list view; returns what the rows asked for.
+[[nodiscard]] RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLines& status,
+                                   const ListSource& rows, const ListPageCalls& calls);
+
+// The parts, for a list view laid out another way.
+// The search row: "Search:", the field (280 points, the hint), "Clear"; true when the text changed.
+bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_view hint);
+// "Search results: {n}" while the trimmed search is not empty, else the total label and n.
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count);
+// The list grid with its head row and the visible rows, in the current area.
+[[nodiscard]] RowRequest list_grid(Ui& ui, const ListPage& page, const ListSource& rows);
+// The edit and delete icon buttons of a row, asking for Edit or Remove of `id`.
+void edit_delete_actions(Ui& ui, std::string_view edit_tip, std::string_view delete_tip, std::size_t row, Id id,
+                         RowRequest& req);
+
+}  // namespace qv
