@@ -65,6 +65,7 @@ TEST(PaymentsInTheShell, ReceivePaymentOnAnInvoiceOpensAReceiptThatSettlesIt) {
   EXPECT_EQ(app.payments.open_documents[0].allocate, 1000.0);
   EXPECT_TRUE(d.shows("Allocated ₹1000.00 of payment ₹1000.00"));
 
+  d.frame(3);  // the new form's areas fit their contents before a user clicks in them
   ASSERT_TRUE(d.click("Save"));
   EXPECT_TRUE(d.shows("Receipt/payment saved."));
   EXPECT_TRUE(d.shows("Total receipts & payments: 2"));

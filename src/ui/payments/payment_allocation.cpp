@@ -54,7 +54,7 @@ void allocation_grid(PaymentsScreen& s, Ui& ui) {
     text_cell(ui, rupee_text(d.grand_total));
     text_cell(ui, rupee_text(d.outstanding));
     next_cell();
-    if (number_field(ui, "alloc_" + d.doc_no, d.allocate, {0, d.outstanding, 10.0f, "₹ %.2f", 140}))
+    if (money_field(ui, "alloc_" + d.doc_no, d.allocate, 140, d.outstanding))
       d.allocate = std::clamp(d.allocate, 0.0, d.outstanding);
     next_cell();
     if (button(ui, "Full")) d.allocate = d.outstanding;
@@ -171,14 +171,7 @@ bool save_payment_form(PaymentsScreen& s, Db& db) {
 
 void payment_form_buttons(Ui& ui, PaymentsScreen& s, Db& db) {
   begin_row(ui);
-  ButtonOptions save;
-  save.strong = true;
-  save.min_size = ImVec2(100, 30);
-  if (!ui.dark) {
-    save.fill = kAccent;
-    save.text_color = kWhite;
-  }
-  const bool save_clicked = button(ui, "Save", save);
+  const bool save_clicked = primary_button(ui, "Save", ImVec2(100, 30));
   const bool cancel_clicked = button(ui, "Cancel");
   end_row(ui);
   if (save_clicked) {

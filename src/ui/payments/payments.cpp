@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -19,7 +18,6 @@ namespace {
 
 // Every list row holds the 32-point icon buttons; all rows are this high, as the clipper needs.
 constexpr float kRowHeight = kMinInteractHeight;
-constexpr double kMaxAmount = 1'000'000'000'000.0;
 
 struct KindChoice {
   const char* text;
@@ -28,47 +26,31 @@ struct KindChoice {
 constexpr std::array<KindChoice, 2> kKindChoices{{{"Receipt (customer)", PaymentKind::Receipt},
                                                   {"Payment (supplier)", PaymentKind::Payment}}};
 
-struct RowRequests {
-  std::optional<Id> edit;
-  std::optional<Id> remove;
-};
-
-void payment_grid(const PaymentsScreen& s, Ui& ui, RowRequests& requests) {
-  if (!begin_grid("pay_grid", 8, {.striped = true, .spacing = ImVec2(20, 10)})) return;
-  next_row();
-  for (const char* head : {"S.No.", "Date", "Type", "Party", "Mode", "Ref", "Amount", "Action"}) head_cell(ui, head);
-  visible_rows(s.list.size(), kRowHeight, [&](std::size_t i) {
-    const Payment& p = s.list[i];
-    text_cell(ui, std::to_string(i + 1));
-    text_cell(ui, ymd(p.entry_date));
-    text_cell(ui, to_text(p.kind));
-    text_cell(ui, p.party_name);
-    text_cell(ui, p.mode);
-    text_cell(ui, p.reference.empty() ? std::string("—") : p.reference);
-    text_cell(ui, rupee_text(p.amount));
-    next_cell();
-    begin_row(ui);
-    if (edit_icon_button(ui, "Edit payment")) requests.edit = p.id;
-    if (delete_icon_button(ui, "Delete payment")) requests.remove = p.id;
-    end_row(ui);
-  });
-  end_grid();
+void payment_row(Ui& ui, const Payment& p, std::size_t i, RowRequest& req) {
+  text_cell(ui, std::to_string(i + 1));
+  text_cell(ui, ymd(p.entry_date));
+  text_cell(ui, to_text(p.kind));
+  text_cell(ui, p.party_name);
+  text_cell(ui, p.mode);
+  text_cell(ui, p.reference.empty() ? std::string("—") : p.reference);
+  text_cell(ui, rupee_text(p.amount));
+  next_cell();
+  edit_delete_actions(ui, "Edit payment", "Delete payment", i, p.id, req);
 }
 
-// Carried out after the whole grid, edit first.
-void apply_row_requests(PaymentsScreen& s, Db& db, const RowRequests& r) {
-  if (r.edit) {
-    auto stored = get_payment(db, *r.edit);
-    if (stored) {
-      s.form = std::move(*stored);
-      reload_open_documents(s, db);
-      s.editing = true;
-    } else {
+// Carried out after the whole grid.
+void apply_row_request(PaymentsScreen& s, Db& db, const RowRequest& r) {
+  if (r.is(RowAction::Edit)) {
+    auto stored = get_payment(db, r.id);
+    if (!stored) {
       s.error = stored.error();
+      return;
     }
-  }
-  if (r.remove) {
-    auto done = delete_payment(db, *r.remove);
+    s.form = std::move(*stored);
+    reload_open_documents(s, db);
+    s.editing = true;
+  } else if (r.is(RowAction::Remove)) {
+    auto done = delete_payment(db, r.id);
     if (!done) {
       s.error = done.error();
       return;
@@ -89,41 +71,24 @@ void start_new_entry(PaymentsScreen& s, Db& db) {
 
 void list_view(PaymentsScreen& s, Ui& ui, Db& db) {
   bool new_requested = false;
-  page_header(ui, "Receipts & payments", [&](Ui& area) {
-    primary_action_style(area);
-    payments_header_actions(area, new_requested);
-  });
-  // The list below still draws this frame; the form shows from the next one.
-  if (new_requested) start_new_entry(s, db);
-
-  begin_hscroll(ui, "payment_search");
-  begin_row(ui);
-  text(ui, "Search:");
-  FieldOptions search;
-  search.width = 260;
-  if (text_field(ui, "pay_search", s.search, search)) reload_payments(s, db);
-  end_row(ui);
-  end_hscroll(ui);
-
-  const std::string count = std::to_string(s.list.size());
-  strong_text(ui, is_blank(s.search) ? "Total receipts & payments: " + count : "Search results: " + count);
-  show_status_lines(ui, s);
-
-  RowRequests requests;
-  begin_vscroll(ui, "payment_rows");
-  begin_hscroll(ui, "payment_list");
-  payment_grid(s, ui, requests);
-  end_hscroll(ui);
-  end_vscroll(ui);
-  apply_row_requests(s, db, requests);
-}
-
-void form_label(Ui& ui, const char* caption) {
-  next_row();
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  text(ui, caption);
-  next_cell();
+  const ListPage page{
+      .title = "Receipts & payments",
+      .more_actions = [&](Ui& area) { payments_header_actions(area, new_requested); },
+      .search_area = "payment_search",
+      .search_id = "pay_search",
+      .total_label = "Total receipts & payments: ",
+      .list_area = "payment_list",
+      .grid_id = "pay_grid",
+      .heads = {"S.No.", "Date", "Type", "Party", "Mode", "Ref", "Amount", "Action"},
+      .row_height = kRowHeight,
+  };
+  const RowRequest req = list_page(ui, page, s.search, s, vector_source(s.list, payment_row),
+                                   {.on_search = [&] { reload_payments(s, db); }});
+  // The list has drawn this frame; the form shows from the next one.
+  if (new_requested)
+    start_new_entry(s, db);
+  else
+    apply_row_request(s, db, req);
 }
 
 // A receipt's allocations name invoices and a payment's purchase bills, so a party of one kind
@@ -150,15 +115,14 @@ void party_row(PaymentsScreen& s, Ui& ui, bool& party_changed) {
     auto it = std::find_if(parties.begin(), parties.end(), [&](const Party& p) { return p.id == *s.form.party_id; });
     if (it != parties.end()) shown = it->name;
   }
-  if (begin_combo(ui, receipt ? "pay_cust" : "pay_sup", shown, 280)) {
-    Party picked;  // stored parties have ids from 1, so an id here means a click
-    party_picker(ui, parties, s.form.party_id.value_or(0), picked);
-    end_combo(ui);
-    if (picked.id != 0) {
-      s.form.party_id = picked.id;
-      s.form.party_name = picked.name;
-      party_changed = true;
-    }
+  Party picked;  // stored parties have ids from 1, so an id here means a click
+  picker_row(
+      ui, "Party *", receipt ? "pay_cust" : "pay_sup", shown,
+      [&](Ui& u) { party_picker(u, parties, s.form.party_id.value_or(0), picked); }, 280);
+  if (picked.id != 0) {
+    s.form.party_id = picked.id;
+    s.form.party_name = picked.name;
+    party_changed = true;
   }
 }
 
@@ -167,30 +131,23 @@ bool form_fields(PaymentsScreen& s, Ui& ui) {
   Payment& f = s.form;
   bool party_changed = false;
   begin_hscroll(ui, "payment_form_fields");
-  if (begin_grid("pay_form", 2, {.striped = false, .spacing = ImVec2(12, 8)})) {
-    form_label(ui, "Type");
+  if (begin_form("pay_form", ImVec2(12, 8))) {
+    form_row(ui, "Type");
     kind_row(s, ui, party_changed);
-    form_label(ui, "Date");
+    form_row(ui, "Date");
     date_field(ui, "pay_date", f.entry_date, 120);
-    form_label(ui, "Party *");
     party_row(s, ui, party_changed);
-    form_label(ui, "Amount *");
-    number_field(ui, "pay_amount", f.amount, {0, kMaxAmount, 10.0f, "₹ %.2f", 160});
-    form_label(ui, "Mode");
-    if (begin_combo(ui, "pay_mode", f.mode, kDefaultComboWidth)) {
-      payment_mode_picker(ui, f.mode);
-      end_combo(ui);
-    }
-    form_label(ui, "Reference");
+    form_row(ui, "Amount *");
+    money_field(ui, "pay_amount", f.amount, 160);
+    picker_row(ui, "Mode", "pay_mode", f.mode, [&](Ui& u) { payment_mode_picker(u, f.mode); });
     FieldOptions reference;
     reference.width = 220;
     reference.hint = "Cheque no / UTR…";
-    text_field(ui, "pay_ref", f.reference, reference);
-    form_label(ui, "Notes");
+    text_row(ui, "Reference", "pay_ref", f.reference, reference);
     FieldOptions notes;
     notes.width = 320;
-    text_field(ui, "pay_notes", f.notes, notes);
-    end_grid();
+    text_row(ui, "Notes", "pay_notes", f.notes, notes);
+    end_form();
   }
   end_hscroll(ui);
   return party_changed;
