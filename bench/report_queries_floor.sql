@@ -30,6 +30,26 @@ SELECT p.id, p.name, p.description, p.hsn_sac, p.unit, p.unit_price, p.gst_rate,
 -- @ BM_recent_invoices/-1
 SELECT * FROM invoices ORDER BY invoice_date DESC, id DESC;
 
+-- @ BM_ReloadDashboard
+SELECT (SELECT COUNT(*) FROM customers), (SELECT COUNT(*) FROM products), (SELECT COUNT(*) FROM invoices),
+       (SELECT COUNT(*) FROM invoices WHERE status = 'Draft'), (SELECT COUNT(*) FROM suppliers),
+       (SELECT COUNT(*) FROM purchase_bills),
+       (SELECT total(grand_total) FROM invoices WHERE status = 'Finalized' AND invoice_date >= '2025-12' AND invoice_date < '2025-13'),
+       (SELECT total(cgst_total + sgst_total + igst_total) FROM invoices WHERE status = 'Finalized' AND invoice_date >= '2025-12' AND invoice_date < '2025-13'),
+       (SELECT total(grand_total) FROM purchase_bills WHERE status = 'Finalized' AND bill_date >= '2025-12' AND bill_date < '2025-13'),
+       (SELECT COUNT(*) FROM products WHERE item_type != 'service' AND reorder_level > 0 AND stock_qty <= reorder_level);
+SELECT * FROM invoices ORDER BY invoice_date DESC, id DESC LIMIT 50;
+SELECT p.id, p.name, p.description, p.hsn_sac, p.unit, p.unit_price, p.gst_rate, p.is_service, p.item_type, p.barcode,
+       p.category_id, p.subcategory_id, c.name, s.name, p.stock_qty, p.reorder_level
+  FROM products p LEFT JOIN categories c ON c.id = p.category_id LEFT JOIN categories s ON s.id = p.subcategory_id
+ WHERE p.item_type != 'service' AND p.reorder_level > 0 AND p.stock_qty <= p.reorder_level
+ ORDER BY p.stock_qty, p.name COLLATE NOCASE LIMIT 12;
+SELECT substr(invoice_date, 1, 7), 'sales', total(grand_total) FROM invoices
+ WHERE status = 'Finalized' AND invoice_date >= '2025-07-01' AND invoice_date < '2026-01' GROUP BY 1
+UNION ALL
+SELECT substr(bill_date, 1, 7), 'purchases', total(grand_total) FROM purchase_bills
+ WHERE status = 'Finalized' AND bill_date >= '2025-07-01' AND bill_date < '2026-01' GROUP BY 1;
+
 -- @ BM_cash_bank_book_month
 WITH moves(d, t, n, party, mode, txt, inflow, outflow) AS (
   SELECT entry_date, kind, id, party_name, mode, CASE WHEN notes = '' THEN reference ELSE notes END,

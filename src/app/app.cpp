@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <string>
 #include <utility>
 
 #include "app/branding.h"
@@ -74,6 +75,10 @@ App App::make(CreationContext& context) {
   // The theme comes first: every start looks the same, dark, whatever was used last time.
   apply_theme(ImGui::GetStyle(), true);
 
+  // One program per book: a second start stops here, before it touches the file.
+  auto lock = lock_book();
+  if (!lock) fail_database_open(lock.error());
+  app.book_lock = std::move(*lock);
   auto db = open_database();
   if (!db) fail_database_open(db.error());
   app.db = std::move(*db);
@@ -95,6 +100,15 @@ std::unique_ptr<App> create_app(CreationContext& context) { return std::make_uni
 
 void App::update(Ui& ui) {
   ui.dark = dark_mode;
+
+  // A restored book replaces every screen's state before anything is drawn, so no open form
+  // or list still holding ids of the old book can save over the restored rows. The settings
+  // screen keeps the message that says the restore happened.
+  if (std::exchange(settings.book_restored, false)) {
+    const std::string said = settings.flash;
+    for (const Screen s : all_screens()) screen_row(s).make(*this);
+    settings.flash = said;
+  }
 
   // Requests a screen left for another one in the previous frame are taken here, before
   // anything is drawn, in a fixed order (the last one that changes `screen` decides): a
@@ -131,6 +145,27 @@ void App::update(Ui& ui) {
 
 namespace {
 
+// The dashboard's choice, carried out after the dashboard was drawn; the new screen shows from
+// the next frame on. Customers and Products are shown with the data they had.
+void carry_out(App& a, const DashboardAction& action) {
+  switch (action.kind) {
+    case DashboardAction::Kind::NewInvoice:
+      new_invoice(a.invoices, a.db);
+      a.screen = Screen::SalesInvoices;
+      return;
+    case DashboardAction::Kind::OpenInvoice:
+      open_invoice(a.invoices, a.db, action.invoice_id);
+      a.screen = Screen::SalesInvoices;
+      return;
+    case DashboardAction::Kind::Customers:
+      a.screen = Screen::Customers;
+      return;
+    case DashboardAction::Kind::Products:
+      a.screen = Screen::ProductsServices;
+      return;
+  }
+}
+
 // A screen not built yet: its placeholder state, page and load count.
 template <PendingScreen App::*state, Screen screen>
 constexpr ScreenRow pending_row() {
@@ -140,11 +175,17 @@ constexpr ScreenRow pending_row() {
 }
 
 constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
-    {Screen::Dashboard, [](App& a) { a.dashboard = make_pending_screen(Screen::Dashboard); },
-     [](App& a, Ui& ui) {
-       page_scroll(ui, "dashboard_page_scroll", [&] { show_pending_screen(a.dashboard, ui); });
+    {Screen::Dashboard,
+     [](App& a) {
+       a.dashboard = DashboardScreen{};
+       reload_dashboard(a.dashboard, a.db);
      },
-     [](App& a) { reload_pending_screen(a.dashboard); }},
+     [](App& a, Ui& ui) {
+       std::optional<DashboardAction> action;
+       page_scroll(ui, "dashboard_page_scroll", [&] { action = show_dashboard(a.dashboard, ui, a.db); });
+       if (action) carry_out(a, *action);
+     },
+     [](App& a) { reload_dashboard(a.dashboard, a.db); }},
     {Screen::SalesInvoices, [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
      [](App& a, Ui& ui) {
        show_invoices(a.invoices, ui, a.db);
@@ -199,18 +240,18 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
     {Screen::PartyLedger, [](App& a) { a.outstanding = OutstandingScreen(a.db); },
      [](App& a, Ui& ui) { show_outstanding(a.outstanding, ui, a.db); },
      [](App& a) { reload_outstanding(a.outstanding, a.db); }},
-    {Screen::Reports, [](App& a) { a.reports = make_pending_screen(Screen::Reports); },
-     [](App& a, Ui& ui) {
-       page_scroll(ui, "reports_page_scroll", [&] { show_pending_screen(a.reports, ui); });
-     },
-     [](App& a) { reload_pending_screen(a.reports); }},
+    {Screen::Reports, [](App& a) { a.reports = ReportsScreen::make(a.db); },
+     [](App& a, Ui& ui) { page_scroll(ui, "reports_page_scroll", [&] { show_reports(a.reports, ui, a.db); }); },
+     [](App& a) { reload_reports(a.reports, a.db); }},
     // The export screen holds no loaded data: "↻ Refresh" reloads nothing.
     {Screen::Export, [](App& a) { a.export_view = ExportScreen::make(); },
      [](App& a, Ui& ui) {
        page_scroll(ui, "export_page_scroll", [&] { show_export(a.export_view, ui, a.db); });
      },
      [](App&) {}},
-    pending_row<&App::settings, Screen::Settings>(),
+    {Screen::Settings, [](App& a) { a.settings = SettingsScreen(a.db); },
+     [](App& a, Ui& ui) { show_settings(a.settings, ui, a.db); },
+     [](App& a) { reload_settings(a.settings, a.db); }},
 }};
 
 consteval bool table_in_screen_order() {

@@ -7,9 +7,11 @@
 #include "app/pending_screen.h"
 #include "app/screen.h"
 #include "db/sqlite.h"
+#include "platform/file_lock.h"
 #include "ui/kit/textures.h"
 #include "ui/cash_book/cash_book.h"
 #include "ui/customers/customers.h"
+#include "ui/dashboard/dashboard.h"
 #include "ui/export/export_screen.h"
 #include "ui/expenses/expenses.h"
 #include "ui/invoices/invoices_screen.h"
@@ -17,6 +19,8 @@
 #include "ui/outstanding/outstanding.h"
 #include "ui/payments/payments.h"
 #include "ui/products/products.h"
+#include "ui/reports/reports.h"
+#include "ui/settings/settings_screen.h"
 #include "ui/suppliers/suppliers.h"
 
 namespace qv {
@@ -28,6 +32,9 @@ struct CreationContext {
 };
 
 struct App {
+  // The hold on the book for as long as the program runs; declared first, so it is let go
+  // only after the connection has closed.
+  FileLock book_lock;
   Db db;
   Screen screen = Screen::Dashboard;
   bool dark_mode = true;
@@ -36,7 +43,7 @@ struct App {
   Texture wordmark_dark;
 
   // One state per screen, in Screen order; each has its row in the screen table (app.cpp).
-  PendingScreen dashboard;
+  DashboardScreen dashboard;
   InvoicesScreen invoices;
   PendingScreen quotations;
   PendingScreen challans;
@@ -52,11 +59,12 @@ struct App {
   ExpensesScreen expenses;
   CashBookScreen cash_book;
   OutstandingScreen outstanding;
-  PendingScreen reports;
+  ReportsScreen reports;
   ExportScreen export_view;
-  PendingScreen settings;
+  SettingsScreen settings;
 
-  // Applies the dark theme, opens the database (a failure ends the program: status 101),
+  // Applies the dark theme, takes the book's lock and opens the database (a failure of
+  // either, such as the book being open in another window, ends the program: status 101),
   // uploads the icon and the light and dark wordmarks, builds every screen state in Screen
   // order (each loading its data) and starts on the Dashboard in the dark theme.
   [[nodiscard]] static App make(CreationContext& context);

@@ -50,16 +50,19 @@ void remove_other_logos(const fs::path& dir, const fs::path& keep) {
   }
 }
 
-// The k-th name tried for an attachment: the file's own name, then stem_HHMMSS.ext, then
-// stem_HHMMSS_2.ext, stem_HHMMSS_3.ext, ...
+// The longest file name the common file systems take, in bytes.
+constexpr std::size_t kMaxNameBytes = 255;
+
+// The k-th name tried for the stored copy: the file's own name in portable form, then
+// stem_HHMMSS.ext, then stem_HHMMSS_2.ext, stem_HHMMSS_3.ext, ...; the stem is shortened so
+// that the name with its suffix still fits.
 std::string candidate_name(const std::string& name, const std::string& time, int k) {
-  if (k == 0) return name;
-  fs::path p(name);
-  std::string stem = p.stem().string();
+  std::string suffix = k == 0 ? "" : "_" + time + (k > 1 ? "_" + std::to_string(k) : "");
+  std::string fitted = portable_file_name(name, "attachment.bin", kMaxNameBytes - suffix.size());
+  if (suffix.empty()) return fitted;
+  fs::path p(fitted);
   std::string ext = p.extension().string();
-  std::string out = stem + "_" + time;
-  if (k > 1) out += "_" + std::to_string(k);
-  return out + ext;
+  return fitted.substr(0, fitted.size() - ext.size()) + suffix + ext;
 }
 
 }  // namespace
@@ -112,7 +115,7 @@ Result<Attachment> add_attachment(Db& db, std::string_view doc_kind, int64_t doc
   Attachment a;
   a.doc_kind = std::string(doc_kind);
   a.doc_id = doc_id;
-  a.file_name = stored_name;
+  a.file_name = name;  // what the user chose; only the stored copy is renamed
   a.file_path = target.string();
   auto inserted = db.execute(
       "INSERT INTO document_attachments (doc_kind, doc_id, file_name, file_path) VALUES (?1,?2,?3,?4)", a.doc_kind,

@@ -20,8 +20,11 @@ namespace qv {
 [[nodiscard]] Result<std::string> store_logo(Db& db, const std::filesystem::path& chosen);
 
 // Copies the chosen file to attachments/<kind>/<doc_id>/ in the data folder and records it.
-// The copy keeps the file's (safe) name, or stem_HHMMSS.ext when that is taken, with a
-// counter after it when even that is taken; no existing file is ever replaced. Only the kinds
+// The record's file_name is the chosen file's own name (control and bidirectional characters
+// removed); the copy is stored under that name in a portable form (no <>:"|?*, trailing dot
+// or space, or device name; at most 255 bytes), or stem_HHMMSS.ext when that is taken, with a
+// counter after it when even that is taken, the stem shortened to fit; no existing file is
+// ever replaced. Only the kinds
 // "invoice" and "purchase" are accepted. When the row cannot be written the copy is removed.
 [[nodiscard]] Result<Attachment> add_attachment(Db& db, std::string_view doc_kind, int64_t doc_id,
                                                 const std::filesystem::path& chosen);

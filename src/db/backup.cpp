@@ -1,10 +1,16 @@
 #include "db/backup.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include "db/database.h"
+#include "db/schema.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/documents.h"
@@ -80,16 +86,172 @@ Result<void> check_book_file(const fs::path& p) {
   return {};
 }
 
-// VACUUM INTO a new file (the path bound, never quoted into the statement), then read it back;
-// a copy that fails the check is removed. The error is the bare reason.
+// Removes a temporary database with whatever companions SQLite left beside it.
+void remove_with_companions(const fs::path& p) {
+  std::error_code ec;
+  fs::remove(p, ec);
+  for (const char* tail : {"-wal", "-shm", "-journal"}) fs::remove(p.string() + tail, ec);
+}
+
+constexpr const char* kExists = "output file already exists";
+
+// VACUUM INTO a temporary name beside the target (the path bound, never quoted into the
+// statement), read the copy back, flush it, and only then give it the target's name, which
+// must still be free, and flush the folder: a kill at any moment leaves either no file under
+// the target's name or a complete, checked one. The error is the bare reason.
 Result<void> write_checked_copy(Db& db, const fs::path& target) {
-  QV_CHECK(db.execute("VACUUM INTO ?1", target.string()));
-  auto checked = check_book_file(target);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(target, ec))) return fail(kExists);
+  fs::path tmp = temp_path_beside(target);
+  auto written = db.execute("VACUUM INTO ?1", tmp.string());
+  if (!written) {
+    remove_with_companions(tmp);
+    return fail(written.error());
+  }
+  auto checked = check_book_file(tmp);
   if (!checked) {
-    std::error_code ec;
-    fs::remove(target, ec);
+    remove_with_companions(tmp);
     return fail("the written copy does not read back: " + checked.error());
   }
+  if (auto synced = sync_path(tmp)) {
+    remove_with_companions(tmp);
+    return fail(synced.message());
+  }
+  if (auto moved = rename_no_replace(tmp, target)) {
+    remove_with_companions(tmp);
+    return fail(moved == std::errc::file_exists ? std::string(kExists) : moved.message());
+  }
+  (void)sync_path(target.parent_path());
+  return {};
+}
+
+// The SQLite header of a chosen file, read before anything is copied: the magic text, a
+// page size SQLite can write, and a file size that is whole pages and, when the header's
+// page count is current, exactly that many. A 2 GB file of zeros or a header glued to
+// gigabytes of something else is refused after reading 100 bytes.
+Result<void> check_header(const fs::path& chosen) {
+  std::error_code ec;
+  if (fs::is_directory(chosen, ec))
+    return fail("Restore copy failed: " + std::make_error_code(std::errc::is_a_directory).message());
+  const auto size = fs::file_size(chosen, ec);
+  if (ec) return fail("Restore copy failed: " + ec.message());
+  std::ifstream in(chosen, std::ios::binary);
+  std::array<unsigned char, 100> h{};
+  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return fail(kNotABackup);
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+  if (std::memcmp(h.data(), kMagic, sizeof kMagic) != 0) return fail(kNotABackup);
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+           std::uint32_t{h[at + 3]};
+  };
+  std::uint32_t page = (std::uint32_t{h[16]} << 8) | h[17];
+  if (page == 1) page = 65536;
+  if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return fail(kNotABackup);
+  if (size < page || size % page != 0) return fail(kNotABackup);
+  const std::uint32_t pages = be32(28);
+  const bool count_current = pages != 0 && be32(24) == be32(92);
+  if (count_current && std::uint64_t{pages} * page != size) return fail(kNotABackup);
+  return {};
+}
+
+bool means_not_a_database(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_NOMEM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return false;
+    default: return true;
+  }
+}
+
+// Copies the chosen file into `target` through SQLite from a read-only connection, so that
+// what its "-wal" holds committed comes along and the result is one clean file; nothing in
+// the chosen file's schema runs.
+Result<void> copy_through_sqlite(const fs::path& chosen, const fs::path& target) {
+  auto source = Db::open_read_only(chosen.string());
+  if (!source) return fail(kNotABackup);
+  std::string error;
+  if (auto set = source->exec_batch("PRAGMA trusted_schema = OFF;"); !set) {
+    error = set.error();
+  } else if (auto copied = source->execute("VACUUM INTO ?1", target.string()); !copied) {
+    error = copied.error();
+  } else {
+    return {};
+  }
+  if (means_not_a_database(sqlite3_errcode(source->raw()))) return fail(kNotABackup);
+  return fail("Restore copy failed: " + error);
+}
+
+using SchemaRows = std::set<std::string>;
+
+// The triggers and views of a connection, as "type|name|sql" lines.
+Result<SchemaRows> triggers_and_views(Db& db) {
+  QV_TRY(st, db.prepare("SELECT type || '|' || name || '|' || COALESCE(sql, '') FROM sqlite_master "
+                        "WHERE type IN ('trigger', 'view')"));
+  SchemaRows out;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(line, row.col_text(0));
+    out.insert(std::move(line));
+    return {};
+  }));
+  return out;
+}
+
+// Every "table|column" of a connection's own tables.
+Result<SchemaRows> table_columns(Db& db) {
+  QV_TRY(st, db.prepare("SELECT m.name || '|' || c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+                        "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+  SchemaRows out;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(line, row.col_text(0));
+    out.insert(std::move(line));
+    return {};
+  }));
+  return out;
+}
+
+// What the program itself creates: the schema procedure run on an empty database.
+Result<void> reference_schema(SchemaRows& objects, SchemaRows& columns) {
+  QV_TRY(ref, Db::open(":memory:"));
+  QV_CHECK(ref.exec_batch("PRAGMA foreign_keys = ON;"));
+  QV_CHECK(init_schema(ref));
+  QV_TRY(o, triggers_and_views(ref));
+  QV_TRY(c, table_columns(ref));
+  objects = std::move(o);
+  columns = std::move(c);
+  return {};
+}
+
+// Whether the copy is a book this program can use, judged with its schema distrusted: sound
+// pages, a business table, no trigger or view the program did not create (checked before anything is written
+// to it, so none can fire), then the schema procedure, after which every table holds every
+// column the program reads and no row breaks a foreign key. The copy is brought up to date
+// in the process. The error is the reason (the caller words it).
+Result<void> check_restore_copy(const fs::path& copy_path) {
+  SchemaRows ours, our_columns;
+  QV_CHECK(reference_schema(ours, our_columns));
+  QV_TRY(copy, Db::open(copy_path.string()));
+  QV_CHECK(copy.exec_batch("PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = ON;"));
+  std::string verdict;
+  QV_CHECK(first_text(copy.raw(), "PRAGMA quick_check", verdict));
+  if (verdict != "ok") return fail(verdict);
+  std::string has_business;
+  QV_CHECK(first_text(copy.raw(), "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'business'",
+                      has_business));
+  if (has_business != "1") return fail("no business table");
+  QV_TRY(objects, triggers_and_views(copy));
+  for (const auto& o : objects)
+    if (!ours.contains(o)) return fail("foreign " + o.substr(0, o.find('|')));
+  QV_CHECK(init_schema(copy));
+  QV_TRY(columns, table_columns(copy));
+  for (const auto& c : our_columns)
+    if (!columns.contains(c)) return fail("missing column " + c);
+  QV_TRY(st, copy.prepare("PRAGMA foreign_key_check"));
+  QV_TRY(broken, st.step());
+  if (broken) return fail("a row breaks a foreign key");
   return {};
 }
 
@@ -121,6 +283,7 @@ Result<void> install_book(Db& db, const fs::path& copy, const fs::path& live, bo
   auto moved = replace_file(copy, live);
   if (!moved) return fail("Restore copy failed: " + moved.error());
   replaced = true;
+  (void)sync_path(live.parent_path());
   QV_TRY(fresh, Db::open(live.string()));
   auto ready = prepare_connection(fresh);
   if (!ready) {
@@ -154,8 +317,7 @@ Result<void> reopen_previous(Db& db, const fs::path& safety, const fs::path& liv
 struct TempFile {
   fs::path path;
   ~TempFile() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove(path, ec);
+    if (!path.empty()) remove_with_companions(path);
   }
 };
 
@@ -182,11 +344,14 @@ Result<void> restore_backup(Db& db, const fs::path& chosen) {
   QV_TRY(live, database_path());
   if (fs::equivalent(chosen, live, ec)) return fail(kLiveFile);
 
-  // The check reads the very bytes that will replace the book, in our own folder.
-  auto copied = copy_to_temp_beside(chosen, live);
-  if (!copied) return fail("Restore copy failed: " + copied.error());
-  TempFile copy{*copied};
-  if (!check_book_file(copy.path)) return fail(kNotABackup);
+  QV_CHECK(check_header(chosen));
+
+  // The check reads the very copy that will replace the book, in our own folder, under a
+  // temporary name that the next start removes should the program be killed meanwhile.
+  TempFile copy{temp_path_beside(live)};
+  QV_CHECK(copy_through_sqlite(chosen, copy.path));
+  if (!check_restore_copy(copy.path)) return fail(kNotABackup);
+  if (auto synced = sync_path(copy.path)) return fail("Restore copy failed: " + synced.message());
 
   auto safety = write_safety_copy(db);
   if (!safety) return fail("Could not save a safety copy of the current data: " + safety.error());

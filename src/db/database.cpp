@@ -1,6 +1,8 @@
 #include "db/database.h"
 
+#include "db/backup.h"
 #include "db/schema.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 
 namespace qv {
@@ -21,14 +23,31 @@ std::string database_path_text() {
   return p ? p->string() : std::string("(unknown)");
 }
 
+Result<FileLock> lock_book() {
+  QV_TRY(path, database_path());
+  QV_CHECK(create_folders(path.parent_path()));
+  FileLock lock;
+  std::string error;
+  switch (FileLock::try_lock(path.string() + ".lock", lock, error)) {
+    case FileLock::Outcome::Locked: return lock;
+    case FileLock::Outcome::HeldElsewhere: return fail(kBookInUse);
+    case FileLock::Outcome::Failed: break;
+  }
+  return fail(error);
+}
+
 Result<void> prepare_connection(Db& db) {
-  QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
+  // trusted_schema off: a view or trigger in the file may not call functions with side
+  // effects, whoever wrote the file.
+  QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON; PRAGMA trusted_schema = OFF; PRAGMA journal_mode = WAL;"));
   return init_schema(db);
 }
 
 Result<Db> open_database() {
   QV_TRY(path, database_path());
   QV_CHECK(create_folders(path.parent_path()));
+  remove_temp_files(path.parent_path());
+  if (auto backups = backup_folder()) remove_temp_files(*backups);
   QV_TRY(db, Db::open(path.string()));
   auto ready = prepare_connection(db);
   if (!ready) {

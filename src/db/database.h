@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/sqlite.h"
+#include "platform/file_lock.h"
 
 namespace qv {
 
@@ -14,12 +15,21 @@ namespace qv {
 // The path for display, or "(unknown)".
 [[nodiscard]] std::string database_path_text();
 
+// The text of a start on a book another running program holds.
+inline constexpr const char* kBookInUse = "the book is already open in another Quorvanest window.";
+
+// Takes the program's hold on its book: an exclusive lock on "quorvanest.db.lock" beside the
+// database, kept until the returned lock is dropped (the process ends). Creates the data
+// folder. Fails with kBookInUse when another process holds it.
+[[nodiscard]] Result<FileLock> lock_book();
+
 // Runs the pragmas and the schema procedure on an open connection (used at open and after
 // a restore).
 [[nodiscard]] Result<void> prepare_connection(Db& db);
 
-// Resolves the path, creates its folder, opens the file, sets the pragmas and brings the
-// schema up to date.
+// Resolves the path, creates its folder, removes the temporary copies a killed backup or
+// restore left in the data and backups folders, opens the file, sets the pragmas and brings
+// the schema up to date. The program calls it only while it holds lock_book().
 [[nodiscard]] Result<Db> open_database();
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "db/number_checks.h"
 #include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
@@ -64,6 +65,7 @@ Result<int64_t> save_expense(Db& db, Expense& e) {
   e.normalise_amounts();
   if (is_blank(e.category)) return fail("Category is required.");
   if (!(e.total > 0)) return fail("Expense amount must be greater than zero.");
+  QV_CHECK(check_number("Expense amount", e.total));
   const std::string date = ymd(e.expense_date);
   if (e.id != 0) {
     QV_TRY(changed, db.execute("UPDATE expenses SET expense_date=?1, category=?2, description=?3, vendor_name=?4, "

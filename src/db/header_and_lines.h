@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/document_lines.h"
+#include "db/number_checks.h"
 #include "db/sqlite.h"
 
 namespace qv::detail {
@@ -25,6 +26,7 @@ template <class Kind, class Doc>
 Result<Id> save_header_and_lines(Db& db, Doc& doc) {
   Doc before = doc;
   auto saved = [&]() -> Result<Id> {
+    QV_CHECK(check_document_numbers(doc));
     Kind::prepare(doc);
     QV_TRY(txn, Txn::begin(db));
     const bool update = doc.id != 0;

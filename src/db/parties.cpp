@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "db/number_checks.h"
+
 namespace qv {
 namespace {
 
@@ -105,6 +107,7 @@ Result<void> set_party_price(Db& db, PartyKind kind, int64_t party_id, int64_t p
   const PartyTables& t = tables(kind);
   if (party_id <= 0 || product_id <= 0) return fail(t.missing_ids);
   if (price < 0) return fail("Price cannot be negative.");
+  QV_CHECK(check_number("Price", price));
   QV_CHECK(db.execute(std::string("INSERT INTO ") + t.price_table + " (" + t.party_column +
                           ", product_id, unit_price) VALUES (?1,?2,?3) ON CONFLICT(" + t.party_column +
                           ", product_id) DO UPDATE SET unit_price = excluded.unit_price",

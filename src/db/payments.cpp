@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "db/number_checks.h"
 #include "platform/dates.h"
 #include "platform/text.h"
 
@@ -114,6 +115,9 @@ Result<std::vector<Payment>> list_payments(Db& db, std::string_view search) {
 Result<int64_t> save_payment(Db& db, const Payment& p) {
   if (is_blank(p.party_name)) return fail("Select a party.");
   if (!(p.amount > 0)) return fail("Amount must be greater than zero.");
+  QV_CHECK(check_number("Amount", p.amount));
+  for (std::size_t i = 0; i < p.allocations.size(); ++i)
+    QV_CHECK(check_number("Allocation " + std::to_string(i + 1), p.allocations[i].amount));
   // Only the allocations that will be stored count: a negative one must not make room for more.
   double allocated = 0;
   for (const auto& a : p.allocations) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "db/number_checks.h"
 #include "db/stock.h"
 #include "platform/text.h"
 
@@ -69,7 +70,11 @@ Result<std::optional<Product>> find_product_by_barcode(Db& db, std::string_view 
   return std::optional<Product>{std::move(p)};
 }
 
-Result<int64_t> save_product(Db& db, const Product& p) {
+Result<int64_t> save_product(Db& db, const Product& p, StockQty stock) {
+  QV_CHECK(check_number("Price", p.unit_price));
+  QV_CHECK(check_number("GST rate", p.gst_rate));
+  QV_CHECK(check_number("Stock quantity", p.stock_qty));
+  QV_CHECK(check_number("Reorder level", p.reorder_level));
   const std::string barcode = trim(p.barcode);
   const bool service = p.item_type == ItemType::Service;
   const std::string_view type_text = to_text(p.item_type);
@@ -90,8 +95,8 @@ Result<int64_t> save_product(Db& db, const Product& p) {
                         barcode, p.category_id, p.subcategory_id, p.reorder_level));
     id = db.last_insert_rowid();
   }
-  // The total follows the movements; a different one asked for moves through the stock.
-  QV_CHECK(set_stock_total(db, id, p.stock_qty));
+  // The total follows the movements; an opening stock or a typed total moves through them.
+  if (p.id == 0 || stock == StockQty::Typed) QV_CHECK(set_stock_total(db, id, p.stock_qty));
   QV_CHECK(txn.commit());
   return id;
 }

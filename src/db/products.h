@@ -34,7 +34,13 @@ inline constexpr const char* kProductSelect =
 // Inserts (id 0) and returns the new id, or updates the row, refusing an id with no row. The
 // barcode is stored trimmed; a non-empty barcode another product has is refused by the
 // database's unique index. is_service is written from the item type.
-[[nodiscard]] Result<int64_t> save_product(Db& db, const Product& p);
+//
+// A new product's stock_qty is its opening stock. On an existing product the stock changes
+// only when `stock` says the figure was typed: the default warehouse then takes the difference
+// to the stored total. A record read before a sale or a purchase carries a stale total, and
+// writing that back would create or destroy stock that the movements account for.
+enum class StockQty { AsRead, Typed };
+[[nodiscard]] Result<int64_t> save_product(Db& db, const Product& p, StockQty stock = StockQty::AsRead);
 // Removes the product; its stock rows and party prices go with it (foreign keys).
 [[nodiscard]] Result<void> delete_product(Db& db, int64_t id);
 

@@ -4,6 +4,8 @@
 namespace qv {
 namespace {
 
+constexpr int kBusyTimeoutMs = 5000;
+
 const char* type_name(int t) {
   switch (t) {
     case SQLITE_INTEGER: return "INTEGER";
@@ -154,12 +156,15 @@ void Db::close() {
 Result<Db> Db::open(const std::string& path) {
   auto raw = open_raw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (!raw) return fail(raw.error());
+  // A short outside reader (a backup tool, the sqlite3 shell) makes a save wait, not fail.
+  sqlite3_busy_timeout(*raw, kBusyTimeoutMs);
   return Db(*raw);
 }
 
 Result<Db> Db::open_read_only(const std::string& path) {
   auto raw = open_raw(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
   if (!raw) return fail(raw.error());
+  sqlite3_busy_timeout(*raw, kBusyTimeoutMs);
   return Db(*raw);
 }
 

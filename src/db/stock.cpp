@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "db/number_checks.h"
 #include "db/warehouses.h"
 
 namespace qv {
@@ -41,6 +42,7 @@ Result<double> stock_over_warehouses(Db& db, int64_t product_id) {
 }
 
 Result<void> add_stock(Db& db, int64_t warehouse_id, int64_t product_id, double qty) {
+  QV_CHECK(check_number("Quantity", qty));
   QV_TRY(txn, Txn::begin(db));
   QV_CHECK(db.execute("INSERT INTO warehouse_stock (warehouse_id, product_id, qty) VALUES (?1,?2,?3) "
                       "ON CONFLICT(warehouse_id, product_id) DO UPDATE SET qty = qty + excluded.qty",
@@ -70,6 +72,7 @@ Result<void> transfer_stock(Db& db, int64_t product_id, int64_t from_warehouse, 
                             double qty) {
   if (from_warehouse == to_warehouse) return fail("Source and destination must differ.");
   if (!(qty > 0)) return fail("Quantity must be positive.");
+  QV_CHECK(check_number("Quantity", qty));
   QV_TRY(txn, Txn::begin(db));
   // A missing end would otherwise fail at the foreign key only after the source was drawn down.
   QV_TRY(has_from, row_exists(db, "SELECT COUNT(*) FROM warehouses WHERE id = ?1", from_warehouse));
@@ -86,6 +89,7 @@ Result<void> transfer_stock(Db& db, int64_t product_id, int64_t from_warehouse, 
 }
 
 Result<void> set_stock_total(Db& db, int64_t product_id, double wanted) {
+  QV_CHECK(check_number("Stock quantity", wanted));
   QV_TRY(txn, Txn::begin(db));
   QV_TRY(kind, product_kind(db, product_id));
   if (!kind) return fail("Product no longer exists.");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "db/number_checks.h"
 #include "db/stock.h"
 #include "db/warehouses.h"
 #include "platform/dates.h"
@@ -92,6 +93,8 @@ Result<StockAdjustment> get_adjustment(Db& db, int64_t id) {
 
 Result<int64_t> save_adjustment(Db& db, StockAdjustment& adj) {
   if (adj.status == kAdjustmentPosted && adj.id != 0) return fail(kPostedCannotBeEdited);
+  for (std::size_t i = 0; i < adj.lines.size(); ++i)
+    QV_CHECK(check_number("Counted quantity on line " + std::to_string(i + 1), adj.lines[i].counted_qty));
   if (adj.warehouse_id < 1) {
     QV_TRY(fallback, default_warehouse_id(db));
     adj.warehouse_id = fallback;

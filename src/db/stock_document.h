@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/document_lines.h"
+#include "db/number_checks.h"
 #include "db/sqlite.h"
 #include "db/stock.h"
 #include "db/warehouses.h"
@@ -32,6 +33,7 @@ Result<std::optional<Doc>> read_stored(Db& db, Id id, Load load) {
 //   double factor(const Doc&)             +1 when a Finalized document brings goods in, -1 out
 template <class Kind, class Doc>
 Result<Id> save_moving_stock(Db& db, Doc& doc) {
+  QV_CHECK(check_document_numbers(doc));
   doc.recalculate();
   QV_TRY(txn, Txn::begin(db));
   std::optional<Doc> stored;

@@ -4,10 +4,48 @@
 #include <charconv>
 
 #include "export/number_text.h"
+#include "platform/files.h"
 
 namespace qv {
 
-void append_csv_field(std::string& out, std::string_view text) {
+namespace {
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when it is ill-formed.
+std::size_t sequence_length(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  return is_valid_utf8(s.substr(i, len)) ? len : 0;
+}
+
+// The text as a spreadsheet may safely read it: every ill-formed byte becomes U+FFFD and the
+// control characters other than tab, line feed and carriage return (NUL among them) go, as
+// the Tally writer does.
+std::string repaired(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t len = sequence_length(text, i);
+    if (len == 0) {
+      // One replacement for a lead byte and the continuation bytes that follow it.
+      out += "\xEF\xBF\xBD";
+      const std::size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+      std::size_t k = 1;
+      while (k < want && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
+      i += k;
+      continue;
+    }
+    if (len > 1 || c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out.append(text.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view raw) {
+  const std::string text = repaired(raw);
   if (text.find_first_of(",\"\n\r") == std::string_view::npos) {
     out += text;
     return;
@@ -33,7 +71,11 @@ void CsvRow::separator() {
 
 CsvRow& CsvRow::text(std::string_view value) {
   separator();
-  append_csv_field(out_, value);
+  // A stored text that a spreadsheet would run as a formula is written as text.
+  if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+    append_csv_field(out_, "'" + std::string(value));
+  else
+    append_csv_field(out_, value);
   return *this;
 }
 

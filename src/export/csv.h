@@ -8,7 +8,8 @@ namespace qv {
 
 // A text holding a comma, a double quote, a line feed or a carriage return comes back between
 // double quotes with its quotes doubled; any other text (tabs, leading spaces, empty) unchanged.
-// A lone carriage return is quoted too: spreadsheets end a row at it.
+// A lone carriage return is quoted too: spreadsheets end a row at it. Ill-formed UTF-8 becomes
+// U+FFFD and control characters other than tab, line feed and carriage return are dropped.
 [[nodiscard]] std::string csv_field(std::string_view text);
 void append_csv_field(std::string& out, std::string_view text);
 
@@ -17,7 +18,9 @@ void append_csv_field(std::string& out, std::string_view text);
 class CsvRow {
  public:
   explicit CsvRow(std::string& out) : out_(out) {}
-  CsvRow& text(std::string_view value);      // through csv_field
+  // Through csv_field; a stored text starting with "=", "+", "-", "@", a tab or a carriage
+  // return gains a leading apostrophe, so no spreadsheet runs it as a formula.
+  CsvRow& text(std::string_view value);
   CsvRow& word(std::string_view value);      // written as it is: fixed words, dates
   CsvRow& fixed(double value, int decimals);  // see append_fixed
   CsvRow& shortest(double value);             // see append_shortest

@@ -10,6 +10,7 @@
 #include "export/number_text.h"
 #include "models/money.h"
 #include "platform/dates.h"
+#include "platform/utf8.h"
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -19,49 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at s[i] (2 to 4) and its code point, or the
-// number of bytes of its longest ill-formed start (at least 1) with no code point.
-struct Sequence {
-  std::size_t length;
-  std::optional<char32_t> code_point;
-};
-
-Sequence read_sequence(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  std::size_t need;
-  char32_t cp;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    need = 1;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    need = 2;
-    cp = c & 0x0F;
-    if (c == 0xE0) lo = 0xA0;  // overlong
-    if (c == 0xED) hi = 0x9F;  // surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    need = 3;
-    cp = c & 0x07;
-    if (c == 0xF0) lo = 0x90;  // overlong
-    if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
-  } else {
-    return {1, std::nullopt};
-  }
-  std::size_t len = 1;
-  for (std::size_t k = 0; k < need; ++k) {
-    if (i + len >= s.size()) return {len, std::nullopt};
-    const auto b = static_cast<unsigned char>(s[i + len]);
-    const bool ok = k == 0 ? (b >= lo && b <= hi) : continuation(b);
-    if (!ok) return {len, std::nullopt};
-    cp = (cp << 6) | (b & 0x3F);
-    ++len;
-  }
-  return {len, cp};
-}
 
 }  // namespace
 
@@ -83,10 +41,10 @@ void append_xml_escaped(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    const Sequence seq = read_sequence(text, i);
-    if (!seq.code_point) {
+    const Utf8Char seq = decode_utf8(text, i);
+    if (!seq.valid) {
       out += kReplacement;
-    } else if (*seq.code_point != 0xFFFE && *seq.code_point != 0xFFFF) {
+    } else if (seq.code_point != 0xFFFE && seq.code_point != 0xFFFF) {
       out.append(text.substr(i, seq.length));
     }
     i += seq.length;

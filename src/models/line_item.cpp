@@ -28,4 +28,11 @@ void LineItem::recalculate(bool inter_state) {
 
 bool is_blank_line(const LineItem& line) { return is_blank(line.description); }
 
+bool has_described_line(const std::vector<LineItem>& lines) {
+  for (const LineItem& l : lines) {
+    if (!is_blank_line(l)) return true;
+  }
+  return false;
+}
+
 }  // namespace qv

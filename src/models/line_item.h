@@ -2,6 +2,7 @@
 // One line of any document kind. A default-constructed LineItem is the default line every new
 // document starts with: quantity 1, unit "Nos", GST 18 %, no product, every other number 0.
 #include <string>
+#include <vector>
 
 #include "models/ids.h"
 
@@ -31,5 +32,7 @@ struct LineItem {
 
 // True when the description is empty after trimming white space.
 [[nodiscard]] bool is_blank_line(const LineItem& line);
+// A document can be saved or printed once one of its lines has a description.
+[[nodiscard]] bool has_described_line(const std::vector<LineItem>& lines);
 
 }  // namespace qv

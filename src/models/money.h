@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <string>
 
 namespace qv {
 
@@ -15,5 +16,8 @@ namespace qv {
   if (p > 100) return 100;
   return p;
 }
+
+// An amount as every screen shows it: "₹" and two decimals ("₹1234.50", "₹-3.00").
+[[nodiscard]] std::string rupee_text(double amount);
 
 }  // namespace qv

@@ -75,7 +75,14 @@ void apply_default_payment_terms(const BusinessProfile& business, Invoice& invoi
     }
   }
   invoice.payment_terms = name;
-  invoice.due_date = add_days(invoice.invoice_date, picked->days);
+  invoice.due_date = due_date_for_term(invoice.invoice_date, picked->days);
+}
+
+Date due_date_for_term(Date invoice_date, std::int64_t days) {
+  constexpr Date kLastStorableDate{std::chrono::year{9999}, std::chrono::December, std::chrono::day{31}};
+  if (!invoice_date.ok()) return invoice_date;
+  const Date due = add_days(invoice_date, days);
+  return due > kLastStorableDate ? kLastStorableDate : due;
 }
 
 }  // namespace qv

@@ -27,4 +27,8 @@ struct PaymentTerm {
 // none).
 void apply_default_payment_terms(const BusinessProfile& business, Invoice& invoice);
 
+// The date a term of `days` gives an invoice dated `invoice_date`; a date past the last day
+// that can be stored ("9999-12-31") is that last day. An unset date stays unset.
+[[nodiscard]] Date due_date_for_term(Date invoice_date, std::int64_t days);
+
 }  // namespace qv

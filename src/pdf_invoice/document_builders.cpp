@@ -94,9 +94,7 @@ Result<PdfJob> prepare_invoice_pdf(const BusinessProfile&, const Invoice& invoic
   job.labels = {"TAX INVOICE", supply_line(invoice.inter_state), "BILL TO", "This is a computer-generated invoice.", ""};
   job.file_name = document_file_name("", invoice.invoice_no, invoice.invoice_date);
   QV_TRY(ready, checked(std::move(job), kSelectParty));
-  const bool described = std::any_of(invoice.items.begin(), invoice.items.end(),
-                                     [](const LineItem& l) { return !is_blank_line(l); });
-  if (!described) return fail(kAddLineItems);
+  if (!has_described_line(invoice.items)) return fail(kAddLineItems);
   return ready;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "pdf_invoice/utf8.h"
+#include "platform/utf8.h"
 
 namespace qv {
 namespace {
@@ -48,7 +48,7 @@ std::string to_win_ansi(std::string_view utf8_text) {
   std::string out;
   out.reserve(utf8_text.size());
   for (std::size_t i = 0; i < utf8_text.size();) {
-    char32_t c = utf8::next(utf8_text, i);
+    char32_t c = next_code_point(utf8_text, i);
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
       out += static_cast<char>(c);
     } else {
@@ -62,7 +62,7 @@ std::string to_pdf_doc_encoding(std::string_view utf8_text) {
   std::string out;
   out.reserve(utf8_text.size());
   for (std::size_t i = 0; i < utf8_text.size();) {
-    char32_t c = utf8::next(utf8_text, i);
+    char32_t c = next_code_point(utf8_text, i);
     // PDFDocEncoding leaves most C0 controls and 0xAD undefined.
     if ((c >= 0x20 && c < 0x7F) || c == 0x09 || c == 0x0A || c == 0x0D ||
         (c >= 0xA1 && c <= 0xFF && c != 0xAD)) {

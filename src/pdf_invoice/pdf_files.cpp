@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "pdf_invoice/utf8.h"
+#include "platform/utf8.h"
 #include "platform/documents.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -33,7 +33,7 @@ std::string sanitize_file_name(std::string_view name) {
       ++i;
       continue;
     }
-    (void)utf8::next(name, i);  // moves past the whole character, or one bad byte
+    (void)next_code_point(name, i);  // moves past the whole character, or one bad byte
     out += '_';
   }
   return out;

@@ -1,6 +1,6 @@
 #include "pdf_invoice/pdf_text.h"
 
-#include "pdf_invoice/utf8.h"
+#include "platform/utf8.h"
 
 namespace qv {
 namespace {
@@ -71,14 +71,14 @@ std::vector<std::string> wrap_with(std::string_view text, Fits fits) {
 
 std::size_t char_count(std::string_view text) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); ++n) (void)utf8::next(text, i);
+  for (std::size_t i = 0; i < text.size(); ++n) (void)next_code_point(text, i);
   return n;
 }
 
 float estimate_text_width(std::string_view text, float size) {
   float width = 0.0f;
   for (std::size_t i = 0; i < text.size();) {
-    char32_t c = utf8::next(text, i);
+    char32_t c = next_code_point(text, i);
     float factor = 0.52f;
     if ((c >= U'0' && c <= U'9') || c == U' ' || c == U',' || c == U'.') {
       factor = 0.5f;
@@ -92,7 +92,7 @@ float estimate_text_width(std::string_view text, float size) {
 
 void ascii_punctuation(std::string_view text, std::string& out) {
   out.reserve(out.size() + text.size());
-  for (std::size_t i = 0; i < text.size();) utf8::append(out, ascii_form(utf8::next(text, i)));
+  for (std::size_t i = 0; i < text.size();) append_utf8(out, ascii_form(next_code_point(text, i)));
 }
 
 std::string pdf_safe_text(std::string_view text) {
@@ -103,7 +103,7 @@ std::string pdf_safe_text(std::string_view text) {
   bool pending_space = false;
   for (std::size_t i = 0; i < ascii.size();) {
     std::size_t start = i;
-    char32_t c = utf8::next(ascii, i);
+    char32_t c = next_code_point(ascii, i);
     if (is_white_space(c)) {
       pending_space = !out.empty();
       continue;
@@ -120,7 +120,7 @@ std::string truncate_text(std::string_view text, std::size_t max) {
   if (char_count(t) <= max) return t;
   const std::size_t keep = max >= 3 ? max - 3 : max;
   std::size_t i = 0;
-  for (std::size_t n = 0; n < keep; ++n) (void)utf8::next(t, i);
+  for (std::size_t n = 0; n < keep; ++n) (void)next_code_point(t, i);
   t.resize(i);
   if (max >= 3) t += "...";
   return t;
@@ -156,7 +156,7 @@ std::string to_capitals(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    char32_t c = utf8::next(text, i);
+    char32_t c = next_code_point(text, i);
     if (c >= U'a' && c <= U'z') {
       c -= 0x20;
     } else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
@@ -168,7 +168,7 @@ std::string to_capitals(std::string_view text) {
     } else if (c == 0x153) {  // œ
       c = 0x152;
     }
-    utf8::append(out, c);
+    append_utf8(out, c);
   }
   return out;
 }

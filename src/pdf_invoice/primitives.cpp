@@ -11,11 +11,15 @@ namespace {
 
 float pt(float mm) { return mm * kPointsPerMm; }
 
+// More characters than any line of an A4 page can show at the smallest type used; a longer
+// text (a stored name of a megabyte) is cut, so no text can make libharu refuse the page.
+constexpr std::size_t kMaxTextChars = 300;
+
 }  // namespace
 
 void push_text_in(PageOps& ops, float x, float y, float size, PdfFont font, Rgb colour,
                   std::string_view text) {
-  ops.emplace_back(TextOp{pt(x), pt(y), font, size, colour, pdf_safe_text(text)});
+  ops.emplace_back(TextOp{pt(x), pt(y), font, size, colour, truncate_text(text, kMaxTextChars)});
 }
 
 void push_text(PageOps& ops, float x, float y, float size, bool bold, Rgb colour,
@@ -26,7 +30,7 @@ void push_text(PageOps& ops, float x, float y, float size, bool bold, Rgb colour
 
 void push_text_right(PageOps& ops, float right_x, float y, float size, bool bold, Rgb colour,
                      std::string_view text) {
-  const std::string normalised = pdf_safe_text(text);
+  const std::string normalised = truncate_text(text, kMaxTextChars);
   const float width = estimate_text_width(normalised, size);
   push_text(ops, right_x - width / kMmDivisor, y, size, bold, colour, normalised);
 }

@@ -11,8 +11,8 @@
 namespace qv {
 
 // One text object at the left end of the baseline (x, y), in the given face, showing
-// pdf_safe_text(text). Nothing is measured, wrapped or clipped; an empty text still makes
-// a whole text object.
+// pdf_safe_text(text), cut to 300 characters (no line of a page holds more). Nothing is
+// measured, wrapped or clipped; an empty text still makes a whole text object.
 void push_text_in(PageOps& ops, float x, float y, float size, PdfFont font, Rgb colour,
                   std::string_view text);
 

@@ -1,13 +1,18 @@
 #include "platform/files.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <random>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +82,109 @@ int create_exclusive(const fs::path& to) {
 
 #endif
 
+// The byte length of a bidirectional control at the start of `s` (U+061C, U+200E, U+200F,
+// U+202A..U+202E, U+2066..U+2069), or 0.
+size_t bidi_control_length(std::string_view s) {
+  auto b = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+  if (b(0) == 0xD8 && b(1) == 0x9C) return 2;
+  if (b(0) != 0xE2) return 0;
+  if (b(1) == 0x80 && (b(2) == 0x8E || b(2) == 0x8F || (b(2) >= 0xAA && b(2) <= 0xAE))) return 3;
+  if (b(1) == 0x81 && b(2) >= 0xA6 && b(2) <= 0xA9) return 3;
+  return 0;
+}
+
+// The longest prefix of valid UTF-8 text of at most `max` bytes.
+std::string_view utf8_prefix(std::string_view s, size_t max) {
+  if (s.size() <= max) return s;
+  size_t n = max;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n);
+}
+
+void drop_trailing_dots_and_spaces(std::string& s) {
+  while (!s.empty() && (s.back() == '.' || s.back() == ' ')) s.pop_back();
+}
+
+bool is_reserved_device_name(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9';
+}
+
 }  // namespace
+
+fs::path temp_path_beside(const fs::path& target) { return temp_name_beside(target); }
+
+bool is_temp_name(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp-";
+  if (!name.starts_with('.')) return false;
+  auto at = name.rfind(kMark);
+  if (at == std::string_view::npos || name.size() != at + kMark.size() + 16) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at + kMark.size()), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+void remove_temp_files(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  for (auto end = fs::directory_iterator(); it != end; it.increment(ec)) {
+    if (ec) return;
+    std::error_code st;
+    // SQLite's companions of a temporary database count with it.
+    const std::string file_name = it->path().filename().string();
+    std::string_view name = file_name;
+    for (std::string_view tail : {"-wal", "-shm", "-journal"})
+      if (name.ends_with(tail)) {
+        name.remove_suffix(tail.size());
+        break;
+      }
+    if (!is_temp_name(name) || !fs::is_regular_file(it->symlink_status(st))) continue;
+    std::error_code rm;
+    fs::remove(it->path(), rm);
+  }
+}
+
+std::error_code rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef _WIN32
+  // MoveFileExW without MOVEFILE_REPLACE_EXISTING refuses an existing target.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  DWORD e = GetLastError();
+  if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+  return {static_cast<int>(e), std::system_category()};
+#else
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno_code(errno);
+  // A file system without the flag: a hard link is just as exclusive.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return {};
+  }
+  if (errno == EEXIST) return errno_code(errno);
+  // No links either (FAT, some shares): the check and the rename, nearly at once.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return std::make_error_code(std::errc::file_exists);
+  fs::rename(from, to, ec);
+  return ec;
+#endif
+}
+
+std::error_code sync_path(const fs::path& p) {
+#ifdef _WIN32
+  (void)p;  // NTFS orders metadata itself; a folder cannot be flushed there
+  return {};
+#else
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno_code(errno);
+  std::error_code ec;
+  if (::fsync(fd) != 0) ec = errno_code(errno);
+  ::close(fd);
+  return ec;
+#endif
+}
 
 std::error_code copy_file_exclusive(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
@@ -180,43 +287,6 @@ Result<void> write_file_atomic(const fs::path& to, std::string_view content) {
   return moved;
 }
 
-bool is_valid_utf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
-
 std::string safe_base_name(std::string_view name, std::string_view fallback) {
   auto cut = name.find_last_of("/\\");
   if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
@@ -231,10 +301,33 @@ std::string safe_base_name(std::string_view name, std::string_view fallback) {
       ++i;
       continue;
     }
+    if (size_t n = bidi_control_length(name.substr(i))) {
+      i += n - 1;
+      continue;
+    }
     out += name[i];
   }
   if (out.empty() || out == "." || out == "..") return std::string(fallback);
   return out;
+}
+
+std::string portable_file_name(std::string_view name, std::string_view fallback, size_t max_bytes) {
+  std::string safe = safe_base_name(name, fallback);
+  for (char& c : safe)
+    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
+  drop_trailing_dots_and_spaces(safe);
+  if (safe.empty()) safe = std::string(fallback);
+  if (is_reserved_device_name(safe)) safe.insert(0, 1, '_');
+  if (safe.size() <= max_bytes) return safe;
+  // Keep a short extension whole and cut the stem; a long one is cut with the rest.
+  std::string ext;
+  auto dot = safe.rfind('.');
+  if (dot != std::string::npos && dot > 0 && safe.size() - dot <= 16 && safe.size() - dot < max_bytes)
+    ext = safe.substr(dot);
+  std::string stem(utf8_prefix(std::string_view(safe).substr(0, safe.size() - ext.size()), max_bytes - ext.size()));
+  drop_trailing_dots_and_spaces(stem);
+  if (stem.empty()) stem.push_back('_');
+  return stem + ext;
 }
 
 bool is_inside_folder(const fs::path& p, const fs::path& folder) {

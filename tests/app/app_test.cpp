@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -22,7 +25,7 @@ using test::StatementCounter;
 // Where each screen's state sits in App, in Screen order; null for a screen that is built
 // (its own tests cover its start-up load and its refresh).
 const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
-    [](App& a) -> PendingScreen* { return &a.dashboard; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.quotations; },
     [](App& a) -> PendingScreen* { return &a.challans; },
@@ -38,9 +41,9 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.reports; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.settings; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App&) -> PendingScreen* { return nullptr; },
 };
 
 std::array<int, kScreenCount> load_counts(App& app) {
@@ -78,8 +81,8 @@ TEST(AppStart, OpensTheBookAndStartsOnTheDashboardInTheDarkTheme) {
   }
   EXPECT_TRUE(d.shows("quorvanest_wordmark_dark"));
   EXPECT_TRUE(d.shows("quorvanest_app_icon"));
-  EXPECT_TRUE(d.shows("Overview"));
-  EXPECT_TRUE(d.shows("This screen is not available yet."));
+  EXPECT_TRUE(d.shows("Dashboard"));
+  EXPECT_TRUE(d.shows("Sales vs purchases — last 6 months"));
   // An idle shell asks for no further frame: the window sleeps until input arrives.
   EXPECT_FALSE(d.repaint_after().has_value());
 }
@@ -101,6 +104,40 @@ TEST(AppStart, ADataFolderThatCannotBeCreatedStopsWithStatus101) {
   test::write_file(env.root() / "not_a_folder", "x");
   env.set_env("XDG_DATA_HOME", (env.root() / "not_a_folder").string());
   EXPECT_EXIT({ AppDriver d({1280, 820}, &env); }, testing::ExitedWithCode(101), "^Failed to open database: .+");
+}
+
+// One program per book: a second start on a book that another running program holds stops
+// with status 101 before it builds a screen; once the first has ended, the book opens again.
+TEST(AppStart, ASecondProgramOnTheSameBookStopsUntilTheFirstEnds) {
+  test::TempEnv home;
+  int ready[2];
+  int quit[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(quit), 0);
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    char c = 'r';
+    {
+      AppDriver d({1280, 820}, &home);
+      if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+      if (::read(quit[0], &c, 1) != 1) ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_EXIT({ AppDriver d({1280, 820}, &home); }, testing::ExitedWithCode(101),
+              "^Failed to open database: the book is already open in another Quorvanest window\\.\n$");
+  ASSERT_EQ(::write(quit[1], &c, 1), 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int fd : {ready[0], ready[1], quit[0], quit[1]}) ::close(fd);
+
+  AppDriver again({1280, 820}, &home);
+  EXPECT_TRUE(again.app().book_lock.held());
+  EXPECT_TRUE(again.shows("Overview"));
 }
 
 TEST(Navigation, EachEntryOnlyChangesTheScreen) {

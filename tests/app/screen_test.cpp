@@ -67,6 +67,7 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
 
 // The screens that draw their own page rather than the placeholder.
 const std::vector<Screen> kBuilt = {
+    Screen::Dashboard,
     Screen::SalesInvoices,
     Screen::Customers,
     Screen::Suppliers,
@@ -74,8 +75,10 @@ const std::vector<Screen> kBuilt = {
     Screen::Payments,
     Screen::Expenses,
     Screen::CashBank,
+    Screen::Reports,
     Screen::PartyLedger,
     Screen::Export,
+    Screen::Settings,
 };
 
 TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {

@@ -57,9 +57,10 @@ TEST_F(AttachmentsTest, SameNamesInOneSecondKeepSeparateCopies) {
   Attachment a1 = add("invoice", 42, first);
   Attachment a2 = add("invoice", 42, second);
   Attachment a3 = add("invoice", 42, third);
-  EXPECT_EQ(a1.file_name, "po.pdf");
-  EXPECT_EQ(a2.file_name, "po_140509.pdf");
-  EXPECT_EQ(a3.file_name, "po_140509_2.pdf");
+  // Each shows the chosen file's own name; only the stored copies are renamed.
+  for (const Attachment* a : {&a1, &a2, &a3}) EXPECT_EQ(a->file_name, "po.pdf");
+  EXPECT_EQ(fs::path(a2.file_path).filename(), "po_140509.pdf");
+  EXPECT_EQ(fs::path(a3.file_path).filename(), "po_140509_2.pdf");
   EXPECT_EQ(a1.file_path, (doc_folder("invoice", 42) / "po.pdf").string());
   EXPECT_EQ(read_file(a1.file_path), "first scan");
   EXPECT_EQ(read_file(a2.file_path), "second scan");
@@ -71,20 +72,51 @@ TEST_F(AttachmentsTest, SameNamesInOneSecondKeepSeparateCopies) {
   EXPECT_EQ(bill.file_path, (doc_folder("purchase", 42) / "po.pdf").string());
 
   // A taken name without an extension gets the time and no dot.
-  EXPECT_EQ(add("invoice", 42, pick("notes", "n1")).file_name, "notes");
-  EXPECT_EQ(add("invoice", 42, pick("d/notes", "n2")).file_name, "notes_140509");
+  EXPECT_EQ(fs::path(add("invoice", 42, pick("notes", "n1")).file_path).filename(), "notes");
+  EXPECT_EQ(fs::path(add("invoice", 42, pick("d/notes", "n2")).file_path).filename(), "notes_140509");
 
   auto listed = list_attachments(db, "invoice", 42);
   ASSERT_TRUE(listed) << listed.error();
   std::vector<std::string> names;
   for (const auto& a : *listed) {
-    names.push_back(a.file_name);
+    names.push_back(fs::path(a.file_path).filename().string());
     EXPECT_EQ(a.doc_kind, "invoice");
     EXPECT_EQ(a.doc_id, 42);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"po.pdf", "po_140509.pdf", "po_140509_2.pdf", "notes", "notes_140509"}));
   EXPECT_EQ(listed->front().id, a1.id);
   EXPECT_EQ(list_attachments(db, "purchase", 42)->size(), 1u);
+}
+
+TEST_F(AttachmentsTest, StoredNamesArePortableAndFitWithTheirSuffix) {
+  const std::string long_stem(247, 'x');  // with ".pdf": 251 bytes
+  struct Case {
+    std::string chosen;     // the picked file's name
+    std::string shown;      // file_name
+    std::string stored;     // the stored copy's name
+  };
+  const Case cases[] = {
+      {"a<b>c:d\"e|f?g*.pdf", "a<b>c:d\"e|f?g*.pdf", "a_b_c_d_e_f_g_.pdf"},
+      {"CON.txt", "CON.txt", "_CON.txt"},
+      {"lpt1", "lpt1", "_lpt1"},
+      {"report. . ", "report. . ", "report"},
+      {"scan\u202Efdp.exe", "scanfdp.exe", "scanfdp.exe"},
+      {long_stem + ".pdf", long_stem + ".pdf", long_stem + ".pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Attachment a = add("invoice", 9, pick("p/" + c.chosen, "body"));
+    EXPECT_EQ(a.file_name, c.shown);
+    EXPECT_EQ(fs::path(a.file_path).filename().string(), c.stored);
+    EXPECT_EQ(read_file(a.file_path), "body");
+  }
+  // The same long name again: the suffix fits because the stem is shortened.
+  Attachment again = add("invoice", 9, pick("q/" + long_stem + ".pdf", "again"));
+  EXPECT_EQ(again.file_name, long_stem + ".pdf");
+  const std::string stored = fs::path(again.file_path).filename().string();
+  EXPECT_LE(stored.size(), 255u);
+  EXPECT_EQ(stored, std::string(244, 'x') + "_140509.pdf");
+  EXPECT_EQ(read_file(again.file_path), "again");
 }
 
 TEST_F(AttachmentsTest, RefusesBeforeAnythingIsCopied) {

@@ -226,9 +226,10 @@ TEST_F(RestoreTest, RefusesWhatIsNotABackupAndLeavesTheBookAlone) {
   EXPECT_EQ(read_file(full), bytes);
 }
 
-TEST_F(RestoreTest, AFailureAfterTheCloseReopensThePreviousBook) {
-  // A sound file with a business table whose schema step fails once it is the live book: its
-  // warehouse table is empty and refuses the default warehouse.
+TEST_F(RestoreTest, ABookWithATriggerOfItsOwnIsRefusedBeforeTheClose) {
+  // A sound file with a business table whose trigger would make the schema step fail once it
+  // were the live book: a trigger the program did not create is refused before the live book
+  // is closed.
   fs::path trap = env.root() / "picked" / "trap.db";
   make_book(trap, "Trap Book");
   {
@@ -240,8 +241,9 @@ TEST_F(RestoreTest, AFailureAfterTheCloseReopensThePreviousBook) {
   }
   auto r = restore_backup(db, trap);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "warehouses are locked");
-  expect_live_book_intact("after a failed restore");
+  EXPECT_EQ(r.error(), "Not a Quorvanest backup.");
+  expect_live_book_intact("after a refused restore");
+  EXPECT_FALSE(fs::exists(backups()));
   auto reopened = open_database();
   ASSERT_TRUE(reopened) << reopened.error();
   EXPECT_EQ(business_name(*reopened), "Live Book");

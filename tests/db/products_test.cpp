@@ -263,7 +263,7 @@ TEST_F(ProductsTest, SaveIsOneTransaction) {
   Product changed = *get_product(db, id);
   changed.name = "Renamed";
   changed.stock_qty = 5;
-  EXPECT_EQ(save_product(db, changed).error(), "forced failure");
+  EXPECT_EQ(save_product(db, changed, StockQty::Typed).error(), "forced failure");
   stop_aborting();
   EXPECT_EQ(rows("products"), before);
   EXPECT_FALSE(db.in_transaction());

@@ -268,7 +268,7 @@ TEST_F(StockTest, ProductSaveMovesADifferentTotalThroughTheDefaultWarehouse) {
 
   // A typed correction of the total: the default warehouse takes the difference.
   form.stock_qty = 20;
-  ASSERT_TRUE(save_product(db, form));
+  ASSERT_TRUE(save_product(db, form, StockQty::Typed));
   EXPECT_EQ(qty(main_wh, *id), 16);
   EXPECT_EQ(qty(second_wh, *id), 4);
   EXPECT_EQ(total(*id), 20);
@@ -276,7 +276,7 @@ TEST_F(StockTest, ProductSaveMovesADifferentTotalThroughTheDefaultWarehouse) {
   // A total that had drifted from the warehouses is corrected to exactly what was asked for.
   ASSERT_TRUE(db.execute("UPDATE products SET stock_qty = 3 WHERE id = ?1", *id));
   form.stock_qty = 25;
-  ASSERT_TRUE(save_product(db, form));
+  ASSERT_TRUE(save_product(db, form, StockQty::Typed));
   EXPECT_EQ(qty(main_wh, *id), 21);
   EXPECT_EQ(total(*id), 25);
 
@@ -289,6 +289,25 @@ TEST_F(StockTest, ProductSaveMovesADifferentTotalThroughTheDefaultWarehouse) {
   ASSERT_TRUE(sid) << sid.error();
   EXPECT_EQ(count("SELECT COUNT(*) FROM warehouse_stock WHERE product_id = " + std::to_string(*sid)), 0);
   EXPECT_EQ(total(*sid), 0);
+}
+
+// A form opened before a sale still holds the old total; saving it (a new price) must not
+// bring the issued goods back.
+TEST_F(StockTest, ProductSaveFromARecordReadBeforeASaleKeepsTheSale) {
+  Product p = Product::make();
+  p.name = "Bolt";
+  p.stock_qty = 10;
+  auto id = save_product(db, p);
+  ASSERT_TRUE(id) << id.error();
+  Product stale = *get_product(db, *id);
+
+  std::vector<LineItem> sold{line(*id, 3)};
+  ASSERT_TRUE(apply_line_stock(db, sold, -1, main_wh));
+  stale.unit_price = 125;
+  ASSERT_TRUE(save_product(db, stale));
+  EXPECT_EQ(total(*id), 7);
+  EXPECT_EQ(qty(main_wh, *id), 7);
+  EXPECT_EQ(get_product(db, *id)->unit_price, 125);
 }
 
 TEST_F(StockTest, ProductSaveWithStockIsAllOrNothing) {
@@ -304,7 +323,7 @@ TEST_F(StockTest, ProductSaveWithStockIsAllOrNothing) {
   Product form = *get_product(db, p);
   form.name = "Renamed";
   form.stock_qty = 6;
-  EXPECT_EQ(save_product(db, form).error(), "forced failure");
+  EXPECT_EQ(save_product(db, form, StockQty::Typed).error(), "forced failure");
 
   stop_aborting();
   EXPECT_EQ(whole_database(), before);

@@ -208,7 +208,9 @@ TEST_F(RegistersTest, AwkwardTextsReadBackThroughPythonsCsvModuleUnchanged) {
   ASSERT_EQ(p.size(), kAwkwardTexts.size() + 1);
   ASSERT_EQ(x.size(), kAwkwardTexts.size() + 1);
   for (size_t i = 0; i < kAwkwardTexts.size(); ++i) {
-    const std::string& t = kAwkwardTexts[i];
+    // A text that starts with a tab comes back marked as text, so no spreadsheet reads it
+    // as a formula; every other awkward text comes back unchanged.
+    const std::string t = (kAwkwardTexts[i].starts_with('\t') ? "'" : "") + kAwkwardTexts[i];
     const Fields& sr = s[i + 1];
     ASSERT_EQ(sr.size(), 28u) << i;
     for (int col : {0, 3, 4, 5, 7, 8, 10, 25, 26, 27}) EXPECT_EQ(sr[col], t) << "sales column " << col + 1;

@@ -113,5 +113,25 @@ TEST(DefaultLine, IsOneNosAtEighteenPercent) {
   EXPECT_TRUE(is_blank_line(line));
 }
 
+TEST(DescribedLine, NeedsOneDescriptionThatIsNotBlank) {
+  auto line = [](const char* description) {
+    LineItem l;
+    l.description = description;
+    return l;
+  };
+  struct Case {
+    std::vector<LineItem> lines;
+    bool described;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{line("")}, false},
+      {{line(" \t"), line("\xC2\xA0")}, false},  // blanks, a no-break space
+      {{line(""), line("Widget")}, true},
+      {{line("Widget")}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(has_described_line(c.lines), c.described);
+}
+
 }  // namespace
 }  // namespace qv

@@ -83,5 +83,34 @@ TEST(PaymentTerms, DefaultTermGivesTheDueDate) {
   }
 }
 
+TEST(PaymentTerms, DueDateOfATerm) {
+  struct Case {
+    const char* invoice_date;
+    std::int64_t days;
+    const char* due;
+  };
+  const Case cases[] = {
+      {"2025-04-01", 30, "2025-05-01"},
+      {"2025-04-01", 0, "2025-04-01"},
+      {"2024-02-15", 14, "2024-02-29"},  // leap year
+      {"2025-12-20", 15, "2026-01-04"},
+      {"9999-12-01", 3650, "9999-12-31"},  // past the last storable day: that day
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.invoice_date);
+    EXPECT_EQ(ymd(due_date_for_term(day_of(c.invoice_date), c.days)), c.due);
+  }
+  EXPECT_FALSE(due_date_for_term(Date{}, 30).ok());
+}
+
+TEST(PaymentTerms, DefaultTermNeverGivesADueDatePastTheLastStorableDay) {
+  BusinessProfile b;
+  b.default_payment_terms = "Net 90";
+  Invoice inv;
+  inv.invoice_date = day_of("9999-12-01");
+  apply_default_payment_terms(b, inv);
+  EXPECT_EQ(ymd(inv.due_date), "9999-12-31");
+}
+
 }  // namespace
 }  // namespace qv

@@ -374,6 +374,58 @@ TEST(DocumentBuilders, TheTemplateChoosesTheInvoiceLayoutOnly) {
 
 // Printing: lp first, then lpr, each given the path as its one argument; when neither prints
 // the viewer is opened instead. The path runs through a home whose name needs quoting.
+// No stored text can make a PDF fail: a megabyte name without a space, bad UTF-8, NUL bytes
+// and a formula in every text of the invoice and the business, through all three layouts.
+TEST(DocumentBuilders, NoStoredTextMakesAnyLayoutFail) {
+  TempEnv env;
+  const std::string huge(1 << 20, 'W');
+  const std::string bad = std::string("Bad\xff\xfe bytes\0and NUL", 22) + "\xe2\x82";
+  BusinessProfile b = business();
+  b.name = huge;
+  b.address = bad + huge;
+  b.city = huge;
+  b.phone = bad;
+  b.email = huge;
+  b.bank_name = huge;
+  b.bank_account = bad;
+  b.invoice_declaration = huge;
+  Invoice inv = invoice();
+  inv.customer_name = huge;
+  inv.customer_address = bad + " " + huge;
+  inv.customer_gstin = bad;
+  inv.place_of_supply = huge;
+  inv.notes = huge;
+  inv.transporter_name = huge;
+  inv.vehicle_no = bad;
+  inv.eway_bill_no = huge;
+  inv.po_no = huge;
+  inv.challan_no = bad;
+  inv.payment_terms = huge;
+  inv.items = {line(huge, 1, 10), line(bad + " =cmd|' /C calc'!A0", 2, 5)};
+  inv.items[0].hsn_sac = huge;
+  inv.items[0].unit = huge;
+  inv.recalculate();
+  const auto job = prepare_invoice_pdf(b, inv);
+  ASSERT_TRUE(job.has_value());
+  struct Case {
+    const char* layout;
+    Result<std::string> bytes;
+  };
+  const Case cases[] = {
+      {"classic", render_classic_invoice(b, inv)},
+      {"standard", render_document(b, inv, job->labels, false)},
+      {"compact", render_document(b, inv, job->labels, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    ASSERT_TRUE(c.bytes) << c.bytes.error();
+    const fs::path pdf = test::save_pdf(env.root(), std::string(c.layout) + ".pdf", *c.bytes);
+    std::string report;
+    EXPECT_EQ(test::qpdf_check(pdf, &report), 0) << report;
+    EXPECT_NE(test::pdf_text(pdf).find("WWWW"), std::string::npos);
+  }
+}
+
 TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
   struct Case {
     const char* name;

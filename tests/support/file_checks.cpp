@@ -14,6 +14,7 @@ namespace {
 // Each output field is written as "x" and its bytes in hex, so empty fields and any byte
 // survive the trip through standard output.
 constexpr const char* kCsvScript = R"(import csv, sys
+csv.field_size_limit(sys.maxsize)  # a stored name may be a megabyte long
 with open(sys.argv[1], newline='', encoding='utf-8', errors='surrogateescape') as f:
     for row in csv.reader(f):
         print(' '.join('x' + c.encode('utf-8', 'surrogateescape').hex() for c in row))

@@ -56,13 +56,13 @@ TEST_F(InvoiceAttachmentsTest, TwoFilesWithTheSameNameAreBothKept) {
   ASSERT_EQ(s().attachments.size(), 2u);
   const Attachment a = s().attachments[0];
   const Attachment b = s().attachments[1];
+  // Both show the chosen file's own name; only the second stored copy is renamed.
   EXPECT_EQ(a.file_name, "scan.pdf");
-  EXPECT_NE(b.file_name, a.file_name);
+  EXPECT_EQ(b.file_name, "scan.pdf");
   EXPECT_NE(b.file_path, a.file_path);
   EXPECT_EQ(read_file(a.file_path), "purchase order");
   EXPECT_EQ(read_file(b.file_path), "signed contract");
-  EXPECT_TRUE(h.shows(a.file_name));
-  EXPECT_TRUE(h.shows(b.file_name));
+  EXPECT_EQ(h.find_all("scan.pdf").size(), 2u);
   EXPECT_FALSE(h.shows("No attachments yet."));
 
   // Open hands the stored copy to the system; a failure to open says nothing.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "models/money.h"
 #include "platform/dates.h"
 #include "ui/kit/kit.h"
 
@@ -14,13 +15,7 @@ constexpr Color32 kNegativeDark = rgb(200, 60, 40);
 constexpr Color32 kNegativeLight = rgb(176, 45, 54);
 constexpr float kRowHeight = 20.0f;
 
-std::string rupees(double amount) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
-  return buf;
-}
-
-std::string amount_or_dash(double amount) { return amount > 0 ? rupees(amount) : "—"; }
+std::string amount_or_dash(double amount) { return amount > 0 ? rupee_text(amount) : "—"; }
 
 std::string shown_mode(const std::string& mode) {
   for (const CashBookMode& m : kCashBookModes)
@@ -45,10 +40,10 @@ void filter_row(CashBookScreen& s, Ui& ui, Db& db) {
 
 void summary_cards(const CashBookScreen& s, Ui& ui) {
   begin_row(ui);
-  value_card(ui, "Opening", rupees(s.book.opening));
-  value_card(ui, "Inflows", rupees(s.book.inflows));
-  value_card(ui, "Outflows", rupees(s.book.outflows));
-  value_card(ui, "Closing", rupees(s.book.closing));
+  value_card(ui, "Opening", rupee_text(s.book.opening));
+  value_card(ui, "Inflows", rupee_text(s.book.inflows));
+  value_card(ui, "Outflows", rupee_text(s.book.outflows));
+  value_card(ui, "Closing", rupee_text(s.book.closing));
   value_card(ui, "Total entries", std::to_string(s.book.rows.size()));
   end_row(ui);
 }
@@ -70,7 +65,7 @@ void book_grid(const CashBookScreen& s, Ui& ui) {
     text_cell(ui, r.mode);
     text_cell(ui, amount_or_dash(r.inflow));
     text_cell(ui, amount_or_dash(r.outflow));
-    StyledText balance = styled(rupees(r.balance));
+    StyledText balance = styled(rupee_text(r.balance));
     if (r.balance < 0) balance.colored(ui.dark ? kNegativeDark : kNegativeLight);
     text_cell(ui, balance);
   });

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "db/expenses.h"
+#include "models/money.h"
 #include "platform/dates.h"
 #include "ui/kit/kit.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 constexpr float kRowHeight = kMinInteractHeight;
 constexpr double kMaxAmount = 1'000'000'000'000.0;
-
-std::string rupees(double amount) {
-  char buf[64];
-  // "+ 0.0" keeps a negative zero sum from printing as "-0.00".
-  std::snprintf(buf, sizeof buf, "₹%.2f", amount + 0.0);
-  return buf;
-}
 
 struct RowRequests {
   std::optional<Id> edit;
@@ -41,9 +35,9 @@ void expense_grid(ExpensesScreen& s, Ui& ui, RowRequests& requests) {
     text_cell(ui, e.category);
     text_cell(ui, e.vendor_name.empty() ? std::string("—") : e.vendor_name);
     text_cell(ui, e.mode);
-    text_cell(ui, rupees(e.taxable));
-    text_cell(ui, rupees(e.cgst + e.sgst + e.igst));
-    text_cell(ui, rupees(e.total));
+    text_cell(ui, rupee_text(e.taxable));
+    text_cell(ui, rupee_text(e.cgst + e.sgst + e.igst));
+    text_cell(ui, rupee_text(e.total));
     next_cell();
     begin_row(ui);
     if (edit_icon_button(ui, "Edit expense")) requests.edit = e.id;
@@ -96,7 +90,7 @@ void list_view(ExpensesScreen& s, Ui& ui, Db& db) {
   show_status_lines(ui, s);
   double sum = 0;
   for (const Expense& e : s.list) sum += e.total;
-  label(ui, ink_text(ui, "Total expenses: " + std::to_string(s.list.size()) + " · Amount " + rupees(sum)).make_strong());
+  label(ui, ink_text(ui, "Total expenses: " + std::to_string(s.list.size()) + " · Amount " + rupee_text(sum)).make_strong());
   RowRequests requests;
   begin_vscroll(ui, "expense_rows");
   begin_hscroll(ui, "expense_list");
@@ -172,8 +166,8 @@ void form_view(ExpensesScreen& s, Ui& ui, Db& db) {
   show_status_lines(ui, s);
   if (form_fields(s, ui)) s.form.normalise_amounts();
   space(ui, 8);
-  label(ui, ink_text(ui, "CGST " + rupees(s.form.cgst) + " · SGST " + rupees(s.form.sgst) + " · Total " +
-                             rupees(s.form.total))
+  label(ui, ink_text(ui, "CGST " + rupee_text(s.form.cgst) + " · SGST " + rupee_text(s.form.sgst) + " · Total " +
+                             rupee_text(s.form.total))
                 .sized(15)
                 .make_strong());
   space(ui, 12);

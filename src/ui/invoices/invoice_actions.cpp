@@ -17,10 +17,6 @@ constexpr Color32 kCancelFill = rgb(140, 40, 40);
 
 enum class BarAction { None, SaveDraft, Finalize, Reopen, BackToList, Duplicate, Cancel };
 
-bool has_described_line(const Invoice& inv) {
-  return std::any_of(inv.items.begin(), inv.items.end(), [](const LineItem& l) { return !is_blank(l.description); });
-}
-
 // A filled button of the bar: white text in the light theme, the theme's own text in the dark.
 ButtonOptions filled(Ui& ui, Color32 fill, bool strong, ImVec2 min_size) {
   ButtonOptions o;
@@ -57,7 +53,7 @@ bool save_invoice_form(InvoicesScreen& s, Db& db) {
     if (form.status == DocStatus::Finalized && form.id == 0) form.status = DocStatus::Draft;
     return false;
   }
-  if (!has_described_line(form)) {
+  if (!has_described_line(form.items)) {
     s.error = kDescribeOneLine;
     return false;
   }
@@ -129,7 +125,7 @@ void invoice_actions_section(InvoiceEditorFrame& f) {
 void invoice_status_badges(Ui& ui, std::string_view status_name, const Invoice& form) {
   primary_action_style(ui);
   pill(ui, status_name, doc_status_colors(status_name));
-  if (form.status == DocStatus::Finalized) status_pill(ui, invoice_payment_status(form));
+  if (form.status == DocStatus::Finalized) status_pill(ui, to_text(payment_state(form)));
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/parties.h"
+#include "models/line_price.h"
 #include "db/products.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
@@ -31,13 +32,7 @@ void add_scanned(InvoicesScreen& s, Db& db, const Product& product) {
     s.set_flash("+1 × " + product.name);
   } else {
     const std::size_t target = free_line(inv);
-    inv.apply_product(target, product);
-    if (inv.customer_id) {
-      if (auto special = customer_price(db, *inv.customer_id, product.id)) {
-        inv.items[target].unit_price = *special;
-        inv.recalculate();
-      }
-    }
+    apply_product_pick(inv, target, product, inv.customer_id ? customer_price(db, *inv.customer_id, product.id) : std::nullopt);
     inv.items[target].quantity = 1;
     inv.recalculate();
     s.set_flash("Added: " + product.name);

@@ -37,7 +37,6 @@ constexpr InvoiceEditorSection kInvoiceEditorSections[] = {
     {14, false, invoice_seller_footer},
 };
 
-constexpr Date kLastStorableDate{std::chrono::year{9999}, std::chrono::December, std::chrono::day{31}};
 
 std::string godown_text(const Warehouse& w) { return w.is_default ? w.name + " ★" : w.name; }
 
@@ -240,12 +239,6 @@ void invoice_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std
     if (selectable(ui, godown_text(w), w.id == warehouse_id)) warehouse_id = w.id;
     ImGui::PopID();
   }
-}
-
-Date due_date_for_term(Date invoice_date, std::int64_t days) {
-  if (!invoice_date.ok()) return invoice_date;
-  const Date due = add_days(invoice_date, days);
-  return due > kLastStorableDate ? kLastStorableDate : due;
 }
 
 }  // namespace qv

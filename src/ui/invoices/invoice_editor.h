@@ -79,8 +79,4 @@ void payment_term_picker(Ui& ui, const std::vector<PaymentTerm>& terms, Date inv
 // One row per warehouse, the default one marked " ★"; a click sets the warehouse id.
 void invoice_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id);
 
-// The date a term of `days` gives an invoice dated `invoice_date`; a date past the last day
-// that can be stored ("9999-12-31") is that last day.
-[[nodiscard]] Date due_date_for_term(Date invoice_date, std::int64_t days);
-
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db/parties.h"
+#include "models/line_price.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
@@ -117,13 +118,7 @@ void pick_product(InvoicesScreen& s, Db& db, std::size_t index, Id product_id) {
   auto product = std::find_if(s.products.begin(), s.products.end(), [&](const Product& p) { return p.id == product_id; });
   if (product == s.products.end()) return;  // gone from the list since it was drawn
   Invoice& inv = s.form;
-  inv.apply_product(index, *product);
-  if (!inv.customer_id || index >= inv.items.size()) return;
-  // A failed or empty lookup keeps the catalogue price.
-  if (auto special = customer_price(db, *inv.customer_id, product_id)) {
-    inv.items[index].unit_price = *special;
-    inv.recalculate();
-  }
+  apply_product_pick(inv, index, *product, inv.customer_id ? customer_price(db, *inv.customer_id, product_id) : std::nullopt);
 }
 
 void remove_line(InvoicesScreen& s, std::size_t index) {

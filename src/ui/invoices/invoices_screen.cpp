@@ -65,8 +65,8 @@ void invoice_list_row(Ui& ui, const Invoice& inv, std::size_t i, RowRequest& req
   pill(ui, status, doc_status_colors(status));
   text_cell(ui, rupee_text(inv.grand_total), kListColumnMin);
   pill_cell(ui);
-  status_pill(ui, finalized ? invoice_payment_status(inv) : "—");
-  text_cell(ui, finalized ? rupee_text(invoice_amount_due(inv)) : "—", kListColumnMin);
+  status_pill(ui, finalized ? to_text(payment_state(inv)) : "—");
+  text_cell(ui, finalized ? rupee_text(amount_due(inv)) : "—", kListColumnMin);
   next_cell(kListColumnMin);
   invoice_row_menu(ui, inv, i, req);
 }
@@ -121,7 +121,7 @@ void invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
 
 void invoice_payment_note(const InvoicesScreen& s, Ui& ui) {
   begin_row(ui);
-  text(ui, "Paid " + rupee_text(s.form.paid) + " · Due " + rupee_text(invoice_amount_due(s.form)));
+  text(ui, "Paid " + rupee_text(s.form.paid) + " · Due " + rupee_text(amount_due(s.form)));
   weak_text(ui, "(from Payments → allocate to this invoice)");
   end_row(ui);
 }
@@ -217,28 +217,6 @@ void new_invoice(InvoicesScreen& s, Db& db) {
 void show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
   if (s.editing) invoice_editor_view(s, ui, db);
   else invoice_list_view(s, ui, db);
-}
-
-std::string_view invoice_payment_status(const Invoice& inv) {
-  if (inv.status != DocStatus::Finalized) return {};
-  if (inv.paid <= 0.01) return "Unpaid";
-  if (inv.grand_total <= inv.paid + 0.05) return "Paid";
-  return "Partial";
-}
-
-double invoice_amount_due(const Invoice& inv) {
-  const double due = round2(inv.grand_total - inv.paid);
-  return due > 0 ? due : 0.0;  // never -0.00 on screen
-}
-
-bool can_receive_payment(const Invoice& inv) {
-  return inv.status == DocStatus::Finalized && invoice_amount_due(inv) > 0.01;
-}
-
-std::string rupee_text(double amount) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
-  return buf;
 }
 
 }  // namespace qv

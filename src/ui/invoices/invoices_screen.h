@@ -14,7 +14,9 @@
 #include "models/business.h"
 #include "models/documents.h"
 #include "models/ids.h"
+#include "models/money.h"
 #include "models/party.h"
+#include "models/payment_state.h"
 #include "models/product.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
@@ -63,16 +65,5 @@ void new_invoice(InvoicesScreen& s, Db& db);
 
 // The per-frame body: the editor while `editing`, else the list.
 void show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
-
-// Payment state of a Finalized invoice: "Unpaid" when 0.01 or less is allocated, "Paid" when
-// the total is at most 0.05 above the allocated sum, else "Partial". Empty for other statuses.
-[[nodiscard]] std::string_view invoice_payment_status(const Invoice& inv);
-// The total less the allocated sum, to the paisa, never below 0.
-[[nodiscard]] double invoice_amount_due(const Invoice& inv);
-// A Finalized invoice with more than 0.01 due can be handed to Payments.
-[[nodiscard]] bool can_receive_payment(const Invoice& inv);
-
-// "₹" and the amount with two decimals.
-[[nodiscard]] std::string rupee_text(double amount);
 
 }  // namespace qv

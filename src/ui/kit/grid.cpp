@@ -102,6 +102,14 @@ std::string fitted_text(const Ui& ui, const StyledText& t, float max_width) {
   return t.text.substr(0, cuts.empty() ? 0 : cuts[lo]) + std::string(kEllipsis);
 }
 
+void pill_cell(Ui& ui, std::string_view text_view, const PillColors& colors, float row_height, float min_width) {
+  next_cell(min_width);
+  const ImFont* font = ui.font(11.0f, true);
+  const float pill_height = (font ? font->FontSize : ImGui::GetFontSize()) + 6.0f;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (row_height - pill_height) * 0.5f));
+  pill(ui, text_view, colors);
+}
+
 bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag) {
   place_next(ui, ImVec2(drag.width, ImGui::GetFrameHeight()));
   ImGui::SetNextItemWidth(drag.width);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/kit/shared_widgets.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/widgets.h"
 
@@ -46,6 +47,8 @@ void text_cell(Ui& ui, const StyledText& text, float min_width = 0, float max_wi
 // The longest start of `text` that, followed by "…", fits in `max_width` in the text's font; the
 // text itself when it fits whole. Cuts only between whole UTF-8 characters.
 [[nodiscard]] std::string fitted_text(const Ui& ui, const StyledText& text, float max_width);
+// A status pill in the next cell, centred in a row `row_height` high.
+void pill_cell(Ui& ui, std::string_view text, const PillColors& colors, float row_height, float min_width = 0);
 
 // Calls draw(i) for the rows [0, count) that fall inside the visible area, each in a grid row
 // of `row_height` and an id scope of its index, so a frame costs the same at a hundred rows as

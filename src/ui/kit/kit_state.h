@@ -29,6 +29,13 @@ struct KitRow {
   float widest_line = 0;   // wrapping rows: the widest finished line
 };
 
+// A soft shadow under a box: its shape moved by `offset` and spread over `blur` points.
+struct BoxShadow {
+  ImVec2 offset{0, 0};
+  float blur = 0;
+  Color32 color = kTransparent;
+};
+
 struct KitBox {
   ImVec2 start;
   float min_width = 0;
@@ -36,6 +43,7 @@ struct KitBox {
   Color32 fill, stroke;
   float stroke_width = 0;
   float rounding = 0;
+  std::optional<BoxShadow> shadow;
   std::unique_ptr<ImDrawListSplitter> splitter;
   ImDrawList* draw_list = nullptr;
 };
@@ -44,6 +52,7 @@ struct KitScroll {
   ImGuiStorage* parent_storage = nullptr;
   ImGuiID key = 0;
   bool horizontal = false;
+  bool fitted = false;  // a vertical area that records its content height under `key`
   bool probe_scope = false;
 };
 

@@ -103,7 +103,7 @@ void pop_id_scope(Ui& ui) {
   if (ui.probe) ui.probe->pop_scope();
 }
 
-void begin_hscroll(Ui& ui, std::string_view id) {
+void begin_hscroll(Ui& ui, std::string_view id, float margin) {
   std::string name(id);
   KitScroll s;
   s.parent_storage = ImGui::GetStateStorage();
@@ -111,7 +111,7 @@ void begin_hscroll(Ui& ui, std::string_view id) {
   s.horizontal = true;
   float h = s.parent_storage->GetFloat(s.key, ImGui::GetFrameHeightWithSpacing());
   place_next(ui, ImVec2(row_space_left(ui), h));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margin, margin));
   ImGui::BeginChild(name.c_str(), ImVec2(0, h), false,
                     ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
   ImGui::PopStyleVar();
@@ -130,7 +130,7 @@ void end_hscroll(Ui& ui) {
   KitScroll s = ui.kit.scrolls.back();
   ui.kit.scrolls.pop_back();
   ImGuiWindow* w = ImGui::GetCurrentWindow();
-  float content = w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y;
+  float content = w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y + 2 * w->WindowPadding.y;
   float bar = w->ScrollbarX ? ImGui::GetStyle().ScrollbarSize : 0.0f;
   s.parent_storage->SetFloat(s.key, std::max(1.0f, content + bar));
   if (s.probe_scope && ui.probe) ui.probe->pop_scope();
@@ -155,14 +155,35 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
   ui.kit.rows.push_back(scope_row());
 }
 
+void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height) {
+  KitScroll s;
+  s.parent_storage = ImGui::GetStateStorage();
+  s.key = ImGui::GetID((std::string(id) + "#height").c_str());
+  const float content = s.parent_storage->GetFloat(s.key, max_height);
+  begin_vscroll(ui, id, std::clamp(content, 1.0f, std::max(1.0f, max_height)));
+  ui.kit.scrolls.back().parent_storage = s.parent_storage;
+  ui.kit.scrolls.back().key = s.key;
+  ui.kit.scrolls.back().fitted = true;
+}
+
 void end_vscroll(Ui& ui) {
   if (ui.kit.scrolls.empty()) return;
   if (!ui.kit.rows.empty() && ui.kit.rows.back().count == -1) ui.kit.rows.pop_back();
   KitScroll s = ui.kit.scrolls.back();
   ui.kit.scrolls.pop_back();
+  if (s.fitted && s.parent_storage) {
+    const ImGuiWindow* w = ImGui::GetCurrentWindow();
+    s.parent_storage->SetFloat(s.key, std::max(1.0f, w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y));
+  }
   if (s.probe_scope && ui.probe) ui.probe->pop_scope();
   ImGui::EndChild();
   after_item(ui);
+}
+
+void reserve_width(Ui& ui, float width) {
+  (void)ui;
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, w->DC.CursorPos.x + width);
 }
 
 void begin_box(Ui& ui, const BoxStyle& st) {
@@ -182,6 +203,7 @@ void begin_box(Ui& ui, const BoxStyle& st) {
   box.stroke = st.stroke;
   box.stroke_width = st.stroke_width;
   box.rounding = st.rounding;
+  box.shadow = st.shadow;
   box.draw_list = ImGui::GetWindowDrawList();
   box.splitter = std::make_unique<ImDrawListSplitter>();
   box.splitter->Split(box.draw_list, 2);
@@ -204,6 +226,19 @@ ImRect end_box(Ui& ui) {
   ImRect rect(box.start, ImVec2(content_max.x + box.margin_right, content_max.y + box.margin_bottom));
   rect.Max.x = std::max(rect.Max.x, box.start.x + box.min_width);
   box.splitter->SetCurrentChannel(box.draw_list, 0);
+  if (box.shadow && box.shadow->color.a) {
+    // ImGui has no blurred shape: layers grown one point at a time, each adding its share of
+    // the colour, fade the shadow out over `blur` points.
+    const BoxShadow& sh = *box.shadow;
+    const int layers = std::max(1, static_cast<int>(sh.blur));
+    const Color32 layer = fade(sh.color, 1.0f / static_cast<float>(layers));
+    for (int i = layers; i >= 1; --i) {
+      const float grow = sh.blur * (static_cast<float>(i) - 0.5f) / static_cast<float>(layers) * 0.5f;
+      box.draw_list->AddRectFilled(ImVec2(rect.Min.x + sh.offset.x - grow, rect.Min.y + sh.offset.y - grow),
+                                   ImVec2(rect.Max.x + sh.offset.x + grow, rect.Max.y + sh.offset.y + grow),
+                                   to_imgui(layer), box.rounding + grow);
+    }
+  }
   if (box.fill.a) box.draw_list->AddRectFilled(rect.Min, rect.Max, to_imgui(box.fill), box.rounding);
   if (box.stroke.a && box.stroke_width > 0) {
     float h = box.stroke_width * 0.5f;

@@ -6,6 +6,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <optional>
 #include <string_view>
 
 #include "ui/kit/colors.h"
@@ -44,14 +45,22 @@ void space(Ui& ui, float points);
 void separator(Ui& ui);
 
 // A horizontally scrolling area with its own id that keeps its full width; its height follows
-// its content (measured on the previous frame). Always pair with end_hscroll.
-void begin_hscroll(Ui& ui, std::string_view id);
+// its content (measured on the previous frame). `margin` keeps that much space on every side
+// between its edge and its content. Always pair with end_hscroll.
+void begin_hscroll(Ui& ui, std::string_view id, float margin = 0);
 void end_hscroll(Ui& ui);
 // A vertically scrolling area filling the space left (or `height` points) below the cursor;
 // `horizontal` lets it scroll sideways too, with its bar at the visible bottom (wide lists).
 void begin_vscroll(Ui& ui, std::string_view id, float height = 0, bool always_show_bar = false,
                    bool horizontal = false);
 void end_vscroll(Ui& ui);
+// A vertically scrolling area as high as its content (measured on the previous frame) but at
+// most `max_height` points, scrolling beyond that. Pair with end_vscroll.
+void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height);
+
+// Widens the area being drawn (a group, a box, a grid cell) to at least `width` points from
+// the cursor's left edge, so a card or a column keeps its minimum width with short content.
+void reserve_width(Ui& ui, float width);
 
 // A framed box: fill and stroke painted behind whatever is drawn between begin_box and end_box.
 struct BoxStyle {
@@ -61,6 +70,7 @@ struct BoxStyle {
   float rounding = 0;
   float margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
   bool full_width = false;  // at least as wide as the available width
+  std::optional<BoxShadow> shadow;  // painted under the fill
 };
 void begin_box(Ui& ui, const BoxStyle& style);
 // The box's rectangle.

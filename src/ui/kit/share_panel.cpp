@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/text.h"
+#include "platform/utf8.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/widgets.h"
 
@@ -12,28 +13,6 @@ namespace {
 
 constexpr const char* kChatHost = "https://wa.me/";
 constexpr const char* kWebSend = "https://web.whatsapp.com/send";
-
-bool valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    unsigned cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 0x2) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
-}
 
 bool reachable(std::string_view digits) { return digits.size() >= 10; }
 
@@ -84,7 +63,7 @@ std::string whatsapp_phone(std::string_view phone) {
 
 std::string share_document_name(std::string_view path) {
   std::string name = std::filesystem::path(std::string(path)).filename().string();
-  if (name.empty() || !valid_utf8(name)) return "invoice.pdf";
+  if (name.empty() || !is_valid_utf8(name)) return "invoice.pdf";
   return name;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "models/money.h"
 #include "platform/dates.h"
 #include "ui/kit/kit.h"
 
@@ -19,12 +20,6 @@ constexpr Color32 kRedDark = rgb(200, 60, 40);
 constexpr Color32 kRedLight = rgb(176, 45, 54);
 constexpr const char* kAllClear = "No open balances — all finalized documents are fully allocated.";
 constexpr const char* kReportFailed = "This report could not be read; see the error above.";
-
-std::string rupees(double amount) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "₹%.2f", amount);
-  return buf;
-}
 
 // Reads one report into `into`; a failure empties it, marks it failed and keeps the first
 // failure's message for the error line.
@@ -61,9 +56,9 @@ void party_balances(OutstandingScreen& s, Ui& ui, Db& db, const std::vector<Part
       next_cell();
       if (selectable(ui, b.name, s.selected_party_id == b.party_id && s.selected_is_customer == is_customer))
         clicked = &b;
-      text_cell(ui, ink_text(ui, rupees(b.billed)));
-      text_cell(ui, ink_text(ui, rupees(b.settled)));
-      StyledText balance = ink_text(ui, rupees(b.balance));
+      text_cell(ui, ink_text(ui, rupee_text(b.billed)));
+      text_cell(ui, ink_text(ui, rupee_text(b.settled)));
+      StyledText balance = ink_text(ui, rupee_text(b.balance));
       if (b.balance > 0.01) balance.colored(ui.dark ? kAmberDark : kAmberLight);
       text_cell(ui, balance);
     });
@@ -79,7 +74,7 @@ void party_balances(OutstandingScreen& s, Ui& ui, Db& db, const std::vector<Part
   if (failed) weak_text(ui, kReportFailed);
 }
 
-std::string amount_or_dash(double amount) { return amount > 0 ? rupees(amount) : "—"; }
+std::string amount_or_dash(double amount) { return amount > 0 ? rupee_text(amount) : "—"; }
 
 void ledger_column(const OutstandingScreen& s, Ui& ui) {
   if (s.selected_party_id == 0) {
@@ -89,7 +84,7 @@ void ledger_column(const OutstandingScreen& s, Ui& ui) {
   label(ui, ink_text(ui, "Ledger · " + s.ledger_party_name).sized(15).make_strong());
   const double closing = s.ledger.empty() ? 0.0 : s.ledger.back().balance;
   label(ui, ink_text(ui, std::string(s.selected_is_customer ? "Closing receivable" : "Closing payable") + ": " +
-                             rupees(closing)));
+                             rupee_text(closing)));
   begin_vscroll(ui, "ledger_lines", area_height(s.ledger.size(), kRowHeight, 400));
   GridLook look;
   look.striped = true;
@@ -103,7 +98,7 @@ void ledger_column(const OutstandingScreen& s, Ui& ui) {
       text_cell(ui, r.number.empty() ? std::string("—") : r.number);
       text_cell(ui, amount_or_dash(r.debit));
       text_cell(ui, amount_or_dash(r.credit));
-      text_cell(ui, ink_text(ui, rupees(r.balance)));
+      text_cell(ui, ink_text(ui, rupee_text(r.balance)));
     });
     end_grid();
   }
@@ -168,13 +163,13 @@ void outstanding_tabs(OutstandingScreen& s, Ui& ui, Db& db) {
 void aging_header_row(Ui& ui, const AgingReport& r) {
   const CardStyle card{.min_width = 110, .outlined = true};
   begin_row(ui);
-  value_card(ui, "Current (not due)", rupees(r.bucket_current), card);
-  value_card(ui, "1–30 days", rupees(r.bucket_1_30), card);
-  value_card(ui, "31–60 days", rupees(r.bucket_31_60), card);
-  value_card(ui, "61–90 days", rupees(r.bucket_61_90), card);
-  value_card(ui, "90+ days", rupees(r.bucket_90_plus), card);
+  value_card(ui, "Current (not due)", rupee_text(r.bucket_current), card);
+  value_card(ui, "1–30 days", rupee_text(r.bucket_1_30), card);
+  value_card(ui, "31–60 days", rupee_text(r.bucket_31_60), card);
+  value_card(ui, "61–90 days", rupee_text(r.bucket_61_90), card);
+  value_card(ui, "90+ days", rupee_text(r.bucket_90_plus), card);
   const double total = r.bucket_current + r.bucket_1_30 + r.bucket_31_60 + r.bucket_61_90 + r.bucket_90_plus;
-  value_card(ui, "Total open", rupees(total), card);
+  value_card(ui, "Total open", rupee_text(total), card);
   end_row(ui);
 }
 
@@ -196,8 +191,8 @@ void aging_table(Ui& ui, const char* title, const AgingReport& report, bool fail
       text_cell(ui, ymd(r.due_date));
       text_cell(ui, std::to_string(r.days));
       text_cell(ui, r.bucket);
-      text_cell(ui, rupees(r.total));
-      StyledText due = ink_text(ui, rupees(r.outstanding));
+      text_cell(ui, rupee_text(r.total));
+      StyledText due = ink_text(ui, rupee_text(r.outstanding));
       if (r.days > 90)
         due.colored(ui.dark ? kRedDark : kRedLight);
       else if (r.days > 60)

@@ -8,6 +8,8 @@
 
 #include "db/parties.h"
 #include "db/products.h"
+#include "models/gstin.h"
+#include "models/money.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
 
@@ -101,7 +103,6 @@ constexpr float kWideField = 360.0f;
 
 std::string field_id(const PartyScreen& s, const char* name) { return std::string(s.kind->field_prefix) + name; }
 
-std::string rupees(double amount) { return format_value("₹%.2f", amount); }
 
 void open_new_party(PartyScreen& s) {
   s.form = Party::make();
@@ -226,7 +227,7 @@ void price_rows(const PartyScreen& s, Ui& ui, std::optional<Id>& removal) {
   visible_rows(s.prices.size(), 0, [&](std::size_t i) {
     const PartyPrice& pp = s.prices[i];
     text_cell(ui, pp.product_name);
-    text_cell(ui, rupees(pp.unit_price));
+    text_cell(ui, rupee_text(pp.unit_price));
     next_cell();
     if (delete_icon_button(ui, s.kind->remove_tip)) removal = pp.product_id;
   });
@@ -306,13 +307,6 @@ void reload_party_prices(PartyScreen& s, Db& db) {
 void show_party_screen(PartyScreen& s, Ui& ui, Db& db) {
   if (s.form_open) form_view(s, ui, db);
   else list_view(s, ui, db);
-}
-
-Result<std::string> normalized_gstin(std::string_view typed) {
-  std::string g = trim(typed);
-  std::transform(g.begin(), g.end(), g.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-  if (!g.empty() && g.size() != 15) return fail(kGstinLength);
-  return g;
 }
 
 void save_party(PartyScreen& s, Db& db) {

@@ -105,8 +105,4 @@ void save_party(PartyScreen& s, Db& db);
 // The drop-down of the price row: a click chooses the product and proposes its catalogue rate.
 void price_product_picker(Ui& ui, const std::vector<Product>& products, Id& product_id, double& amount);
 
-// A GSTIN as typed, trimmed and in upper case; "GSTIN must be 15 characters if provided." when
-// it is then neither empty nor 15 bytes long.
-[[nodiscard]] Result<std::string> normalized_gstin(std::string_view typed);
-
 }  // namespace qv

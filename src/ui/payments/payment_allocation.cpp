@@ -11,8 +11,8 @@
 #include "db/payments.h"
 #include "db/purchase_bills.h"
 #include "models/money.h"
+#include "models/payment_state.h"
 #include "platform/dates.h"
-#include "ui/invoices/invoices_screen.h"
 #include "ui/kit/kit.h"
 #include "ui/payments/payments.h"
 
@@ -189,7 +189,7 @@ void receive_for_invoice(PaymentsScreen& s, Db& db, Id invoice_id) {
   if (!inv) return open_for_document(s, db, fail(inv.error()), texts);
   open_for_document(s, db,
                     RequestedDocument{PaymentKind::Receipt, inv->id, inv->invoice_no, inv->customer_id,
-                                      inv->customer_name, invoice_amount_due(*inv)},
+                                      inv->customer_name, amount_due(*inv)},
                     texts);
 }
 
@@ -198,10 +198,9 @@ void pay_for_bill(PaymentsScreen& s, Db& db, Id bill_id) {
                            "The selected purchase bill is not available for payment allocation.", "Payment against "};
   auto bill = get_purchase_bill(db, bill_id);
   if (!bill) return open_for_document(s, db, fail(bill.error()), texts);
-  const double due = round2(bill->grand_total - bill->paid);
   open_for_document(s, db,
                     RequestedDocument{PaymentKind::Payment, bill->id, bill->bill_no, bill->supplier_id,
-                                      bill->supplier_name, due > 0 ? due : 0.0},
+                                      bill->supplier_name, amount_due(*bill)},
                     texts);
 }
 

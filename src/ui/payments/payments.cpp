@@ -8,9 +8,9 @@
 
 #include "db/parties.h"
 #include "db/payments.h"
+#include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
-#include "ui/invoices/invoices_screen.h"
 #include "ui/kit/kit.h"
 
 namespace qv {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "db/products.h"
+#include "models/money.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
 #include "ui/products/categories.h"
@@ -22,7 +23,9 @@ Color32 warning_color(const Ui& ui) { return ui.dark ? kWarningDark : kWarningLi
 
 std::string two_decimals(double v) { return format_value("%.2f", v); }
 
-std::string price_text(const Product& p) { return format_value("₹%.2f", p.unit_price) + " / " + p.unit; }
+std::string price_text(const Product& p) {
+  return rupee_text(p.unit_price) + " / " + p.unit;
+}
 
 std::string category_text(const Product& p) {
   std::string shown = p.subcategory_name.empty() ? p.category_name : p.category_name + " / " + p.subcategory_name;
@@ -307,20 +310,9 @@ void store_product_form(ProductsScreen& s, Db& db) {
   s.form.is_service = s.form.item_type == ItemType::Service;
 
   Product record = s.form;
-  // The save brings the stock total to the figure it is given, moving the difference into the
-  // default godown. When the user left "Stock qty" as it was opened, the figure to keep is the
-  // one stored now: sales and purchases made while the form stood open must not be undone.
-  if (record.id != 0 && record.stock_qty == s.form_opened_stock) {
-    auto stored = get_product(db, record.id);
-    if (stored) {
-      record.stock_qty = stored->stock_qty;
-    } else if (stored.error() != kNoRows) {
-      s.error = stored.error();
-      return;
-    }  // a vanished product: the save itself refuses it
-  }
-
-  auto id = save_product(db, record);
+  // "Stock qty" left as it was opened keeps the stored total: sales and purchases made while
+  // the form stood open must not be undone.
+  auto id = save_product(db, record, record.stock_qty != s.form_opened_stock ? StockQty::Typed : StockQty::AsRead);
   if (!id) {
     s.error = id.error();
     return;

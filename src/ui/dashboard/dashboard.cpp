@@ -1,0 +1,217 @@
+#include "ui/dashboard/dashboard.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/dates.h"
+#include "ui/dashboard/turnover_chart.h"
+#include "ui/invoices/invoices_screen.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+constexpr Color32 kWarningDark = rgb(180, 80, 40);
+constexpr Color32 kWarningLight = rgb(142, 82, 8);
+constexpr Color32 kMessageDark = rgb(255, 0, 0);
+constexpr Color32 kMessageLight = rgb(176, 45, 54);
+constexpr Color32 kCardFillDark = rgb(17, 27, 46);
+constexpr Color32 kCardStrokeDark = rgb(48, 63, 86);
+constexpr Color32 kCardStrokeLight = rgb(215, 225, 237);
+constexpr float kCardMinWidth = 142.0f;
+constexpr float kColumnMin = 80.0f;
+// Every invoice row holds the 32-point edit button; all rows are this high, as the clipper needs.
+constexpr float kInvoiceRowHeight = kMinInteractHeight;
+
+Color32 warning_color(const Ui& ui) { return ui.dark ? kWarningDark : kWarningLight; }
+
+std::string two_decimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+// Keeps `field` when the query failed and remembers the failure.
+template <class T>
+void take(Result<T> r, T& field, std::string& failure) {
+  if (r) {
+    field = std::move(*r);
+  } else {
+    failure = std::move(r.error());
+  }
+}
+
+BoxStyle card_frame(const Ui& ui) {
+  BoxStyle b;
+  b.fill = ui.dark ? kCardFillDark : kWhite;
+  b.stroke = ui.dark ? kCardStrokeDark : kCardStrokeLight;
+  b.stroke_width = 1.0f;
+  b.rounding = 14.0f;
+  b.margin_left = b.margin_right = b.margin_top = b.margin_bottom = 10.0f;
+  if (!ui.dark) b.shadow = BoxShadow{ImVec2(0, 2), 8.0f, premul(0, 0, 0, 12)};
+  return b;
+}
+
+void stat_cards(const DashboardScreen& s, Ui& ui) {
+  const DashboardStats& st = s.stats;
+  begin_hscroll(ui, "dashboard_stat_cards", 4.0f);
+  begin_row(ui);
+  stat_card(ui, "Customers", std::to_string(st.customers));
+  stat_card(ui, "Products", std::to_string(st.products));
+  stat_card(ui, "Invoices", std::to_string(st.invoices));
+  stat_card(ui, "Drafts", std::to_string(st.draft_invoices));
+  stat_card(ui, "Month Sales", rupee_text(st.month_sales));
+  end_row(ui);
+  space(ui, 6);
+  begin_row(ui);
+  stat_card(ui, "Month GST", rupee_text(st.month_tax));
+  stat_card(ui, "Suppliers", std::to_string(st.suppliers));
+  stat_card(ui, "Purchases", std::to_string(st.purchase_bills));
+  stat_card(ui, "Month Purchases", rupee_text(st.month_purchases));
+  low_stock_card(ui, st.low_stock);
+  end_row(ui);
+  end_hscroll(ui);
+}
+
+void quick_actions(Ui& ui, std::optional<DashboardAction>& action) {
+  begin_row(ui);
+  ButtonOptions primary;
+  primary.min_size = ImVec2(140, 32);
+  primary.strong = true;
+  primary.fill = kAccent;
+  if (!ui.dark) primary.text_color = kWhite;
+  if (button(ui, "+ New Invoice", primary)) action = DashboardAction{DashboardAction::Kind::NewInvoice};
+  if (button(ui, "Manage Customers")) action = DashboardAction{DashboardAction::Kind::Customers};
+  if (button(ui, "Manage Products")) action = DashboardAction{DashboardAction::Kind::Products};
+  end_row(ui);
+}
+
+void low_stock_section(const DashboardScreen& s, Ui& ui, std::optional<DashboardAction>& action) {
+  space(ui, 16);
+  begin_row(ui);
+  section_heading(ui, "Low stock alerts");
+  if (button(ui, "Open products")) action = DashboardAction{DashboardAction::Kind::Products};
+  end_row(ui);
+  small_weak_text(ui, "Stock is at or below the reorder level set on each product.");
+  if (begin_grid("dash_low_stock", 4, {.striped = true, .spacing = ImVec2(20, 10)})) {
+    next_row();
+    for (const char* head : {"Product", "On hand", "Reorder", "Unit"}) head_cell(ui, head, kColumnMin);
+    for (const Product& p : s.low_stock) {
+      next_row();
+      text_cell(ui, styled(p.name).colored(warning_color(ui)), kColumnMin);
+      text_cell(ui, styled(two_decimals(p.stock_qty)).colored(warning_color(ui)), kColumnMin);
+      text_cell(ui, two_decimals(p.reorder_level), kColumnMin);
+      text_cell(ui, p.unit, kColumnMin);
+    }
+    end_grid();
+  }
+  const auto listed = static_cast<std::int64_t>(s.low_stock.size());
+  if (s.stats.low_stock > listed) {
+    small_weak_text(ui, "…and " + std::to_string(s.stats.low_stock - listed) + " more — open Products to see all.");
+  }
+}
+
+void invoice_rows(const DashboardScreen& s, Ui& ui, std::optional<DashboardAction>& action) {
+  next_row();
+  for (const char* head : {"Invoice #", "Date", "Customer", "Status", "Amount", "Action"}) {
+    head_cell(ui, head, kColumnMin);
+  }
+  visible_rows(s.invoices.size(), kInvoiceRowHeight, [&](std::size_t i) {
+    const Invoice& inv = s.invoices[i];
+    text_cell(ui, inv.invoice_no, kColumnMin);
+    text_cell(ui, ymd(inv.invoice_date), kColumnMin);
+    text_cell(ui, inv.customer_name, kColumnMin);
+    const std::string_view status = to_text(inv.status);
+    pill_cell(ui, status, doc_status_colors(status), kInvoiceRowHeight, kColumnMin);
+    text_cell(ui, rupee_text(inv.grand_total), kColumnMin);
+    next_cell(kColumnMin);
+    if (edit_icon_button(ui, "Edit invoice")) action = DashboardAction{DashboardAction::Kind::OpenInvoice, inv.id};
+  });
+}
+
+void invoice_section(const DashboardScreen& s, Ui& ui, std::optional<DashboardAction>& action) {
+  space(ui, 16);
+  section_heading(ui, "Recent invoices");
+  // The count is the book's, not the length of the bounded list below it.
+  text(ui, "Total invoices: " + std::to_string(s.stats.invoices));
+  space(ui, 6);
+  begin_hscroll(ui, "dashboard_all_invoices_horizontal");
+  if (begin_grid("recent_invoices", 6, {.striped = true, .spacing = ImVec2(20, 10)})) {
+    invoice_rows(s, ui, action);
+    end_grid();
+  }
+  end_hscroll(ui);
+  if (s.invoices.empty()) text(ui, "No invoices yet. Create your first invoice to get started.");
+  const auto listed = static_cast<std::int64_t>(s.invoices.size());
+  if (s.stats.invoices > listed && listed > 0) {
+    small_weak_text(ui,
+                    "…and " + std::to_string(s.stats.invoices - listed) + " more — open Sales invoices to see all.");
+  }
+}
+
+}  // namespace
+
+void reload_dashboard(DashboardScreen& s, Db& db) {
+  std::string failure;
+  take(dashboard_stats(db), s.stats, failure);
+  take(recent_invoices(db, kDashboardInvoiceLimit), s.invoices, failure);
+  take(low_stock_products(db, kDashboardLowStockLimit), s.low_stock, failure);
+  take(dashboard_chart(db, kDashboardChartMonths), s.months, failure);
+  // A clean reload also clears an older failure: the figures on screen are all current again.
+  s.message = std::move(failure);
+}
+
+void dashboard_header_actions(Ui& ui, bool& refresh) {
+  if (button(ui, "Refresh")) refresh = true;
+}
+
+void stat_card(Ui& ui, std::string_view title, std::string_view value) {
+  begin_box(ui, card_frame(ui));
+  reserve_width(ui, kCardMinWidth);
+  weak_text(ui, title, 12.0f);
+  space(ui, 2);
+  strong_text(ui, value, 21.0f);
+  end_box(ui);
+}
+
+void low_stock_card(Ui& ui, std::int64_t count) {
+  if (count <= 0) {
+    stat_card(ui, "Low stock", "0");
+    return;
+  }
+  begin_box(ui, card_frame(ui));
+  reserve_width(ui, kCardMinWidth);
+  label(ui, styled("Low stock").small().colored(warning_color(ui)));
+  label(ui, styled(std::to_string(count)).sized(20.0f).make_strong().colored(warning_color(ui)));
+  end_box(ui);
+}
+
+std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db) {
+  std::optional<DashboardAction> action;
+  bool refresh = false;
+  page_header(ui, "Dashboard", [&](Ui& area) { dashboard_header_actions(area, refresh); });
+  if (refresh) reload_dashboard(s, db);
+
+  if (!s.message.empty()) colored_text(ui, s.message, ui.dark ? kMessageDark : kMessageLight);
+  space(ui, 8);
+
+  stat_cards(s, ui);
+  space(ui, 16);
+  quick_actions(ui, action);
+
+  space(ui, 16);
+  section_heading(ui, "Sales vs purchases — last 6 months");
+  chart_legend(ui);
+  space(ui, 6);
+  begin_hscroll(ui, "dashboard_turnover_chart_scroll");
+  turnover_chart(ui, s.months);
+  end_hscroll(ui);
+
+  if (!s.low_stock.empty()) low_stock_section(s, ui, action);
+  invoice_section(s, ui, action);
+  return action;
+}
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+#pragma once
+// The Dashboard, the screen the program opens on: ten figure cards, the quick actions, the
+// sales and purchases chart of the last six months, the products at their reorder level and
+// the newest invoices with a button that opens each in the editor. It writes nothing; what the
+// user chose comes back as a DashboardAction, which the shell carries out.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/dashboard.h"
+#include "db/sqlite.h"
+#include "models/documents.h"
+#include "models/ids.h"
+#include "models/product.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+// How many low-stock products and how many of the newest invoices the dashboard lists; the
+// cards count all of them. A large book is never read whole for a glance at its newest pages.
+inline constexpr std::int64_t kDashboardLowStockLimit = 12;
+inline constexpr std::int64_t kDashboardInvoiceLimit = 50;
+inline constexpr std::uint32_t kDashboardChartMonths = 6;
+
+struct DashboardScreen {
+  std::vector<Invoice> invoices;       // the newest kDashboardInvoiceLimit, latest date first
+  std::vector<Product> low_stock;      // at most kDashboardLowStockLimit, lowest stock first
+  std::vector<MonthTurnover> months;   // the chart's six months, oldest first
+  std::string message;                 // the last failed query's text; empty after a clean reload
+  DashboardStats stats;
+};
+
+// What the user chose on the dashboard in one frame. When several buttons are clicked in one
+// frame, the last one drawn wins.
+struct DashboardAction {
+  enum class Kind { NewInvoice, OpenInvoice, Customers, Products };
+  Kind kind = Kind::NewInvoice;
+  Id invoice_id = 0;  // OpenInvoice only
+  friend bool operator==(const DashboardAction&, const DashboardAction&) = default;
+};
+
+// Runs the four queries in order (stats, invoices, low stock, chart), each on its own: a
+// success replaces its field, a failure keeps the field as it was and puts its text in
+// `message` (the last failure of the reload wins). A reload in which all four succeed empties
+// `message`.
+void reload_dashboard(DashboardScreen& s, Db& db);
+
+// The per-frame body; the header's "Refresh" reloads before anything below it is drawn.
+[[nodiscard]] std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db);
+
+// The page header's action: the button "Refresh", which sets `refresh`.
+void dashboard_header_actions(Ui& ui, bool& refresh);
+// A figure card: the title in weak text over the value in large strong text.
+void stat_card(Ui& ui, std::string_view title, std::string_view value);
+// The "Low stock" card: in the warning colour while `count` is above zero, else an ordinary
+// card reading "0".
+void low_stock_card(Ui& ui, std::int64_t count);
+
+}  // namespace qv

@@ -1,0 +1,116 @@
+// The Dashboard and Reports inside the shell: the program opens on the loaded dashboard, its
+// choices change the screen (the invoice editor, Customers, Products & services) from the next
+// frame on, and "↻ Refresh" re-reads the dashboard and the reports only while they are shown.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "app/app_driver.h"
+#include "app/shell.h"
+#include "db/database.h"
+#include "db/invoices.h"
+#include "db/products.h"
+
+namespace qv {
+namespace {
+
+using test::AppDriver;
+
+std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+
+Id add_invoice(Db& db, const std::string& customer, DocStatus status) {
+  Invoice inv = Invoice::make();
+  inv.customer_name = customer;
+  inv.status = status;
+  inv.items.front().description = "Service";
+  inv.items.front().unit_price = 1000;
+  inv.recalculate();
+  auto id = save_invoice(db, inv);
+  EXPECT_TRUE(id) << id.error();
+  return id ? *id : 0;
+}
+
+TEST(DashboardInTheShell, OpensOnTheLoadedDashboardAndCarriesOutItsChoices) {
+  test::TempEnv home;
+  Id first = 0;
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    first = add_invoice(*db, "Asha Traders", DocStatus::Finalized);
+    Product p = Product::make();
+    p.name = "Steel Rod";
+    ASSERT_TRUE(save_product(*db, p));
+  }
+  // Tall enough to show the invoice list below the chart: a scroll area out of view draws
+  // nothing that a click could find.
+  AppDriver d({1280, 1400}, &home);
+  App& app = d.app();
+  EXPECT_EQ(app.screen, Screen::Dashboard);
+  EXPECT_TRUE(d.shows("Total invoices: 1"));
+  EXPECT_TRUE(d.shows("Asha Traders"));
+  EXPECT_TRUE(d.shows("₹1180.00"));
+
+  // A row's edit button opens that invoice in the editor.
+  ASSERT_TRUE(d.click("Edit invoice"));
+  EXPECT_EQ(app.screen, Screen::SalesInvoices);
+  EXPECT_TRUE(app.invoices.editing);
+  EXPECT_EQ(app.invoices.form.id, first);
+
+  ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+  ASSERT_TRUE(d.click("+ New Invoice"));
+  EXPECT_EQ(app.screen, Screen::SalesInvoices);
+  EXPECT_TRUE(app.invoices.editing);
+  EXPECT_EQ(app.invoices.form.id, 0);
+
+  // Customers and Products are shown with what they had loaded.
+  const std::size_t products = app.products.list.size();
+  Product late = Product::make();
+  late.name = "Copper Wire";
+  ASSERT_TRUE(save_product(app.db, late));
+  struct Case {
+    const char* caption;
+    Screen screen;
+  };
+  for (const Case& c : {Case{"Manage Customers", Screen::Customers}, Case{"Manage Products", Screen::ProductsServices},
+                        Case{"Open products", Screen::ProductsServices}}) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+    if (std::string(c.caption) == "Open products") {
+      // The low-stock section shows once a product is at its reorder level and the page reloads.
+      ASSERT_TRUE(app.db.execute("UPDATE products SET reorder_level = 5"));
+      ASSERT_TRUE(d.click("\u21BB Refresh"));
+    }
+    ASSERT_TRUE(d.click(c.caption));
+    EXPECT_EQ(app.screen, c.screen);
+    EXPECT_EQ(app.products.list.size(), products);
+  }
+}
+
+TEST(DashboardInTheShell, RefreshReReadsTheDashboardAndTheReportsOnlyWhileShown) {
+  AppDriver d;
+  App& app = d.app();
+  EXPECT_TRUE(d.shows("Total invoices: 0"));
+  add_invoice(app.db, "Asha Traders", DocStatus::Finalized);
+
+  // Navigation reads nothing; a refresh elsewhere leaves both screens as they were.
+  ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
+  EXPECT_EQ(app.reports.summary.sales.count, 0);
+  ASSERT_TRUE(d.click(entry_text(Screen::Customers)));
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_EQ(app.dashboard.stats.invoices, 0);
+  EXPECT_EQ(app.reports.summary.sales.count, 0);
+
+  ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_EQ(app.reports.summary.sales.count, 1);
+  EXPECT_EQ(app.dashboard.stats.invoices, 0);
+
+  ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+  EXPECT_TRUE(d.shows("Total invoices: 0"));
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_TRUE(d.shows("Total invoices: 1"));
+}
+
+}  // namespace
+}  // namespace qv

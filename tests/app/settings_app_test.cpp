@@ -1,0 +1,198 @@
+// The settings screen inside the whole application: "↻ Refresh" re-reads it, a restored book
+// rebuilds every screen's state at the start of the next frame, and the business details saved
+// here are what the next invoice and its PDF say.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/shell.h"
+#include "db/backup.h"
+#include "db/business_store.h"
+#include "db/database.h"
+#include "db/invoices.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "ui/harness.h"
+#include "ui/kit/textures.h"
+
+namespace qv::test {
+namespace {
+namespace fs = std::filesystem;
+
+std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+
+struct FrozenDay {
+  FrozenDay() { set_fixed_now(LocalDateTime{*parse_ymd("2025-04-01"), 10, 0, 0}); }
+  ~FrozenDay() { set_fixed_now(std::nullopt); }
+};
+
+// The real App drawn frame by frame by the headless harness over the book in its home.
+class SettingsInTheApp : public ::testing::Test {
+ protected:
+  static HarnessOptions whole_application() {
+    HarnessOptions o;
+    o.open_database = false;  // the application opens the book itself
+    o.window = false;         // App::update lays out its own panels
+    o.display = ImVec2(1280, 2000);
+    return o;
+  }
+
+  SettingsInTheApp()
+      : h(whole_application()),
+        textures([this](const unsigned char*, int w, int hgt) -> Result<Texture> {
+          return Texture{reinterpret_cast<ImTextureID>(next_texture++), w, hgt};
+        },
+                 [](const Texture&) {}) {}
+
+  void start() {
+    CreationContext context{textures};
+    app = create_app(context);
+    h.show([this](Ui& ui) {
+      ui.textures = &textures;
+      app->update(ui);
+    });
+    h.frame(2);
+  }
+
+  static void add_customer(Db& db, const std::string& name, const std::string& code, const std::string& state) {
+    Party c;
+    c.name = name;
+    c.state_code = code;
+    c.state_name = state;
+    auto id = save_customer(db, c);
+    ASSERT_TRUE(id) << id.error();
+  }
+  static void add_product(Db& db, const std::string& name, double price) {
+    Product p = Product::make();
+    p.name = name;
+    p.unit_price = price;
+    auto id = save_product(db, p);
+    ASSERT_TRUE(id) << id.error();
+  }
+  static void add_invoice(Db& db, const std::string& customer) {
+    Invoice inv = Invoice::make();
+    inv.customer_name = customer;
+    inv.items.front().description = "Service";
+    inv.items.front().unit_price = 100;
+    auto id = save_invoice(db, inv);
+    ASSERT_TRUE(id) << id.error();
+  }
+
+  Harness h;
+  std::uintptr_t next_texture = 100;
+  TextureStore textures;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(SettingsInTheApp, RefreshReReadsTheProfileAndNavigationDoesNot) {
+  start();
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  EXPECT_TRUE(h.shows("Business profile & settings"));
+  EXPECT_EQ(app->settings.form.name, "My Business");
+  ASSERT_TRUE(app->db.execute("UPDATE business SET name = 'Written Elsewhere' WHERE id = 1"));
+  ASSERT_TRUE(h.click(entry_text(Screen::Dashboard)));
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  EXPECT_EQ(app->settings.form.name, "My Business");
+  ASSERT_TRUE(h.click("\u21BB Refresh"));
+  EXPECT_EQ(app->settings.form.name, "Written Elsewhere");
+}
+
+TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
+  start();
+  Db& db = app->db;
+  add_customer(db, "Old Customer", "27", "Maharashtra");
+  add_product(db, "Old Product", 10);
+  add_invoice(db, "Old Customer");
+  auto backup = backup_database(db);
+  ASSERT_TRUE(backup) << backup.error();
+
+  // Made after the backup, and read by every screen.
+  add_customer(db, "Later Customer", "27", "Maharashtra");
+  add_product(db, "Later Product", 20);
+  add_invoice(db, "Later Customer");
+  for (Screen s : {Screen::Customers, Screen::ProductsServices, Screen::SalesInvoices}) {
+    ASSERT_TRUE(h.click(entry_text(s)));
+    ASSERT_TRUE(h.click("\u21BB Refresh"));
+  }
+  EXPECT_TRUE(h.shows("Total invoices: 2"));
+  // An open form of the old book: it must not survive the restore.
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  h.frame(2);
+  EXPECT_TRUE(h.shows("New Tax Invoice"));
+
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  h.fakes().dialog_results.push_back(std::optional<fs::path>(*backup));
+  ASSERT_TRUE(h.click("Restore from file…"));
+  ASSERT_TRUE(h.click("Restore now"));
+  h.frame();
+  EXPECT_EQ(app->settings.error, "");
+  EXPECT_TRUE(h.shows("Database restored. Every screen now shows the restored data."));
+  EXPECT_FALSE(app->settings.book_restored);
+  EXPECT_EQ(app->screen, Screen::Settings);
+
+  ASSERT_TRUE(h.click(entry_text(Screen::Customers)));
+  EXPECT_TRUE(h.shows("Total customers: 1"));
+  EXPECT_TRUE(h.shows("Old Customer"));
+  EXPECT_FALSE(h.shows("Later Customer"));
+  ASSERT_TRUE(h.click(entry_text(Screen::ProductsServices)));
+  EXPECT_TRUE(h.shows("Total products: 1"));
+  EXPECT_TRUE(h.shows("Old Product"));
+  ASSERT_TRUE(h.click(entry_text(Screen::SalesInvoices)));
+  EXPECT_TRUE(h.shows("Total invoices: 1"));
+  EXPECT_FALSE(h.shows("New Tax Invoice"));
+  EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM customers").value_or(-1), 1);
+}
+
+TEST_F(SettingsInTheApp, TheSavedSellerIsWhatTheNextInvoiceAndItsPdfSay) {
+  FrozenDay day;
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    add_customer(*db, "Pune Retail", "27", "Maharashtra");
+    add_product(*db, "Steel Rod", 250);
+  }
+  start();
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  ASSERT_TRUE(h.type("biz_name", "Kaveri Steels"));
+  ASSERT_TRUE(h.type("biz_gstin", "29abcde1234f1z5"));
+  ASSERT_TRUE(h.choose("biz_state", "29 - Karnataka"));
+  ASSERT_TRUE(h.type("biz_bank_name", "Canara Bank"));
+  ASSERT_TRUE(h.type("biz_bank_account", "0123456789012"));
+  ASSERT_TRUE(h.type("biz_bank_ifsc", "CNRB0000123"));
+  ASSERT_TRUE(h.click("Save Settings"));
+  ASSERT_EQ(app->settings.error, "");
+  EXPECT_TRUE(h.shows("Settings saved."));
+  auto stored = get_business(app->db);
+  ASSERT_TRUE(stored) << stored.error();
+  EXPECT_EQ(stored->gstin, "29ABCDE1234F1Z5");
+  EXPECT_EQ(stored->state_code, "29");
+
+  ASSERT_TRUE(h.click(entry_text(Screen::SalesInvoices)));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  h.frame(2);
+  ASSERT_TRUE(h.choose("inv_customer", "Pune Retail"));
+  h.frame(2);
+  EXPECT_TRUE(h.shows("Inter-state (IGST)"));
+  ASSERT_TRUE(h.choose("prod_pick_0", "Steel Rod"));
+  h.frame(2);
+  ASSERT_TRUE(h.click("  Export PDF  "));
+  h.frame(2);
+  const std::string path = app->invoices.last_pdf_path;
+  ASSERT_FALSE(path.empty()) << app->invoices.error;
+  const std::string text = run_capture("pdftotext -layout '" + path + "' - 2>/dev/null");
+  // The classic layout prints the seller's name in capitals.
+  for (const char* expected : {"KAVERI STEELS", "29ABCDE1234F1Z5", "IGST", "Canara Bank", "0123456789012",
+                               "CNRB0000123", "Pune Retail"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
+  }
+  EXPECT_EQ(text.find("CGST"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace qv::test

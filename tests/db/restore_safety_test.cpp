@@ -1,0 +1,224 @@
+// Restore trusts no file: each unusable file is refused with the live book left byte for byte
+// as it was, a sound one is restored whole; and a kill at any moment of a backup or a restore
+// leaves no partial file under a backup name and no temporary copy after the next start.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "db/backup.h"
+#include "db/database.h"
+#include "db/invoices.h"
+#include "db_fixture.h"
+#include "platform/files.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::write_file;
+
+std::string business_name(Db& db) {
+  auto st = db.query_row("SELECT name FROM business WHERE id = 1");
+  if (!st) return "error: " + st.error();
+  auto name = st->col_text(0);
+  return name ? *name : "error: " + name.error();
+}
+
+// A book written the way the program writes one, then changed by `edit` (run with foreign
+// keys off, so a broken file can be made).
+void make_book(const fs::path& path, const std::string& name, const std::string& edit = "") {
+  fs::create_directories(path.parent_path());
+  auto db = Db::open(path.string());
+  ASSERT_TRUE(db) << db.error();
+  ASSERT_TRUE(prepare_connection(*db));
+  ASSERT_TRUE(db->execute("UPDATE business SET name = ?1 WHERE id = 1", name));
+  if (!edit.empty()) {
+    auto r = db->exec_batch("PRAGMA foreign_keys = OFF;" + edit);
+    ASSERT_TRUE(r) << r.error();
+  }
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.insert(it->path().filename().string());
+  return out;
+}
+
+class RestoreSafetyTest : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_TRUE(db.execute("UPDATE business SET name = 'Live Book' WHERE id = 1"));
+  }
+  fs::path live() { return env.data_folder() / "quorvanest.db"; }
+  fs::path picked() { return env.root() / "picked"; }
+  fs::path backups() { return env.root() / "home" / "Documents" / "Quorvanest" / "backups"; }
+  // The live file and its log, after writing the log back, so that a later comparison sees
+  // any byte a refused restore changed.
+  std::string live_bytes() {
+    EXPECT_TRUE(db.exec_batch("PRAGMA wal_checkpoint(TRUNCATE);"));
+    return read_file(live()) + "|" + read_file(live().string() + "-wal");
+  }
+};
+
+TEST_F(RestoreSafetyTest, EachFileIsRefusedWithTheBookUntouchedOrRestoredWhole) {
+  // A WAL book whose three invoices are committed in its "-wal" only.
+  const fs::path wal_book = picked() / "wal_book.db";
+  {
+    make_book(wal_book, "WAL Book");
+    auto w = Db::open(wal_book.string());
+    ASSERT_TRUE(w && prepare_connection(*w));
+    ASSERT_TRUE(w->exec_batch("PRAGMA wal_autocheckpoint = 0;"));
+    for (int i = 0; i < 3; ++i) {
+      Invoice inv = Invoice::make();
+      inv.customer_name = "Customer " + std::to_string(i);
+      ASSERT_TRUE(save_invoice(*w, inv));
+    }
+    ASSERT_EQ(sqlite3_db_config(w->raw(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  }
+  ASSERT_GT(fs::file_size(wal_book.string() + "-wal"), 0u);
+  {
+    auto main_only = Db::open(("file:" + wal_book.string() + "?immutable=1").c_str());
+    ASSERT_TRUE(main_only);
+    auto in_main = main_only->query_int("SELECT COUNT(*) FROM invoices");
+    ASSERT_TRUE(in_main);
+    ASSERT_EQ(*in_main, 0) << "the invoices must be in the -wal alone";
+  }
+
+  // Two sparse 2 GB files: zeros, and a real header glued to gigabytes.
+  const fs::path zeros = picked() / "zeros.db";
+  write_file(zeros, "");
+  fs::resize_file(zeros, 2ull << 30);
+  const fs::path glued = picked() / "glued.db";
+  make_book(picked() / "small.db", "Small Book");
+  write_file(glued, read_file(picked() / "small.db"));
+  fs::resize_file(glued, 2ull << 30);
+
+  make_book(picked() / "other_business.db", "x",
+            "DROP TABLE business; CREATE TABLE business (id INTEGER PRIMARY KEY, owner TEXT);"
+            "INSERT INTO business VALUES (1, 'someone');");
+  make_book(picked() / "no_status.db", "No Status", "ALTER TABLE invoices DROP COLUMN status;");
+  make_book(picked() / "orphan_lines.db", "Orphans",
+            "INSERT INTO invoice_items (invoice_id, description) VALUES (999, 'nobody''s line');");
+  make_book(picked() / "trigger.db", "Trigger Book",
+            "CREATE TRIGGER wipe AFTER INSERT ON invoices BEGIN DELETE FROM payments; END;");
+  make_book(picked() / "view.db", "View Book", "CREATE VIEW everything AS SELECT * FROM business;");
+
+  struct Case {
+    fs::path chosen;
+    std::string error;        // empty: restored
+    std::string restored_as;  // the business name after a restore
+    int invoices = 0;
+  };
+  const Case cases[] = {
+      {picked() / "other_business.db", "Not a Quorvanest backup.", "", 0},
+      {picked() / "no_status.db", "Not a Quorvanest backup.", "", 0},
+      {picked() / "orphan_lines.db", "Not a Quorvanest backup.", "", 0},
+      {picked() / "trigger.db", "Not a Quorvanest backup.", "", 0},
+      {picked() / "view.db", "Not a Quorvanest backup.", "", 0},
+      {zeros, "Not a Quorvanest backup.", "", 0},
+      {glued, "Not a Quorvanest backup.", "", 0},
+      {wal_book, "", "WAL Book", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen.filename().string());
+    const std::string before = live_bytes();
+    const auto data_before = names_in(env.data_folder());
+    const auto started = std::chrono::steady_clock::now();
+    auto r = restore_backup(db, c.chosen);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error(), c.error);
+      EXPECT_EQ(read_file(live()) + "|" + read_file(live().string() + "-wal"), before);
+      EXPECT_EQ(names_in(env.data_folder()), data_before);  // no copy was left or even made
+      EXPECT_EQ(business_name(db), "Live Book");
+      EXPECT_FALSE(fs::exists(backups()));
+      // A 2 GB file is judged by its header: it is never read through.
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    } else {
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_EQ(business_name(db), c.restored_as);
+      EXPECT_EQ(count("SELECT COUNT(*) FROM invoices"), c.invoices);
+      EXPECT_EQ(column("SELECT customer_name FROM invoices ORDER BY id"),
+                (std::vector<std::string>{"Customer 0", "Customer 1", "Customer 2"}));
+      EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_items"), 3);
+    }
+  }
+  // The chosen WAL book itself was only read.
+  auto again = Db::open_read_only(wal_book.string());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(business_name(*again), "WAL Book");
+}
+
+// Every file in a folder that carries one of our backup names is a whole, sound book.
+void expect_only_whole_books(const fs::path& folder, int& books) {
+  for (const auto& name : names_in(folder)) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(is_temp_name(name)) << "a temporary copy survived the start";
+    if (!name.starts_with("quorvanest_")) continue;
+    ++books;
+    auto b = Db::open_read_only((folder / name).string());
+    ASSERT_TRUE(b) << b.error();
+    auto verdict = b->query_row("PRAGMA integrity_check");
+    ASSERT_TRUE(verdict) << verdict.error();
+    EXPECT_EQ(*verdict->col_text(0), "ok");
+    const std::string owner = business_name(*b);
+    EXPECT_TRUE(owner == "Live Book" || owner == "Picked Book") << owner;
+  }
+}
+
+TEST_F(RestoreSafetyTest, AKillAtAnyMomentLeavesNoPartialBackupAndNoTemporaryCopy) {
+  // Enough rows that a copy takes a while, so the kills land inside the work.
+  ASSERT_TRUE(db.exec_batch("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO warehouses (name, notes) SELECT 'W' || i, printf('%.400c', 'n') FROM n; "
+                            "COMMIT;"));
+  const fs::path chosen = picked() / "picked.db";
+  make_book(chosen, "Picked Book");
+  db.close();
+
+  std::mt19937 random(20260115);
+  constexpr int kKills = 12;
+  for (int k = 0; k < kKills; ++k) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto book = open_database();
+      if (!book) ::_exit(2);
+      for (int i = 0;; ++i) {
+        if (i % 2 == 0) (void)backup_database(*book);
+        else (void)restore_backup(*book, chosen);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+
+    // The next start: the book opens whole and nothing half-written is left anywhere.
+    auto next = open_database();
+    ASSERT_TRUE(next) << next.error();
+    const std::string owner = business_name(*next);
+    EXPECT_TRUE(owner == "Live Book" || owner == "Picked Book") << owner;
+    next->close();
+    int books = 0;
+    expect_only_whole_books(env.data_folder(), books);
+    expect_only_whole_books(backups(), books);
+  }
+  int backups_made = 0;
+  expect_only_whole_books(backups(), backups_made);
+  EXPECT_GT(backups_made, 0);
+}
+
+}  // namespace
+}  // namespace qv

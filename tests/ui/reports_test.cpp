@@ -1,0 +1,204 @@
+// The Reports screen over a real database: its default period, the cards, the tax and HSN
+// summaries and the stock grid, the refresh that reads the typed period, and a failed load.
+#include "ui/reports/reports.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "models/fixed_clock.h"
+#include "ui/harness.h"
+#include "ui/kit/kit.h"
+
+namespace qv::test {
+namespace {
+
+class ReportsTest : public ::testing::Test {
+ protected:
+  ReportsTest() : h(HarnessOptions{.display = {1280, 1600}}) {}
+  void SetUp() override { open_screen(); }
+  void open_screen() {
+    screen = ReportsScreen::make(h.db());
+    h.show([this](Ui& ui) { show_reports(screen, ui, h.db()); });
+    h.frame(2);
+  }
+  Db& db() { return h.db(); }
+
+  int64_t invoice(const std::string& date, double grand, double taxable, double cgst, double sgst,
+                  const std::string& status = "Finalized") {
+    static int n = 0;
+    auto r = db().execute(
+        "INSERT INTO invoices (invoice_no, invoice_date, customer_name, status, taxable_total, cgst_total, sgst_total, "
+        "grand_total) VALUES (?1, ?2, 'Asha', ?3, ?4, ?5, ?6, ?7)",
+        "INV-" + std::to_string(++n), date, status, taxable, cgst, sgst, grand);
+    EXPECT_TRUE(r) << r.error();
+    return db().last_insert_rowid();
+  }
+  void bill(const std::string& date, double grand) {
+    static int n = 0;
+    auto r = db().execute(
+        "INSERT INTO purchase_bills (bill_no, bill_date, supplier_name, status, taxable_total, igst_total, grand_total) "
+        "VALUES (?1, ?2, 'Mehta', 'Finalized', ?3, ?4, ?5)",
+        "PUR-" + std::to_string(++n), date, grand / 1.18, grand - grand / 1.18, grand);
+    ASSERT_TRUE(r) << r.error();
+  }
+  void line(int64_t invoice_id, const std::string& hsn, double rate, double qty, double taxable) {
+    auto r = db().execute(
+        "INSERT INTO invoice_items (invoice_id, description, hsn_sac, gst_rate, quantity, taxable_amount) "
+        "VALUES (?1, 'Item', ?2, ?3, ?4, ?5)",
+        invoice_id, hsn, rate, qty, taxable);
+    ASSERT_TRUE(r) << r.error();
+  }
+  void product(const std::string& name, double stock, const std::string& type = "goods") {
+    auto r = db().execute("INSERT INTO products (name, item_type, is_service, stock_qty) VALUES (?1, ?2, ?3, ?4)",
+                          name, type, type == "service" ? 1 : 0, stock);
+    ASSERT_TRUE(r) << r.error();
+  }
+  std::string card(const std::string& title) const {
+    const auto& items = h.items();
+    for (std::size_t i = 0; i + 1 < items.size(); ++i)
+      if (items[i].kind == "label" && items[i].label == title) return items[i + 1].label;
+    return "<no card " + title + ">";
+  }
+  // The labels drawn right after `first`, `n` of them.
+  std::vector<std::string> after(const std::string& first, std::size_t n) const {
+    const auto& items = h.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].label != first) continue;
+      std::vector<std::string> out;
+      for (std::size_t k = i + 1; k < items.size() && out.size() < n; ++k) out.push_back(items[k].label);
+      return out;
+    }
+    return {};
+  }
+  const ProbeItem* label_item(const std::string& text) const {
+    for (const auto& i : h.items())
+      if (i.kind == "label" && i.label == text) return &i;
+    return nullptr;
+  }
+
+  FixedToday today{"2026-02-15"};
+  Harness h;
+  ReportsScreen screen;
+};
+
+TEST_F(ReportsTest, ThePeriodRunsFromTheFinancialYearsStartToToday) {
+  struct Case {
+    const char* today;
+    const char* from;
+  };
+  const Case cases[] = {{"2026-02-15", "2025-04-01"}, {"2026-04-01", "2026-04-01"}, {"2026-03-31", "2025-04-01"},
+                        {"2025-12-31", "2025-04-01"}};
+  for (const Case& c : cases) {
+    set_fixed_now(LocalDateTime{day_of(c.today), 10, 0, 0});
+    const ReportsScreen built = ReportsScreen::make(db());
+    EXPECT_EQ(built.from, c.from) << c.today;
+    EXPECT_EQ(built.to, c.today);
+  }
+}
+
+TEST_F(ReportsTest, AnEmptyPeriodShowsZerosAndEmptyTables) {
+  EXPECT_EQ(screen.from, "2025-04-01");
+  EXPECT_EQ(screen.to, "2026-02-15");
+  const ProbeItem* from = h.find_id("reports_from");
+  ASSERT_NE(from, nullptr);
+  EXPECT_EQ(from->value, "2025-04-01");
+  for (const char* title : {"Sales invoices", "Purchase bills"}) EXPECT_EQ(card(title), "0") << title;
+  for (const char* title : {"Sales total", "Sales tax", "Purchase total", "Gross (sales − purchase)"})
+    EXPECT_EQ(card(title), "₹0.00") << title;
+  const std::vector<std::string> zeros(4, "₹0.00");
+  EXPECT_EQ(after("Sales", 4), zeros);
+  EXPECT_EQ(after("Purchases", 4), zeros);
+  int empty_hsn = 0;
+  for (const auto& t : h.texts()) empty_hsn += t == "No HSN lines in this period." ? 1 : 0;
+  EXPECT_EQ(empty_hsn, 2);
+  EXPECT_TRUE(h.shows("Total stocked products: 0"));
+  EXPECT_TRUE(h.shows("No stocked products yet."));
+  EXPECT_TRUE(screen.error.empty());
+}
+
+TEST_F(ReportsTest, FiguresOfThePeriodWithHsnRowsAndANegativeGross) {
+  const int64_t a = invoice("2025-06-10", 1180, 1000, 90, 90);
+  invoice("2025-03-31", 5000, 5000, 0, 0);               // before the period
+  invoice("2025-07-01", 9999, 9999, 0, 0, "Draft");      // not Finalized
+  line(a, "", 2.5, 2, 400);
+  line(a, "8471", 18, 1.5, 600);
+  bill("2025-09-09", 3540);
+  screen.to = "2026-02-15";
+  ASSERT_TRUE(h.click("Refresh"));
+  h.frame();
+  EXPECT_EQ(card("Sales invoices"), "1");
+  EXPECT_EQ(card("Sales total"), "₹1180.00");
+  EXPECT_EQ(card("Sales tax"), "₹180.00");
+  EXPECT_EQ(card("Purchase bills"), "1");
+  EXPECT_EQ(card("Purchase total"), "₹3540.00");
+  EXPECT_EQ(card("Gross (sales − purchase)"), "₹-2360.00");
+  EXPECT_EQ(after("Sales", 4), (std::vector<std::string>{"₹1000.00", "₹90.00", "₹90.00", "₹0.00"}));
+  // Rows by code: "(blank)" first; rate 2.5 rounds to even.
+  EXPECT_EQ(after("Rate %", 22),
+            (std::vector<std::string>{"UQC", "Qty", "Taxable", "CGST", "SGST", "IGST", "(blank)", "2", "Nos", "2.000",
+                                      "₹400.00", "₹0.00", "₹0.00", "₹0.00", "8471", "18", "Nos", "1.500", "₹600.00",
+                                      "₹0.00", "₹0.00", "₹0.00"}));
+}
+
+TEST_F(ReportsTest, TheStockGridMarksNegativeAndEmptyStock) {
+  product("Anchor", -2);
+  product("Bolt", 0);
+  product("Cable", 0.5);
+  product("Design work", 0, "service");
+  open_screen();
+  EXPECT_TRUE(h.shows("Total stocked products: 3"));
+  EXPECT_FALSE(h.shows("Design work"));
+  struct Case {
+    const char* name;
+    std::vector<std::string> cells;
+    Color32 qty, status;
+  };
+  const Color32 text = palette(true).text;
+  const Case cases[] = {
+      {"Anchor", {"—", "-2.000", "Nos", "Negative stock"}, rgb(200, 60, 60), rgb(200, 60, 60)},
+      {"Bolt", {"—", "0.000", "Nos", "Out of stock"}, text, rgb(200, 120, 30)},
+      {"Cable", {"—", "0.500", "Nos", "In stock"}, text, rgb(40, 170, 105)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(after(c.name, 4), c.cells);
+    const auto& items = h.items();
+    for (std::size_t i = 0; i + 4 < items.size(); ++i) {
+      if (items[i].label != c.name) continue;
+      EXPECT_EQ(items[i + 2].text_color, c.qty);
+      EXPECT_EQ(items[i + 4].text_color, c.status);
+    }
+  }
+}
+
+TEST_F(ReportsTest, OnlyRefreshLoadsAndAFailedOneKeepsTheFigures) {
+  invoice("2025-06-10", 1180, 1000, 90, 90);
+  ASSERT_TRUE(h.click("Refresh"));
+  EXPECT_EQ(card("Sales invoices"), "1");
+
+  // Typing a period loads nothing until "Refresh".
+  ASSERT_TRUE(h.type("reports_from", "2025-07-01"));
+  EXPECT_EQ(screen.from, "2025-07-01");
+  EXPECT_EQ(card("Sales invoices"), "1");
+
+  ASSERT_TRUE(db().execute("ALTER TABLE purchase_bills RENAME TO bills_away"));
+  ASSERT_TRUE(h.click("Refresh"));
+  EXPECT_FALSE(screen.error.empty());
+  const ProbeItem* banner = nullptr;
+  for (const auto& i : h.items())
+    if (i.kind == "banner") banner = &i;
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->value, "!");
+  EXPECT_TRUE(h.shows(screen.error));
+  EXPECT_EQ(card("Sales invoices"), "1");
+
+  ASSERT_TRUE(db().execute("ALTER TABLE bills_away RENAME TO purchase_bills"));
+  ASSERT_TRUE(h.click("Refresh"));
+  EXPECT_TRUE(screen.error.empty());
+  EXPECT_EQ(card("Sales invoices"), "0");  // the typed period, from July
+}
+
+}  // namespace
+}  // namespace qv::test
