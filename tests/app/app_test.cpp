@@ -137,7 +137,7 @@ TEST(AppStart, ASecondProgramOnTheSameBookStopsUntilTheFirstEnds) {
 
   AppDriver again({1280, 820}, &home);
   EXPECT_TRUE(again.app().book_lock.held());
-  EXPECT_TRUE(again.shows("Overview"));
+  EXPECT_EQ(again.app().screen, Screen::Dashboard);
 }
 
 TEST(Navigation, EachEntryOnlyChangesTheScreen) {
