@@ -187,7 +187,14 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      },
      [](App& a) { reload_dashboard(a.dashboard, a.db); }},
     {Screen::SalesInvoices, [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
-     [](App& a, Ui& ui) { show_invoices(a.invoices, ui, a.db); },
+     [](App& a, Ui& ui) {
+       show_invoices(a.invoices, ui, a.db);
+       // "Receive payment" on a row: Payments opens on a new receipt for it from the next frame.
+       if (const auto id = std::exchange(a.invoices.receive_payment_request, std::nullopt)) {
+         receive_for_invoice(a.payments, a.db, *id);
+         a.screen = Screen::Payments;
+       }
+     },
      [](App& a) {
        load_invoice_masters(a.invoices, a.db);
        reload_invoices(a.invoices, a.db);
@@ -220,7 +227,12 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
     {Screen::Godowns, [](App& a) { a.godowns = GodownsScreen(a.db); },
      [](App& a, Ui& ui) { show_godowns(a.godowns, ui, a.db); },
      [](App& a) { reload_godowns(a.godowns, a.db); }},
-    pending_row<&App::payments, Screen::Payments>(),
+    {Screen::Payments, [](App& a) { a.payments = PaymentsScreen(a.db); },
+     [](App& a, Ui& ui) { show_payments(a.payments, ui, a.db); },
+     [](App& a) {
+       reload_payments(a.payments, a.db);
+       reload_open_documents(a.payments, a.db);
+     }},
     {Screen::Expenses, [](App& a) { a.expenses = ExpensesScreen(a.db); },
      [](App& a, Ui& ui) { show_expenses(a.expenses, ui, a.db); },
      [](App& a) { reload_expenses(a.expenses, a.db); }},

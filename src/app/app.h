@@ -18,6 +18,7 @@
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/outstanding/outstanding.h"
+#include "ui/payments/payments.h"
 #include "ui/products/products.h"
 #include "ui/reports/reports.h"
 #include "ui/settings/settings_screen.h"
@@ -55,7 +56,7 @@ struct App {
   SuppliersScreen suppliers;
   ProductsScreen products;
   GodownsScreen godowns;
-  PendingScreen payments;
+  PaymentsScreen payments;
   ExpensesScreen expenses;
   CashBookScreen cash_book;
   OutstandingScreen outstanding;

@@ -170,7 +170,12 @@ Result<std::vector<Invoice>> list_invoices(Db& db, std::string_view search) {
 
 Result<Id> save_invoice(Db& db, Invoice& invoice) { return detail::save_or_restore<InvoiceKind>(db, invoice); }
 
-Result<void> delete_invoice(Db& db, Id id) { return detail::delete_moving_stock<InvoiceKind>(db, id); }
+Result<void> delete_invoice(Db& db, Id id) {
+  QV_TRY(txn, Txn::begin(db));
+  QV_CHECK(refuse_if_allocated(db, kInvoiceDocKind, id));
+  QV_CHECK(detail::delete_moving_stock<InvoiceKind>(db, id));
+  return txn.commit();
+}
 
 Result<Id> duplicate_invoice(Db& db, Id id) {
   QV_TRY(txn, Txn::begin(db));

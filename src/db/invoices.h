@@ -27,7 +27,8 @@ namespace qv {
 // line ids and warehouse. On failure nothing is stored and the record is as it came in.
 // "Invoice no longer exists." when an update finds no row.
 [[nodiscard]] Result<Id> save_invoice(Db& db, Invoice& invoice);
-// Puts a Finalized invoice's goods back, then removes it with its lines. An id with no row
+// Puts a Finalized invoice's goods back, then removes it with its lines; refused with "Remove
+// its payment allocations first." while a receipt is set against it. An id with no row
 // deletes nothing and succeeds.
 [[nodiscard]] Result<void> delete_invoice(Db& db, Id id);
 // A Draft copy dated today with the next number and the same lines; its id.

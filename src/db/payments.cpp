@@ -167,6 +167,13 @@ Result<double> allocated_amount(Db& db, std::string_view doc_kind, int64_t doc_i
                        doc_kind, doc_id);
 }
 
+Result<void> refuse_if_allocated(Db& db, std::string_view doc_kind, int64_t doc_id) {
+  QV_TRY(named, db.query_int("SELECT EXISTS (SELECT 1 FROM payment_allocations WHERE doc_kind = ?1 AND doc_id = ?2)",
+                             doc_kind, doc_id));
+  if (named != 0) return fail("Remove its payment allocations first.");
+  return {};
+}
+
 Result<std::unordered_map<int64_t, double>> allocated_amounts_by_doc(Db& db, std::string_view doc_kind) {
   QV_TRY(st, db.prepare("SELECT doc_id, COALESCE(SUM(amount), 0) FROM payment_allocations "
                         "WHERE doc_kind = ?1 GROUP BY doc_id",

@@ -38,4 +38,8 @@ namespace qv {
 // allocations has no entry.
 [[nodiscard]] Result<std::unordered_map<int64_t, double>> allocated_amounts_by_doc(Db& db, std::string_view doc_kind);
 
+// "Remove its payment allocations first." while any allocation names the document: a deleted
+// invoice or bill must not leave receipts counted against nothing. Run it in the delete's Txn.
+[[nodiscard]] Result<void> refuse_if_allocated(Db& db, std::string_view doc_kind, int64_t doc_id);
+
 }  // namespace qv

@@ -140,7 +140,12 @@ Result<std::vector<PurchaseBill>> list_purchase_bills(Db& db, std::string_view s
 
 Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill) { return detail::save_or_restore<BillKind>(db, bill); }
 
-Result<void> delete_purchase_bill(Db& db, Id id) { return detail::delete_moving_stock<BillKind>(db, id); }
+Result<void> delete_purchase_bill(Db& db, Id id) {
+  QV_TRY(txn, Txn::begin(db));
+  QV_CHECK(refuse_if_allocated(db, kPurchaseDocKind, id));
+  QV_CHECK(detail::delete_moving_stock<BillKind>(db, id));
+  return txn.commit();
+}
 
 Result<Id> duplicate_purchase_bill(Db& db, Id id) {
   QV_TRY(txn, Txn::begin(db));

@@ -26,7 +26,8 @@ namespace qv {
 // and the new status. Returns the id; on failure nothing is stored and the record is as it
 // came in. "Purchase bill no longer exists." when an update finds no row.
 [[nodiscard]] Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill);
-// Takes a Finalized bill's goods out again, then removes it with its lines. An id with no
+// Takes a Finalized bill's goods out again, then removes it with its lines; refused with
+// "Remove its payment allocations first." while a payment is set against it. An id with no
 // row deletes nothing and succeeds.
 [[nodiscard]] Result<void> delete_purchase_bill(Db& db, Id id);
 // A Draft copy dated today with the next purchase number and the same lines; its id.

@@ -37,7 +37,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.payments; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
@@ -137,7 +137,7 @@ TEST(AppStart, ASecondProgramOnTheSameBookStopsUntilTheFirstEnds) {
 
   AppDriver again({1280, 820}, &home);
   EXPECT_TRUE(again.app().book_lock.held());
-  EXPECT_TRUE(again.shows("Dashboard"));
+  EXPECT_EQ(again.app().screen, Screen::Dashboard);
 }
 
 TEST(Navigation, EachEntryOnlyChangesTheScreen) {

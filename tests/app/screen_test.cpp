@@ -73,6 +73,7 @@ const std::vector<Screen> kBuilt = {
     Screen::Suppliers,
     Screen::ProductsServices,
     Screen::Godowns,
+    Screen::Payments,
     Screen::Expenses,
     Screen::CashBank,
     Screen::Reports,

@@ -340,6 +340,32 @@ TEST_F(InvoicesTest, SearchMatchesNumberCustomerAndGstin) {
   }
 }
 
+// A receipt set against a deleted invoice would count against nothing: the delete is refused
+// and changes nothing until the allocation is gone; an allocation to a bill with the same id
+// does not hold the invoice.
+TEST_F(InvoicesTest, AnInvoiceWithAllocationsIsNotDeleted) {
+  Invoice inv = invoice({line(goods, 3)}, DocStatus::Cancelled);
+  saved(inv);
+  Invoice finalized = invoice({line(goods, 2)}, DocStatus::Finalized);
+  saved(finalized);
+  allocate("invoice", inv.id, 10);
+  allocate("invoice", finalized.id, 5);
+  allocate("purchase", inv.id + 100, 7);
+  const auto before = snapshot("invoices", "invoice_items");
+  for (const Id id : {inv.id, finalized.id}) {
+    auto refused = delete_invoice(db, id);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Remove its payment allocations first.");
+  }
+  EXPECT_EQ(snapshot("invoices", "invoice_items"), before);
+  EXPECT_DOUBLE_EQ(qty(goods), -2);
+
+  ASSERT_TRUE(db.execute("DELETE FROM payment_allocations WHERE doc_kind = 'invoice'"));
+  ASSERT_TRUE(delete_invoice(db, finalized.id));
+  EXPECT_DOUBLE_EQ(qty(goods), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM invoices"), 1);
+}
+
 TEST_F(InvoicesTest, PaidComesFromTheAllocations) {
   Invoice a = invoice({line(goods, 1, 1000)});
   Invoice b = invoice({line(goods, 1, 1000)});

@@ -158,6 +158,24 @@ TEST_F(PurchaseBillsTest, UpdatesOfAMissingOrUnreadableBillWriteNothing) {
   EXPECT_DOUBLE_EQ(qty(goods), 10);
 }
 
+// A payment set against a deleted bill would count against nothing: the delete is refused.
+TEST_F(PurchaseBillsTest, ABillWithAllocationsIsNotDeleted) {
+  PurchaseBill b = bill({line(goods, 4)}, DocStatus::Finalized);
+  saved(b);
+  allocate("purchase", b.id, 25);
+  allocate("invoice", b.id + 100, 9);
+  const auto before = snapshot("purchase_bills", "purchase_items");
+  auto refused = delete_purchase_bill(db, b.id);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "Remove its payment allocations first.");
+  EXPECT_EQ(snapshot("purchase_bills", "purchase_items"), before);
+  EXPECT_DOUBLE_EQ(qty(goods), 4);
+
+  ASSERT_TRUE(db.execute("DELETE FROM payment_allocations WHERE doc_kind = 'purchase'"));
+  ASSERT_TRUE(delete_purchase_bill(db, b.id));
+  EXPECT_DOUBLE_EQ(qty(goods), 0);
+}
+
 TEST_F(PurchaseBillsTest, ListOrderSearchAndPaid) {
   const Id a = raw_bill("PUR-0099", "Deccan Metals", "27DDDDD");
   const Id b = raw_bill("PUR-0100", "Eastern Wires", "19EEEEE");

@@ -16,8 +16,8 @@
 namespace qv {
 namespace {
 
-using test::Rows;
 using test::python_csv;
+using test::Rows;
 using test::xmllint_errors;
 
 class HostileTextTest : public test::ExportTest {};

@@ -6,6 +6,7 @@
 
 #include "db/business_store.h"
 #include "db/database.h"
+#include "models/gstin.h"
 #include "models/invoice_template.h"
 #include "platform/dates.h"
 #include "platform/text.h"

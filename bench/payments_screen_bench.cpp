@@ -1,0 +1,132 @@
+// One frame of the Receipts & payments list in a headless Dear ImGui context (the program's
+// fonts, no window, no renderer), with 100 and with 60,000 entries loaded, as many as the large
+// book holds: the list draws only the rows in view, so the two should cost about the same.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "db/database.h"
+#include "db/sqlite.h"
+#include "ui/kit/fonts.h"
+#include "ui/kit/mono_clock.h"
+#include "ui/kit/ui.h"
+#include "ui/payments/payments.h"
+
+namespace qv {
+namespace {
+
+[[noreturn]] void die(const std::string& text) {
+  std::fprintf(stderr, "payments screen bench: %s\n", text.c_str());
+  std::abort();
+}
+
+template <class R>
+void check(const R& r) {
+  if (!r) die(r.error());
+}
+
+// A book of `count` receipts and payments, every third one allocated to an invoice, in a
+// temporary folder, written in one transaction.
+class PaymentBook {
+ public:
+  explicit PaymentBook(int count) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_payments_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) die("no temporary folder");
+    folder_ = pattern;
+    auto opened = Db::open((folder_ / "quorvanest.db").string());
+    if (!opened) die(opened.error());
+    db = std::move(*opened);
+    check(prepare_connection(db));
+    auto txn = Txn::begin(db);
+    check(txn);
+    for (int i = 0; i < count; ++i) {
+      const bool receipt = i % 4 != 0;
+      check(db.execute("INSERT INTO payments (kind, entry_date, party_name, amount, mode, reference, notes) "
+                       "VALUES (?1, printf('2025-%02d-%02d', 1 + ?2 % 12, 1 + ?2 % 28), ?3, ?4, ?5, ?6, '')",
+                       receipt ? "Receipt" : "Payment", i, "Party " + std::to_string(10000 + i % 2000),
+                       1000.0 + i % 997, i % 2 ? "Bank" : "Cash", i % 3 ? std::string("UTR-") + std::to_string(i) : ""));
+      if (i % 3 == 0)
+        check(db.execute("INSERT INTO payment_allocations (payment_id, doc_kind, doc_id, doc_no, amount) "
+                         "VALUES (?1, ?2, ?3, ?4, 500)",
+                         db.last_insert_rowid(), receipt ? "invoice" : "purchase", i + 1,
+                         "INV-" + std::to_string(i + 1)));
+    }
+    check(txn->commit());
+  }
+  ~PaymentBook() {
+    db.close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  PaymentBook(const PaymentBook&) = delete;
+  PaymentBook& operator=(const PaymentBook&) = delete;
+
+  Db db;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// A Dear ImGui context of the program's window size with the embedded fonts.
+class HeadlessContext {
+ public:
+  HeadlessContext() {
+    ctx_ = ImGui::CreateContext(&atlas_);
+    ImGui::SetCurrentContext(ctx_);
+    fonts_ = load_fonts(atlas_);
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas_.GetTexDataAsRGBA32(&pixels, &w, &h);
+    atlas_.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1)));
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 820);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.FontDefault = fonts_.body();
+    ImGui::StyleColorsDark();
+  }
+  ~HeadlessContext() { ImGui::DestroyContext(ctx_); }
+  HeadlessContext(const HeadlessContext&) = delete;
+  HeadlessContext& operator=(const HeadlessContext&) = delete;
+
+  template <class Body>
+  void frame(Body&& body) {
+    Ui ui;
+    ui.fonts = &fonts_;
+    ui.now = mono_now();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("Central", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    body(ui);
+    ImGui::End();
+    ImGui::Render();
+  }
+
+ private:
+  ImFontAtlas atlas_;
+  Fonts fonts_;
+  ImGuiContext* ctx_ = nullptr;
+};
+
+void BM_ShowPaymentsListFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  PaymentBook book(count);
+  HeadlessContext context;
+  PaymentsScreen screen(book.db);
+  if (screen.list.size() != static_cast<std::size_t>(count)) die("the list did not load: " + screen.error);
+  auto draw = [&](Ui& ui) { show_payments(screen, ui, book.db); };
+  for (int i = 0; i < 5; ++i) context.frame(draw);  // let the grid fit its columns
+  for (auto _ : state) context.frame(draw);
+  state.counters["entries"] = count;
+}
+BENCHMARK(BM_ShowPaymentsListFrame)->Arg(100)->Arg(60'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv

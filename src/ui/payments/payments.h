@@ -1,0 +1,64 @@
+#pragma once
+// The Receipts & payments screen: money received from customers and paid to suppliers, each
+// entry optionally set against the party's open invoices or purchase bills. A searchable list
+// with edit and delete, and a form whose allocation panel lists the party's open documents.
+// Storage rules are the payment store's; the screen checks nothing itself.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "db/open_documents.h"
+#include "db/sqlite.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/payment.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+inline constexpr std::array<const char*, 5> kPaymentModes{"Cash", "Bank", "UPI", "Cheque", "Other"};
+
+struct PaymentsScreen : StatusLines {
+  // A new receipt in the form, the list view; then the list and the party lists read.
+  explicit PaymentsScreen(Db& db);
+  PaymentsScreen() = default;
+
+  Payment form = Payment::make();           // id 0 = not saved yet
+  std::string search;                       // as typed
+  std::vector<Payment> list;                // list_payments for `search`, latest first
+  std::vector<OpenDocument> open_documents; // the form's allocation rows
+  std::vector<Party> customers;             // for a receipt's party box
+  std::vector<Party> suppliers;             // for a payment's party box
+  bool editing = false;                     // the form is shown instead of the list
+};
+
+// Re-reads the list for the search as typed (a failure keeps the rows and shows the message;
+// success clears the error line), then the customers and the suppliers (a failure empties
+// that list silently).
+void reload_payments(PaymentsScreen& s, Db& db);
+void show_payments(PaymentsScreen& s, Ui& ui, Db& db);
+// "+ New entry" for the page header; sets the request flag when clicked.
+void payments_header_actions(Ui& ui, bool& new_requested);
+// The drop-down body of the form's mode box.
+void payment_mode_picker(Ui& ui, std::string& mode);
+
+// Fills the allocation rows with the open documents of the form's party (none without a party
+// id), each prefilled from the form's allocation to it, at most its outstanding amount.
+void reload_open_documents(PaymentsScreen& s, Db& db);
+// The allocation panel of a form with a party: the rows with their drag and "Full", the
+// allocated total and "Auto-fill amount from allocations".
+void payment_allocation_panel(PaymentsScreen& s, Ui& ui, Db& db);
+// "Save" and "Cancel". Save turns the rows into allocations and stores the entry; a refused or
+// failed save keeps the form, its stored allocations and every typed row amount as they were.
+void payment_form_buttons(Ui& ui, PaymentsScreen& s, Db& db);
+// Saves the form with the allocations of its rows; true on success (back to the list).
+bool save_payment_form(PaymentsScreen& s, Db& db);
+
+// The form as a new receipt for the invoice's amount due, allocated to it; a refusal leaves a
+// blank receipt with the message. The form view opens in every outcome.
+void receive_for_invoice(PaymentsScreen& s, Db& db, Id invoice_id);
+// The same as a new payment for a purchase bill.
+void pay_for_bill(PaymentsScreen& s, Db& db, Id bill_id);
+
+}  // namespace qv
