@@ -12,6 +12,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "headless_frames.h"
 #include "db/sqlite.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
@@ -73,52 +74,10 @@ class PaymentBook {
   std::filesystem::path folder_;
 };
 
-// A Dear ImGui context of the program's window size with the embedded fonts.
-class HeadlessContext {
- public:
-  HeadlessContext() {
-    ctx_ = ImGui::CreateContext(&atlas_);
-    ImGui::SetCurrentContext(ctx_);
-    fonts_ = load_fonts(atlas_);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    atlas_.GetTexDataAsRGBA32(&pixels, &w, &h);
-    atlas_.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(1)));
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 820);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.FontDefault = fonts_.body();
-    ImGui::StyleColorsDark();
-  }
-  ~HeadlessContext() { ImGui::DestroyContext(ctx_); }
-  HeadlessContext(const HeadlessContext&) = delete;
-  HeadlessContext& operator=(const HeadlessContext&) = delete;
-
-  template <class Body>
-  void frame(Body&& body) {
-    Ui ui;
-    ui.fonts = &fonts_;
-    ui.now = mono_now();
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-    ImGui::Begin("Central", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-    body(ui);
-    ImGui::End();
-    ImGui::Render();
-  }
-
- private:
-  ImFontAtlas atlas_;
-  Fonts fonts_;
-  ImGuiContext* ctx_ = nullptr;
-};
-
 void BM_ShowPaymentsListFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   PaymentBook book(count);
-  HeadlessContext context;
+  bench::HeadlessFrames context;
   PaymentsScreen screen(book.db);
   if (screen.list.size() != static_cast<std::size_t>(count)) die("the list did not load: " + screen.error);
   auto draw = [&](Ui& ui) { show_payments(screen, ui, book.db); };
