@@ -379,7 +379,7 @@ TEST(DocumentBuilders, TheTemplateChoosesTheInvoiceLayoutOnly) {
 TEST(DocumentBuilders, NoStoredTextMakesAnyLayoutFail) {
   TempEnv env;
   const std::string huge(1 << 20, 'W');
-  const std::string bad = std::string("Bad\xff\xfe bytes\0and NUL", 22) + "\xe2\x82";
+  const std::string bad = std::string("Bad\xff\xfe bytes\0and NUL", 19) + "\xe2\x82";
   BusinessProfile b = business();
   b.name = huge;
   b.address = bad + huge;
