@@ -10,6 +10,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "scratch_book.h"
 #include "db/sqlite.h"
 #include "db/warehouses.h"
 #include "headless_frames.h"
@@ -18,27 +19,12 @@
 namespace qv {
 namespace {
 
-[[noreturn]] void die(const std::string& text) {
-  std::fprintf(stderr, "godowns bench: %s\n", text.c_str());
-  std::abort();
-}
-
-template <class R>
-void check(const R& r) {
-  if (!r) die(r.error());
-}
+using bench::check;
+using bench::die;
 
 // A book of `count` goods, each holding stock in the default godown, in a temporary folder.
-class StockBook {
- public:
-  explicit StockBook(int count) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_godowns_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) die("no temporary folder");
-    folder_ = pattern;
-    auto opened = Db::open((folder_ / "quorvanest.db").string());
-    if (!opened) die(opened.error());
-    db = std::move(*opened);
-    check(prepare_connection(db));
+struct StockBook : bench::ScratchBook {
+  explicit StockBook(int count) : ScratchBook("godowns") {
     auto main = default_warehouse_id(db);
     check(main);
     auto txn = Txn::begin(db);
@@ -52,18 +38,6 @@ class StockBook {
     }
     check(txn->commit());
   }
-  ~StockBook() {
-    db.close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  StockBook(const StockBook&) = delete;
-  StockBook& operator=(const StockBook&) = delete;
-
-  Db db;
-
- private:
-  std::filesystem::path folder_;
 };
 
 void BM_ShowGodownStockFrame(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "scratch_book.h"
 #include "db/sqlite.h"
 #include "ui/customers/customers.h"
 #include "ui/kit/fonts.h"
@@ -22,27 +23,12 @@
 namespace qv {
 namespace {
 
-[[noreturn]] void die(const std::string& text) {
-  std::fprintf(stderr, "party screen bench: %s\n", text.c_str());
-  std::abort();
-}
-
-template <class R>
-void check(const R& r) {
-  if (!r) die(r.error());
-}
+using bench::check;
+using bench::die;
 
 // A book of `count` customers in a temporary folder, written in one transaction.
-class CustomerBook {
- public:
-  explicit CustomerBook(int count) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_parties_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) die("no temporary folder");
-    folder_ = pattern;
-    auto opened = Db::open((folder_ / "quorvanest.db").string());
-    if (!opened) die(opened.error());
-    db = std::move(*opened);
-    check(prepare_connection(db));
+struct CustomerBook : bench::ScratchBook {
+  explicit CustomerBook(int count) : ScratchBook("parties") {
     auto txn = Txn::begin(db);
     check(txn);
     for (int i = 0; i < count; ++i) {
@@ -53,18 +39,6 @@ class CustomerBook {
     }
     check(txn->commit());
   }
-  ~CustomerBook() {
-    db.close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  CustomerBook(const CustomerBook&) = delete;
-  CustomerBook& operator=(const CustomerBook&) = delete;
-
-  Db db;
-
- private:
-  std::filesystem::path folder_;
 };
 
 

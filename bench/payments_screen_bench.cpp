@@ -12,6 +12,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "scratch_book.h"
 #include "headless_frames.h"
 #include "db/sqlite.h"
 #include "ui/kit/fonts.h"
@@ -22,28 +23,13 @@
 namespace qv {
 namespace {
 
-[[noreturn]] void die(const std::string& text) {
-  std::fprintf(stderr, "payments screen bench: %s\n", text.c_str());
-  std::abort();
-}
-
-template <class R>
-void check(const R& r) {
-  if (!r) die(r.error());
-}
+using bench::check;
+using bench::die;
 
 // A book of `count` receipts and payments, every third one allocated to an invoice, in a
 // temporary folder, written in one transaction.
-class PaymentBook {
- public:
-  explicit PaymentBook(int count) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv_bench_payments_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) die("no temporary folder");
-    folder_ = pattern;
-    auto opened = Db::open((folder_ / "quorvanest.db").string());
-    if (!opened) die(opened.error());
-    db = std::move(*opened);
-    check(prepare_connection(db));
+struct PaymentBook : bench::ScratchBook {
+  explicit PaymentBook(int count) : ScratchBook("payments") {
     auto txn = Txn::begin(db);
     check(txn);
     for (int i = 0; i < count; ++i) {
@@ -60,18 +46,6 @@ class PaymentBook {
     }
     check(txn->commit());
   }
-  ~PaymentBook() {
-    db.close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  PaymentBook(const PaymentBook&) = delete;
-  PaymentBook& operator=(const PaymentBook&) = delete;
-
-  Db db;
-
- private:
-  std::filesystem::path folder_;
 };
 
 void BM_ShowPaymentsListFrame(benchmark::State& state) {

@@ -42,10 +42,10 @@ bool field_or_label(Ui& ui, std::string_view id, std::string& value, const Field
   return false;
 }
 
-bool number_or_label(Ui& ui, std::string_view id, double& value, const NumberSpec& spec, bool read_only) {
-  if (!read_only) return number_field(ui, id, value, spec);
+bool number_or_label(Ui& ui, std::string_view id, double& value, const NumberSpec& look, bool read_only) {
+  if (!read_only) return number_field(ui, id, value, look);
   ImGui::AlignTextToFramePadding();
-  text(ui, format_value(spec.format, value));
+  text(ui, format_value(look.format, value));
   return false;
 }
 

@@ -36,6 +36,6 @@ void picker_row(Ui& ui, std::string_view caption, std::string_view id, std::stri
 // The editor, or the value as a label when `read_only` (forms of documents that can no longer
 // change). True when the value changed.
 bool field_or_label(Ui& ui, std::string_view id, std::string& value, const FieldOptions& options, bool read_only);
-bool number_or_label(Ui& ui, std::string_view id, double& value, const NumberSpec& spec, bool read_only);
+bool number_or_label(Ui& ui, std::string_view id, double& value, const NumberSpec& look, bool read_only);
 
 }  // namespace qv
