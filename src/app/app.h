@@ -20,6 +20,7 @@
 #include "ui/outstanding/outstanding.h"
 #include "ui/payments/payments.h"
 #include "ui/products/products.h"
+#include "ui/purchase_orders/purchase_orders_screen.h"
 #include "ui/reports/reports.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/suppliers/suppliers.h"
@@ -50,7 +51,7 @@ struct App {
   PendingScreen challans;
   PendingScreen recurring;
   PendingScreen purchases;
-  PendingScreen purchase_orders;
+  PurchaseOrdersScreen purchase_orders;
   PendingScreen notes;
   CustomersScreen customers;
   SuppliersScreen suppliers;

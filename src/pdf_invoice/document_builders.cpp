@@ -247,6 +247,13 @@ Result<std::string> save_challan_pdf(const BusinessProfile& business, const Deli
   return save_job(business, prepare_challan_pdf(business, challan));
 }
 
+Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {
+  QV_TRY(job, prepare_purchase_order_pdf(business, order));
+  QV_TRY(bytes, render_job(business, job));
+  QV_TRY(path, write_pdf_file(std::move(bytes), job.file_name));
+  return path_text(path);
+}
+
 Result<std::string> save_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {
   return save_job(business, prepare_purchase_order_pdf(business, order));
 }

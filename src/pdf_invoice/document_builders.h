@@ -52,6 +52,10 @@ struct PdfJob {
 // Writes the tax invoice's PDF and returns its full path; opens nothing.
 [[nodiscard]] Result<std::string> write_invoice_pdf(const BusinessProfile& business, const Invoice& invoice);
 
+// Writes a purchase order's PDF and returns its full path; opens nothing (the screen opens it
+// through its own opener).
+[[nodiscard]] Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order);
+
 // The saving builders: write the PDF, open it with the default viewer and return its full
 // path. When only the opening fails the file is written and the error is
 // "PDF saved but could not open: {}".

@@ -31,7 +31,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App& a) -> PendingScreen* { return &a.challans; },
     [](App& a) -> PendingScreen* { return &a.recurring; },
     [](App& a) -> PendingScreen* { return &a.purchases; },
-    [](App& a) -> PendingScreen* { return &a.purchase_orders; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.notes; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
