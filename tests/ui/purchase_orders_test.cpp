@@ -203,6 +203,46 @@ TEST_F(PurchaseOrdersTest, TheActionBarFollowsTheStatus) {
   }
 }
 
+TEST_F(PurchaseOrdersTest, TheFormsEdgesHold) {
+  Warehouse a;
+  a.name = "Annexe";
+  const Id annexe = save_warehouse(h.db(), a).value_or(0);
+  ASSERT_TRUE(h.db().execute("UPDATE warehouses SET is_default = (id = ?1)", annexe));
+  start();
+  ASSERT_TRUE(click("+ New PO"));
+  EXPECT_EQ(s().form.warehouse_id, annexe) << "the default godown, not the first";
+
+  // A date that is no date leaves the stored one.
+  ASSERT_TRUE(type("po_date", "2025-02-30"));
+  EXPECT_EQ(ymd(s().form.po_date), "2025-04-01");
+  ASSERT_TRUE(type("po_date", "2025-04-09"));
+  EXPECT_EQ(ymd(s().form.po_date), "2025-04-09");
+
+  // The only line cannot be removed.
+  ASSERT_TRUE(click("Remove line"));
+  EXPECT_EQ(s().form.items.size(), 1u);
+  ASSERT_TRUE(click("+ Line"));
+  ASSERT_TRUE(h.click_nth("Remove line", 0));
+  settle();
+  EXPECT_EQ(s().form.items.size(), 1u);
+
+  // A stored order without lines opens with one; a supplier gone from the list shows an empty
+  // combo but keeps its name, and the order still saves.
+  const PurchaseOrder o = stored(PurchaseOrderStatus::Draft, {line(kProduct, 1, 100)});
+  ASSERT_TRUE(h.db().execute("DELETE FROM po_items WHERE po_id = ?1", o.id));
+  ASSERT_TRUE(h.db().execute("DELETE FROM suppliers WHERE id = ?1", supplier_id));
+  ASSERT_TRUE(click("Back"));
+  edit_from_list(o.id);
+  EXPECT_EQ(s().form.items.size(), 1u);
+  const ProbeItem* combo = h.find_id("po_sup");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->value, "");
+  EXPECT_EQ(s().form.supplier_name, kSupplier);
+  ASSERT_TRUE(choose("po_p_0", kProduct));
+  ASSERT_TRUE(click("Save draft"));
+  EXPECT_TRUE(h.shows("PO " + o.po_no + " saved (Draft)"));
+}
+
 TEST_F(PurchaseOrdersTest, SavesAndStatusMoves) {
   start();
   ASSERT_TRUE(click("+ New PO"));
@@ -324,6 +364,13 @@ TEST_F(PurchaseOrdersTest, TheListDeletesOnlyDraftsAndShowsAFailedRead) {
   ASSERT_FALSE(gone);
   EXPECT_EQ(gone.error(), kNoRows);
   EXPECT_TRUE(h.shows("Total purchase orders: 1"));
+
+  // An order that cannot be read says why instead of doing nothing.
+  ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items RENAME TO po_items_away"));
+  ASSERT_TRUE(click("Edit this purchase order"));
+  EXPECT_TRUE(h.shows_containing("no such table: po_items"));
+  EXPECT_FALSE(s().editor_open);
+  ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items_away RENAME TO po_items"));
 
   // A search of blanks is used as typed, but the label still counts all orders.
   ASSERT_TRUE(type("po_search", "  "));
