@@ -148,6 +148,9 @@ TEST_F(PurchaseOrdersTest, TheEstimateCountsTaxButNoDiscount) {
   ASSERT_TRUE(choose("po_p_0", kProduct));
   ASSERT_TRUE(type("po_qty_0", "2"));
   EXPECT_TRUE(h.shows("Est. total incl. tax ≈ ₹236.00"));
+  // An order asks list prices: its lines have no discount to type.
+  EXPECT_FALSE(h.shows("Disc%"));
+  EXPECT_EQ(h.find_id("po_disc_0"), nullptr);
 
   struct Case {
     const char* what;
@@ -226,8 +229,8 @@ TEST_F(PurchaseOrdersTest, TheFormsEdgesHold) {
   settle();
   EXPECT_EQ(s().form.items.size(), 1u);
 
-  // A stored order without lines opens with one; a supplier gone from the list shows an empty
-  // combo but keeps its name, and the order still saves.
+  // A stored order without lines opens with one; a supplier gone from the list is shown by the
+  // name the order keeps, and the order still saves.
   const PurchaseOrder o = stored(PurchaseOrderStatus::Draft, {line(kProduct, 1, 100)});
   ASSERT_TRUE(h.db().execute("DELETE FROM po_items WHERE po_id = ?1", o.id));
   ASSERT_TRUE(h.db().execute("DELETE FROM suppliers WHERE id = ?1", supplier_id));
@@ -236,7 +239,7 @@ TEST_F(PurchaseOrdersTest, TheFormsEdgesHold) {
   EXPECT_EQ(s().form.items.size(), 1u);
   const ProbeItem* combo = h.find_id("po_sup");
   ASSERT_NE(combo, nullptr);
-  EXPECT_EQ(combo->value, "");
+  EXPECT_EQ(combo->value, kSupplier);
   EXPECT_EQ(s().form.supplier_name, kSupplier);
   ASSERT_TRUE(choose("po_p_0", kProduct));
   ASSERT_TRUE(click("Save draft"));

@@ -5,44 +5,16 @@
 #include "db/purchase_order_conversion.h"
 #include "db/purchase_orders.h"
 #include "models/line_filters.h"
-#include "pdf_invoice/document_builders.h"
 #include "platform/text.h"
+#include "ui/documents/action_bar.h"
+#include "ui/documents/pdf_card.h"
 #include "ui/kit/kit.h"
+#include "ui/purchase_orders/purchase_order_kind.h"
 
 namespace qv {
 namespace {
 
-constexpr Color32 kDarkButtonFill = rgb(27, 39, 61);
-constexpr Color32 kConfirmFill = rgb(30, 120, 70);
-
-enum class BarAction { None, SaveDraft, Confirm, Convert, Close, Cancel, Pdf, Back };
-
-ButtonOptions save_draft_look(const Ui& ui) {
-  ButtonOptions o;
-  o.strong = true;
-  if (!ui.dark) {
-    o.fill = kAccent;
-    o.text_color = kWhite;
-  } else {
-    o.fill = kDarkButtonFill;
-  }
-  return o;
-}
-
-ButtonOptions confirm_look(const Ui& ui) {
-  ButtonOptions o;
-  o.strong = true;
-  o.fill = kConfirmFill;
-  if (!ui.dark) o.text_color = kWhite;
-  return o;
-}
-
-ButtonOptions convert_look(const Ui& ui) {
-  ButtonOptions o;
-  o.strong = true;
-  if (!ui.dark) o.text_color = kInk;
-  return o;
-}
+enum BarAction { kSaveDraft = 1, kConfirm, kConvert, kClose, kCancel, kPdf, kBack };
 
 void back_to_list(PurchaseOrdersScreen& s, Db& db) {
   s.editor_open = false;
@@ -74,11 +46,7 @@ bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
 }
 
 bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderStatus status) {
-  const PurchaseOrderStatus before = s.form.status;
-  s.form.status = status;
-  if (save_purchase_order_form(s, db)) return true;
-  s.form.status = before;
-  return false;
+  return save_with_status(s.form.status, status, [&] { return save_purchase_order_form(s, db); });
 }
 
 void convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
@@ -95,13 +63,17 @@ void convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
 }
 
 void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
-  auto path = write_purchase_order_pdf(s.business, s.form);
+  // The builder gets a copy, so "DRAFT" never becomes the number a later save would store.
+  PurchaseOrder printed = s.form;
+  if (is_blank(printed.*kPurchaseOrderKind.number)) printed.*kPurchaseOrderKind.number = kDraftPdfNumber;
+  auto path = kPurchaseOrderKind.write_pdf(s.business, printed);
   if (!path) {
     s.error = path.error();
     return;
   }
   if (auto opened = ui.open_target(*path); !opened) {
-    s.error = "PDF saved but could not open: " + opened.error();
+    // The file is written: say where, so it can be opened by hand.
+    s.error = "PDF saved but could not open: " + opened.error() + "\nSaved at: " + *path;
     return;
   }
   s.set_flash("PDF: " + *path);
@@ -109,33 +81,29 @@ void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
 }
 
 void po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
-  const PurchaseOrderStatus status = s.form.status;
-  const bool open = status == PurchaseOrderStatus::Draft || status == PurchaseOrderStatus::Confirmed;
-  const bool confirmed = status == PurchaseOrderStatus::Confirmed;
-  BarAction action = BarAction::None;
-
-  if (!read_only) {
-    if (button(ui, "Save draft", save_draft_look(ui))) action = BarAction::SaveDraft;
-    if (button(ui, "Confirm PO", confirm_look(ui))) action = BarAction::Confirm;
-  }
-  if (confirmed) {
-    if (button(ui, "Convert to purchase bill", convert_look(ui))) action = BarAction::Convert;
-    if (button(ui, "Close PO")) action = BarAction::Close;
-  }
+  using S = PurchaseOrderStatus;
+  const S status = s.form.status;
+  const bool confirmed = status == S::Confirmed;
   // An order never stored has nothing to cancel: "Back" leaves it.
-  if (open && s.form.id != 0 && button(ui, "Cancel PO")) action = BarAction::Cancel;
-  if (button(ui, "PDF")) action = BarAction::Pdf;
-  if (button(ui, "Back")) action = BarAction::Back;
-
+  const bool cancellable = (status == S::Draft || confirmed) && s.form.id != 0;
+  const int action = action_bar(ui, {
+      {.caption = "Save draft", .action = kSaveDraft, .shown = !read_only, .look = BarLook::Save},
+      {.caption = "Confirm PO", .action = kConfirm, .shown = !read_only, .look = BarLook::Confirm},
+      {.caption = "Convert to purchase bill", .action = kConvert, .shown = confirmed, .look = BarLook::Strong},
+      {.caption = "Close PO", .action = kClose, .shown = confirmed},
+      {.caption = "Cancel PO", .action = kCancel, .shown = cancellable},
+      {.caption = "PDF", .action = kPdf},
+      {.caption = "Back", .action = kBack},
+  });
   switch (action) {
-    case BarAction::None: break;
-    case BarAction::SaveDraft: (void)save_purchase_order_form_as(s, db, PurchaseOrderStatus::Draft); break;
-    case BarAction::Confirm: (void)save_purchase_order_form_as(s, db, PurchaseOrderStatus::Confirmed); break;
-    case BarAction::Convert: convert_purchase_order_form(s, db); break;
-    case BarAction::Close: (void)save_purchase_order_form_as(s, db, PurchaseOrderStatus::Closed); break;
-    case BarAction::Cancel: (void)save_purchase_order_form_as(s, db, PurchaseOrderStatus::Cancelled); break;
-    case BarAction::Pdf: export_purchase_order_pdf(ui, s); break;
-    case BarAction::Back: back_to_list(s, db); break;
+    case kSaveDraft: (void)save_purchase_order_form_as(s, db, S::Draft); break;
+    case kConfirm: (void)save_purchase_order_form_as(s, db, S::Confirmed); break;
+    case kConvert: convert_purchase_order_form(s, db); break;
+    case kClose: (void)save_purchase_order_form_as(s, db, S::Closed); break;
+    case kCancel: (void)save_purchase_order_form_as(s, db, S::Cancelled); break;
+    case kPdf: export_purchase_order_pdf(ui, s); break;
+    case kBack: back_to_list(s, db); break;
+    default: break;
   }
 }
 
