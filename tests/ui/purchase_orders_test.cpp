@@ -71,7 +71,7 @@ class PurchaseOrdersTest : public ::testing::Test {
   PurchaseOrdersScreen& start() {
     screen_ = PurchaseOrdersScreen(h.db());
     h.show([this](Ui& ui) { show_purchase_orders(screen_, ui, h.db()); });
-    settle();
+    h.settle();
     return screen_;
   }
   PurchaseOrdersScreen& s() { return screen_; }
@@ -93,28 +93,11 @@ class PurchaseOrdersTest : public ::testing::Test {
   // The newest stored order opened from the list (its first row), as its edit icon does.
   void edit_from_list(Id id) {
     reload_purchase_orders(s(), h.db());
-    settle();
+    h.settle();
     ASSERT_TRUE(h.click_nth("Edit this purchase order", 0)) << id;
-    settle();
     ASSERT_EQ(s().form.id, id);
   }
 
-  void settle() { h.frame(3); }
-  bool click(std::string_view label) {
-    const bool done = h.click(label);
-    settle();
-    return done;
-  }
-  bool choose(std::string_view combo, std::string_view entry) {
-    const bool done = h.choose(combo, entry);
-    settle();
-    return done;
-  }
-  bool type(std::string_view id, std::string_view text) {
-    const bool done = h.type(id, text);
-    settle();
-    return done;
-  }
   void fail_on(const std::string& event) {
     ASSERT_TRUE(h.db().exec_batch("CREATE TEMP TRIGGER qv_fail BEFORE " + event +
                                   " BEGIN SELECT RAISE(ABORT, 'forced failure'); END;"));
@@ -144,9 +127,9 @@ class PurchaseOrdersTest : public ::testing::Test {
 
 TEST_F(PurchaseOrdersTest, TheEstimateCountsTaxButNoDiscount) {
   start();
-  ASSERT_TRUE(click("+ New PO"));
-  ASSERT_TRUE(choose("po_p_0", kProduct));
-  ASSERT_TRUE(type("po_qty_0", "2"));
+  ASSERT_TRUE(h.click("+ New PO"));
+  ASSERT_TRUE(h.choose("po_p_0", kProduct));
+  ASSERT_TRUE(h.type("po_qty_0", "2"));
   EXPECT_TRUE(h.shows("Est. total incl. tax ≈ ₹236.00"));
   // An order asks list prices: its lines have no discount to type.
   EXPECT_FALSE(h.shows("Disc%"));
@@ -167,7 +150,7 @@ TEST_F(PurchaseOrdersTest, TheEstimateCountsTaxButNoDiscount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     s().form.items = c.lines;
-    settle();
+    h.settle();
     EXPECT_TRUE(h.shows(c.shown)) << po_estimate_text(c.lines);
   }
 }
@@ -196,13 +179,13 @@ TEST_F(PurchaseOrdersTest, TheActionBarFollowsTheStatus) {
     } else {
       new_purchase_order(s(), h.db());
     }
-    settle();
+    h.settle();
     EXPECT_EQ(bar_shown(), c.shown);
     // A read-only order shows texts: no line buttons, no fields.
     const bool read_only = c.status == S::Closed || c.status == S::Cancelled;
     EXPECT_EQ(h.find("+ Line") == nullptr, read_only);
     EXPECT_EQ(h.find_id("po_sup") == nullptr, read_only);
-    ASSERT_TRUE(click("Back"));
+    ASSERT_TRUE(h.click("Back"));
   }
 }
 
@@ -212,21 +195,20 @@ TEST_F(PurchaseOrdersTest, TheFormsEdgesHold) {
   const Id annexe = save_warehouse(h.db(), a).value_or(0);
   ASSERT_TRUE(h.db().execute("UPDATE warehouses SET is_default = (id = ?1)", annexe));
   start();
-  ASSERT_TRUE(click("+ New PO"));
+  ASSERT_TRUE(h.click("+ New PO"));
   EXPECT_EQ(s().form.warehouse_id, annexe) << "the default godown, not the first";
 
   // A date that is no date leaves the stored one.
-  ASSERT_TRUE(type("po_date", "2025-02-30"));
+  ASSERT_TRUE(h.type("po_date", "2025-02-30"));
   EXPECT_EQ(ymd(s().form.po_date), "2025-04-01");
-  ASSERT_TRUE(type("po_date", "2025-04-09"));
+  ASSERT_TRUE(h.type("po_date", "2025-04-09"));
   EXPECT_EQ(ymd(s().form.po_date), "2025-04-09");
 
   // The only line cannot be removed.
-  ASSERT_TRUE(click("Remove line"));
+  ASSERT_TRUE(h.click("Remove line"));
   EXPECT_EQ(s().form.items.size(), 1u);
-  ASSERT_TRUE(click("+ Line"));
+  ASSERT_TRUE(h.click("+ Line"));
   ASSERT_TRUE(h.click_nth("Remove line", 0));
-  settle();
   EXPECT_EQ(s().form.items.size(), 1u);
 
   // A stored order without lines opens with one; a supplier gone from the list is shown by the
@@ -234,42 +216,42 @@ TEST_F(PurchaseOrdersTest, TheFormsEdgesHold) {
   const PurchaseOrder o = stored(PurchaseOrderStatus::Draft, {line(kProduct, 1, 100)});
   ASSERT_TRUE(h.db().execute("DELETE FROM po_items WHERE po_id = ?1", o.id));
   ASSERT_TRUE(h.db().execute("DELETE FROM suppliers WHERE id = ?1", supplier_id));
-  ASSERT_TRUE(click("Back"));
+  ASSERT_TRUE(h.click("Back"));
   edit_from_list(o.id);
   EXPECT_EQ(s().form.items.size(), 1u);
   const ProbeItem* combo = h.find_id("po_sup");
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->value, kSupplier);
   EXPECT_EQ(s().form.supplier_name, kSupplier);
-  ASSERT_TRUE(choose("po_p_0", kProduct));
-  ASSERT_TRUE(click("Save draft"));
+  ASSERT_TRUE(h.choose("po_p_0", kProduct));
+  ASSERT_TRUE(h.click("Save draft"));
   EXPECT_TRUE(h.shows("PO " + o.po_no + " saved (Draft)"));
 }
 
 TEST_F(PurchaseOrdersTest, SavesAndStatusMoves) {
   start();
-  ASSERT_TRUE(click("+ New PO"));
+  ASSERT_TRUE(h.click("+ New PO"));
   EXPECT_EQ(s().form.po_no, "PO-0001");
   EXPECT_EQ(s().form.warehouse_id, main_id);
-  ASSERT_TRUE(click("Save draft"));
+  ASSERT_TRUE(h.click("Save draft"));
   EXPECT_TRUE(h.shows(kSelectASupplier));
-  ASSERT_TRUE(choose("po_sup", kSupplier));
+  ASSERT_TRUE(h.choose("po_sup", kSupplier));
   EXPECT_EQ(s().form.supplier_address, "4 Ring Road, New Delhi, Delhi - 110001");
-  ASSERT_TRUE(click("Save draft"));
+  ASSERT_TRUE(h.click("Save draft"));
   EXPECT_TRUE(h.shows("Add line items."));
   EXPECT_EQ(s().form.items.size(), 1u);
   EXPECT_EQ(count("SELECT COUNT(*) FROM purchase_orders"), 0);
 
-  ASSERT_TRUE(choose("po_p_0", kProduct));
-  ASSERT_TRUE(click("Confirm PO"));
+  ASSERT_TRUE(h.choose("po_p_0", kProduct));
+  ASSERT_TRUE(h.click("Confirm PO"));
   EXPECT_TRUE(h.shows("PO PO-0001 saved (Confirmed)"));
   const Id id = s().form.id;
   ASSERT_NE(id, 0);
   EXPECT_EQ(stored_status(id), PurchaseOrderStatus::Confirmed);
-  ASSERT_TRUE(click("Save draft"));
+  ASSERT_TRUE(h.click("Save draft"));
   EXPECT_TRUE(h.shows("PO PO-0001 saved (Draft)"));
   EXPECT_EQ(stored_status(id), PurchaseOrderStatus::Draft);
-  ASSERT_TRUE(click("Cancel PO"));
+  ASSERT_TRUE(h.click("Cancel PO"));
   EXPECT_TRUE(h.shows("PO PO-0001 saved (Cancelled)"));
   EXPECT_EQ(bar_shown(), (std::set<std::string>{"PDF", "Back"}));
 }
@@ -298,13 +280,13 @@ TEST_F(PurchaseOrdersTest, ARefusedStatusSaveKeepsThePreviousStatus) {
     edit_from_list(id);
     if (c.blank_supplier) s().form.supplier_name.clear();
     else fail_on("UPDATE ON purchase_orders");
-    ASSERT_TRUE(click(c.button));
+    ASSERT_TRUE(h.click(c.button));
     stop_failing();
     EXPECT_TRUE(h.shows(c.error));
     EXPECT_EQ(s().form.status, c.status);
     EXPECT_EQ(stored_status(id), c.status);
     EXPECT_TRUE(h.find("Save draft")) << "still editable";
-    ASSERT_TRUE(click("Back"));
+    ASSERT_TRUE(h.click("Back"));
   }
 }
 
@@ -312,7 +294,7 @@ TEST_F(PurchaseOrdersTest, ConvertingAConfirmedOrderMakesOneDraftBillAndClosesTh
   start();
   const PurchaseOrder o = stored(PurchaseOrderStatus::Confirmed, {line(kProduct, 2, 100), line("  ", 1, 0)});
   edit_from_list(o.id);
-  ASSERT_TRUE(click(kConvert));
+  ASSERT_TRUE(h.click(kConvert));
 
   EXPECT_FALSE(s().editor_open);
   EXPECT_TRUE(h.shows("Created purchase bill PUR-0001 (draft)."));
@@ -337,7 +319,7 @@ TEST_F(PurchaseOrdersTest, AFailedConversionLeavesNoBillAndRetriesOnce) {
   const PurchaseOrder o = stored(PurchaseOrderStatus::Confirmed, {line(kProduct, 2, 100)});
   edit_from_list(o.id);
   fail_on("UPDATE ON purchase_orders");
-  ASSERT_TRUE(click(kConvert));
+  ASSERT_TRUE(h.click(kConvert));
   stop_failing();
   EXPECT_TRUE(h.shows("forced failure"));
   EXPECT_FALSE(h.shows_containing("Created purchase bill"));
@@ -347,7 +329,7 @@ TEST_F(PurchaseOrdersTest, AFailedConversionLeavesNoBillAndRetriesOnce) {
   EXPECT_FALSE(s().convert_request);
   EXPECT_TRUE(s().editor_open);
 
-  ASSERT_TRUE(click(kConvert));
+  ASSERT_TRUE(h.click(kConvert));
   EXPECT_TRUE(h.shows("Created purchase bill PUR-0001 (draft)."));
   EXPECT_EQ(count("SELECT COUNT(*) FROM purchase_bills"), 1);
   EXPECT_EQ(stored_status(o.id), PurchaseOrderStatus::Closed);
@@ -358,10 +340,10 @@ TEST_F(PurchaseOrdersTest, TheListDeletesOnlyDraftsAndShowsAFailedRead) {
   const Id draft = stored(PurchaseOrderStatus::Draft, {line(kProduct, 1, 100)}).id;
   stored(PurchaseOrderStatus::Confirmed, {line(kProduct, 1, 100)});
   reload_purchase_orders(s(), h.db());
-  settle();
+  h.settle();
   EXPECT_TRUE(h.shows("Total purchase orders: 2"));
   EXPECT_EQ(h.find_all("Delete purchase order").size(), 1u);
-  ASSERT_TRUE(click("Delete purchase order"));
+  ASSERT_TRUE(h.click("Delete purchase order"));
   EXPECT_TRUE(h.shows("Purchase order deleted."));
   auto gone = get_purchase_order(h.db(), draft);
   ASSERT_FALSE(gone);
@@ -370,36 +352,36 @@ TEST_F(PurchaseOrdersTest, TheListDeletesOnlyDraftsAndShowsAFailedRead) {
 
   // An order that cannot be read says why instead of doing nothing.
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items RENAME TO po_items_away"));
-  ASSERT_TRUE(click("Edit this purchase order"));
+  ASSERT_TRUE(h.click("Edit this purchase order"));
   EXPECT_TRUE(h.shows_containing("no such table: po_items"));
   EXPECT_FALSE(s().editor_open);
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items_away RENAME TO po_items"));
 
   // A search of blanks is used as typed, but the label still counts all orders.
-  ASSERT_TRUE(type("po_search", "  "));
+  ASSERT_TRUE(h.type("po_search", "  "));
   EXPECT_TRUE(h.shows("Total purchase orders: 0"));
 
   // A list that cannot be read says why, keeps what it showed and does not claim to be empty.
-  ASSERT_TRUE(type("po_search", ""));
+  ASSERT_TRUE(h.type("po_search", ""));
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE purchase_orders RENAME TO po_away"));
-  ASSERT_TRUE(type("po_search", "PO"));
+  ASSERT_TRUE(h.type("po_search", "PO"));
   EXPECT_TRUE(h.shows_containing("no such table: purchase_orders"));
   EXPECT_FALSE(h.shows("No purchase orders yet."));
   EXPECT_EQ(s().list.size(), 1u);
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_away RENAME TO purchase_orders"));
-  ASSERT_TRUE(type("po_search", ""));
+  ASSERT_TRUE(h.type("po_search", ""));
   EXPECT_EQ(s().error, "");
   EXPECT_TRUE(h.shows("Total purchase orders: 1"));
 }
 
 TEST_F(PurchaseOrdersTest, ThePdfIsTheFormAsEditedNotAsStored) {
   start();
-  ASSERT_TRUE(click("+ New PO"));
-  ASSERT_TRUE(choose("po_sup", kSupplier));
-  ASSERT_TRUE(choose("po_p_0", kProduct));
-  ASSERT_TRUE(click("+ Line"));
-  ASSERT_TRUE(choose("po_p_1", kProduct));
-  ASSERT_TRUE(click("PDF"));
+  ASSERT_TRUE(h.click("+ New PO"));
+  ASSERT_TRUE(h.choose("po_sup", kSupplier));
+  ASSERT_TRUE(h.choose("po_p_0", kProduct));
+  ASSERT_TRUE(h.click("+ Line"));
+  ASSERT_TRUE(h.choose("po_p_1", kProduct));
+  ASSERT_TRUE(h.click("PDF"));
   ASSERT_EQ(h.fakes().opened.size(), 1u) << s().error;
   const std::string path = h.fakes().opened.front();
   EXPECT_TRUE(std::filesystem::exists(path));
@@ -416,15 +398,20 @@ TEST_F(PurchaseOrdersTest, ThePdfIsTheFormAsEditedNotAsStored) {
   EXPECT_NE(text.find("Status: Draft"), std::string::npos) << text;
 
   // Saved, then edited: the PDF takes the edit the database does not have yet.
-  ASSERT_TRUE(click("Save draft"));
-  ASSERT_TRUE(type("po_qty_0", "2"));
-  ASSERT_TRUE(click("PDF"));
+  ASSERT_TRUE(h.click("Save draft"));
+  ASSERT_TRUE(h.type("po_qty_0", "2"));
+  ASSERT_TRUE(h.click("PDF"));
   ASSERT_EQ(h.fakes().opened.size(), 2u) << s().error;
   const std::string edited = run_capture("pdftotext -layout -enc UTF-8 '" + h.fakes().opened.back() + "' - 2>&1");
   EXPECT_NE(edited.find("Rs. 354.00"), std::string::npos) << edited;
   auto stored_order = get_purchase_order(h.db(), s().form.id);
   ASSERT_TRUE(stored_order) << stored_order.error();
   EXPECT_DOUBLE_EQ(stored_order->items.at(0).quantity, 1);
+
+  // A viewer that cannot open the file says where it was written.
+  h.fakes().open_results.push_back(fail("no viewer"));
+  ASSERT_TRUE(h.click("PDF"));
+  EXPECT_TRUE(h.shows_containing("PDF saved but could not open: no viewer"));
 }
 
 }  // namespace

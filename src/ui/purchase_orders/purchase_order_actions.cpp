@@ -66,16 +66,9 @@ void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
   // The builder gets a copy, so "DRAFT" never becomes the number a later save would store.
   PurchaseOrder printed = s.form;
   if (is_blank(printed.*kPurchaseOrderKind.number)) printed.*kPurchaseOrderKind.number = kDraftPdfNumber;
-  auto path = kPurchaseOrderKind.write_pdf(s.business, printed);
-  if (!path) {
-    s.error = path.error();
-    return;
-  }
-  if (auto opened = ui.open_target(*path); !opened) {
-    // The file is written: say where, so it can be opened by hand.
-    s.error = "PDF saved but could not open: " + opened.error() + "\nSaved at: " + *path;
-    return;
-  }
+  const auto path = kPurchaseOrderKind.write_pdf(s.business, printed);
+  if (!open_written_pdf(ui, path, s)) return;
+  // No share panel here: the path is shown, not kept.
   s.set_flash("PDF: " + *path);
   s.error.clear();
 }
