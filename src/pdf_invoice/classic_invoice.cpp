@@ -81,16 +81,15 @@ struct TaxRow {
   bool bold = false;
 };
 
-// " (18%)" beside a tax when every line carries the same GST rate (its share `part` of it: half
-// for CGST and SGST); empty when the lines differ or there are none, so a printed rate never
-// belongs to only some of the lines.
-std::string common_rate_text(const std::vector<LineItem>& items, double part) {
+// " (18%)" beside the IGST when every line carries the same GST rate; empty when the lines
+// differ or there are none, so a printed rate never belongs to only some of the lines.
+std::string common_rate_text(const std::vector<LineItem>& items) {
   if (items.empty()) return {};
   const double rate = items.front().gst_rate;
   for (const LineItem& line : items) {
     if (line.gst_rate != rate) return {};
   }
-  std::string digits = format_fixed(rate * part, 3);
+  std::string digits = format_fixed(rate, 3);
   while (digits.back() == '0') digits.pop_back();
   if (digits.back() == '.') digits.pop_back();
   return " (" + digits + "%)";
@@ -106,11 +105,10 @@ std::vector<TaxRow> tax_rows(const Invoice& invoice) {
   }
   rows.push_back({"Total before tax:", format_fixed(invoice.taxable_total, 2)});
   if (invoice.inter_state) {
-    rows.push_back({"Add IGST" + common_rate_text(invoice.items, 1) + ":", format_fixed(invoice.igst_total, 2)});
+    rows.push_back({"Add IGST" + common_rate_text(invoice.items) + ":", format_fixed(invoice.igst_total, 2)});
   } else {
-    const std::string half = common_rate_text(invoice.items, 0.5);
-    rows.push_back({"Add CGST" + half + ":", format_fixed(invoice.cgst_total, 2)});
-    rows.push_back({"Add SGST" + half + ":", format_fixed(invoice.sgst_total, 2)});
+    rows.push_back({"Add CGST:", format_fixed(invoice.cgst_total, 2)});
+    rows.push_back({"Add SGST:", format_fixed(invoice.sgst_total, 2)});
   }
   rows.push_back({"Total tax amount:",
                   format_fixed(invoice.cgst_total + invoice.sgst_total + invoice.igst_total, 2)});

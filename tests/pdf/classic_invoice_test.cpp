@@ -325,8 +325,8 @@ TEST(ClassicTotals, IntraStateRowsAndTheWordsInTheLastRow) {
     const char* label;
     const char* value;
   };
-  const Row rows[] = {{"Total before tax:", "1000.00"}, {"Add CGST (9%):", "90.00"},
-                      {"Add SGST (9%):", "90.00"},    {"Total tax amount:", "180.00"},
+  const Row rows[] = {{"Total before tax:", "1000.00"}, {"Add CGST:", "90.00"},
+                      {"Add SGST:", "90.00"},    {"Total tax amount:", "180.00"},
                       {"Grand total:", "1180.00"}};
   for (std::size_t i = 0; i < 5; ++i) {
     const auto label = find_text(page, rows[i].label);
@@ -513,7 +513,7 @@ TEST(ClassicPdf, TaxRowsPrintTheRateOnlyWhenEveryLineHasIt) {
       {"igst_same", true, {18, 18}, {"Add IGST (18%):"}, {"Add IGST:", "CGST"}},
       {"igst_mixed", true, {12, 18}, {"Add IGST:"}, {"(12%)", "(18%)", "CGST"}},
       {"igst_quarter", true, {0.25}, {"Add IGST (0.25%):"}, {"Add IGST:"}},
-      {"intra_same", false, {5, 5, 5}, {"Add CGST (2.5%):", "Add SGST (2.5%):"}, {"IGST", "Add CGST:"}},
+      {"intra_same", false, {5, 5, 5}, {"Add CGST:", "Add SGST:"}, {"IGST", "(2.5%)", "(5%)"}},
       {"intra_mixed", false, {5, 28}, {"Add CGST:", "Add SGST:"}, {"(2.5%)", "(14%)", "IGST"}},
   };
   TempEnv env;
