@@ -66,6 +66,10 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
     if (button(area, page.new_button, o)) add = true;
   });
   if (add && calls.on_new) calls.on_new();
+  if (!page.intro.empty()) {
+    small_weak_text(ui, page.intro);
+    space(ui, 6);
+  }
 
   begin_hscroll(ui, page.search_area);
   const bool searched = search_row(ui, page.search_id, search, page.search_hint);

@@ -62,6 +62,7 @@ struct ListPage {
   std::string_view title{};        // "Customers"
   std::string_view new_button{};   // "+ Add Customer"; empty = none
   HeaderActions more_actions{};  // added before "+ New", so they stand right of it
+  std::string_view intro{};        // a small weak note under the title row; empty = none
   std::string_view search_area{};  // "customer_search": the search row's scroll area
   std::string_view search_id{};    // "cust_search"
   std::string_view search_hint{};  // "Name, GSTIN, phone, city…"
