@@ -88,7 +88,7 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
   push_id_scope(ui, area);
   RowRequest req = list_grid(ui, page, rows);
   pop_id_scope(ui);
-  if (rows.count() == 0) text(ui, page.empty_text);
+  if (rows.count() == 0 && !page.empty_text.empty()) text(ui, page.empty_text);
   end_vscroll(ui);
   return req;
 }

@@ -72,7 +72,7 @@ struct ListPage {
   std::vector<std::string_view> heads{};  // one per column
   float column_min = 0;          // every column at least this wide
   float row_height = 0;          // every row at least this high (the clipper needs equal rows)
-  std::string_view empty_text{};   // "No customers found."
+  std::string_view empty_text{};   // "No customers found."; empty = the head row alone
 };
 
 // What the page's own widgets do, called while it draws, at the place a user sees it happen:

@@ -73,7 +73,6 @@ void notes_list_view(NotesScreen& s, Ui& ui, Db& db) {
       .heads = {"S.No.", "No.", "Date", "Type", "Party", "Amount", "Action"},
       .column_min = kListColumnMin,
       .row_height = kListRowHeight,
-      .empty_text = "No credit/debit notes yet.",
   };
   const ListSource rows = vector_source(s.list, notes_list_row);
   const RowRequest req = list_page(ui, page, s.search, s, rows, {.on_search = [&] { reload_notes(s, db); }});
