@@ -15,6 +15,7 @@
 #include "pdf_invoice/document_builders.h"
 #include "platform/dates.h"
 #include "platform/text.h"
+#include "ui/documents/action_bar.h"
 #include "ui/kit/kit.h"
 #include "ui/notes/notes_editor.h"
 
@@ -181,11 +182,7 @@ bool save_note_form(NotesScreen& s, Db& db) {
 }
 
 bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {
-  const DocStatus before = s.form.status;
-  s.form.status = status;
-  if (save_note_form(s, db)) return true;
-  s.form.status = before;
-  return false;
+  return save_with_status(s.form.status, status, [&] { return save_note_form(s, db); });
 }
 
 void export_note_pdf(NotesScreen& s, Ui& ui) {

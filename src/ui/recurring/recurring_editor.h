@@ -16,14 +16,10 @@ namespace qv {
 // Draws the editor body for one frame and applies the changes made in it.
 void recurring_editor(RecurringScreen& s, Ui& ui, Db& db);
 
-// The body of "rec_hdr": title and active flag, customer and frequency, next run and due days,
-// discount.
+// The body of "rec_hdr": title and active flag, customer (the shared party box over the
+// customers, "— Select —" while none is picked) and frequency, next run and due days, discount.
 void recurring_header_grid(Ui& ui, RecurringInvoice& tpl, const std::vector<Party>& customers,
                            const BusinessProfile& business, Id& picked_customer_id);
-// One row per customer, the picked one selected; a click picks it and copies its details into
-// the template.
-void recurring_customer_picker(Ui& ui, RecurringInvoice& tpl, const std::vector<Party>& customers,
-                               const BusinessProfile& business, Id& picked_customer_id);
 // "Weekly", "Monthly", "Quarterly", the current one selected; a click sets the frequency.
 void recurrence_picker(Ui& ui, RecurrenceFrequency& frequency);
 
