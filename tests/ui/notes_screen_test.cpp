@@ -57,33 +57,17 @@ class NotesScreenTest : public ::testing::Test {
   NotesScreen& start() {
     screen_ = NotesScreen(h.db());
     h.show([this](Ui& ui) { show_notes(screen_, ui, h.db()); });
-    settle();
+    h.settle();
     return screen_;
   }
   NotesScreen& s() { return screen_; }
-  void settle() { h.frame(3); }
-  bool click(std::string_view label) {
-    const bool done = h.click(label);
-    settle();
-    return done;
-  }
-  bool choose(std::string_view combo, std::string_view entry) {
-    const bool done = h.choose(combo, entry);
-    settle();
-    return done;
-  }
-  bool type(std::string_view id, std::string_view text) {
-    const bool done = h.type(id, text);
-    settle();
-    return done;
-  }
   // A new note of the kind with its party and one line of `qty` units of the product.
   void fill_note(const char* kind_button, double qty) {
-    ASSERT_TRUE(click(kind_button));
+    ASSERT_TRUE(h.click(kind_button));
     const NoteKindView& view = note_kind_view(s().form.kind);
-    ASSERT_TRUE(choose(view.party_combo, is_sales_note(s().form.kind) ? kCustomer : kSupplier));
-    ASSERT_TRUE(choose("n_p_0", kProduct));
-    ASSERT_TRUE(type("n_qty_0", std::to_string(qty)));
+    ASSERT_TRUE(h.choose(view.party_combo, is_sales_note(s().form.kind) ? kCustomer : kSupplier));
+    ASSERT_TRUE(h.choose("n_p_0", kProduct));
+    ASSERT_TRUE(h.type("n_qty_0", std::to_string(qty)));
     ASSERT_DOUBLE_EQ(s().form.items.at(0).quantity, qty);
   }
   [[nodiscard]] double main_qty() { return warehouse_qty(h.db(), main_id, product_id); }
@@ -122,7 +106,7 @@ TEST_F(NotesScreenTest, EachKindOpensWithItsPartyBoxTitleAndNumberSeries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     s().error = "an older failure";
-    ASSERT_TRUE(click(c.button));
+    ASSERT_TRUE(h.click(c.button));
     EXPECT_TRUE(h.shows(c.title));
     const ProbeItem* box = h.find_id(c.combo);
     ASSERT_NE(box, nullptr);
@@ -133,7 +117,7 @@ TEST_F(NotesScreenTest, EachKindOpensWithItsPartyBoxTitleAndNumberSeries) {
     EXPECT_EQ(s().form.warehouse_id, main_id);
     EXPECT_EQ(pill_text(), "Draft");
     EXPECT_EQ(s().error, "") << "a new note empties the error line";
-    ASSERT_TRUE(click("Back"));
+    ASSERT_TRUE(h.click("Back"));
   }
 }
 
@@ -152,18 +136,18 @@ TEST_F(NotesScreenTest, AFailedFinalizeLeavesTheNoteDraftAndEditable) {
   start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(click("+ Sales CN"));
+    ASSERT_TRUE(h.click("+ Sales CN"));
     if (c.with_party) {
-      ASSERT_TRUE(choose("note_cust", kCustomer));
+      ASSERT_TRUE(h.choose("note_cust", kCustomer));
     }
-    ASSERT_TRUE(click("Finalize"));
+    ASSERT_TRUE(h.click("Finalize"));
     EXPECT_TRUE(h.shows(c.error));
     EXPECT_EQ(s().form.status, DocStatus::Draft);
     EXPECT_EQ(pill_text(), "Draft");
     EXPECT_NE(h.find("Finalize"), nullptr) << "still editable";
     EXPECT_EQ(s().form.items.size(), 1u);
     EXPECT_EQ(s().form.id, 0);
-    ASSERT_TRUE(click("Back"));
+    ASSERT_TRUE(h.click("Back"));
   }
   EXPECT_TRUE(h.shows("Total credit/debit notes: 0"));
 }
@@ -172,10 +156,10 @@ TEST_F(NotesScreenTest, SavesSayKindNumberAndStatusAndFinalizedNotesAreReadOnly)
   start();
   fill_note("+ Purchase DN", 2);
   EXPECT_TRUE(h.shows("IGST")) << "the supplier is in another state";
-  ASSERT_TRUE(type("note_ref", "BILL-42"));
-  ASSERT_TRUE(click("Save draft"));
+  ASSERT_TRUE(h.type("note_ref", "BILL-42"));
+  ASSERT_TRUE(h.click("Save draft"));
   EXPECT_TRUE(h.shows("Purchase Debit Note DN-0001 saved (Draft)"));
-  ASSERT_TRUE(click("Finalize"));
+  ASSERT_TRUE(h.click("Finalize"));
   EXPECT_TRUE(h.shows("Purchase Debit Note DN-0001 saved (Finalized)"));
   EXPECT_EQ(pill_text(), "Finalized");
   EXPECT_EQ(h.find("Finalize"), nullptr);
@@ -185,15 +169,15 @@ TEST_F(NotesScreenTest, SavesSayKindNumberAndStatusAndFinalizedNotesAreReadOnly)
   EXPECT_NE(h.find("PDF"), nullptr);
   EXPECT_TRUE(h.shows("BILL-42"));
 
-  ASSERT_TRUE(click("Back"));
+  ASSERT_TRUE(h.click("Back"));
   EXPECT_TRUE(h.shows("Purchase Debit Note"));
   EXPECT_EQ(h.find("Delete note"), nullptr) << "a Finalized note is reopened, not deleted";
-  ASSERT_TRUE(click("Edit this credit/debit note"));
-  ASSERT_TRUE(click("Reopen draft"));
+  ASSERT_TRUE(h.click("Edit this credit/debit note"));
+  ASSERT_TRUE(h.click("Reopen draft"));
   EXPECT_TRUE(h.shows("Purchase Debit Note DN-0001 saved (Draft)"));
   EXPECT_NE(h.find_id("note_sup"), nullptr);
-  ASSERT_TRUE(click("Back"));
-  ASSERT_TRUE(click("Delete note"));
+  ASSERT_TRUE(h.click("Back"));
+  ASSERT_TRUE(h.click("Delete note"));
   EXPECT_TRUE(h.shows("Credit/debit note deleted."));
   EXPECT_TRUE(h.shows("Total credit/debit notes: 0"));
 }
@@ -214,13 +198,13 @@ TEST_F(NotesScreenTest, FinalizeMovesStockByKindAndReopenPutsItBack) {
     SCOPED_TRACE(c.button);
     ASSERT_DOUBLE_EQ(main_qty(), kOpeningStock);
     fill_note(c.button, 5);
-    ASSERT_TRUE(click("Save draft"));
+    ASSERT_TRUE(h.click("Save draft"));
     EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock) << "a Draft moves nothing";
-    ASSERT_TRUE(click("Finalize"));
+    ASSERT_TRUE(h.click("Finalize"));
     EXPECT_DOUBLE_EQ(main_qty(), c.after_finalize);
-    ASSERT_TRUE(click("Reopen draft"));
+    ASSERT_TRUE(h.click("Reopen draft"));
     EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock);
-    ASSERT_TRUE(click("Back"));
+    ASSERT_TRUE(h.click("Back"));
   }
 }
 
@@ -228,13 +212,12 @@ TEST_F(NotesScreenTest, LinesRecomputeOnEditAndTheLastLineStays) {
   start();
   fill_note("+ Sales CN", 2);
   EXPECT_TRUE(h.shows("Grand total \xE2\x82\xB9" "236.00"));
-  ASSERT_TRUE(click("Remove line"));
+  ASSERT_TRUE(h.click("Remove line"));
   EXPECT_EQ(s().form.items.size(), 1u);
-  ASSERT_TRUE(click("+ Line"));
-  ASSERT_TRUE(choose("n_g_0", "5%"));
+  ASSERT_TRUE(h.click("+ Line"));
+  ASSERT_TRUE(h.choose("n_g_0", "5%"));
   EXPECT_TRUE(h.shows("Grand total \xE2\x82\xB9" "210.00"));
   ASSERT_TRUE(h.click_nth("Remove line", 0));
-  settle();
   ASSERT_EQ(s().form.items.size(), 1u);
   EXPECT_TRUE(h.shows("Grand total \xE2\x82\xB9" "0.00"));
 }
@@ -245,7 +228,7 @@ TEST_F(NotesScreenTest, ANoteThatCannotBeOpenedSaysWhy) {
   ASSERT_TRUE(save_note(h.db(), n));
   start();
   ASSERT_TRUE(h.db().execute("DELETE FROM credit_debit_notes"));
-  ASSERT_TRUE(click("Edit this credit/debit note"));
+  ASSERT_TRUE(h.click("Edit this credit/debit note"));
   EXPECT_FALSE(s().editing);
   EXPECT_EQ(s().error, "Query returned no rows");
   EXPECT_TRUE(h.shows("Query returned no rows"));
@@ -265,13 +248,13 @@ TEST_F(NotesScreenTest, ThePdfNamesTheKindThePartyRoleAndTheReference) {
   start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    ASSERT_TRUE(click(c.button));
-    ASSERT_TRUE(click("PDF"));
+    ASSERT_TRUE(h.click(c.button));
+    ASSERT_TRUE(h.click("PDF"));
     EXPECT_EQ(s().error, "Select a party before printing.");
-    ASSERT_TRUE(click("Back"));
+    ASSERT_TRUE(h.click("Back"));
     fill_note(c.button, 1);
-    ASSERT_TRUE(type("note_ref", "INV-0007"));
-    ASSERT_TRUE(click("PDF"));
+    ASSERT_TRUE(h.type("note_ref", "INV-0007"));
+    ASSERT_TRUE(h.click("PDF"));
     const std::string path = s().last_pdf_path;
     ASSERT_FALSE(path.empty()) << s().error;
     EXPECT_EQ(s().error, "");
@@ -282,12 +265,12 @@ TEST_F(NotesScreenTest, ThePdfNamesTheKindThePartyRoleAndTheReference) {
       EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
     EXPECT_EQ(s().form.id, 0) << "a PDF saves nothing";
     // The share panel is given the party's phone and no e-mail address.
-    ASSERT_TRUE(click("WhatsApp"));
+    ASSERT_TRUE(h.click("WhatsApp"));
     EXPECT_EQ(h.fakes().opened.back().find("919876543210") != std::string::npos, c.customer_phone)
         << h.fakes().opened.back();
-    ASSERT_TRUE(click("Email"));
+    ASSERT_TRUE(h.click("Email"));
     EXPECT_EQ(h.fakes().opened.back().rfind("mailto:?subject=", 0), 0u) << h.fakes().opened.back();
-    ASSERT_TRUE(click("Back"));
+    ASSERT_TRUE(h.click("Back"));
   }
 }
 

@@ -61,26 +61,10 @@ class RecurringScreenTest : public ::testing::Test {
   RecurringScreen& start() {
     screen_ = RecurringScreen(h.db());
     h.show([this](Ui& ui) { show_recurring(screen_, ui, h.db()); });
-    settle();
+    h.settle();
     return screen_;
   }
   RecurringScreen& s() { return screen_; }
-  void settle() { h.frame(3); }
-  bool click(std::string_view label) {
-    const bool done = h.click(label);
-    settle();
-    return done;
-  }
-  bool choose(std::string_view combo, std::string_view entry) {
-    const bool done = h.choose(combo, entry);
-    settle();
-    return done;
-  }
-  bool type(std::string_view id, std::string_view text) {
-    const bool done = h.type(id, text);
-    settle();
-    return done;
-  }
   std::size_t invoices() {
     auto list = list_invoices(h.db(), "");
     EXPECT_TRUE(list) << list.error();
@@ -138,7 +122,7 @@ TEST_F(RecurringScreenTest, GenerateDueSaysWhatItMadeAndHandsTheIdsOn) {
     start();
     s().generated_invoices = {999};  // left by an earlier run: replaced whatever this one makes
     s().error = "an older failure";
-    ASSERT_TRUE(click("Generate due"));
+    ASSERT_TRUE(h.click("Generate due"));
     EXPECT_TRUE(h.shows(c.message));
     EXPECT_EQ(s().error, "");
     EXPECT_EQ(s().generated_invoices.size(), static_cast<std::size_t>(c.due));
@@ -171,7 +155,7 @@ TEST_F(RecurringScreenTest, ARunThatStopsPartWaySaysHowManyInvoicesItMadeBeforeT
     start();
     ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER fail_invoice BEFORE INSERT ON invoices WHEN ") +
                                c.when + " BEGIN SELECT RAISE(ABORT, 'forced failure'); END"));
-    ASSERT_TRUE(click("Generate due"));
+    ASSERT_TRUE(h.click("Generate due"));
     ASSERT_TRUE(h.db().execute("DROP TRIGGER fail_invoice"));
     EXPECT_EQ(s().error, c.error);
     EXPECT_TRUE(h.shows(c.error));
@@ -186,25 +170,25 @@ TEST_F(RecurringScreenTest, ARunThatStopsPartWaySaysHowManyInvoicesItMadeBeforeT
 
 TEST_F(RecurringScreenTest, SavingChecksTitleThenCustomerThenALine) {
   start();
-  ASSERT_TRUE(click("+ New template"));
+  ASSERT_TRUE(h.click("+ New template"));
   EXPECT_TRUE(h.shows("New recurring template"));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.click("Save"));
   EXPECT_TRUE(h.shows("Title is required.")) << "both missing: the title is named first";
 
-  ASSERT_TRUE(type("rec_title", "Monthly AMC"));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.type("rec_title", "Monthly AMC"));
+  ASSERT_TRUE(h.click("Save"));
   EXPECT_TRUE(h.shows("Select a customer."));
 
-  ASSERT_TRUE(choose("rec_cust", kCustomer));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.choose("rec_cust", kCustomer));
+  ASSERT_TRUE(h.click("Save"));
   EXPECT_TRUE(h.shows("Add at least one line item."));
   ASSERT_EQ(s().form.items.size(), 1u) << "a fresh default line to fill";
   EXPECT_EQ(s().form.id, 0);
 
-  ASSERT_TRUE(choose("rec_p_0", kProduct));
+  ASSERT_TRUE(h.choose("rec_p_0", kProduct));
   EXPECT_EQ(s().form.items[0].description, kProduct);
-  ASSERT_TRUE(choose("rec_freq", "Quarterly"));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.choose("rec_freq", "Quarterly"));
+  ASSERT_TRUE(h.click("Save"));
   EXPECT_TRUE(h.shows("Recurring invoice saved."));
   EXPECT_FALSE(h.shows("Add at least one line item."));
   EXPECT_TRUE(h.shows("Edit recurring template"));
@@ -219,18 +203,17 @@ TEST_F(RecurringScreenTest, SavingChecksTitleThenCustomerThenALine) {
 
 TEST_F(RecurringScreenTest, TheLastLineStaysAndAnUnparsableNextRunChangesNothing) {
   start();
-  ASSERT_TRUE(click("+ New template"));
-  ASSERT_TRUE(click("Remove line"));
+  ASSERT_TRUE(h.click("+ New template"));
+  ASSERT_TRUE(h.click("Remove line"));
   EXPECT_EQ(s().form.items.size(), 1u) << "the only line is never removed";
-  ASSERT_TRUE(click("+ Line"));
+  ASSERT_TRUE(h.click("+ Line"));
   ASSERT_EQ(s().form.items.size(), 2u);
   ASSERT_TRUE(h.click_nth("Remove line", 1));
-  settle();
   EXPECT_EQ(s().form.items.size(), 1u);
 
-  ASSERT_TRUE(type("rec_next", "31-12-2025"));
+  ASSERT_TRUE(h.type("rec_next", "31-12-2025"));
   EXPECT_EQ(s().form.next_run, day(kToday));
-  ASSERT_TRUE(type("rec_next", "2025-12-31"));
+  ASSERT_TRUE(h.type("rec_next", "2025-12-31"));
   EXPECT_EQ(s().form.next_run, day("2025-12-31"));
 }
 
@@ -238,14 +221,14 @@ TEST_F(RecurringScreenTest, OpeningAndDeletingFromTheList) {
   const Id id = stored("Rent", "2025-06-01");
   ASSERT_TRUE(h.db().execute("DELETE FROM recurring_items"));
   start();
-  ASSERT_TRUE(click("Edit this recurring invoice"));
+  ASSERT_TRUE(h.click("Edit this recurring invoice"));
   EXPECT_TRUE(h.shows("Edit recurring template"));
   EXPECT_EQ(s().form.id, id);
   EXPECT_EQ(s().form.items.size(), 1u) << "a template without lines opens with the default line";
   EXPECT_EQ(s().picked_customer_id, customer.id);
   EXPECT_TRUE(h.shows(kCustomer));
-  ASSERT_TRUE(click("Back"));
-  ASSERT_TRUE(click("Delete recurring invoice"));
+  ASSERT_TRUE(h.click("Back"));
+  ASSERT_TRUE(h.click("Delete recurring invoice"));
   EXPECT_TRUE(h.shows("Recurring invoice deleted."));
   EXPECT_TRUE(h.shows("No recurring templates yet."));
   EXPECT_TRUE(h.shows("Total recurring invoices: 0"));
