@@ -69,7 +69,9 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
 const std::vector<Screen> kBuilt = {
     Screen::Dashboard,
     Screen::SalesInvoices,
+    Screen::Recurring,
     Screen::PurchaseOrders,
+    Screen::CreditDebitNotes,
     Screen::Customers,
     Screen::Suppliers,
     Screen::ProductsServices,

@@ -71,6 +71,10 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
     if (button(area, page.new_button, o)) add = true;
   });
   if (add && calls.on_new) calls.on_new();
+  if (!page.intro.empty()) {
+    small_weak_text(ui, page.intro);
+    space(ui, 6);
+  }
 
   begin_hscroll(ui, page.search_area);
   const bool searched = search_row(ui, page.search_id, search, page.search_hint);
@@ -89,7 +93,7 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
   push_id_scope(ui, area);
   RowRequest req = list_grid(ui, page, rows);
   pop_id_scope(ui);
-  if (rows.count() == 0) text(ui, page.empty_text);
+  if (rows.count() == 0 && !page.empty_text.empty()) text(ui, page.empty_text);
   end_vscroll(ui);
   return req;
 }

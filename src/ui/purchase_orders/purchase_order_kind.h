@@ -15,7 +15,7 @@ inline const DocumentKind<PurchaseOrder> kPurchaseOrderKind{
               .product_prefix = "po_p_",
               .gst_prefix = "po_g_",
               .field_prefix = "po_",
-              .columns = kLineNumberColumn | kLineNoDiscount,
+              .columns = kLineNumberColumn | kLineNoDiscountColumn,
               .hsn_head = "HSN",
               .delete_tooltip = "Remove line"},
     .add_line = "+ Line",
