@@ -50,6 +50,12 @@ Result<ListKey> read_key(const Stmt& st, int order_col, int id_col) {
   return ListKey{order, id};
 }
 
+// The page of `keys` that starts at `first`.
+std::vector<ListKey> page_of(const std::vector<ListKey>& keys, std::size_t first, std::size_t rows) {
+  const auto b = keys.begin() + static_cast<std::ptrdiff_t>(first);
+  return std::vector<ListKey>(b, b + static_cast<std::ptrdiff_t>(std::min(rows, keys.size() - first)));
+}
+
 bool before(const ListKey& a, const ListKey& b) { return a.order != b.order ? a.order > b.order : a.id > b.id; }
 
 }  // namespace
@@ -57,6 +63,7 @@ bool before(const ListKey& a, const ListKey& b) { return a.order != b.order ? a.
 Result<void> ListPager::open(Db& db) {
   anchors_.clear();
   matches_.clear();
+  kept_.clear();
   walk_anchors_.clear();
   tail_.clear();
   cursor_ = kTop;
@@ -93,7 +100,7 @@ Result<void> ListPager::open(Db& db) {
   }
   mode_ = Mode::Walk;
   walk_anchors_.push_back(kTop);
-  return advance(db, first_step_);
+  return walk(db, first_step_, kPageRows);
 }
 
 std::size_t ListPager::rows() const {
@@ -105,13 +112,15 @@ std::size_t ListPager::rows() const {
   return 0;
 }
 
-Result<void> ListPager::advance(Db& db, std::size_t budget) {
+Result<void> ListPager::advance(Db& db, std::size_t budget) { return walk(db, budget, kStepHits); }
+
+Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough) {
   if (mode_ != Mode::Walk || walk_done_ || budget == 0) return {};
   QV_TRY(st, db.prepare(q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget), pattern_));
   std::size_t seen = 0, hits = 0;
-  // A step ends at its budget, or once it found enough hits to pass the thousand the count
-  // line shows, so a search that matches nearly every row reads only what it needs.
-  while (hits < kStepHits) {
+  // A step ends at its budget, or once it found enough hits (past the thousand the count
+  // line shows), so a search that matches nearly every row reads only what it needs.
+  while (hits < enough) {
     QV_TRY(more, st.step());
     if (!more) break;
     ++seen;
@@ -120,6 +129,7 @@ Result<void> ListPager::advance(Db& db, std::size_t budget) {
     QV_TRY(hit, st.col_int(2));
     if (hit == 0) continue;
     ++hits;
+    if (kept_.size() < kept_hits_) kept_.push_back(key);
     tail_.push_back(key);
     ++found_;
     if (tail_.size() == kPageRows) {
@@ -127,7 +137,7 @@ Result<void> ListPager::advance(Db& db, std::size_t budget) {
       tail_.clear();
     }
   }
-  if (hits < kStepHits && seen < budget) walk_done_ = true;
+  if (hits < enough && seen < budget) walk_done_ = true;
   return {};
 }
 
@@ -149,11 +159,9 @@ Result<std::vector<ListKey>> ListPager::page(Db& db, std::size_t index) {
   const std::size_t first = index * kPageRows;
   if (first >= rows()) return std::vector<ListKey>{};
   switch (mode_) {
-    case Mode::Matches: {
-      const auto b = matches_.begin() + static_cast<std::ptrdiff_t>(first);
-      return std::vector<ListKey>(b, b + static_cast<std::ptrdiff_t>(std::min(kPageRows, matches_.size() - first)));
-    }
+    case Mode::Matches: return page_of(matches_, first, kPageRows);
     case Mode::Walk: {
+      if (first < kept_.size()) return page_of(kept_, first, kPageRows);
       const std::size_t full_pages = walk_anchors_.size() - 1;
       if (index == full_pages) return tail_;
       // A page the walk has passed: its hits lie between its anchor and the next one.
@@ -183,7 +191,7 @@ Result<std::vector<ListKey>> ListPager::page(Db& db, std::size_t index) {
 
 std::size_t ListPager::held_bytes() const {
   return search_.capacity() + pattern_.capacity() + anchors_.size() * (sizeof(ListKey) + 32) +
-         (matches_.capacity() + walk_anchors_.capacity() + tail_.capacity()) * sizeof(ListKey);
+         (matches_.capacity() + kept_.capacity() + walk_anchors_.capacity() + tail_.capacity()) * sizeof(ListKey);
 }
 
 }  // namespace qv
