@@ -80,7 +80,8 @@ Result<void> ListPager::open(Db& db) {
   std::size_t chars = 0;
   const std::string literal = longest_literal(search_, chars);
   if (chars >= 3) {
-    QV_TRY(st, db.prepare(q_->matches, phrase(literal), pattern_, static_cast<int64_t>(match_limit_ + 1)));
+    QV_TRY(asked, narrowed(db, literal));
+    QV_TRY(st, db.prepare(q_->matches, phrase(asked), pattern_, static_cast<int64_t>(match_limit_ + 1)));
     std::size_t candidates = 0;
     QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
       ++candidates;
@@ -101,6 +102,43 @@ Result<void> ListPager::open(Db& db) {
   mode_ = Mode::Walk;
   walk_anchors_.push_back(kTop);
   return walk(db, first_step_, kPageRows);
+}
+
+Result<std::string> ListPager::narrowed(Db& db, const std::string& literal) {
+  // Where each character starts, and one past the last.
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < literal.size(); ++i)
+    if ((static_cast<unsigned char>(literal[i]) & 0xC0) != 0x80) at.push_back(i);
+  at.push_back(literal.size());
+  const std::size_t trigrams = at.size() - 3;  // three characters or more: at least one
+  if (trigrams == 1) return literal;
+
+  QV_TRY(newest, db.query_int(q_->newest));
+  const int64_t above = newest - static_cast<int64_t>(kSampleRows);
+  QV_TRY(sample, db.query_int(q_->since, above));
+  QV_TRY(holding, db.prepare(q_->holding));
+  auto common = [&](std::size_t k) -> Result<bool> {
+    sqlite3_reset(holding.raw());
+    QV_CHECK(holding.bind(1, phrase(std::string_view(literal).substr(at[k], at[k + 3] - at[k]))));
+    QV_CHECK(holding.bind(2, above));
+    QV_TRY(found, holding.step());
+    if (!found) return fail(kNoRows);
+    QV_TRY(n, holding.col_int(0));
+    return sample > 0 && 2 * n >= sample;
+  };
+  // Trigrams first..last (inclusive) are asked for; at least one stays.
+  std::size_t first = 0, last = trigrams - 1;
+  while (first < last) {
+    QV_TRY(c, common(first));
+    if (!c) break;
+    ++first;
+  }
+  while (last > first) {
+    QV_TRY(c, common(last));
+    if (!c) break;
+    --last;
+  }
+  return literal.substr(at[first], at[last + 3] - at[first]);
 }
 
 std::size_t ListPager::rows() const {

@@ -7,7 +7,10 @@
 // or, for a far jump, from the key an OFFSET finds on the narrow order index. A search that
 // holds three characters in a row without "%" or "_" asks the trigram index for candidates,
 // checks each with the list's own LIKE and keeps the hits' keys, when there are at most
-// kMatchLimit candidates. Every other search walks the order index checking the LIKE on each
+// kMatchLimit candidates. A trigram that nearly every row holds (the "Par" of "Party 0042")
+// costs the index a long read and narrows nothing, so the phrase asked leaves such trigrams
+// out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the hits exact.
+// Every other search walks the order index checking the LIKE on each
 // row, a budget of rows at a time, so a page is found without reading the whole table; its
 // count grows as the walk goes on. The walk's first step, taken by open(), ends once it has
 // the first page, so the list shows as soon as there is a screenful; the keys of the first
@@ -38,6 +41,9 @@ struct PagedListQueries {
   const char* at;       // key, id of the row at OFFSET ?1 in order
   const char* walk;     // key, id, the search's LIKE on ?4 as 0/1, after ?1, ?2 in order, LIMIT ?3
   const char* matches;  // id, key, LIKE on ?2 of the rows the index gives for MATCH ?1, at most ?3
+  const char* newest;   // the highest id of the table (0 when empty)
+  const char* since;    // COUNT(*) of the rows of id above ?1
+  const char* holding;  // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
   const char* row;      // the list's columns of the row with id ?1
 };
 
@@ -47,6 +53,9 @@ class ListPager {
   // More trigram candidates than this and the search walks the order instead: its hits are
   // then dense enough that a page needs only a short walk.
   static constexpr std::size_t kMatchLimit = 1'000;
+  // The newest rows a trigram's share is judged on; held by at least half of them, it is
+  // left out of the phrase at its ends.
+  static constexpr std::size_t kSampleRows = 2'000;
   // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
   static constexpr std::size_t kWalkBudget = 20'000;
   // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
@@ -83,6 +92,8 @@ class ListPager {
   // One step of the walk: at most `budget` rows, ending early once it found `enough` hits.
   [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough);
   [[nodiscard]] Result<std::vector<ListKey>> walk_page(Db& db, ListKey from, std::size_t want);
+  // The part of `literal` (three characters or more) the index is asked for.
+  [[nodiscard]] Result<std::string> narrowed(Db& db, const std::string& literal);
 
   const PagedListQueries* q_;
   std::string search_;

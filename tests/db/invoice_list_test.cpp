@@ -88,7 +88,11 @@ TEST_F(InvoiceListTest, EqualsListInvoicesForEverySearch) {
       {"INV-0012", 11},   // part of the number with its prefix
       {"AABC0004", 1},    // part of a GSTIN
       {"aabc0004", 1},    // in any ASCII case
-      {"Party 0042", 1},  // a name
+      {"Party 0042", 1},  // a name, asked of the index without the trigrams every row holds
+      {"0042 Traders", 1},          // those at its end
+      {"ARTY 0042 TRADERS", 1},     // at both ends, in the other case
+      {"Ünal Traders", 1},          // after a character of two bytes
+      {"Traders", 1'000},           // and only those: a walk
       {"50% Off", 1},     // "%" keeps its LIKE meaning
       {"Off_T", 1},       // and so does "_"
       {"%_Pure", 1},
