@@ -17,6 +17,7 @@ constexpr PagedListQueries kQueries{
     .after = "SELECT " QV_KEY ", id FROM invoices" QV_AFTER,
     .at = "SELECT " QV_KEY ", id FROM invoices ORDER BY " QV_KEY " DESC, id DESC LIMIT 1 OFFSET ?1",
     .walk = "SELECT " QV_KEY ", id, COALESCE(" QV_LIKE("?4") ", 0) FROM invoices" QV_AFTER,
+    .candidates = "SELECT COUNT(*) FROM (SELECT rowid FROM invoice_search WHERE invoice_search MATCH ?1 LIMIT ?2)",
     .matches = "SELECT id, " QV_KEY ", COALESCE(" QV_LIKE("?2") ", 0) FROM "
                "(SELECT rowid AS hit FROM invoice_search WHERE invoice_search MATCH ?1 LIMIT ?3) "
                "JOIN invoices ON invoices.id = hit",

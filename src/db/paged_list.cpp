@@ -81,23 +81,22 @@ Result<void> ListPager::open(Db& db) {
   const std::string literal = longest_literal(search_, chars);
   if (chars >= 3) {
     QV_TRY(asked, narrowed(db, literal));
-    QV_TRY(st, db.prepare(q_->matches, phrase(asked), pattern_, static_cast<int64_t>(match_limit_ + 1)));
-    std::size_t candidates = 0;
-    QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
-      ++candidates;
-      QV_TRY(hit, row.col_int(2));
-      if (hit == 0) return {};
-      QV_TRY(key, read_key(row, 1, 0));
-      matches_.push_back(key);
-      return {};
-    }));
-    if (candidates <= match_limit_) {
+    const std::string match = phrase(asked);
+    const auto limit = static_cast<int64_t>(match_limit_ + 1);
+    QV_TRY(candidates, db.query_int(q_->candidates, match, limit));
+    if (candidates <= static_cast<int64_t>(match_limit_)) {
+      QV_TRY(st, db.prepare(q_->matches, match, pattern_, limit));
+      QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+        QV_TRY(hit, row.col_int(2));
+        if (hit == 0) return {};
+        QV_TRY(key, read_key(row, 1, 0));
+        matches_.push_back(key);
+        return {};
+      }));
       mode_ = Mode::Matches;
       std::sort(matches_.begin(), matches_.end(), before);
       return {};
     }
-    matches_.clear();
-    matches_.shrink_to_fit();
   }
   mode_ = Mode::Walk;
   walk_anchors_.push_back(kTop);

@@ -40,6 +40,7 @@ struct PagedListQueries {
   const char* after;    // key, id after ?1, ?2 in order (key <= ?1 AND (key < ?1 OR id < ?2)), LIMIT ?3
   const char* at;       // key, id of the row at OFFSET ?1 in order
   const char* walk;     // key, id, the search's LIKE on ?4 as 0/1, after ?1, ?2 in order, LIMIT ?3
+  const char* candidates;  // COUNT(*) of the rows the index gives for MATCH ?1, at most ?2
   const char* matches;  // id, key, LIKE on ?2 of the rows the index gives for MATCH ?1, at most ?3
   const char* newest;   // the highest id of the table (0 when empty)
   const char* since;    // COUNT(*) of the rows of id above ?1
@@ -51,13 +52,14 @@ class ListPager {
  public:
   static constexpr std::size_t kPageRows = 60;
   // More trigram candidates than this and the search walks the order instead: its hits are
-  // then dense enough that a page needs only a short walk.
-  static constexpr std::size_t kMatchLimit = 1'000;
+  // then dense enough that a page needs only a short walk. The index alone counts them (a
+  // few microseconds each); only a search within the limit reads its candidates' rows.
+  static constexpr std::size_t kMatchLimit = 2'000;
   // The newest rows a trigram's share is judged on; held by at least half of them, it is
   // left out of the phrase at its ends.
   static constexpr std::size_t kSampleRows = 2'000;
   // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
-  static constexpr std::size_t kWalkBudget = 20'000;
+  static constexpr std::size_t kWalkBudget = 10'000;
   // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
   static constexpr std::size_t kStepHits = 17 * kPageRows;
   // Hits of a walk whose keys are kept (64 KB); past them a page is found again from its
