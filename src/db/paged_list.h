@@ -10,11 +10,11 @@
 // kMatchLimit candidates. A trigram that nearly every row holds (the "Par" of "Party 0042")
 // costs the index a long read and narrows nothing, so the phrase asked leaves such trigrams
 // out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the hits exact.
-// Every other search walks the order index checking the LIKE on each
-// row, a budget of rows at a time, so a page is found without reading the whole table; its
-// count grows as the walk goes on. The walk's first step, taken by open(), ends once it has
-// the first page, so the list shows as soon as there is a screenful; the keys of the first
-// kKeptHits hits are kept, so those pages are never read twice.
+// Every other search walks the order index checking the LIKE on each row, a budget of rows
+// at a time, so a page is found without reading the whole table; its count grows as the walk
+// goes on. The walk's first step, taken by open(), ends once it has the first page, so the
+// list shows as soon as there is a screenful; the keys of the first kKeptHits hits are kept,
+// so those pages are never read twice.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -114,7 +114,7 @@ class ListPager {
   std::size_t found_ = 0;
   std::vector<ListKey> kept_;
   std::vector<ListKey> walk_anchors_;
-  std::vector<ListKey> tail_;  // past the kept hits: the hits of the page being filled
+  std::vector<ListKey> tail_;  // the hits of the page being filled
 };
 
 // The rows themselves, `kCachedPages` pages kept, the most recently used first.
