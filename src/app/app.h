@@ -10,6 +10,7 @@
 #include "platform/file_lock.h"
 #include "ui/kit/textures.h"
 #include "ui/cash_book/cash_book.h"
+#include "ui/challans/challans.h"
 #include "ui/customers/customers.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/export/export_screen.h"
@@ -20,6 +21,7 @@
 #include "ui/outstanding/outstanding.h"
 #include "ui/payments/payments.h"
 #include "ui/products/products.h"
+#include "ui/quotations/quotations.h"
 #include "ui/reports/reports.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/suppliers/suppliers.h"
@@ -46,8 +48,8 @@ struct App {
   // One state per screen, in Screen order; each has its row in the screen table (app.cpp).
   DashboardScreen dashboard;
   InvoicesScreen invoices;
-  PendingScreen quotations;
-  PendingScreen challans;
+  QuotationsScreen quotations;
+  ChallansScreen challans;
   PendingScreen recurring;
   PendingScreen purchases;
   PendingScreen purchase_orders;

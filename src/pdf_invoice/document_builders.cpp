@@ -62,6 +62,13 @@ Result<std::string> render_invoice_job(const BusinessProfile& business, const Pd
 
 std::string path_text(std::filesystem::path p) { return p.make_preferred().string(); }
 
+Result<std::string> write_job(const BusinessProfile& business, const Result<PdfJob>& job) {
+  if (!job) return fail(job.error());
+  QV_TRY(bytes, render_job(business, *job));
+  QV_TRY(path, write_pdf_file(std::move(bytes), job->file_name));
+  return path_text(path);
+}
+
 Result<std::string> save_job(const BusinessProfile& business, const Result<PdfJob>& job) {
   if (!job) return fail(job.error());
   QV_TRY(bytes, render_job(business, *job));
@@ -237,6 +244,14 @@ Result<std::string> save_invoice_pdf(const BusinessProfile& business, const Invo
 
 Result<std::string> save_note_pdf(const BusinessProfile& business, const CreditDebitNote& note) {
   return save_job(business, prepare_note_pdf(business, note));
+}
+
+Result<std::string> write_quotation_pdf(const BusinessProfile& business, const Quotation& quotation) {
+  return write_job(business, prepare_quotation_pdf(business, quotation));
+}
+
+Result<std::string> write_challan_pdf(const BusinessProfile& business, const DeliveryChallan& challan) {
+  return write_job(business, prepare_challan_pdf(business, challan));
 }
 
 Result<std::string> save_quotation_pdf(const BusinessProfile& business, const Quotation& quotation) {

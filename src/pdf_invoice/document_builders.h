@@ -52,6 +52,11 @@ struct PdfJob {
 // Writes the tax invoice's PDF and returns its full path; opens nothing.
 [[nodiscard]] Result<std::string> write_invoice_pdf(const BusinessProfile& business, const Invoice& invoice);
 
+// Write the quotation's or the challan's PDF and return its full path; they open nothing, so a
+// screen can open the file through its own opener and say what that answered.
+[[nodiscard]] Result<std::string> write_quotation_pdf(const BusinessProfile& business, const Quotation& quotation);
+[[nodiscard]] Result<std::string> write_challan_pdf(const BusinessProfile& business, const DeliveryChallan& challan);
+
 // The saving builders: write the PDF, open it with the default viewer and return its full
 // path. When only the opening fails the file is written and the error is
 // "PDF saved but could not open: {}".

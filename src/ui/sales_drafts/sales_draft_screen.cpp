@@ -1,0 +1,534 @@
+#include "ui/sales_drafts/sales_draft_screen.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "db/business_store.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "models/line_filters.h"
+#include "models/money.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+constexpr float kListColumnMin = 60.0f;
+// Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
+constexpr float kListRowHeight = kMinInteractHeight;
+constexpr float kItemsColumnMin = 40.0f;
+
+constexpr Color32 kBlueFill = rgb(45, 85, 150);
+constexpr Color32 kGreenFill = rgb(30, 120, 70);
+
+enum class DraftAction { None, Status, Convert, Cancel, Pdf, Back };
+
+std::string row_id(std::string_view prefix, std::size_t i) { return std::string(prefix) + std::to_string(i); }
+
+// The lines' pending changes, applied after the grid.
+struct LineRequests {
+  PendingPick pick;
+  std::optional<std::size_t> remove;
+};
+
+// ---- List ----------------------------------------------------------------------------------
+
+template <class Doc>
+void new_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  reload_sales_drafts(s, db, kind);
+  s.form = Doc::make();
+  // No number proposed: the save assigns the next free one.
+  if (auto no = kind.next_number(db)) s.form.*kind.number = std::move(*no);
+  s.picked_customer_id = 0;
+  s.editing = true;
+  s.clear_status();
+}
+
+template <class Doc>
+void open_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, Id id) {
+  auto doc = kind.get(db, id);
+  if (!doc) {
+    s.error = doc.error();
+    return;
+  }
+  reload_sales_drafts(s, db, kind);
+  if (doc->items.empty()) doc->items.push_back(LineItem{});
+  s.picked_customer_id = doc->customer_id.value_or(0);
+  s.form = std::move(*doc);
+  s.editing = true;
+}
+
+template <class Doc>
+void delete_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, Id id) {
+  if (auto done = kind.remove(db, id); !done) {
+    s.error = done.error();
+    return;
+  }
+  s.set_flash(std::string(kind.deleted));
+  reload_sales_drafts(s, db, kind);
+}
+
+template <class Doc>
+void draft_list_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+  ListPage page{
+      .title = kind.title,
+      .new_button = kind.new_button,
+      .search_area = kind.search_area,
+      .search_id = kind.search_id,
+      .search_hint = "Search…",
+      .total_label = kind.total_label,
+      .list_area = kind.list_area,
+      .grid_id = kind.list_grid,
+      .heads = {},
+      .column_min = kListColumnMin,
+      .row_height = kListRowHeight,
+      .empty_text = kind.empty_list,
+  };
+  page.heads.reserve(kind.columns.size());
+  for (const DraftListColumn<Doc>& c : kind.columns) page.heads.push_back(c.head);
+  // A new draft opens in the editor from the next frame; the list still draws in this one.
+  const ListPageCalls calls{
+      .on_new = [&] { new_draft(s, db, kind); },
+      .on_search = [&] { reload_sales_drafts(s, db, kind); },
+  };
+  const ListSource rows = vector_source(s.list, [&kind](Ui& row_ui, const Doc& doc, std::size_t i, RowRequest& req) {
+    DraftListRow<Doc> row{row_ui, doc, i, req, kind};
+    for (const DraftListColumn<Doc>& c : kind.columns) c.cell(row);
+  });
+  const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
+
+  // Carried out after the whole grid, the open request first.
+  if (req.is(RowAction::Edit)) open_draft(s, db, kind, req.id);
+  if (req.is(RowAction::Remove)) delete_draft(s, db, kind, req.id);
+}
+
+// ---- Editor --------------------------------------------------------------------------------
+
+template <class Doc>
+void header_cell(DraftEditorFrame<Doc>& f, const DraftHeaderCell<Doc>& cell) {
+  if (!cell.draw) return;
+  text_cell(f.ui, cell.caption);
+  next_cell();
+  cell.draw(f);
+}
+
+template <class Doc>
+void draft_header_grid(DraftEditorFrame<Doc>& f) {
+  const std::string grid(f.kind.header_grid);
+  if (!begin_grid(grid.c_str(), 4, {.striped = false, .spacing = ImVec2(10, 6)})) return;
+  for (const DraftHeaderRow<Doc>& r : f.kind.header_rows) {
+    next_row();
+    header_cell(f, r.left);
+    header_cell(f, r.right);
+  }
+  end_grid();
+}
+
+void read_only_line_cells(Ui& ui, const LineItem& line) {
+  text_cell(ui, line.description, kItemsColumnMin);
+  text_cell(ui, line.hsn_sac, kItemsColumnMin);
+  text_cell(ui, format_value("%.3f", line.quantity), kItemsColumnMin);
+  text_cell(ui, rupee_text(line.unit_price), kItemsColumnMin);
+  text_cell(ui, format_value("%.1f%%", line.discount_percent), kItemsColumnMin);
+  text_cell(ui, rate_text(line.gst_rate), kItemsColumnMin);
+  text_cell(ui, "", kItemsColumnMin);
+}
+
+template <class Doc>
+void editable_line_cells(Ui& ui, const SalesDraftKind<Doc>& kind, const std::vector<Product>& products,
+                         std::size_t i, LineItem& line, LineRequests& req) {
+  next_cell(kItemsColumnMin);
+  if (begin_combo(ui, row_id(kind.product_combo, i), product_combo_text(products, line.product_id, line.description),
+                  180)) {
+    // The pick is applied after the grid; the line itself does not change in this frame.
+    product_picker(ui, products, line.product_id, line.description, req.pick, i);
+    end_combo(ui);
+  }
+  next_cell(kItemsColumnMin);
+  FieldOptions hsn;
+  hsn.width = 70;
+  text_field(ui, row_id(draft_id(kind.id_prefix, "hsn_"), i), line.hsn_sac, hsn);
+  next_cell(kItemsColumnMin);
+  number_field(ui, row_id(draft_id(kind.id_prefix, "qty_"), i), line.quantity,
+               {.min = 0, .max = 1'000'000'000, .speed = 0.1f, .format = "%.3f", .width = 90});
+  next_cell(kItemsColumnMin);
+  number_field(ui, row_id(draft_id(kind.id_prefix, "rate_"), i), line.unit_price,
+               {.min = 0, .max = kMaxMoney, .speed = 1.0f, .format = "₹%.2f", .width = 110});
+  next_cell(kItemsColumnMin);
+  number_field(ui, row_id(draft_id(kind.id_prefix, "disc_"), i), line.discount_percent,
+               {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64});
+  next_cell(kItemsColumnMin);
+  gst_rate_combo(ui, row_id(kind.gst_combo, i), line.gst_rate);
+  next_cell(kItemsColumnMin);
+  if (delete_icon_button(ui, kind.delete_line_tip)) req.remove = i;
+}
+
+// The line grid: no unit, taxable or tax columns and no recalculation on an edit; the
+// estimated total under it is worked out from the lines as they stand every frame.
+template <class Doc>
+void draft_items_grid(DraftEditorFrame<Doc>& f, LineRequests& req) {
+  const std::string grid(f.kind.items_grid);
+  if (!begin_grid(grid.c_str(), 7, {.striped = true, .spacing = kThemeCellSpacing})) return;
+  head_row(f.ui, {"Product", "HSN", "Qty", "Rate", "Disc%", "GST%", ""}, kItemsColumnMin);
+  std::vector<LineItem>& lines = f.s.form.items;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    next_row(kMinInteractHeight);
+    ImGui::PushID(static_cast<int>(i));
+    if (f.read_only) read_only_line_cells(f.ui, lines[i]);
+    else editable_line_cells(f.ui, f.kind, f.s.products, i, lines[i], req);
+    ImGui::PopID();
+  }
+  end_grid();
+}
+
+template <class Doc>
+void apply_line_requests(SalesDraftScreen<Doc>& s, const LineRequests& req) {
+  if (req.pick) {
+    const auto [index, product_id] = *req.pick;
+    auto p = std::find_if(s.products.begin(), s.products.end(), [&](const Product& x) { return x.id == product_id; });
+    // A draft takes the catalogue price: no special price is looked up.
+    if (p != s.products.end()) s.form.apply_product(index, *p);
+  }
+  // The last line stays: a draft always has one.
+  if (req.remove && s.form.items.size() >= 2 && *req.remove < s.form.items.size()) {
+    s.form.items.erase(s.form.items.begin() + static_cast<std::ptrdiff_t>(*req.remove));
+  }
+}
+
+ButtonOptions filled(const Ui& ui, Color32 fill) {
+  ButtonOptions o;
+  o.strong = true;
+  o.fill = fill;
+  if (!ui.dark) o.text_color = kWhite;
+  return o;
+}
+
+template <class Doc>
+void draft_actions(DraftEditorFrame<Doc>& f, Db& db) {
+  SalesDraftScreen<Doc>& s = f.s;
+  Ui& ui = f.ui;
+  // Laid out from the form as the frame began; a click is carried out after the whole bar.
+  const bool stored = s.form.id != 0;
+  DraftAction action = DraftAction::None;
+  DraftStatus<Doc> chosen = DraftStatus<Doc>::Draft;
+
+  begin_row(ui);
+  if (!f.read_only) {
+    if (primary_button(ui, "Save draft", {0, 0})) {
+      action = DraftAction::Status;
+      chosen = DraftStatus<Doc>::Draft;
+    }
+    for (const DraftStatusButton<Doc>& b : f.kind.status_buttons) {
+      if (button(ui, b.label, filled(ui, b.look == DraftButtonLook::Blue ? kBlueFill : kGreenFill))) {
+        action = DraftAction::Status;
+        chosen = b.status;
+      }
+    }
+  }
+  // Converted and Cancelled come last in the status order: only the earlier ones convert.
+  if (stored && !f.read_only) {
+    ButtonOptions o;
+    o.strong = true;
+    o.text_color = f.kind.ink_convert_button && !ui.dark ? kInk : palette(ui.dark).text;
+    if (button(ui, "Convert to Invoice", o)) action = DraftAction::Convert;
+  }
+  if (!f.read_only && stored && button(ui, f.kind.cancel_button)) action = DraftAction::Cancel;
+  if (button(ui, "PDF")) action = DraftAction::Pdf;
+  if (button(ui, "Back")) action = DraftAction::Back;
+  end_row(ui);
+
+  switch (action) {
+    case DraftAction::None: break;
+    case DraftAction::Status: (void)save_sales_draft_as(s, db, f.kind, chosen); break;
+    case DraftAction::Cancel: (void)save_sales_draft_as(s, db, f.kind, DraftStatus<Doc>::Cancelled); break;
+    case DraftAction::Convert: convert_sales_draft(s, db, f.kind); break;
+    case DraftAction::Pdf: export_sales_draft_pdf(s, ui, f.kind); break;
+    case DraftAction::Back:
+      s.editing = false;
+      reload_sales_drafts(s, db, f.kind);
+      break;
+  }
+}
+
+template <class Doc>
+void draft_editor(DraftEditorFrame<Doc>& f, Db& db) {
+  Ui& ui = f.ui;
+  begin_hscroll(ui, f.kind.details_area);
+  draft_header_grid(f);
+  end_hscroll(ui);
+
+  space(ui, 8);
+  section_heading(ui, "Line items");
+  LineRequests req;
+  begin_hscroll(ui, f.kind.items_area);
+  draft_items_grid(f, req);
+  end_hscroll(ui);
+  apply_line_requests(f.s, req);
+  if (!f.read_only && button(ui, "+ Line")) f.s.form.items.push_back(LineItem{});
+
+  label(ui, styled("Est. total incl. tax ≈ " + rupee_text(f.s.form.grand_total()))
+                .make_strong()
+                .colored(ui.dark ? palette(true).text : kInk));
+
+  space(ui, 8);
+  text(ui, "Notes");
+  if (f.read_only) {
+    text(ui, f.s.form.notes);
+  } else {
+    begin_hscroll(ui, f.kind.notes_area);
+    FieldOptions notes;
+    notes.width = 400;
+    text_field(ui, draft_id(f.kind.id_prefix, "notes"), f.s.form.notes, notes);
+    end_hscroll(ui);
+  }
+
+  space(ui, 10);
+  draft_actions(f, db);
+}
+
+template <class Doc>
+void draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+  DraftEditorFrame<Doc> f{s, ui, kind, draft_read_only(s.form)};
+  section_heading(ui, s.form.id == 0 ? kind.new_heading : kind.edit_heading);
+  show_status_lines(ui, s);
+  begin_vscroll(ui, draft_id(kind.id_prefix, "editor_scroll"));
+  draft_editor(f, db);
+  end_vscroll(ui);
+}
+
+}  // namespace
+
+// ---- The screen ------------------------------------------------------------------------------
+
+template <class Doc>
+void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  auto list = kind.list(db, s.search);
+  s.list = list ? std::move(*list) : std::vector<Doc>{};
+  auto customers = list_customers(db, "");
+  s.customers = customers ? std::move(*customers) : std::vector<Party>{};
+  auto products = list_products(db, "");
+  s.products = products ? std::move(*products) : std::vector<Product>{};
+  if (auto business = get_business(db)) s.business = std::move(*business);
+}
+
+template <class Doc>
+void show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+  if (s.editing) draft_editor_view(s, ui, db, kind);
+  else draft_list_view(s, ui, db, kind);
+}
+
+template <class Doc>
+bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  Doc& form = s.form;
+  if (is_blank(form.customer_name)) {
+    s.error = "Select a customer.";
+    return false;
+  }
+  drop_blank_lines(form.items);
+  if (form.items.empty()) {
+    form.items.push_back(LineItem{});
+    s.error = "Add at least one line item.";
+    return false;
+  }
+  if (auto saved = kind.save(db, form); !saved) {
+    s.error = saved.error();
+    return false;
+  }
+  s.set_flash(std::string(kind.saved_prefix) + form.*kind.number + " saved.");
+  s.error.clear();
+  return true;
+}
+
+template <class Doc>
+bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, DraftStatus<Doc> status) {
+  const DraftStatus<Doc> before = s.form.status;
+  s.form.status = status;
+  if (save_sales_draft_form(s, db, kind)) return true;
+  s.form.status = before;
+  return false;
+}
+
+template <class Doc>
+void convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  // The store converts what is stored, so the form's edits are stored first: the invoice then
+  // carries what the user sees. A save that fails says why and nothing is converted.
+  if (!draft_read_only(s.form) && !save_sales_draft_form(s, db, kind)) return;
+  auto invoice = kind.convert(db, s.form.id);
+  if (!invoice) {
+    s.error = invoice.error();
+    return;
+  }
+  s.form.status = DraftStatus<Doc>::Converted;
+  s.set_flash("Converted to draft tax invoice.");
+  s.converted_invoice = *invoice;
+  s.editing = false;
+  reload_sales_drafts(s, db, kind);
+}
+
+template <class Doc>
+void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind) {
+  auto path = kind.write_pdf(s.business, s.form);
+  if (!path) {
+    s.error = path.error();
+    return;
+  }
+  if (auto opened = ui.open_target(*path); !opened) {
+    s.error = "PDF saved but could not open: " + opened.error();
+    return;
+  }
+  s.set_flash("PDF: " + *path);
+  s.error.clear();
+}
+
+// ---- Cells ----------------------------------------------------------------------------------
+
+template <class Doc>
+void draft_serial_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, std::to_string(row.index + 1), kListColumnMin);
+}
+template <class Doc>
+void draft_number_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, ink_text(row.ui, row.doc.*row.kind.number), kListColumnMin);
+}
+template <class Doc>
+void draft_date_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, ymd(row.doc.*row.kind.date), kListColumnMin);
+}
+template <class Doc>
+void draft_customer_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, row.doc.customer_name, kListColumnMin);
+}
+template <class Doc>
+void draft_status_cell(DraftListRow<Doc>& row) {
+  next_cell(kListColumnMin);
+  const ImFont* font = row.ui.font(11.0f, true);
+  const float pill_height = (font ? font->FontSize : ImGui::GetFontSize()) + 6.0f;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (kListRowHeight - pill_height) * 0.5f));
+  row.kind.status_chip(row.ui, row.doc.status);
+}
+template <class Doc>
+void draft_amount_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, rupee_text(row.doc.grand_total()), kListColumnMin);
+}
+template <class Doc>
+void draft_ink_amount_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, ink_text(row.ui, rupee_text(row.doc.grand_total())), kListColumnMin);
+}
+template <class Doc>
+void draft_row_menu(DraftListRow<Doc>& row) {
+  next_cell(kListColumnMin);
+  begin_row(row.ui);
+  if (edit_icon_button(row.ui, row.kind.edit_tip)) row.request.ask(RowAction::Edit, row.index, row.doc.id);
+  // A converted draft is the origin of an invoice and stays.
+  if (row.doc.status != DraftStatus<Doc>::Converted && delete_icon_button(row.ui, row.kind.delete_tip)) {
+    row.request.ask(RowAction::Remove, row.index, row.doc.id);
+  }
+  end_row(row.ui);
+}
+
+template <class Doc>
+void draft_number_field(DraftEditorFrame<Doc>& f) {
+  ImGui::AlignTextToFramePadding();
+  label(f.ui, ink_text(f.ui, f.s.form.*f.kind.number).make_strong());
+}
+template <class Doc>
+void draft_date_field(DraftEditorFrame<Doc>& f) {
+  draft_date_widget(f.ui, draft_id(f.kind.id_prefix, "date"), f.s.form.*f.kind.date, f.read_only);
+}
+template <class Doc>
+void draft_status_field(DraftEditorFrame<Doc>& f) {
+  f.kind.status_chip(f.ui, f.s.form.status);
+}
+template <class Doc>
+void draft_customer_field(DraftEditorFrame<Doc>& f) {
+  SalesDraftScreen<Doc>& s = f.s;
+  if (f.read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(f.ui, s.form.customer_name);
+    return;
+  }
+  auto picked = std::find_if(s.customers.begin(), s.customers.end(),
+                             [&](const Party& p) { return p.id == s.picked_customer_id; });
+  const std::string shown = picked != s.customers.end() ? picked->name : std::string("— Select —");
+  if (begin_combo(f.ui, f.kind.customer_combo, shown, 280)) {
+    Party chosen;
+    chosen.id = -1;  // stays -1 unless a row is clicked
+    party_picker(f.ui, s.customers, s.picked_customer_id, chosen);
+    end_combo(f.ui);
+    if (chosen.id != -1) {
+      s.picked_customer_id = chosen.id;
+      s.form.set_party(chosen, s.business.state_code);
+    }
+  }
+}
+template <class Doc>
+void draft_discount_field(DraftEditorFrame<Doc>& f) {
+  double& discount = f.s.form.discount_percent;
+  if (f.read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(f.ui, format_value("%.1f%%", discount));
+    return;
+  }
+  number_field(f.ui, draft_id(f.kind.id_prefix, "disc"), discount,
+               {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 80});
+}
+
+void draft_date_widget(Ui& ui, std::string_view id, Date& date, bool read_only) {
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, ymd(date));
+    return;
+  }
+  date_field(ui, id, date, 120);
+}
+
+void draft_text_widget(Ui& ui, std::string_view id, std::string& value, float width, bool read_only) {
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, value);
+    return;
+  }
+  FieldOptions o;
+  o.width = width;
+  text_field(ui, id, value, o);
+}
+
+std::string draft_id(std::string_view prefix, std::string_view name) {
+  std::string id(prefix);
+  id.append(name);
+  return id;
+}
+
+// The two draft records this screen serves.
+#define QV_SALES_DRAFT_INSTANCES(Doc)                                                                      \
+  template void reload_sales_drafts<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
+  template void show_sales_drafts<Doc>(SalesDraftScreen<Doc>&, Ui&, Db&, const SalesDraftKind<Doc>&);      \
+  template bool save_sales_draft_form<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);       \
+  template bool save_sales_draft_as<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&,          \
+                                         DraftStatus<Doc>);                                                \
+  template void convert_sales_draft<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
+  template void export_sales_draft_pdf<Doc>(SalesDraftScreen<Doc>&, Ui&, const SalesDraftKind<Doc>&);      \
+  template void draft_serial_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_number_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_date_cell<Doc>(DraftListRow<Doc>&);                                                  \
+  template void draft_customer_cell<Doc>(DraftListRow<Doc>&);                                              \
+  template void draft_status_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_amount_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_ink_amount_cell<Doc>(DraftListRow<Doc>&);                                            \
+  template void draft_row_menu<Doc>(DraftListRow<Doc>&);                                                   \
+  template void draft_number_field<Doc>(DraftEditorFrame<Doc>&);                                           \
+  template void draft_date_field<Doc>(DraftEditorFrame<Doc>&);                                             \
+  template void draft_status_field<Doc>(DraftEditorFrame<Doc>&);                                           \
+  template void draft_customer_field<Doc>(DraftEditorFrame<Doc>&);                                         \
+  template void draft_discount_field<Doc>(DraftEditorFrame<Doc>&);
+
+QV_SALES_DRAFT_INSTANCES(Quotation)
+QV_SALES_DRAFT_INSTANCES(DeliveryChallan)
+
+#undef QV_SALES_DRAFT_INSTANCES
+
+}  // namespace qv
