@@ -93,5 +93,39 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
   }
 }
 
+// Start-up reads both lists; "↻ Refresh" re-reads a list only while its screen is shown.
+TEST(SalesDraftsInTheShell, StartUpLoadsTheListsAndRefreshReReadsOnlyTheShownOne) {
+  test::TempEnv home;
+  auto add_both = [](Db& db, const char* customer) {
+    Quotation q = Quotation::make();
+    q.customer_name = customer;
+    q.items[0].description = "Survey";
+    ASSERT_TRUE(save_quotation(db, q));
+    DeliveryChallan c = DeliveryChallan::make();
+    c.customer_name = customer;
+    c.items[0].description = "Boxes";
+    ASSERT_TRUE(save_challan(db, c));
+  };
+  {
+    AppDriver first({1280, 820}, &home);
+    add_both(first.app().db, "Acme Traders");
+  }
+  AppDriver d({1280, 820}, &home);
+  App& app = d.app();
+  EXPECT_EQ(app.quotations.list.size(), 1u);
+  EXPECT_EQ(app.challans.list.size(), 1u);
+  add_both(app.db, "Bharat Steel");
+
+  ASSERT_TRUE(d.click(entry_text(Screen::Quotations)));
+  EXPECT_TRUE(d.shows("Total quotations: 1"));  // navigation reads nothing
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_TRUE(d.shows("Total quotations: 2"));
+  EXPECT_EQ(app.challans.list.size(), 1u);
+  ASSERT_TRUE(d.click(entry_text(Screen::DeliveryChallans)));
+  EXPECT_TRUE(d.shows("Total delivery challans: 1"));
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_TRUE(d.shows("Total delivery challans: 2"));
+}
+
 }  // namespace
 }  // namespace qv

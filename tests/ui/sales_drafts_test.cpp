@@ -335,10 +335,10 @@ TYPED_TEST(SalesDraftScreenTest, PdfIsWrittenFromTheFormAndOpened) {
   if constexpr (std::is_same_v<TypeParam, QuotationScreenCase>) {
     EXPECT_NE(text.find("QUOTATION"), std::string::npos) << text;
     EXPECT_NE(text.find("Valid until 2025-05-01 \u00B7 Draft"), std::string::npos) << text;
-    EXPECT_NE(text.find("This is a quotation / estimate \u2014 not a tax invoice."), std::string::npos) << text;
+    EXPECT_NE(text.find("This is a quotation / estimate - not a tax invoice."), std::string::npos) << text;
   } else {
     EXPECT_NE(text.find("DELIVERY CHALLAN"), std::string::npos) << text;
-    EXPECT_NE(text.find("Delivery challan \u2014 not a tax invoice. Convert to invoice when billing."),
+    EXPECT_NE(text.find("Delivery challan - not a tax invoice. Convert to invoice when billing."),
               std::string::npos)
         << text;
   }
