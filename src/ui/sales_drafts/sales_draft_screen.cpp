@@ -27,6 +27,13 @@ constexpr Color32 kGreenFill = rgb(30, 120, 70);
 
 enum class DraftAction { None, Status, Convert, Cancel, Pdf, Back };
 
+// Moves the cursor down so a status chip stands centred in a row `height` high.
+void centre_chip(const Ui& ui, float height) {
+  const ImFont* font = ui.font(11.0f, true);
+  const float chip_height = (font ? font->FontSize : ImGui::GetFontSize()) + 6.0f;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (height - chip_height) * 0.5f));
+}
+
 std::string row_id(std::string_view prefix, std::size_t i) { return std::string(prefix) + std::to_string(i); }
 
 // The lines' pending changes, applied after the grid.
@@ -405,9 +412,7 @@ void draft_customer_cell(DraftListRow<Doc>& row) {
 template <class Doc>
 void draft_status_cell(DraftListRow<Doc>& row) {
   next_cell(kListColumnMin);
-  const ImFont* font = row.ui.font(11.0f, true);
-  const float pill_height = (font ? font->FontSize : ImGui::GetFontSize()) + 6.0f;
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (kListRowHeight - pill_height) * 0.5f));
+  centre_chip(row.ui, kListRowHeight);
   row.kind.status_chip(row.ui, row.doc.status);
 }
 template <class Doc>
@@ -441,6 +446,7 @@ void draft_date_field(DraftEditorFrame<Doc>& f) {
 }
 template <class Doc>
 void draft_status_field(DraftEditorFrame<Doc>& f) {
+  centre_chip(f.ui, ImGui::GetFrameHeight());
   f.kind.status_chip(f.ui, f.s.form.status);
 }
 template <class Doc>
