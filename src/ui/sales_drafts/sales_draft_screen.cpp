@@ -12,6 +12,8 @@
 #include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
+#include "ui/documents/party_box.h"
+#include "ui/documents/sections.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -20,12 +22,6 @@ namespace {
 constexpr float kListColumnMin = 60.0f;
 // Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
 constexpr float kListRowHeight = kMinInteractHeight;
-constexpr float kItemsColumnMin = 40.0f;
-
-constexpr Color32 kBlueFill = rgb(45, 85, 150);
-constexpr Color32 kGreenFill = rgb(30, 120, 70);
-
-enum class DraftAction { None, Status, Convert, Cancel, Pdf, Back };
 
 // Moves the cursor down so a status chip stands centred in a row `height` high.
 void centre_chip(const Ui& ui, float height) {
@@ -34,13 +30,6 @@ void centre_chip(const Ui& ui, float height) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (height - chip_height) * 0.5f));
 }
 
-std::string row_id(std::string_view prefix, std::size_t i) { return std::string(prefix) + std::to_string(i); }
-
-// The lines' pending changes, applied after the grid.
-struct LineRequests {
-  PendingPick pick;
-  std::optional<std::size_t> remove;
-};
 
 // ---- List ----------------------------------------------------------------------------------
 
@@ -124,186 +113,117 @@ void header_cell(DraftEditorFrame<Doc>& f, const DraftHeaderCell<Doc>& cell) {
 }
 
 template <class Doc>
-void draft_header_grid(DraftEditorFrame<Doc>& f) {
+void draft_details_section(DraftEditorFrame<Doc>& f) {
+  begin_hscroll(f.ui, f.kind.details_area);
   const std::string grid(f.kind.header_grid);
-  if (!begin_grid(grid.c_str(), 4, {.striped = false, .spacing = ImVec2(10, 6)})) return;
-  for (const DraftHeaderRow<Doc>& r : f.kind.header_rows) {
-    next_row();
-    header_cell(f, r.left);
-    header_cell(f, r.right);
-  }
-  end_grid();
-}
-
-void read_only_line_cells(Ui& ui, const LineItem& line) {
-  text_cell(ui, line.description, kItemsColumnMin);
-  text_cell(ui, line.hsn_sac, kItemsColumnMin);
-  text_cell(ui, format_value("%.3f", line.quantity), kItemsColumnMin);
-  text_cell(ui, rupee_text(line.unit_price), kItemsColumnMin);
-  text_cell(ui, format_value("%.1f%%", line.discount_percent), kItemsColumnMin);
-  text_cell(ui, rate_text(line.gst_rate), kItemsColumnMin);
-  text_cell(ui, "", kItemsColumnMin);
-}
-
-template <class Doc>
-void editable_line_cells(Ui& ui, const SalesDraftKind<Doc>& kind, const std::vector<Product>& products,
-                         std::size_t i, LineItem& line, LineRequests& req) {
-  next_cell(kItemsColumnMin);
-  if (begin_combo(ui, row_id(kind.product_combo, i), product_combo_text(products, line.product_id, line.description),
-                  180)) {
-    // The pick is applied after the grid; the line itself does not change in this frame.
-    product_picker(ui, products, line.product_id, line.description, req.pick, i);
-    end_combo(ui);
-  }
-  next_cell(kItemsColumnMin);
-  FieldOptions hsn;
-  hsn.width = 70;
-  text_field(ui, row_id(draft_id(kind.id_prefix, "hsn_"), i), line.hsn_sac, hsn);
-  next_cell(kItemsColumnMin);
-  number_field(ui, row_id(draft_id(kind.id_prefix, "qty_"), i), line.quantity,
-               {.min = 0, .max = 1'000'000'000, .speed = 0.1f, .format = "%.3f", .width = 90});
-  next_cell(kItemsColumnMin);
-  number_field(ui, row_id(draft_id(kind.id_prefix, "rate_"), i), line.unit_price,
-               {.min = 0, .max = kMaxMoney, .speed = 1.0f, .format = "₹%.2f", .width = 110});
-  next_cell(kItemsColumnMin);
-  number_field(ui, row_id(draft_id(kind.id_prefix, "disc_"), i), line.discount_percent,
-               {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64});
-  next_cell(kItemsColumnMin);
-  gst_rate_combo(ui, row_id(kind.gst_combo, i), line.gst_rate);
-  next_cell(kItemsColumnMin);
-  if (delete_icon_button(ui, kind.delete_line_tip)) req.remove = i;
-}
-
-// The line grid: no unit, taxable or tax columns and no recalculation on an edit; the
-// estimated total under it is worked out from the lines as they stand every frame.
-template <class Doc>
-void draft_items_grid(DraftEditorFrame<Doc>& f, LineRequests& req) {
-  const std::string grid(f.kind.items_grid);
-  if (!begin_grid(grid.c_str(), 7, {.striped = true, .spacing = kThemeCellSpacing})) return;
-  head_row(f.ui, {"Product", "HSN", "Qty", "Rate", "Disc%", "GST%", ""}, kItemsColumnMin);
-  std::vector<LineItem>& lines = f.s.form.items;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    next_row(kMinInteractHeight);
-    ImGui::PushID(static_cast<int>(i));
-    if (f.read_only) read_only_line_cells(f.ui, lines[i]);
-    else editable_line_cells(f.ui, f.kind, f.s.products, i, lines[i], req);
-    ImGui::PopID();
-  }
-  end_grid();
-}
-
-template <class Doc>
-void apply_line_requests(SalesDraftScreen<Doc>& s, const LineRequests& req) {
-  if (req.pick) {
-    const auto [index, product_id] = *req.pick;
-    auto p = std::find_if(s.products.begin(), s.products.end(), [&](const Product& x) { return x.id == product_id; });
-    // A draft takes the catalogue price: no special price is looked up.
-    if (p != s.products.end()) s.form.apply_product(index, *p);
-  }
-  // The last line stays: a draft always has one.
-  if (req.remove && s.form.items.size() >= 2 && *req.remove < s.form.items.size()) {
-    s.form.items.erase(s.form.items.begin() + static_cast<std::ptrdiff_t>(*req.remove));
-  }
-}
-
-ButtonOptions filled(const Ui& ui, Color32 fill) {
-  ButtonOptions o;
-  o.strong = true;
-  o.fill = fill;
-  if (!ui.dark) o.text_color = kWhite;
-  return o;
-}
-
-template <class Doc>
-void draft_actions(DraftEditorFrame<Doc>& f, Db& db) {
-  SalesDraftScreen<Doc>& s = f.s;
-  Ui& ui = f.ui;
-  // Laid out from the form as the frame began; a click is carried out after the whole bar.
-  const bool stored = s.form.id != 0;
-  DraftAction action = DraftAction::None;
-  DraftStatus<Doc> chosen = DraftStatus<Doc>::Draft;
-
-  begin_row(ui);
-  if (!f.read_only) {
-    if (primary_button(ui, "Save draft", {0, 0})) {
-      action = DraftAction::Status;
-      chosen = DraftStatus<Doc>::Draft;
+  if (begin_grid(grid.c_str(), 4, {.striped = false, .spacing = ImVec2(10, 6)})) {
+    for (const DraftHeaderRow<Doc>& r : f.kind.header_rows) {
+      next_row();
+      header_cell(f, r.left);
+      header_cell(f, r.right);
     }
-    for (const DraftStatusButton<Doc>& b : f.kind.status_buttons) {
-      if (button(ui, b.label, filled(ui, b.look == DraftButtonLook::Blue ? kBlueFill : kGreenFill))) {
-        action = DraftAction::Status;
-        chosen = b.status;
-      }
-    }
+    end_grid();
   }
-  // Converted and Cancelled come last in the status order: only the earlier ones convert.
-  if (stored && !f.read_only) {
-    ButtonOptions o;
-    o.strong = true;
-    o.text_color = f.kind.ink_convert_button && !ui.dark ? kInk : palette(ui.dark).text;
-    if (button(ui, "Convert to Invoice", o)) action = DraftAction::Convert;
-  }
-  if (!f.read_only && stored && button(ui, f.kind.cancel_button)) action = DraftAction::Cancel;
-  if (button(ui, "PDF")) action = DraftAction::Pdf;
-  if (button(ui, "Back")) action = DraftAction::Back;
-  end_row(ui);
-
-  switch (action) {
-    case DraftAction::None: break;
-    case DraftAction::Status: (void)save_sales_draft_as(s, db, f.kind, chosen); break;
-    case DraftAction::Cancel: (void)save_sales_draft_as(s, db, f.kind, DraftStatus<Doc>::Cancelled); break;
-    case DraftAction::Convert: convert_sales_draft(s, db, f.kind); break;
-    case DraftAction::Pdf: export_sales_draft_pdf(s, ui, f.kind); break;
-    case DraftAction::Back:
-      s.editing = false;
-      reload_sales_drafts(s, db, f.kind);
-      break;
-  }
+  end_hscroll(f.ui);
 }
 
 template <class Doc>
-void draft_editor(DraftEditorFrame<Doc>& f, Db& db) {
-  Ui& ui = f.ui;
-  begin_hscroll(ui, f.kind.details_area);
-  draft_header_grid(f);
-  end_hscroll(ui);
+void draft_line_items_heading(DraftEditorFrame<Doc>& f) {
+  section_heading(f.ui, "Line items");
+}
 
-  space(ui, 8);
-  section_heading(ui, "Line items");
-  LineRequests req;
-  begin_hscroll(ui, f.kind.items_area);
-  draft_items_grid(f, req);
-  end_hscroll(ui);
-  apply_line_requests(f.s, req);
-  if (!f.read_only && button(ui, "+ Line")) f.s.form.items.push_back(LineItem{});
+// The shared line grid without unit or amount columns, and no recalculation on an edit: the
+// estimated total under it is worked out from the lines as they stand every frame. A pick
+// takes the catalogue price (no special price) and the only line is never removed.
+template <class Doc>
+void draft_lines_section(DraftEditorFrame<Doc>& f) {
+  LineRequests requests;
+  line_grid(f.ui, f.kind.lines, f.read_only, f.s.form.inter_state, f.s.form.items, f.s.products, requests);
+  apply_line_requests(f.s.form, f.s.products, requests, {}, f.s, nullptr);
+}
 
-  label(ui, styled("Est. total incl. tax ≈ " + rupee_text(f.s.form.grand_total()))
-                .make_strong()
-                .colored(ui.dark ? palette(true).text : kInk));
+template <class Doc>
+void draft_add_line_section(DraftEditorFrame<Doc>& f) {
+  add_line_button(f.ui, "+ Line", f.s.form.items);
+}
 
-  space(ui, 8);
-  text(ui, "Notes");
+template <class Doc>
+void draft_total_section(DraftEditorFrame<Doc>& f) {
+  label(f.ui, styled("Est. total incl. tax ≈ " + rupee_text(f.s.form.grand_total()))
+                  .make_strong()
+                  .colored(palette(f.ui.dark).text));
+}
+
+template <class Doc>
+void draft_notes_section(DraftEditorFrame<Doc>& f) {
+  text(f.ui, "Notes");
   if (f.read_only) {
-    text(ui, f.s.form.notes);
-  } else {
-    begin_hscroll(ui, f.kind.notes_area);
-    FieldOptions notes;
-    notes.width = 400;
-    text_field(ui, draft_id(f.kind.id_prefix, "notes"), f.s.form.notes, notes);
-    end_hscroll(ui);
+    text(f.ui, f.s.form.notes);
+    return;
   }
+  begin_hscroll(f.ui, f.kind.notes_area);
+  FieldOptions notes;
+  notes.width = 400;
+  text_field(f.ui, draft_id(f.kind.id_prefix, "notes"), f.s.form.notes, notes);
+  end_hscroll(f.ui);
+}
 
-  space(ui, 10);
-  draft_actions(f, db);
+enum DraftAction : int { kSaveDraft = 1, kFirstStep, kSecondStep, kConvert, kCancel, kPdf, kBack };
+
+// The bar is laid out from the form as the frame began; a click is carried out after it.
+template <class Doc>
+void draft_actions_section(DraftEditorFrame<Doc>& f) {
+  SalesDraftScreen<Doc>& s = f.s;
+  const SalesDraftKind<Doc>& kind = f.kind;
+  const bool editable = !f.read_only;
+  const bool stored = s.form.id != 0;
+  const auto& steps = kind.status_buttons;
+  begin_row(f.ui);
+  // Converted and Cancelled come last in the status order: only the earlier ones convert.
+  const int action = action_bar(f.ui, {
+                                          {"Save draft", kSaveDraft, editable, BarLook::Save},
+                                          {steps[0].caption, kFirstStep, editable, steps[0].look},
+                                          {steps[1].caption, kSecondStep, editable, steps[1].look},
+                                          {"Convert to Invoice", kConvert, editable && stored, BarLook::Strong},
+                                          {kind.cancel_button, kCancel, editable && stored},
+                                          {"PDF", kPdf},
+                                          {"Back", kBack},
+                                      });
+  end_row(f.ui);
+
+  using Status = DraftStatus<Doc>;
+  auto save_as = [&](Status status) {
+    (void)save_sales_draft_as(s, f.db, kind, status);
+  };
+  switch (action) {
+    case kSaveDraft: save_as(Status::Draft); break;
+    case kFirstStep: save_as(steps[0].status); break;
+    case kSecondStep: save_as(steps[1].status); break;
+    case kCancel: save_as(Status::Cancelled); break;
+    case kConvert: convert_sales_draft(s, f.db, kind); break;
+    case kPdf: export_sales_draft_pdf(s, f.ui, kind); break;
+    case kBack:
+      s.editing = false;
+      reload_sales_drafts(s, f.db, kind);
+      break;
+    default: break;
+  }
 }
 
 template <class Doc>
 void draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
-  DraftEditorFrame<Doc> f{s, ui, kind, draft_read_only(s.form)};
+  // The editor body, top to bottom.
+  static constexpr EditorSection<DraftEditorFrame<Doc>> kSections[] = {
+      {0, false, draft_details_section<Doc>},  {8, false, draft_line_items_heading<Doc>},
+      {0, false, draft_lines_section<Doc>},    {0, true, draft_add_line_section<Doc>},
+      {0, false, draft_total_section<Doc>},    {8, false, draft_notes_section<Doc>},
+      {10, false, draft_actions_section<Doc>},
+  };
+  DraftEditorFrame<Doc> f{s, ui, db, kind, draft_read_only(s.form)};
   section_heading(ui, s.form.id == 0 ? kind.new_heading : kind.edit_heading);
   show_status_lines(ui, s);
   begin_vscroll(ui, draft_id(kind.id_prefix, "editor_scroll"));
-  draft_editor(f, db);
+  draw_sections<DraftEditorFrame<Doc>>(f, ui, f.read_only, kSections);
   end_vscroll(ui);
 }
 
@@ -352,11 +272,7 @@ bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKin
 
 template <class Doc>
 bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, DraftStatus<Doc> status) {
-  const DraftStatus<Doc> before = s.form.status;
-  s.form.status = status;
-  if (save_sales_draft_form(s, db, kind)) return true;
-  s.form.status = before;
-  return false;
+  return save_with_status(s.form.status, status, [&] { return save_sales_draft_form(s, db, kind); });
 }
 
 template <class Doc>
@@ -457,20 +373,13 @@ void draft_customer_field(DraftEditorFrame<Doc>& f) {
     text(f.ui, s.form.customer_name);
     return;
   }
-  auto picked = std::find_if(s.customers.begin(), s.customers.end(),
-                             [&](const Party& p) { return p.id == s.picked_customer_id; });
-  const std::string shown = picked != s.customers.end() ? picked->name : std::string("— Select —");
-  if (begin_combo(f.ui, f.kind.customer_combo, shown, 280)) {
-    Party chosen;
-    chosen.id = -1;  // stays -1 unless a row is clicked
-    party_picker(f.ui, s.customers, s.picked_customer_id, chosen);
-    end_combo(f.ui);
-    if (chosen.id != -1) {
-      s.picked_customer_id = chosen.id;
-      s.form.set_party(chosen, s.business.state_code);
-    }
+  if (auto chosen = party_box(f.ui, f.kind.customer_combo, s.customers, s.picked_customer_id, s.form.customer_name,
+                              "— Select —", 280)) {
+    s.picked_customer_id = chosen->id;
+    s.form.set_party(*chosen, s.business.state_code);
   }
 }
+
 template <class Doc>
 void draft_discount_field(DraftEditorFrame<Doc>& f) {
   double& discount = f.s.form.discount_percent;

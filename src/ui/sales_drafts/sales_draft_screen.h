@@ -5,6 +5,7 @@
 // record they edit and in what their SalesDraftKind describes (texts, ids, the list's and the
 // header grid's own cells, the status buttons, the chip colours, the store and PDF calls);
 // everything else is the code behind these declarations, written once for both records.
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,8 +20,9 @@
 #include "models/product.h"
 #include "platform/clock.h"
 #include "platform/result.h"
+#include "ui/documents/action_bar.h"
+#include "ui/documents/line_grid.h"
 #include "ui/kit/list_page.h"
-#include "ui/kit/pickers.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -55,6 +57,7 @@ template <class Doc>
 struct DraftEditorFrame {
   SalesDraftScreen<Doc>& s;
   Ui& ui;
+  Db& db;
   const SalesDraftKind<Doc>& kind;
   bool read_only;  // the form is Converted or Cancelled
 };
@@ -86,15 +89,12 @@ struct DraftHeaderRow {
   DraftHeaderCell<Doc> left, right;
 };
 
-// The fill of a status button: Blue and Green are strong text on their own fill, white in the
-// light theme.
-enum class DraftButtonLook { Blue, Green };
-
+// A button of the action bar that saves the form in a status of its own.
 template <class Doc>
 struct DraftStatusButton {
-  std::string_view label;  // "Mark sent"
+  const char* caption;  // "Mark sent"
   DraftStatus<Doc> status;
-  DraftButtonLook look;
+  BarLook look;
 };
 
 template <class Doc>
@@ -132,16 +132,12 @@ struct SalesDraftKind {
   std::string_view header_grid;    // "qt_hdr"
   std::vector<DraftHeaderRow<Doc>> header_rows;
   std::string_view customer_combo; // "qt_cust"
-  std::string_view id_prefix;      // "qt_": the editor's own fields ("qt_date", "qt_qty_0", …)
-  std::string_view items_area;     // "quotation_line_items"
-  std::string_view items_grid;     // "qt_items"
-  std::string_view product_combo;  // "qt_p_" (the line's index follows)
-  std::string_view gst_combo;      // "qt_g_"
-  std::string_view delete_line_tip;  // "Delete this quotation item"
+  std::string_view id_prefix;      // "qt_": the editor's own fields ("qt_date", "qt_notes", …)
+  LineGridLook lines;              // no unit, amount or summary columns
   std::string_view notes_area;     // "quotation_notes"
-  std::vector<DraftStatusButton<Doc>> status_buttons;  // between "Save draft" and the conversion
-  std::string_view cancel_button;  // "Cancel quote"
-  bool ink_convert_button;         // "Convert to Invoice" in the ink colour in the light theme
+  // The kind's two steps, between "Save draft" and "Convert to Invoice".
+  std::array<DraftStatusButton<Doc>, 2> status_buttons;
+  const char* cancel_button;       // "Cancel quote"
   std::string_view saved_prefix;   // "Quotation " (the number and " saved." follow)
 };
 
