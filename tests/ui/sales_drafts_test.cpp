@@ -35,6 +35,8 @@ struct QuotationScreenCase {
   static constexpr const char* table = "quotations";
   static constexpr const char* new_button = "+ New quotation";
   static constexpr const char* edit_tip = "Edit this quotation";
+  static constexpr const char* delete_tip = "Delete this quotation";
+  static constexpr const char* deleted = "Quotation deleted.";
   static constexpr const char* delete_line_tip = "Delete this quotation item";
   static constexpr const char* customer_combo = "qt_cust";
   static constexpr const char* prefix = "qt_";
@@ -54,6 +56,8 @@ struct ChallanScreenCase {
   static constexpr const char* table = "delivery_challans";
   static constexpr const char* new_button = "+ New challan";
   static constexpr const char* edit_tip = "Edit this delivery challan";
+  static constexpr const char* delete_tip = "Delete this delivery challan";
+  static constexpr const char* deleted = "Delivery challan deleted.";
   static constexpr const char* delete_line_tip = "Delete this challan item";
   static constexpr const char* customer_combo = "dc_cust";
   static constexpr const char* prefix = "dc_";
@@ -96,28 +100,10 @@ class SalesDraftScreenTest : public ::testing::Test {
   Screen& start() {
     screen_ = Screen(h.db());
     h.show([this](Ui& ui) { Case::show(screen_, ui, h.db()); });
-    settle();
     return screen_;
   }
   Screen& s() { return screen_; }
 
-  // A grid that appears fits its columns over its first frames; a user clicks once it stands still.
-  void settle() { h.frame(3); }
-  bool click(std::string_view label) {
-    const bool done = h.click(label);
-    settle();
-    return done;
-  }
-  bool type(std::string_view id, std::string_view text) {
-    const bool done = h.type(id, text);
-    settle();
-    return done;
-  }
-  bool choose(std::string_view combo, std::string_view entry) {
-    const bool done = h.choose(combo, entry);
-    settle();
-    return done;
-  }
   std::string id(const char* name) const { return std::string(Case::prefix) + name; }
 
   // A stored draft for the customer with one line of 2 × the product at 100.
@@ -141,7 +127,7 @@ class SalesDraftScreenTest : public ::testing::Test {
   }
   // Opens the only listed draft in the editor.
   void open_listed() {
-    ASSERT_TRUE(click(Case::edit_tip));
+    ASSERT_TRUE(h.click(Case::edit_tip));
     ASSERT_TRUE(s().editing);
   }
   int64_t invoices() { return h.db().query_int("SELECT COUNT(*) FROM invoices").value_or(-1); }
@@ -161,10 +147,10 @@ TYPED_TEST_SUITE(SalesDraftScreenTest, ScreenCases);
 
 TYPED_TEST(SalesDraftScreenTest, ABlankLineIsNeverSavedAndTheOnlyLineStays) {
   auto& s = this->start();
-  ASSERT_TRUE(this->click(TypeParam::new_button));
+  ASSERT_TRUE(this->h.click(TypeParam::new_button));
   ASSERT_TRUE(s.editing);
-  ASSERT_TRUE(this->choose(TypeParam::customer_combo, kCustomer));
-  ASSERT_TRUE(this->click("Save draft"));
+  ASSERT_TRUE(this->h.choose(TypeParam::customer_combo, kCustomer));
+  ASSERT_TRUE(this->h.click("Save draft"));
   EXPECT_EQ(s.error, "Add at least one line item.");
   EXPECT_TRUE(this->h.shows("Add at least one line item."));
   ASSERT_EQ(s.form.items.size(), 1u);
@@ -173,12 +159,11 @@ TYPED_TEST(SalesDraftScreenTest, ABlankLineIsNeverSavedAndTheOnlyLineStays) {
   EXPECT_EQ(s.form.id, 0) << "nothing stored";
 
   // The only line cannot be removed; one of two can.
-  ASSERT_TRUE(this->click(TypeParam::delete_line_tip));
+  ASSERT_TRUE(this->h.click(TypeParam::delete_line_tip));
   EXPECT_EQ(s.form.items.size(), 1u);
-  ASSERT_TRUE(this->click("+ Line"));
+  ASSERT_TRUE(this->h.click("+ Line"));
   ASSERT_EQ(s.form.items.size(), 2u);
   ASSERT_TRUE(this->h.click_nth(TypeParam::delete_line_tip, 1));
-  this->settle();
   EXPECT_EQ(s.form.items.size(), 1u);
 }
 
@@ -188,9 +173,9 @@ TYPED_TEST(SalesDraftScreenTest, ConvertCarriesTheUnsavedEditsIntoTheInvoice) {
   const Id id = this->stored_draft();
   auto& s = this->start();
   this->open_listed();
-  ASSERT_TRUE(this->type(this->id("qty_0"), "5"));
+  ASSERT_TRUE(this->h.type(this->id("qty_0"), "5"));
   ASSERT_DOUBLE_EQ(s.form.items[0].quantity, 5);
-  ASSERT_TRUE(this->click("Convert to Invoice"));
+  ASSERT_TRUE(this->h.click("Convert to Invoice"));
 
   ASSERT_TRUE(s.converted_invoice) << s.error;
   EXPECT_EQ(s.error, "");
@@ -227,9 +212,9 @@ TYPED_TEST(SalesDraftScreenTest, ConvertIsRefusedWhenTheEditsCannotBeSaved) {
   const Id id = this->stored_draft();
   auto& s = this->start();
   this->open_listed();
-  ASSERT_TRUE(this->type(this->id("qty_0"), "5"));
+  ASSERT_TRUE(this->h.type(this->id("qty_0"), "5"));
   this->fail_updates();
-  ASSERT_TRUE(this->click("Convert to Invoice"));
+  ASSERT_TRUE(this->h.click("Convert to Invoice"));
   EXPECT_NE(s.error.find("forced store failure"), std::string::npos) << s.error;
   EXPECT_FALSE(s.converted_invoice);
   EXPECT_TRUE(s.editing);
@@ -250,7 +235,7 @@ TYPED_TEST(SalesDraftScreenTest, AFailedStatusSaveRestoresThePreviousStatus) {
   for (const auto& [label, status] : TypeParam::status_buttons()) {
     SCOPED_TRACE(label);
     s.error.clear();
-    ASSERT_TRUE(this->click(label));
+    ASSERT_TRUE(this->h.click(label));
     EXPECT_NE(s.error.find("forced store failure"), std::string::npos) << s.error;
     EXPECT_EQ(s.form.status, TypeParam::Status::Draft);
     EXPECT_NE(this->h.find("Save draft"), nullptr) << "still editable";
@@ -258,12 +243,27 @@ TYPED_TEST(SalesDraftScreenTest, AFailedStatusSaveRestoresThePreviousStatus) {
   }
   ASSERT_TRUE(this->h.db().execute("DROP TRIGGER fail_save"));
   const auto [label, status] = TypeParam::status_buttons().front();
-  ASSERT_TRUE(this->click(label));
+  ASSERT_TRUE(this->h.click(label));
   EXPECT_EQ(s.error, "");
   EXPECT_EQ(s.form.status, status);
   auto stored = TypeParam::get(this->h.db(), id);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->status, status);
+}
+
+// A converted draft is the origin of an invoice and cannot be deleted; a cancelled one can.
+TYPED_TEST(SalesDraftScreenTest, DeleteIsOfferedUnlessConverted) {
+  this->stored_draft(TypeParam::Status::Converted);
+  const Id cancelled = this->stored_draft(TypeParam::Status::Cancelled);
+  auto& s = this->start();
+  ASSERT_EQ(s.list.size(), 2u);
+  ASSERT_EQ(this->h.find_all(TypeParam::delete_tip).size(), 1u);
+  ASSERT_TRUE(this->h.click(TypeParam::delete_tip));
+  EXPECT_TRUE(this->h.shows(TypeParam::deleted));
+  ASSERT_EQ(s.list.size(), 1u);
+  EXPECT_EQ(s.list[0].status, TypeParam::Status::Converted);
+  EXPECT_FALSE(TypeParam::get(this->h.db(), cancelled));
+  EXPECT_TRUE(this->h.find_all(TypeParam::delete_tip).empty());
 }
 
 TEST(SalesDraftChips, EveryStatusInBothThemes) {
@@ -323,8 +323,8 @@ TYPED_TEST(SalesDraftScreenTest, PdfIsWrittenFromTheFormAndOpened) {
   this->stored_draft();
   auto& s = this->start();
   this->open_listed();
-  ASSERT_TRUE(this->type(this->id("notes"), "Handle with care"));
-  ASSERT_TRUE(this->click("PDF"));
+  ASSERT_TRUE(this->h.type(this->id("notes"), "Handle with care"));
+  ASSERT_TRUE(this->h.click("PDF"));
   ASSERT_EQ(this->h.fakes().opened.size(), 1u) << s.error;
   const std::string path = this->h.fakes().opened[0];
   EXPECT_EQ(s.flash, "PDF: " + path);
@@ -345,7 +345,7 @@ TYPED_TEST(SalesDraftScreenTest, PdfIsWrittenFromTheFormAndOpened) {
 
   // A viewer that cannot open leaves the file written and says so.
   this->h.fakes().open_results.push_back(fail("no viewer"));
-  ASSERT_TRUE(this->click("PDF"));
+  ASSERT_TRUE(this->h.click("PDF"));
   EXPECT_EQ(s.error, "PDF saved but could not open: no viewer");
 }
 
