@@ -30,14 +30,13 @@ void centre_chip(const Ui& ui, float height) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (height - chip_height) * 0.5f));
 }
 
-
 // ---- List ----------------------------------------------------------------------------------
 
 template <class Doc>
 void new_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
   reload_sales_drafts(s, db, kind);
   s.form = Doc::make();
-  // No number proposed: the save assigns the next free one.
+  // When no number can be proposed it stays empty and the save assigns the next free one.
   if (auto no = kind.next_number(db)) s.form.*kind.number = std::move(*no);
   s.picked_customer_id = 0;
   s.editing = true;
