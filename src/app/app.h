@@ -21,6 +21,7 @@
 #include "ui/outstanding/outstanding.h"
 #include "ui/payments/payments.h"
 #include "ui/products/products.h"
+#include "ui/purchase_orders/purchase_orders_screen.h"
 #include "ui/quotations/quotations.h"
 #include "ui/reports/reports.h"
 #include "ui/settings/settings_screen.h"
@@ -52,7 +53,7 @@ struct App {
   ChallansScreen challans;
   PendingScreen recurring;
   PendingScreen purchases;
-  PendingScreen purchase_orders;
+  PurchaseOrdersScreen purchase_orders;
   PendingScreen notes;
   CustomersScreen customers;
   SuppliersScreen suppliers;

@@ -262,6 +262,10 @@ Result<std::string> save_challan_pdf(const BusinessProfile& business, const Deli
   return save_job(business, prepare_challan_pdf(business, challan));
 }
 
+Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {
+  return write_job(business, prepare_purchase_order_pdf(business, order));
+}
+
 Result<std::string> save_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {
   return save_job(business, prepare_purchase_order_pdf(business, order));
 }

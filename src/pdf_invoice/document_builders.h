@@ -57,6 +57,10 @@ struct PdfJob {
 [[nodiscard]] Result<std::string> write_quotation_pdf(const BusinessProfile& business, const Quotation& quotation);
 [[nodiscard]] Result<std::string> write_challan_pdf(const BusinessProfile& business, const DeliveryChallan& challan);
 
+// Writes a purchase order's PDF and returns its full path; opens nothing (the screen opens it
+// through its own opener).
+[[nodiscard]] Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order);
+
 // The saving builders: write the PDF, open it with the default viewer and return its full
 // path. When only the opening fails the file is written and the error is
 // "PDF saved but could not open: {}".

@@ -16,11 +16,12 @@ ButtonOptions look_of(Ui& ui, const BarButton& b) {
   o.min_size = b.min_size;
   if (b.tooltip) o.tooltip = b.tooltip;
   if (b.look == BarLook::Plain) return o;
-  o.strong = b.look != BarLook::Danger;
   if (b.look == BarLook::Strong) {
-    o.text_color = palette(ui.dark).text;
+    o.strong = true;
+    if (!ui.dark) o.text_color = kInk;
     return o;
   }
+  o.strong = b.look != BarLook::Danger;
   switch (b.look) {
     case BarLook::Save: o.fill = kAccent; break;
     case BarLook::Confirm: o.fill = kConfirmFill; break;

@@ -16,8 +16,8 @@ enum class BarLook {
   Save,     // strong, accent fill (a deep blue in the dark theme)
   Confirm,  // strong, green fill: finalize, confirm
   Danger,   // red fill: cancel
+  Strong,   // strong text on the theme's fill, in the ink colour in the light theme: a conversion
   Progress, // strong, blue fill: a step on the way (mark sent, dispatch)
-  Strong,   // strong caption in the theme's text colour on the theme's button
 };
 
 struct BarButton {

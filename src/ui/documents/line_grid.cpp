@@ -33,6 +33,7 @@ bool has(const LineGridLook& look, LineColumns c) { return (look.columns & c) !=
 
 int column_count(const LineGridLook& look) {
   int n = 6;  // product, HSN, quantity, rate, discount, GST rate
+  if (has(look, kLineNoDiscount)) --n;
   if (has(look, kLineNumberColumn)) ++n;
   if (has(look, kLineUnitColumn)) ++n;
   if (has(look, kLineAmountColumns)) n += 3;
@@ -70,10 +71,12 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
   if (number_field(ui, field_id(look, "rate_", i), line.unit_price, look.rate))
     req.lines_changed = true;
 
-  next_cell(kItemsColumnMin);
-  if (number_field(ui, field_id(look, "disc_", i), line.discount_percent,
-                   {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64}))
-    req.lines_changed = true;
+  if (!has(look, kLineNoDiscount)) {
+    next_cell(kItemsColumnMin);
+    if (number_field(ui, field_id(look, "disc_", i), line.discount_percent,
+                     {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64}))
+      req.lines_changed = true;
+  }
 
   next_cell(kItemsColumnMin);
   const double rate_before = line.gst_rate;
@@ -87,7 +90,7 @@ void read_only_line_cells(Ui& ui, const LineGridLook& look, const LineItem& line
   text_cell(ui, format_value(look.quantity.format, line.quantity), kItemsColumnMin);
   if (has(look, kLineUnitColumn)) text_cell(ui, line.unit, kItemsColumnMin);
   text_cell(ui, format_value("%.2f", line.unit_price), kItemsColumnMin);
-  text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
+  if (!has(look, kLineNoDiscount)) text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
   text_cell(ui, format_value("%.0f%%", line.gst_rate), kItemsColumnMin);
 }
 
@@ -110,7 +113,9 @@ void items_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_sta
   head_cell(ui, look.hsn_head, kItemsColumnMin);
   head_cell(ui, "Qty", kItemsColumnMin);
   if (has(look, kLineUnitColumn)) head_cell(ui, "Unit", kItemsColumnMin);
-  for (const char* head : {"Rate", "Disc%", "GST%"}) head_cell(ui, head, kItemsColumnMin);
+  head_cell(ui, "Rate", kItemsColumnMin);
+  if (!has(look, kLineNoDiscount)) head_cell(ui, "Disc%", kItemsColumnMin);
+  head_cell(ui, "GST%", kItemsColumnMin);
   if (has(look, kLineAmountColumns)) {
     head_cell(ui, "Taxable", kItemsColumnMin);
     head_cell(ui, inter_state ? "IGST" : "CGST", kItemsColumnMin);

@@ -27,6 +27,7 @@ enum LineColumns : unsigned {
   kLineNumberColumn = 1u << 0,  // "#": the line's position from 1
   kLineUnitColumn = 1u << 1,    // the unit text
   kLineAmountColumns = 1u << 2, // taxable amount and the taxes of the kind (CGST + SGST or IGST)
+  kLineNoDiscount = 1u << 3,    // no "Disc%" column: the kind asks list prices (purchase orders)
 };
 
 struct LineGridLook {

@@ -38,12 +38,17 @@ void count_line(Ui& ui, std::string_view total_label, std::string_view search, s
 RowRequest list_grid(Ui& ui, const ListPage& page, const ListSource& rows) {
   RowRequest req;
   const std::string grid(page.grid_id);
-  if (begin_grid(grid.c_str(), static_cast<int>(page.heads.size()), {.striped = true, .spacing = ImVec2(20, 10)})) {
+  const int columns = static_cast<int>(page.heads.size());
+  // Long names give way before the row actions leave a small window.
+  const GridLook look{.striped = true, .spacing = ImVec2(20, 10)};
+  begin_fitted_texts(grid.c_str(), columns, look.spacing.x);
+  if (begin_grid(grid.c_str(), columns, look)) {
     next_row();
     for (std::string_view head : page.heads) head_cell(ui, head, page.column_min);
     visible_rows(rows.count(), page.row_height, [&](std::size_t i) { rows.draw_row(ui, i, req); });
     end_grid();
   }
+  end_fitted_texts();
   return req;
 }
 
