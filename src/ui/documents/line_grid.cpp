@@ -58,12 +58,7 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
   text_field(ui, field_id(look, "hsn_", i), line.hsn_sac, hsn);
 
   next_cell(kItemsColumnMin);
-  if (number_field(ui, field_id(look, "qty_", i), line.quantity,
-                   {.min = look.quantity_min,
-                    .max = look.quantity_max,
-                    .speed = look.quantity_speed,
-                    .format = "%.2f",
-                    .width = 80}))
+  if (number_field(ui, field_id(look, "qty_", i), line.quantity, look.quantity))
     req.lines_changed = true;
 
   if (has(look, kLineUnitColumn)) {
@@ -74,8 +69,7 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
   }
 
   next_cell(kItemsColumnMin);
-  if (number_field(ui, field_id(look, "rate_", i), line.unit_price,
-                   {.min = 0, .max = look.rate_max, .speed = 1.0f, .format = "₹%.2f", .width = 110}))
+  if (number_field(ui, field_id(look, "rate_", i), line.unit_price, look.rate))
     req.lines_changed = true;
 
   if (!has(look, kLineNoDiscountColumn)) {
@@ -94,7 +88,7 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
 void read_only_line_cells(Ui& ui, const LineGridLook& look, const LineItem& line) {
   text_cell(ui, line.description, kItemsColumnMin);
   text_cell(ui, line.hsn_sac, kItemsColumnMin);
-  text_cell(ui, format_value("%.2f", line.quantity), kItemsColumnMin);
+  text_cell(ui, format_value(look.quantity.format, line.quantity), kItemsColumnMin);
   if (has(look, kLineUnitColumn)) text_cell(ui, line.unit, kItemsColumnMin);
   text_cell(ui, format_value("%.2f", line.unit_price), kItemsColumnMin);
   if (!has(look, kLineNoDiscountColumn)) text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
