@@ -346,7 +346,7 @@ TYPED_TEST(SalesDraftScreenTest, PdfIsWrittenFromTheFormAndOpened) {
   // A viewer that cannot open leaves the file written and says so.
   this->h.fakes().open_results.push_back(fail("no viewer"));
   ASSERT_TRUE(this->h.click("PDF"));
-  EXPECT_EQ(s.error, "PDF saved but could not open: no viewer");
+  EXPECT_TRUE(s.error.starts_with("PDF saved but could not open: no viewer\nSaved at: ")) << s.error;
 }
 
 TEST(ChallanList, AnEmptyVehicleShowsADash) {

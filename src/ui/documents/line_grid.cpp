@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "models/line_filters.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
@@ -204,6 +205,14 @@ void line_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_stat
 const Product* find_product(const std::vector<Product>& products, Id id) {
   auto it = std::find_if(products.begin(), products.end(), [&](const Product& p) { return p.id == id; });
   return it == products.end() ? nullptr : &*it;
+}
+
+bool keep_saved_lines(std::vector<LineItem>& lines, StatusLines& status, const char* error) {
+  drop_blank_lines(lines);
+  if (!lines.empty()) return true;
+  lines.push_back(LineItem{});
+  status.error = error;
+  return false;
 }
 
 void add_line_button(Ui& ui, const char* caption, std::vector<LineItem>& lines) {

@@ -93,6 +93,11 @@ void apply_line_requests(Doc& doc, const std::vector<Product>& products, const L
   }
 }
 
+// The line check of a save for the kinds that drop blank lines (no description and no price):
+// they go, and when none is left the default line comes back and `error` goes to the error line.
+// True when lines remain to be saved.
+[[nodiscard]] bool keep_saved_lines(std::vector<LineItem>& lines, StatusLines& status, const char* error);
+
 // "+ Add line" (or the kind's caption): appends the default line, whose amounts are all 0.
 void add_line_button(Ui& ui, const char* caption, std::vector<LineItem>& lines);
 

@@ -12,6 +12,8 @@
 #include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
+#include "ui/documents/line_grid.h"
+#include "ui/documents/pdf_card.h"
 #include "ui/documents/party_box.h"
 #include "ui/documents/sections.h"
 #include "ui/kit/kit.h"
@@ -254,12 +256,7 @@ bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKin
     s.error = "Select a customer.";
     return false;
   }
-  drop_blank_lines(form.items);
-  if (form.items.empty()) {
-    form.items.push_back(LineItem{});
-    s.error = "Add at least one line item.";
-    return false;
-  }
+  if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
   if (auto saved = kind.save(db, form); !saved) {
     s.error = saved.error();
     return false;
@@ -294,14 +291,7 @@ void convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<
 template <class Doc>
 void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind) {
   auto path = kind.write_pdf(s.business, s.form);
-  if (!path) {
-    s.error = path.error();
-    return;
-  }
-  if (auto opened = ui.open_target(*path); !opened) {
-    s.error = "PDF saved but could not open: " + opened.error();
-    return;
-  }
+  if (!open_written_pdf(ui, path, s)) return;
   s.set_flash("PDF: " + *path);
   s.error.clear();
 }
