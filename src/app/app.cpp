@@ -203,7 +203,20 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
     pending_row<&App::quotations, Screen::Quotations>(),
     pending_row<&App::challans, Screen::DeliveryChallans>(),
     pending_row<&App::recurring, Screen::Recurring>(),
-    pending_row<&App::purchases, Screen::PurchaseBills>(),
+    {Screen::PurchaseBills, [](App& a) { a.purchases = PurchasesScreen::make(a.db); },
+     [](App& a, Ui& ui) {
+       show_purchases(a.purchases, ui, a.db);
+       // "Pay supplier" on a row: Payments opens on a new payment for it from the next frame.
+       if (std::exchange(a.purchases.pay_request, false)) {
+         pay_for_bill(a.payments, a.db, a.purchases.pay_bill_id);
+         a.screen = Screen::Payments;
+       }
+     },
+     [](App& a) {
+       load_purchase_masters(a.purchases, a.db);
+       reload_purchases(a.purchases, a.db);
+       load_purchase_attachments(a.purchases, a.db);
+     }},
     pending_row<&App::purchase_orders, Screen::PurchaseOrders>(),
     pending_row<&App::notes, Screen::CreditDebitNotes>(),
     {Screen::Customers, [](App& a) { a.customers = CustomersScreen(a.db); },

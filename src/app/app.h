@@ -20,6 +20,7 @@
 #include "ui/outstanding/outstanding.h"
 #include "ui/payments/payments.h"
 #include "ui/products/products.h"
+#include "ui/purchases/purchases_screen.h"
 #include "ui/reports/reports.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/suppliers/suppliers.h"
@@ -49,7 +50,7 @@ struct App {
   PendingScreen quotations;
   PendingScreen challans;
   PendingScreen recurring;
-  PendingScreen purchases;
+  PurchasesScreen purchases;
   PendingScreen purchase_orders;
   PendingScreen notes;
   CustomersScreen customers;

@@ -30,7 +30,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App& a) -> PendingScreen* { return &a.quotations; },
     [](App& a) -> PendingScreen* { return &a.challans; },
     [](App& a) -> PendingScreen* { return &a.recurring; },
-    [](App& a) -> PendingScreen* { return &a.purchases; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.purchase_orders; },
     [](App& a) -> PendingScreen* { return &a.notes; },
     [](App&) -> PendingScreen* { return nullptr; },
