@@ -386,7 +386,21 @@ void Harness::press_key(ImGuiKey key) {
   frame();
 }
 
-bool Harness::type(std::string_view id, std::string_view text, bool enter) {
+void Harness::keys(std::string_view text, bool enter) {
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().AddInputCharactersUTF8(std::string(text).c_str());
+  frame();
+  if (enter) press_key(ImGuiKey_Enter);
+  settle();
+}
+
+bool Harness::has_keyboard(std::string_view id) const {
+  const ProbeItem* item = find_id(id);
+  ImGui::SetCurrentContext(ctx_);
+  return item && GImGui->ActiveId != 0 && GImGui->ActiveId == item->imgui_id;
+}
+
+bool Harness::focus(std::string_view id) {
   settle();  // a user acts on what stands still
   auto filter = [id](const ProbeItem& i) { return is_field(i) && id_matches(i, id); };
   const ProbeItem* item = locate("type", id, std::nullopt, true, filter);
@@ -394,8 +408,6 @@ bool Harness::type(std::string_view id, std::string_view text, bool enter) {
   if (!bring_into_view("type", id, item, [&] { return locate("type", id, std::nullopt, true, filter); })) return false;
 
   ImGui::SetCurrentContext(ctx_);
-  ImGuiIO& io = ImGui::GetIO();
-  const ImGuiID field = item->imgui_id;
   mouse_ = item->centre();
   frame();
   mouse_down_ = true;
@@ -407,6 +419,13 @@ bool Harness::type(std::string_view id, std::string_view text, bool enter) {
     ADD_FAILURE() << "type(\"" << id << "\"): the field did not take the keyboard";
     return false;
   }
+  return true;
+}
+
+bool Harness::type(std::string_view id, std::string_view text, bool enter) {
+  if (!focus(id)) return false;
+  ImGuiIO& io = ImGui::GetIO();
+  const ImGuiID field = GImGui->ActiveId;
   io.KeyCtrl = true;
   io.KeysDown[ImGuiKey_A] = true;
   frame();

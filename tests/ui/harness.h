@@ -110,6 +110,13 @@ class Harness {
   bool choose(std::string_view combo_id, std::string_view entry);
   // Presses and releases one key (ImGuiKey_Enter, ImGuiKey_Escape, ...).
   void press_key(ImGuiKey key);
+  // Clicks the field with this id and leaves it holding the keyboard.
+  bool focus(std::string_view id);
+  // Types into whatever holds the keyboard now, without touching the mouse (a barcode
+  // scanner's keystrokes), then Enter when asked.
+  void keys(std::string_view text, bool enter = false);
+  // The field with this id holds the keyboard.
+  [[nodiscard]] bool has_keyboard(std::string_view id) const;
 
   // The captions and texts on screen in the last frame, in drawing order.
   [[nodiscard]] std::vector<std::string> texts() const;

@@ -19,7 +19,7 @@ class InvoiceActionsTest : public InvoiceDesk {};
 
 TEST_F(InvoiceActionsTest, FinalizeWithoutCustomerKeepsANewInvoiceAnEditableDraft) {
   start_new_invoice();
-  ASSERT_TRUE(click("Finalize Invoice"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   EXPECT_TRUE(h.shows(kSelectCustomerFirst));
   EXPECT_EQ(s().form.status, DocStatus::Draft);
   EXPECT_EQ(s().form.id, 0);
@@ -30,12 +30,12 @@ TEST_F(InvoiceActionsTest, FinalizeWithoutCustomerKeepsANewInvoiceAnEditableDraf
 
 TEST_F(InvoiceActionsTest, OnlyDefaultLinesAreRefusedAndKept) {
   start_new_invoice();
-  ASSERT_TRUE(choose("inv_customer", kCustomer));
-  ASSERT_TRUE(click("+ Add line"));
+  ASSERT_TRUE(h.choose("inv_customer", kCustomer));
+  ASSERT_TRUE(h.click("+ Add line"));
   ASSERT_EQ(s().form.items.size(), 2u);
   for (const char* button : {"Save Draft", "Finalize Invoice"}) {
     SCOPED_TRACE(button);
-    ASSERT_TRUE(click(button));
+    ASSERT_TRUE(h.click(button));
     EXPECT_TRUE(h.shows(kDescribeOneLine));
     EXPECT_EQ(s().form.items.size(), 2u);
     EXPECT_EQ(s().form.status, DocStatus::Draft);
@@ -47,9 +47,9 @@ TEST_F(InvoiceActionsTest, SaveDraftDropsUntouchedLinesAndNamesTheNumberAndStatu
   start_new_invoice();
   s().form.invoice_no.clear();  // no number proposed: the save assigns the next free one
   fill_goods_line(3);
-  ASSERT_TRUE(click("+ Add line"));
-  ASSERT_TRUE(click("+ Add line"));
-  ASSERT_TRUE(click("Save Draft"));
+  ASSERT_TRUE(h.click("+ Add line"));
+  ASSERT_TRUE(h.click("+ Add line"));
+  ASSERT_TRUE(h.click("Save Draft"));
   EXPECT_TRUE(h.shows("Invoice INV-0001 saved (Draft)"));
   EXPECT_EQ(s().form.items.size(), 1u);
   auto stored = get_invoice(h.db(), s().form.id);
@@ -63,8 +63,8 @@ TEST_F(InvoiceActionsTest, SaveDraftDropsUntouchedLinesAndNamesTheNumberAndStatu
 TEST_F(InvoiceActionsTest, FinalizeIssuesTheGoodsAndReopenReturnsThem) {
   start_new_invoice();
   fill_goods_line(3);
-  ASSERT_TRUE(click("Save Draft"));
-  ASSERT_TRUE(click("Finalize Invoice"));
+  ASSERT_TRUE(h.click("Save Draft"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   EXPECT_TRUE(h.shows("Invoice INV-0001 saved (Finalized)"));
   EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock - 3);
 
@@ -83,7 +83,7 @@ TEST_F(InvoiceActionsTest, FinalizeIssuesTheGoodsAndReopenReturnsThem) {
   ASSERT_NE(payment, nullptr);
   EXPECT_EQ(payment->fill, PILL_RED.dark_fill);
 
-  ASSERT_TRUE(click("Reopen as Draft"));
+  ASSERT_TRUE(h.click("Reopen as Draft"));
   EXPECT_TRUE(h.shows("Invoice INV-0001 saved (Draft)"));
   EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock);
   EXPECT_NE(h.find("Save Draft"), nullptr);
@@ -113,12 +113,12 @@ TEST_F(InvoiceActionsTest, AFailedStatusChangeLeavesTheFormAsStoredAndEditable) 
     SCOPED_TRACE(c.name);
     start_new_invoice();
     fill_goods_line(3);
-    ASSERT_TRUE(click("Save Draft"));
+    ASSERT_TRUE(h.click("Save Draft"));
     const Id id = s().form.id;
     const double before = main_qty();
     s().form.notes = "typed after the save";
     ASSERT_TRUE(h.db().execute(c.trigger));
-    ASSERT_TRUE(click(c.button));
+    ASSERT_TRUE(h.click(c.button));
     EXPECT_NE(s().error.find("forced store failure"), std::string::npos) << s().error;
     EXPECT_TRUE(h.shows_containing("forced store failure"));
     EXPECT_EQ(s().form.status, DocStatus::Draft);
@@ -133,20 +133,20 @@ TEST_F(InvoiceActionsTest, AFailedStatusChangeLeavesTheFormAsStoredAndEditable) 
     ASSERT_TRUE(h.db().execute("DROP TRIGGER IF EXISTS fail_issue"));
     ASSERT_TRUE(h.db().execute("DROP TRIGGER IF EXISTS fail_cancel"));
     // Once the store works again the same click goes through.
-    ASSERT_TRUE(click(c.button));
+    ASSERT_TRUE(h.click(c.button));
     EXPECT_EQ(s().error, "");
     EXPECT_NE(s().form.status, DocStatus::Draft);
-    ASSERT_TRUE(click("Back to list"));
+    ASSERT_TRUE(h.click("Back to list"));
   }
 }
 
 TEST_F(InvoiceActionsTest, FinalizeOnAStoredDraftWithoutCustomerStaysDraft) {
   start_new_invoice();
   fill_goods_line(1);
-  ASSERT_TRUE(click("Save Draft"));
+  ASSERT_TRUE(h.click("Save Draft"));
   s().form.customer_name = "  ";
-  settle();
-  ASSERT_TRUE(click("Finalize Invoice"));
+  h.settle();
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   EXPECT_TRUE(h.shows(kSelectCustomerFirst));
   EXPECT_EQ(s().form.status, DocStatus::Draft);
   EXPECT_NE(h.find("Save Draft"), nullptr);
@@ -165,9 +165,9 @@ TEST_F(InvoiceActionsTest, TheBarOffersWhatEachStatusAllows) {
   start_new_invoice();
   EXPECT_EQ(bar(), (V{"Save Draft", "Finalize Invoice", "Back to list"}));
   fill_goods_line(1);
-  ASSERT_TRUE(click("Save Draft"));
+  ASSERT_TRUE(h.click("Save Draft"));
   EXPECT_EQ(bar(), (V{"Save Draft", "Finalize Invoice", "Back to list", "Duplicate", "Cancel invoice"}));
-  ASSERT_TRUE(click("Cancel invoice"));
+  ASSERT_TRUE(h.click("Cancel invoice"));
   EXPECT_TRUE(h.shows("Invoice INV-0001 saved (Cancelled)"));
   EXPECT_EQ(bar(), (V{"Back to list", "Duplicate"}));
   const ProbeItem* cancelled = pill("Cancelled");
@@ -175,7 +175,7 @@ TEST_F(InvoiceActionsTest, TheBarOffersWhatEachStatusAllows) {
   EXPECT_EQ(cancelled->fill, PILL_RED.dark_fill);
   EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock);
 
-  ASSERT_TRUE(click("Duplicate"));
+  ASSERT_TRUE(h.click("Duplicate"));
   EXPECT_TRUE(h.shows("Duplicated as draft."));
   EXPECT_EQ(s().form.status, DocStatus::Draft);
   EXPECT_EQ(s().form.invoice_no, "INV-0002");
@@ -186,10 +186,10 @@ TEST_F(InvoiceActionsTest, TheBarOffersWhatEachStatusAllows) {
 TEST_F(InvoiceActionsTest, BackToListSavesNothingAndClearsTheStatusLines) {
   start_new_invoice();
   fill_goods_line(2);
-  ASSERT_TRUE(click("Finalize Invoice"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   s().error = "left over";
-  settle();
-  ASSERT_TRUE(click("Back to list"));
+  h.settle();
+  ASSERT_TRUE(h.click("Back to list"));
   EXPECT_FALSE(s().editing);
   EXPECT_EQ(s().error, "");
   EXPECT_EQ(s().flash, "");
@@ -200,7 +200,7 @@ TEST_F(InvoiceActionsTest, BackToListSavesNothingAndClearsTheStatusLines) {
 TEST_F(InvoiceActionsTest, ThePaymentPillFollowsTheAllocatedSum) {
   start_new_invoice();
   fill_goods_line(1);
-  ASSERT_TRUE(click("Finalize Invoice"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   const double total = s().form.grand_total;
   struct Case {
     double paid;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/invoice_desk.h"
-#include "ui/invoices/invoice_attachments.h"
+#include "ui/invoices/invoice_editor.h"
 
 namespace qv::test {
 namespace {
@@ -37,11 +37,11 @@ TEST_F(InvoiceAttachmentsTest, AnUnsavedInvoiceOnlyExplains) {
 TEST_F(InvoiceAttachmentsTest, TwoFilesWithTheSameNameAreBothKept) {
   start_new_invoice();
   fill_goods_line(1);
-  ASSERT_TRUE(click("Save Draft"));
+  ASSERT_TRUE(h.click("Save Draft"));
   EXPECT_TRUE(h.shows("No attachments yet."));
 
   // A cancelled dialog changes nothing; the dialog is asked with no title and no filter.
-  ASSERT_TRUE(click(kAttach));
+  ASSERT_TRUE(h.click(kAttach));
   ASSERT_EQ(h.fakes().dialogs.size(), 1u);
   EXPECT_EQ(h.fakes().dialogs[0].title, "");
   EXPECT_TRUE(h.fakes().dialogs[0].filters.empty());
@@ -49,10 +49,10 @@ TEST_F(InvoiceAttachmentsTest, TwoFilesWithTheSameNameAreBothKept) {
   EXPECT_EQ(s().flash, "Invoice INV-0001 saved (Draft)");
 
   answer_dialog(picked("first", "scan.pdf", "purchase order"));
-  ASSERT_TRUE(click(kAttach));
+  ASSERT_TRUE(h.click(kAttach));
   EXPECT_TRUE(h.shows("File attached."));
   answer_dialog(picked("second", "scan.pdf", "signed contract"));
-  ASSERT_TRUE(click(kAttach));
+  ASSERT_TRUE(h.click(kAttach));
   ASSERT_EQ(s().attachments.size(), 2u);
   const Attachment a = s().attachments[0];
   const Attachment b = s().attachments[1];
@@ -67,12 +67,12 @@ TEST_F(InvoiceAttachmentsTest, TwoFilesWithTheSameNameAreBothKept) {
 
   // Open hands the stored copy to the system; a failure to open says nothing.
   h.fakes().open_results.push_back(fail("no application"));
-  ASSERT_TRUE(click_nth("Open", 1));
+  ASSERT_TRUE(h.click_nth("Open", 1));
   ASSERT_FALSE(h.fakes().opened.empty());
   EXPECT_EQ(h.fakes().opened.back(), b.file_path);
   EXPECT_EQ(s().error, "");
 
-  ASSERT_TRUE(click_nth("Del", 0));
+  ASSERT_TRUE(h.click_nth("Del", 0));
   EXPECT_TRUE(h.shows("Attachment removed."));
   ASSERT_EQ(s().attachments.size(), 1u);
   EXPECT_EQ(s().attachments[0].id, b.id);
@@ -83,24 +83,24 @@ TEST_F(InvoiceAttachmentsTest, TwoFilesWithTheSameNameAreBothKept) {
 TEST_F(InvoiceAttachmentsTest, AFinalizedInvoiceTakesFilesAndRefusalsGoToTheErrorLine) {
   start_new_invoice();
   fill_goods_line(1);
-  ASSERT_TRUE(click("Finalize Invoice"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   answer_dialog(picked("a", "contract.txt", "terms"));
-  ASSERT_TRUE(click(kAttach));
+  ASSERT_TRUE(h.click(kAttach));
   EXPECT_EQ(s().attachments.size(), 1u);
 
   answer_dialog(h.env().root() / "picked");  // a folder, not a file
-  ASSERT_TRUE(click(kAttach));
+  ASSERT_TRUE(h.click(kAttach));
   EXPECT_EQ(s().error, "Selected path is not a file.");
   h.fakes().dialog_results.push_back(fail("No display for the file dialog"));
-  ASSERT_TRUE(click(kAttach));
+  ASSERT_TRUE(h.click(kAttach));
   EXPECT_EQ(s().error, "No display for the file dialog");
   EXPECT_EQ(s().attachments.size(), 1u);
 
   // The list is read again when the invoice is opened anew.
   const Id id = s().form.id;
-  ASSERT_TRUE(click("Back to list"));
+  ASSERT_TRUE(h.click("Back to list"));
   open_invoice(s(), h.db(), id);
-  settle();
+  h.settle();
   EXPECT_EQ(s().attachments.size(), 1u);
   EXPECT_TRUE(h.shows("contract.txt"));
 }

@@ -6,7 +6,7 @@
 #include "db/parties.h"
 #include "db/products.h"
 #include "ui/invoice_desk.h"
-#include "ui/invoices/invoice_barcode.h"
+#include "ui/invoices/invoice_editor.h"
 
 namespace qv::test {
 namespace {
@@ -15,7 +15,7 @@ constexpr const char* kField = "invoice_barcode_code";
 
 class InvoiceBarcodeTest : public InvoiceDesk {
  protected:
-  bool scan(std::string_view code) { return type(kField, code, true); }
+  bool scan(std::string_view code) { return h.type(kField, code, true); }
 };
 
 TEST_F(InvoiceBarcodeTest, TheFirstScanFillsTheBlankLineAndTheNextAddsOneMore) {
@@ -40,6 +40,20 @@ TEST_F(InvoiceBarcodeTest, TheFirstScanFillsTheBlankLineAndTheNextAddsOneMore) {
   EXPECT_TRUE(h.shows("+1 × Steel Rod"));
 }
 
+// A scanner types its code and Enter into whatever has the keyboard: after the first scan the
+// field must still hold it, so the second lands there without a click.
+TEST_F(InvoiceBarcodeTest, TheFieldKeepsTheKeyboardForTheNextScan) {
+  start_new_invoice();
+  ASSERT_TRUE(h.focus(kField));
+  h.keys(kBarcode, true);
+  EXPECT_TRUE(h.shows("Added: Steel Rod"));
+  EXPECT_TRUE(h.has_keyboard(kField));
+  h.keys(kBarcode, true);
+  ASSERT_EQ(s().form.items.size(), 1u);
+  EXPECT_DOUBLE_EQ(s().form.items[0].quantity, 2);
+  EXPECT_TRUE(h.has_keyboard(kField));
+}
+
 TEST_F(InvoiceBarcodeTest, CodesWithoutAProductOnlyEmptyTheField) {
   start_new_invoice();
   struct Case {
@@ -50,7 +64,7 @@ TEST_F(InvoiceBarcodeTest, CodesWithoutAProductOnlyEmptyTheField) {
                         Case{"8901234567890X", "No product with barcode “8901234567890X”."}}) {
     SCOPED_TRACE(c.typed);
     s().error.clear();
-    settle();
+    h.settle();
     ASSERT_TRUE(scan(c.typed));
     EXPECT_EQ(s().error, c.error);
     EXPECT_EQ(s().barcode_text, "");
@@ -72,14 +86,14 @@ TEST_F(InvoiceBarcodeTest, ANewProductGetsItsOwnLineAtTheCustomersSpecialPrice) 
   ASSERT_TRUE(save_product(h.db(), bolt));
   ASSERT_TRUE(set_customer_price(h.db(), customer_id, product_id, 199));
   start_new_invoice();
-  ASSERT_TRUE(choose("inv_customer", kCustomer));
-  ASSERT_TRUE(choose("prod_pick_0", "Hex Bolt"));
-  ASSERT_TRUE(type("inv_qty_0", "5"));
+  ASSERT_TRUE(h.choose("inv_customer", kCustomer));
+  ASSERT_TRUE(h.choose("prod_pick_0", "Hex Bolt"));
+  ASSERT_TRUE(h.type("inv_qty_0", "5"));
 
   // Typed and added with the button instead of Enter.
-  ASSERT_TRUE(type(kField, kBarcode));
+  ASSERT_TRUE(h.type(kField, kBarcode));
   EXPECT_EQ(s().barcode_text, kBarcode);
-  ASSERT_TRUE(click("Add"));
+  ASSERT_TRUE(h.click("Add"));
   ASSERT_EQ(s().form.items.size(), 2u);
   EXPECT_EQ(s().form.items[0].description, "Hex Bolt");
   EXPECT_DOUBLE_EQ(s().form.items[0].quantity, 5);
@@ -97,7 +111,7 @@ TEST_F(InvoiceBarcodeTest, AReadOnlyInvoiceHasNoBarcodeRow) {
   EXPECT_NE(h.find_id(kField), nullptr);
   EXPECT_TRUE(h.shows("Scan barcode"));
   fill_goods_line(1);
-  ASSERT_TRUE(click("Finalize Invoice"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   EXPECT_EQ(h.find_id(kField), nullptr);
   EXPECT_FALSE(h.shows("Scan barcode"));
 }

@@ -56,40 +56,16 @@ class InvoiceDesk : public ::testing::Test {
   InvoicesScreen& start_new_invoice() {
     screen_ = InvoicesScreen::make(h.db());
     h.show([this](Ui& ui) { show_invoices(screen_, ui, h.db()); });
-    settle();
-    EXPECT_TRUE(click("+ New Invoice"));
+    EXPECT_TRUE(h.click("+ New Invoice"));
     return screen_;
   }
   InvoicesScreen& s() { return screen_; }
 
-  // Grids fit their columns over their first frames; a user clicks once the screen stands still.
-  void settle() { h.frame(3); }
-  bool click(std::string_view label) {
-    const bool done = h.click(label);
-    settle();
-    return done;
-  }
-  bool click_nth(std::string_view label, std::size_t n) {
-    const bool done = h.click_nth(label, n);
-    settle();
-    return done;
-  }
-  bool choose(std::string_view combo, std::string_view entry) {
-    const bool done = h.choose(combo, entry);
-    settle();
-    return done;
-  }
-  bool type(std::string_view id, std::string_view text, bool enter = false) {
-    const bool done = h.type(id, text, enter);
-    settle();
-    return done;
-  }
-
   // The customer, the product on the first line and its quantity, as a user picks them.
   void fill_goods_line(double qty) {
-    ASSERT_TRUE(choose("inv_customer", kCustomer));
-    ASSERT_TRUE(choose("prod_pick_0", kProduct));
-    ASSERT_TRUE(type("inv_qty_0", std::to_string(qty)));
+    ASSERT_TRUE(h.choose("inv_customer", kCustomer));
+    ASSERT_TRUE(h.choose("prod_pick_0", kProduct));
+    ASSERT_TRUE(h.type("inv_qty_0", std::to_string(qty)));
     ASSERT_DOUBLE_EQ(screen_.form.items.at(0).quantity, qty);
   }
 

@@ -10,7 +10,7 @@
 #include "pdf_invoice/pdf_files.h"
 #include "support/stub_programs.h"
 #include "ui/invoice_desk.h"
-#include "ui/invoices/invoice_pdf.h"
+#include "ui/invoices/invoice_editor.h"
 
 namespace qv::test {
 namespace {
@@ -40,11 +40,11 @@ TEST_F(InvoicePdfTest, TheButtonsWaitForACustomerAndADescribedLine) {
   EXPECT_TRUE(h.fakes().opened.empty());
   EXPECT_EQ(s().error, "");
 
-  ASSERT_TRUE(choose("inv_customer", kCustomer));
+  ASSERT_TRUE(h.choose("inv_customer", kCustomer));
   EXPECT_FALSE(enabled(kExport)) << "only a default line";
   EXPECT_TRUE(h.shows(kNotReady));
 
-  ASSERT_TRUE(choose("prod_pick_0", kProduct));
+  ASSERT_TRUE(h.choose("prod_pick_0", kProduct));
   EXPECT_TRUE(enabled(kExport));
   EXPECT_TRUE(enabled(kPrint));
   EXPECT_FALSE(h.shows(kNotReady));
@@ -53,7 +53,7 @@ TEST_F(InvoicePdfTest, TheButtonsWaitForACustomerAndADescribedLine) {
 TEST_F(InvoicePdfTest, ExportWritesThePdfOpensItAndOffersItForSharing) {
   start_new_invoice();
   fill_goods_line(3);
-  ASSERT_TRUE(click(kExport));
+  ASSERT_TRUE(h.click(kExport));
   const std::string path = s().last_pdf_path;
   ASSERT_FALSE(path.empty()) << s().error;
   auto folder = pdf_folder();
@@ -75,12 +75,12 @@ TEST_F(InvoicePdfTest, ExportWritesThePdfOpensItAndOffersItForSharing) {
   EXPECT_EQ(stored_invoices(), 0);
 
   // The share panel knows the customer's phone and e-mail; its text starts a timed line.
-  ASSERT_TRUE(click("WhatsApp"));
+  ASSERT_TRUE(h.click("WhatsApp"));
   EXPECT_NE(h.fakes().opened.back().find("919876543210"), std::string::npos) << h.fakes().opened.back();
   EXPECT_EQ(s().flash, "WhatsApp chat opened; PDF path copied — attach the file.");
   EXPECT_EQ(h.clipboard(), path);
   ASSERT_TRUE(s().flash_until.has_value());
-  ASSERT_TRUE(click("Email"));
+  ASSERT_TRUE(h.click("Email"));
   EXPECT_EQ(h.fakes().opened.back().rfind("mailto:accounts@acme.example?subject=", 0), 0u)
       << h.fakes().opened.back();
   h.advance(4.5);
@@ -93,12 +93,12 @@ TEST_F(InvoicePdfTest, ABlankNumberIsPrintedAsDraftAndLeftBlankInTheForm) {
   start_new_invoice();
   fill_goods_line(1);
   s().form.invoice_no.clear();
-  ASSERT_TRUE(click(kExport));
+  ASSERT_TRUE(h.click(kExport));
   ASSERT_FALSE(s().last_pdf_path.empty()) << s().error;
   EXPECT_NE(pdf_text(s().last_pdf_path).find("DRAFT"), std::string::npos);
   EXPECT_NE(s().last_pdf_path.find("DRAFT"), std::string::npos);
   EXPECT_EQ(s().form.invoice_no, "");
-  ASSERT_TRUE(click("Save Draft"));
+  ASSERT_TRUE(h.click("Save Draft"));
   EXPECT_TRUE(h.shows("Invoice INV-0001 saved (Draft)"));
   auto stored = get_invoice(h.db(), s().form.id);
   ASSERT_TRUE(stored) << stored.error();
@@ -110,8 +110,8 @@ TEST_F(InvoicePdfTest, AViewerThatCannotOpenLeavesTheFileWrittenAndSaysSo) {
   fill_goods_line(1);
   s().flash = "earlier";
   h.fakes().open_results.push_back(fail("no viewer for PDF"));
-  settle();
-  ASSERT_TRUE(click(kExport));
+  h.settle();
+  ASSERT_TRUE(h.click(kExport));
   auto written = pdf_folder();
   ASSERT_TRUE(written);
   EXPECT_EQ(s().error, "PDF saved but could not open: no viewer for PDF\nSaved at: " +
@@ -128,7 +128,7 @@ TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
   StubPrograms stubs(h.env());
   start_new_invoice();
   fill_goods_line(2);
-  ASSERT_TRUE(click(kExport));
+  ASSERT_TRUE(h.click(kExport));
   const std::string exported = s().last_pdf_path;
   ASSERT_FALSE(exported.empty());
   const std::string pdf = exported;  // printing writes the same file
@@ -154,8 +154,8 @@ TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
     stubs.add("xdg-open", c.opener);
     s().flash = "before";
     s().error.clear();
-    settle();
-    ASSERT_TRUE(click(kPrint));
+    h.settle();
+    ASSERT_TRUE(h.click(kPrint));
     if (c.flash.empty()) {
       EXPECT_EQ(s().error, c.error);
       EXPECT_EQ(s().flash, "before");

@@ -30,11 +30,11 @@ TEST_F(InvoiceTransportTest, FieldsAreStoredAsTypedWithoutChecks) {
       {"inv_challan_date", "tomorrow"},   {"inv_transporter", "Blue Dart"}, {"inv_transporter_id", "SHORT"},
       {"inv_vehicle_no", "MH12AB1234"},   {"inv_eway_no", "EWB 1"},         {"inv_eway_date", "2025/04/02"},
   };
-  for (const auto& [id, text] : typed) ASSERT_TRUE(type(id, text)) << id;
-  ASSERT_TRUE(choose("inv_tmode", "Rail"));
+  for (const auto& [id, text] : typed) ASSERT_TRUE(h.type(id, text)) << id;
+  ASSERT_TRUE(h.choose("inv_tmode", "Rail"));
   EXPECT_EQ(value_of("inv_tmode"), "Rail");
-  ASSERT_TRUE(type("inv_distance", "120"));
-  ASSERT_TRUE(click("Save Draft"));
+  ASSERT_TRUE(h.type("inv_distance", "120"));
+  ASSERT_TRUE(h.click("Save Draft"));
   auto stored = get_invoice(h.db(), s().form.id);
   ASSERT_TRUE(stored) << stored.error();
   EXPECT_EQ(stored->po_no, " PO/77 ");
@@ -53,19 +53,19 @@ TEST_F(InvoiceTransportTest, FieldsAreStoredAsTypedWithoutChecks) {
 TEST_F(InvoiceTransportTest, TheModeBoxAndTheDistanceStayInTheirRange) {
   start_new_invoice();
   EXPECT_EQ(value_of("inv_tmode"), "—");
-  ASSERT_TRUE(choose("inv_tmode", "In-Transit"));
+  ASSERT_TRUE(h.choose("inv_tmode", "In-Transit"));
   EXPECT_EQ(s().form.transport_mode, "In-Transit");
-  ASSERT_TRUE(choose("inv_tmode", "—"));
+  ASSERT_TRUE(h.choose("inv_tmode", "—"));
   EXPECT_EQ(s().form.transport_mode, "");
   EXPECT_EQ(value_of("inv_tmode"), "—");
   s().form.transport_mode = "Bullock cart";  // stored by an older version: shown as it is
-  settle();
+  h.settle();
   EXPECT_EQ(value_of("inv_tmode"), "Bullock cart");
 
   const std::pair<const char*, double> distances[] = {{"60000", 50000}, {"-5", 0}, {"42.6", 42.6}};
   for (const auto& [typed, kept] : distances) {
     SCOPED_TRACE(typed);
-    ASSERT_TRUE(type("inv_distance", typed));
+    ASSERT_TRUE(h.type("inv_distance", typed));
     EXPECT_DOUBLE_EQ(s().form.distance_km, kept);
   }
   EXPECT_EQ(value_of("inv_distance"), "43") << "no decimals shown";
@@ -74,9 +74,9 @@ TEST_F(InvoiceTransportTest, TheModeBoxAndTheDistanceStayInTheirRange) {
 TEST_F(InvoiceTransportTest, AFinalizedInvoiceShowsLabelsAndDashesForEmptyFields) {
   start_new_invoice();
   fill_goods_line(1);
-  ASSERT_TRUE(type("inv_transporter", "Blue Dart"));
-  ASSERT_TRUE(type("inv_challan_no", "DC-9"));
-  ASSERT_TRUE(click("Finalize Invoice"));
+  ASSERT_TRUE(h.type("inv_transporter", "Blue Dart"));
+  ASSERT_TRUE(h.type("inv_challan_no", "DC-9"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
   for (const char* id : {"inv_po_no", "inv_transporter", "inv_tmode", "inv_distance", "inv_eway_date"})
     EXPECT_EQ(h.find_id(id), nullptr) << id;
   using V = std::vector<std::string>;

@@ -41,33 +41,11 @@ class InvoicesScreenTest : public ::testing::Test {
       show_invoices(screen_, ui, h.db());
       if (ui.probe) check_tax_kind_agrees(ui.probe->current());
     });
-    settle();
+    h.settle();
     return screen_;
   }
   InvoicesScreen& s() { return screen_; }
 
-  // A grid that appears fits its columns over its first frames; a user clicks once it stands still.
-  void settle() { h.frame(3); }
-  bool click(std::string_view label) {
-    const bool done = h.click(label);
-    settle();
-    return done;
-  }
-  bool click_nth(std::string_view label, std::size_t n) {
-    const bool done = h.click_nth(label, n);
-    settle();
-    return done;
-  }
-  bool choose(std::string_view combo, std::string_view entry) {
-    const bool done = h.choose(combo, entry);
-    settle();
-    return done;
-  }
-  bool type(std::string_view id, std::string_view text) {
-    const bool done = h.type(id, text);
-    settle();
-    return done;
-  }
   std::string value_of(std::string_view id) const {
     const ProbeItem* item = h.find_id(id);
     return item ? item->value : "<no " + std::string(id) + ">";
@@ -184,7 +162,7 @@ TEST_F(InvoicesScreenTest, AnEmptyBookShowsTheHeadRowTheCountAndTheEmptyText) {
 TEST_F(InvoicesScreenTest, NewInvoiceProposesTheNumberTodayTheDefaultTermsAndOneDefaultLine) {
   set_business([](BusinessProfile& b) { b.default_payment_terms = "Net 15"; });
   start();
-  ASSERT_TRUE(click("+ New Invoice"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
   EXPECT_TRUE(s().editing);
   EXPECT_TRUE(h.shows("New Tax Invoice"));
   EXPECT_TRUE(h.shows("INV-0001"));
@@ -213,7 +191,7 @@ TEST_F(InvoicesScreenTest, NewInvoiceProposesTheNumberTodayTheDefaultTermsAndOne
 TEST_F(InvoicesScreenTest, ANewInvoiceWhoseNumberCannotBeProposedOpensWithoutNumberOrMessage) {
   start();
   ASSERT_TRUE(h.db().execute("ALTER TABLE invoices RENAME TO invoices_away"));
-  ASSERT_TRUE(click("+ New Invoice"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
   EXPECT_TRUE(h.shows("New Tax Invoice"));
   EXPECT_EQ(s().form.invoice_no, "");
   EXPECT_EQ(s().error, "");
@@ -223,10 +201,10 @@ TEST_F(InvoicesScreenTest, ACustomerOfAnotherStateTurnsTheWholeInvoiceToIgstInTh
   stored_customer("Delhi Traders", "07", "Delhi", "12 Chandni Chowk");
   stored_product("Laptop", 1000);
   start();
-  ASSERT_TRUE(click("+ New Invoice"));
-  ASSERT_TRUE(choose("prod_pick_0", "Laptop"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  ASSERT_TRUE(h.choose("prod_pick_0", "Laptop"));
   EXPECT_TRUE(h.shows("CGST"));
-  ASSERT_TRUE(choose("inv_customer", "Delhi Traders"));
+  ASSERT_TRUE(h.choose("inv_customer", "Delhi Traders"));
 
   EXPECT_EQ(value_of("inv_customer"), "Delhi Traders");
   EXPECT_TRUE(h.shows("Inter-state (IGST)"));
@@ -252,14 +230,14 @@ TEST_F(InvoicesScreenTest, APickedProductFillsTheLineAndTheCustomersSpecialPrice
   for (const Case& c : cases) {
     SCOPED_TRACE(c.with_customer ? "with the customer" : "without a customer");
     s().editing = false;  // back on the list
-    settle();
-    ASSERT_TRUE(click("+ New Invoice"));
+    h.settle();
+    ASSERT_TRUE(h.click("+ New Invoice"));
     if (c.with_customer) {
-      ASSERT_TRUE(choose("inv_customer", "Pune Retail"));
+      ASSERT_TRUE(h.choose("inv_customer", "Pune Retail"));
     }
-    ASSERT_TRUE(type("inv_qty_0", "3"));
-    ASSERT_TRUE(type("inv_disc_0", "5"));
-    ASSERT_TRUE(choose("prod_pick_0", "Router"));
+    ASSERT_TRUE(h.type("inv_qty_0", "3"));
+    ASSERT_TRUE(h.type("inv_disc_0", "5"));
+    ASSERT_TRUE(h.choose("prod_pick_0", "Router"));
     EXPECT_EQ(value_of("prod_pick_0"), "Router");
     EXPECT_EQ(value_of("inv_hsn_0"), "8517");
     EXPECT_EQ(value_of("inv_unit_0"), "Box");
@@ -276,18 +254,18 @@ TEST_F(InvoicesScreenTest, APickedProductFillsTheLineAndTheCustomersSpecialPrice
 TEST_F(InvoicesScreenTest, EditsRecalculateTheTotalsAtOnce) {
   stored_product("Desk", 500, 18);
   start();
-  ASSERT_TRUE(click("+ New Invoice"));
-  ASSERT_TRUE(choose("prod_pick_0", "Desk"));
-  ASSERT_TRUE(type("inv_qty_0", "2"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  ASSERT_TRUE(h.choose("prod_pick_0", "Desk"));
+  ASSERT_TRUE(h.type("inv_qty_0", "2"));
   EXPECT_DOUBLE_EQ(s().form.taxable_total, 1000);
   EXPECT_TRUE(h.shows("₹1000.00"));  // taxable amount
   EXPECT_TRUE(h.shows("₹90.00"));    // CGST and SGST
-  ASSERT_TRUE(choose("item_gst_0", "5%"));
+  ASSERT_TRUE(h.choose("item_gst_0", "5%"));
   EXPECT_TRUE(h.shows("₹25.00"));
   EXPECT_TRUE(h.shows("₹1050.00"));
-  ASSERT_TRUE(type("inv_rate_0", "400"));
+  ASSERT_TRUE(h.type("inv_rate_0", "400"));
   EXPECT_TRUE(h.shows("₹800.00"));
-  ASSERT_TRUE(type("inv_disc_0", "50"));
+  ASSERT_TRUE(h.type("inv_disc_0", "50"));
   EXPECT_TRUE(h.shows("₹400.00"));
   EXPECT_DOUBLE_EQ(s().form.grand_total, 420);
   EXPECT_TRUE(h.shows("420.00"));  // the line's total in the summary column
@@ -296,15 +274,15 @@ TEST_F(InvoicesScreenTest, EditsRecalculateTheTotalsAtOnce) {
 TEST_F(InvoicesScreenTest, AnInvoiceDiscountShowsItsRowAndTheReducedTaxableAmount) {
   stored_product("Chair", 1000, 18);
   start();
-  ASSERT_TRUE(click("+ New Invoice"));
-  ASSERT_TRUE(choose("prod_pick_0", "Chair"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  ASSERT_TRUE(h.choose("prod_pick_0", "Chair"));
   EXPECT_FALSE(h.shows("Discount"));
-  ASSERT_TRUE(type("inv_discount", "10"));
+  ASSERT_TRUE(h.type("inv_discount", "10"));
   EXPECT_EQ(value_of("inv_discount"), "10.0%");
   EXPECT_EQ(row_texts("Discount"), (std::vector<std::string>{"Discount", "−₹100.00"}));
   EXPECT_EQ(row_texts("Taxable amount"), (std::vector<std::string>{"Taxable amount", "₹900.00"}));
   EXPECT_EQ(row_texts("Grand Total"), (std::vector<std::string>{"Grand Total", "₹1062.00"}));
-  ASSERT_TRUE(type("inv_discount", "0"));
+  ASSERT_TRUE(h.type("inv_discount", "0"));
   EXPECT_FALSE(h.shows("Discount"));
   EXPECT_EQ(row_texts("Taxable amount"), (std::vector<std::string>{"Taxable amount", "₹1000.00"}));
 }
@@ -313,20 +291,20 @@ TEST_F(InvoicesScreenTest, TheOnlyLineCannotBeRemovedButAnotherOneGoesAndTheTota
   stored_product("Lamp", 100, 0);
   stored_product("Shade", 50, 0);
   start();
-  ASSERT_TRUE(click("+ New Invoice"));
-  ASSERT_TRUE(click("Delete this line item"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  ASSERT_TRUE(h.click("Delete this line item"));
   EXPECT_TRUE(h.shows("Invoice must have at least one line item."));
   EXPECT_EQ(s().form.items.size(), 1u);
 
-  ASSERT_TRUE(click("+ Add line"));
+  ASSERT_TRUE(h.click("+ Add line"));
   EXPECT_EQ(value_of("inv_unit_1"), "Nos");
   EXPECT_EQ(value_of("inv_qty_1"), "1.00");
   EXPECT_EQ(value_of("inv_rate_1"), "₹0.00");
   EXPECT_EQ(value_of("item_gst_1"), "18%");
-  ASSERT_TRUE(choose("prod_pick_0", "Lamp"));
-  ASSERT_TRUE(choose("prod_pick_1", "Shade"));
+  ASSERT_TRUE(h.choose("prod_pick_0", "Lamp"));
+  ASSERT_TRUE(h.choose("prod_pick_1", "Shade"));
   EXPECT_DOUBLE_EQ(s().form.grand_total, 150);
-  ASSERT_TRUE(click_nth("Delete this line item", 0));
+  ASSERT_TRUE(h.click_nth("Delete this line item", 0));
   ASSERT_EQ(s().form.items.size(), 1u);
   EXPECT_EQ(s().form.items[0].description, "Shade");
   EXPECT_DOUBLE_EQ(s().form.grand_total, 50);
@@ -336,24 +314,24 @@ TEST_F(InvoicesScreenTest, TheOnlyLineCannotBeRemovedButAnotherOneGoesAndTheTota
 
 TEST_F(InvoicesScreenTest, ChoosingATermSetsTheDueDateFromTheInvoiceDateAndTypedDatesMustBeWhole) {
   start();
-  ASSERT_TRUE(click("+ New Invoice"));
-  ASSERT_TRUE(choose("inv_terms", "Net 30"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  ASSERT_TRUE(h.choose("inv_terms", "Net 30"));
   EXPECT_EQ(value_of("inv_terms"), "Net 30");
   EXPECT_EQ(value_of("inv_due"), "2025-05-01");
   // A changed invoice date leaves the due date and the terms.
-  ASSERT_TRUE(type("inv_date", "2025-04-05"));
+  ASSERT_TRUE(h.type("inv_date", "2025-04-05"));
   EXPECT_EQ(value_of("inv_date"), "2025-04-05");
   EXPECT_EQ(value_of("inv_due"), "2025-05-01");
   // A text that is not a whole date changes nothing.
-  ASSERT_TRUE(type("inv_date", "2025-0405"));
+  ASSERT_TRUE(h.type("inv_date", "2025-0405"));
   EXPECT_EQ(value_of("inv_date"), "2025-04-05");
   // A typed due date leaves the terms.
-  ASSERT_TRUE(type("inv_due", "2025-06-30"));
+  ASSERT_TRUE(h.type("inv_due", "2025-06-30"));
   EXPECT_EQ(s().form.due_date, day("2025-06-30"));
   EXPECT_EQ(value_of("inv_terms"), "Net 30");
   // A terms name the profile no longer defines still shows.
   s().form.payment_terms = "Net 120";
-  settle();
+  h.settle();
   EXPECT_EQ(value_of("inv_terms"), "Net 120");
 }
 
@@ -369,14 +347,14 @@ TEST_F(InvoicesScreenTest, TheGodownBoxMarksTheDefaultAndShowsAGoneWarehouseAsUn
   auto annex_id = save_warehouse(h.db(), annex);
   ASSERT_TRUE(annex_id) << annex_id.error();
   start();
-  ASSERT_TRUE(click("+ New Invoice"));
-  ASSERT_TRUE(choose("inv_wh", "Annex"));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  ASSERT_TRUE(h.choose("inv_wh", "Annex"));
   EXPECT_EQ(value_of("inv_wh"), "Annex");
   EXPECT_EQ(s().form.warehouse_id, *annex_id);
-  ASSERT_TRUE(choose("inv_wh", "Main ★"));
+  ASSERT_TRUE(h.choose("inv_wh", "Main ★"));
   EXPECT_EQ(value_of("inv_wh"), "Main ★");
   s().form.warehouse_id = 999;
-  settle();
+  h.settle();
   EXPECT_EQ(value_of("inv_wh"), "— Select —");
 }
 
@@ -421,7 +399,7 @@ TEST_F(InvoicesScreenTest, TheListShowsPaymentStateDueAndTheActionsEachStatusAll
   EXPECT_EQ(row_texts("Called off")[0], "1");
   EXPECT_EQ(row_texts("Called off")[1], "INV-0006");
 
-  ASSERT_TRUE(click_nth("Receive payment", 0));  // the first row that offers it: "Half paid"
+  ASSERT_TRUE(h.click_nth("Receive payment", 0));  // the first row that offers it: "Half paid"
   ASSERT_TRUE(s().receive_payment_request);
   EXPECT_EQ(*s().receive_payment_request, ids[3]);
   EXPECT_FALSE(s().editing);
@@ -431,16 +409,16 @@ TEST_F(InvoicesScreenTest, TheSearchFollowsEveryKeystrokeAndBlanksCountAsNoSearc
   stored_invoice("Acme Traders", 10, DocStatus::Draft);
   stored_invoice("Bharat Steel", 20, DocStatus::Draft);
   start();
-  ASSERT_TRUE(type("inv_search", "acme"));
+  ASSERT_TRUE(h.type("inv_search", "acme"));
   EXPECT_TRUE(h.shows("Search results: 1"));
   EXPECT_TRUE(h.shows("Acme Traders"));
   EXPECT_FALSE(h.shows("Bharat Steel"));
-  ASSERT_TRUE(type("inv_search", "INV-0002"));
+  ASSERT_TRUE(h.type("inv_search", "INV-0002"));
   EXPECT_TRUE(h.shows("Bharat Steel"));
   // The blanks still reach the query, which no invoice matches.
-  ASSERT_TRUE(type("inv_search", "   "));
+  ASSERT_TRUE(h.type("inv_search", "   "));
   EXPECT_TRUE(h.shows("Total invoices: 0"));
-  ASSERT_TRUE(click("Clear"));
+  ASSERT_TRUE(h.click("Clear"));
   EXPECT_EQ(s().search, "");
   EXPECT_TRUE(h.shows("Total invoices: 2"));
 }
@@ -454,7 +432,7 @@ TEST_F(InvoicesScreenTest, EditOpensTheStoredInvoiceAndOneWithoutLinesGetsTheDef
   ASSERT_TRUE(h.db().execute("DELETE FROM invoice_items WHERE invoice_id = ?1", *id));
   ASSERT_TRUE(delete_customer(h.db(), customer));
   start();
-  ASSERT_TRUE(click("Edit invoice"));
+  ASSERT_TRUE(h.click("Edit invoice"));
   EXPECT_TRUE(s().editing);
   EXPECT_TRUE(h.shows("Edit Invoice"));
   EXPECT_TRUE(h.shows("INV-0001"));
@@ -472,7 +450,7 @@ TEST_F(InvoicesScreenTest, DuplicateOpensANewDraftCopyWithANewNumber) {
     SCOPED_TRACE(std::string(to_text(status)));
     const Id source = stored_invoice("Acme Traders", 75, status);
     start();
-    ASSERT_TRUE(click_nth("Dup", 0));
+    ASSERT_TRUE(h.click_nth("Dup", 0));
     EXPECT_TRUE(h.shows("Duplicated as draft."));
     EXPECT_TRUE(h.shows("Edit Invoice"));
     EXPECT_NE(s().form.id, source);
@@ -489,13 +467,13 @@ TEST_F(InvoicesScreenTest, DeleteRemovesADraftAtOnceAndAFailedDeleteKeepsTheList
   start();
   ASSERT_TRUE(h.db().execute("CREATE TEMP TRIGGER no_delete BEFORE DELETE ON invoices "
                              "BEGIN SELECT RAISE(ABORT, 'invoices are locked'); END"));
-  ASSERT_TRUE(click_nth("Delete this invoice", 0));  // the newest first: "Drop me"
+  ASSERT_TRUE(h.click_nth("Delete this invoice", 0));  // the newest first: "Drop me"
   EXPECT_TRUE(h.shows_containing("invoices are locked"));
   EXPECT_EQ(stored_invoices().size(), 2u);
   EXPECT_TRUE(h.shows("Drop me"));
 
   ASSERT_TRUE(h.db().execute("DROP TRIGGER no_delete"));
-  ASSERT_TRUE(click_nth("Delete this invoice", 0));
+  ASSERT_TRUE(h.click_nth("Delete this invoice", 0));
   EXPECT_TRUE(h.shows("Invoice deleted."));
   EXPECT_EQ(s().error, "");  // cleared by the reload after the delete
   EXPECT_FALSE(h.shows("Drop me"));
@@ -508,11 +486,11 @@ TEST_F(InvoicesScreenTest, AFailedListReadKeepsTheRowsAndShowsTheDatabaseMessage
   stored_invoice("Acme Traders", 10, DocStatus::Draft);
   start();
   ASSERT_TRUE(h.db().execute("ALTER TABLE invoices RENAME TO invoices_away"));
-  ASSERT_TRUE(type("inv_search", "x"));
+  ASSERT_TRUE(h.type("inv_search", "x"));
   EXPECT_TRUE(h.shows_containing("no such table"));
   EXPECT_TRUE(h.shows("Acme Traders"));
   ASSERT_TRUE(h.db().execute("ALTER TABLE invoices_away RENAME TO invoices"));
-  ASSERT_TRUE(click("Clear"));
+  ASSERT_TRUE(h.click("Clear"));
   EXPECT_EQ(s().error, "");
 }
 
@@ -528,7 +506,7 @@ TEST_F(InvoicesScreenTest, AFinalizedInvoiceOpensReadOnlyWithItsPaymentNote) {
   const Id id = stored_invoice("Acme Traders", 100, DocStatus::Finalized, 40);
   start();
   open_invoice(s(), h.db(), id);
-  settle();
+  h.settle();
   EXPECT_TRUE(h.shows("Edit Invoice"));
   EXPECT_TRUE(h.shows("Paid ₹40.00 · Due ₹60.00"));
   EXPECT_TRUE(h.shows("(from Payments → allocate to this invoice)"));
@@ -578,7 +556,7 @@ TEST_F(InvoicesScreenTest, ALongListIsReadAPageAtATimeAndItsRowsActAsBefore) {
   }
   ASSERT_NE(list, nullptr);
   ImGui::SetScrollY(list, 1e9f);
-  settle();
+  h.settle();
   EXPECT_TRUE(h.shows("INV-0001"));
   EXPECT_TRUE(h.shows("700"));  // its S.No.
   const ProbeItem* top = h.find("INV-0700");  // the clipper measures its row height on it
@@ -586,9 +564,9 @@ TEST_F(InvoicesScreenTest, ALongListIsReadAPageAtATimeAndItsRowsActAsBefore) {
 
   // Duplicating the oldest invoice from the end of the list: the copy is the newest.
   const std::size_t last = count_of("Dup") - 1;
-  ASSERT_TRUE(click_nth("Dup", last));
+  ASSERT_TRUE(h.click_nth("Dup", last));
   EXPECT_EQ(s().form.customer_name, "Other 1");
-  ASSERT_TRUE(click("Back to list"));
+  ASSERT_TRUE(h.click("Back to list"));
   EXPECT_TRUE(h.shows("Total invoices: 701"));
   auto newest = s().list.row(h.db(), 0);
   ASSERT_TRUE(newest) << newest.error();
@@ -599,7 +577,7 @@ TEST_F(InvoicesScreenTest, ALongListIsReadAPageAtATimeAndItsRowsActAsBefore) {
            {"Seven", "Search results: 100"},   // the index
            {"Seven 7_", "Search results: 3"},  // 70, 77 and 700
            {"zzz", "Search results: 0"}}) {
-    ASSERT_TRUE(type("inv_search", search));
+    ASSERT_TRUE(h.type("inv_search", search));
     EXPECT_TRUE(h.shows(label)) << search;
   }
 }

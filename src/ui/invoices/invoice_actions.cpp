@@ -6,26 +6,13 @@
 #include "db/invoices.h"
 #include "models/line_filters.h"
 #include "platform/text.h"
+#include "ui/documents/action_bar.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
 namespace {
 
-constexpr Color32 kSaveDraftDarkFill = rgb(27, 39, 61);
-constexpr Color32 kFinalizeFill = rgb(30, 120, 70);
-constexpr Color32 kCancelFill = rgb(140, 40, 40);
-
-enum class BarAction { None, SaveDraft, Finalize, Reopen, BackToList, Duplicate, Cancel };
-
-// A filled button of the bar: white text in the light theme, the theme's own text in the dark.
-ButtonOptions filled(Ui& ui, Color32 fill, bool strong, ImVec2 min_size) {
-  ButtonOptions o;
-  o.strong = strong;
-  o.fill = fill;
-  if (!ui.dark) o.text_color = kWhite;
-  o.min_size = min_size;
-  return o;
-}
+enum BarAction { kSaveDraft = 1, kFinalize, kReopen, kBackToList, kDuplicate, kCancel };
 
 void duplicate_form(InvoicesScreen& s, Db& db) {
   auto copy = duplicate_invoice(db, s.form.id);
@@ -70,11 +57,7 @@ bool save_invoice_form(InvoicesScreen& s, Db& db) {
 }
 
 bool save_invoice_form_as(InvoicesScreen& s, Db& db, DocStatus status) {
-  const DocStatus before = s.form.status;
-  s.form.status = status;
-  if (save_invoice_form(s, db)) return true;
-  s.form.status = before;
-  return false;
+  return save_with_status(s.form.status, status, [&] { return save_invoice_form(s, db); });
 }
 
 void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only) {
@@ -82,37 +65,25 @@ void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only) {
   // after every button is drawn.
   const bool stored = s.form.id != 0;
   const bool finalized = s.form.status == DocStatus::Finalized;
-  BarAction action = BarAction::None;
-
-  if (!read_only) {
-    ButtonOptions save = filled(ui, kAccent, true, {110, 32});
-    if (ui.dark) {
-      save.fill = kSaveDraftDarkFill;
-      save.text_color.reset();
-    }
-    if (button(ui, "Save Draft", save)) action = BarAction::SaveDraft;
-    if (button(ui, "Finalize Invoice", filled(ui, kFinalizeFill, true, {150, 32}))) action = BarAction::Finalize;
-  } else if (finalized) {
-    if (button(ui, "Reopen as Draft")) action = BarAction::Reopen;
-  }
-  if (button(ui, "Back to list")) action = BarAction::BackToList;
-  if (stored) {
-    ButtonOptions dup;
-    dup.tooltip = "Create a new draft copy";
-    if (button(ui, "Duplicate", dup)) action = BarAction::Duplicate;
-  }
-  if (!read_only && stored) {
-    if (button(ui, "Cancel invoice", filled(ui, kCancelFill, false, {0, 0}))) action = BarAction::Cancel;
-  }
-
+  const int action = action_bar(
+      ui, {
+              {.caption = "Save Draft", .action = kSaveDraft, .shown = !read_only, .look = BarLook::Save,
+               .min_size = {110, 32}},
+              {.caption = "Finalize Invoice", .action = kFinalize, .shown = !read_only, .look = BarLook::Confirm,
+               .min_size = {150, 32}},
+              {.caption = "Reopen as Draft", .action = kReopen, .shown = read_only && finalized},
+              {.caption = "Back to list", .action = kBackToList},
+              {.caption = "Duplicate", .action = kDuplicate, .shown = stored, .tooltip = "Create a new draft copy"},
+              {.caption = "Cancel invoice", .action = kCancel, .shown = !read_only && stored, .look = BarLook::Danger},
+          });
   switch (action) {
-    case BarAction::None: break;
-    case BarAction::SaveDraft:
-    case BarAction::Reopen: (void)save_invoice_form_as(s, db, DocStatus::Draft); break;
-    case BarAction::Finalize: (void)save_invoice_form_as(s, db, DocStatus::Finalized); break;
-    case BarAction::Cancel: (void)save_invoice_form_as(s, db, DocStatus::Cancelled); break;
-    case BarAction::BackToList: back_to_list(s, db); break;
-    case BarAction::Duplicate: duplicate_form(s, db); break;
+    case kSaveDraft:
+    case kReopen: (void)save_invoice_form_as(s, db, DocStatus::Draft); break;
+    case kFinalize: (void)save_invoice_form_as(s, db, DocStatus::Finalized); break;
+    case kCancel: (void)save_invoice_form_as(s, db, DocStatus::Cancelled); break;
+    case kBackToList: back_to_list(s, db); break;
+    case kDuplicate: duplicate_form(s, db); break;
+    default: break;
   }
 }
 

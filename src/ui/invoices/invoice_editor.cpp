@@ -6,13 +6,11 @@
 #include <chrono>
 
 #include "platform/dates.h"
+#include "ui/documents/sections.h"
 #include "ui/invoices/invoice_actions.h"
-#include "ui/invoices/invoice_attachments.h"
-#include "ui/invoices/invoice_barcode.h"
-#include "ui/kit/grid.h"
-#include "ui/invoices/invoice_lines.h"
-#include "ui/invoices/invoice_pdf.h"
+#include "ui/invoices/invoice_kind.h"
 #include "ui/invoices/invoice_transport.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -20,7 +18,7 @@ namespace {
 
 
 // The editor body, top to bottom.
-constexpr InvoiceEditorSection kInvoiceEditorSections[] = {
+constexpr EditorSection<InvoiceEditorFrame> kInvoiceEditorSections[] = {
     {0, false, invoice_details_section},
     {0, false, invoice_bill_to_section},
     {10, false, invoice_line_items_heading},
@@ -43,15 +41,6 @@ std::string godown_text(const Warehouse& w) { return w.is_default ? w.name + " �
 const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
   auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
   return it == warehouses.end() ? nullptr : &*it;
-}
-
-// The customer box shows the chosen customer as the list has it now; one that has gone from
-// the list shows the name stored on the invoice. Deleting a customer clears the invoice's
-// customer id but keeps its name, so an invoice with a name and no id still names it here.
-std::string customer_box_text(const std::vector<Party>& customers, Id picked, const Invoice& inv) {
-  if (picked == 0) return inv.customer_name.empty() ? "— Select customer —" : inv.customer_name;
-  auto it = std::find_if(customers.begin(), customers.end(), [&](const Party& p) { return p.id == picked; });
-  return it != customers.end() ? it->name : inv.customer_name;
 }
 
 // A caption cell of the header grid.
@@ -116,16 +105,11 @@ void header_row_customer(Ui& ui, Invoice& inv, const std::vector<Party>& custome
   if (read_only) {
     ImGui::AlignTextToFramePadding();
     text(ui, inv.customer_name);
-  } else if (begin_combo(ui, "inv_customer", customer_box_text(customers, picked_customer_id, inv), 280)) {
-    Party chosen;
-    chosen.id = -1;  // stays -1 unless a row is clicked
-    party_picker(ui, customers, picked_customer_id, chosen);
-    end_combo(ui);
+  } else if (auto chosen = party_box(ui, "inv_customer", customers, picked_customer_id, inv.customer_name,
+                                      "— Select customer —", 280)) {
     // Applied before the tax type below is drawn, so this frame already shows its effect.
-    if (chosen.id != -1) {
-      picked_customer_id = chosen.id;
-      inv.set_party(chosen, business.state_code);
-    }
+    picked_customer_id = chosen->id;
+    inv.set_party(*chosen, business.state_code);
   }
   caption(ui, "Tax type");
   next_cell();
@@ -143,17 +127,11 @@ void header_row_supply(Ui& ui, const Invoice& inv) {
   caption(ui, inv.customer_gstin.empty() ? "Unregistered" : inv.customer_gstin);
 }
 
-void draw_section(InvoiceEditorFrame& f, const InvoiceEditorSection& section) {
-  if (section.editable_only && f.read_only) return;
-  if (section.space_before > 0) space(f.ui, section.space_before);
-  section.draw(f);
-}
-
 }  // namespace
 
 void invoice_editor(InvoicesScreen& s, Ui& ui, Db& db, bool read_only) {
-  InvoiceEditorFrame f{s, ui, db, read_only, {}};
-  for (const InvoiceEditorSection& section : kInvoiceEditorSections) draw_section(f, section);
+  InvoiceEditorFrame f{s, ui, db, read_only};
+  draw_sections<InvoiceEditorFrame>(f, ui, read_only, kInvoiceEditorSections);
 }
 
 void invoice_editor_page_header(InvoicesScreen& s, Ui& ui) {
@@ -177,6 +155,33 @@ void invoice_bill_to_section(InvoiceEditorFrame& f) {
 }
 
 void invoice_line_items_heading(InvoiceEditorFrame& f) { section_heading(f.ui, "Line Items"); }
+
+void invoice_line_items_section(InvoiceEditorFrame& f) {
+  DocumentDesk<Invoice> desk = invoice_desk(f.s);
+  document_lines(kInvoiceKind, desk, f.ui, f.db, f.read_only);
+}
+
+void invoice_add_line_section(InvoiceEditorFrame& f) { add_line_button(f.ui, kInvoiceKind.add_line, f.s.form.items); }
+
+void invoice_barcode_section(InvoiceEditorFrame& f) {
+  DocumentDesk<Invoice> desk = invoice_desk(f.s);
+  document_barcode(kInvoiceKind, desk, f.ui, f.db);
+}
+
+void invoice_totals_section(InvoiceEditorFrame& f) {
+  DocumentDesk<Invoice> desk = invoice_desk(f.s);
+  document_totals(kInvoiceKind, desk, f.ui, f.read_only);
+}
+
+void invoice_pdf_card_section(InvoiceEditorFrame& f) {
+  DocumentDesk<Invoice> desk = invoice_desk(f.s);
+  document_pdf_card(kInvoiceKind, desk, f.ui, f.db);
+}
+
+void invoice_attachments_section(InvoiceEditorFrame& f) {
+  DocumentDesk<Invoice> desk = invoice_desk(f.s);
+  document_attachments(kInvoiceKind, desk, f.ui, f.db);
+}
 
 void invoice_notes_section(InvoiceEditorFrame& f) {
   text(f.ui, "Notes");

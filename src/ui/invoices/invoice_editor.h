@@ -2,7 +2,8 @@
 // The body of the invoice editor. It edits the screen's form in place (every change is in
 // memory at once; only the editor's buttons write to the database) and is drawn as a list of
 // sections, top to bottom, each a function of one InvoiceEditorFrame. A new part of the editor
-// is a new section function and one more row in the section table of invoice_editor.cpp.
+// is a new section function and one more row in the section table of invoice_editor.cpp; the
+// pieces shared with the other document kinds come from ui/documents through kInvoiceKind.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,17 +18,9 @@
 #include "models/payment_terms.h"
 #include "platform/clock.h"
 #include "ui/invoices/invoices_screen.h"
-#include "ui/kit/pickers.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
-
-// What the line grid asks for while it is drawn; applied right after it, in field order.
-struct InvoiceLineRequests {
-  PendingPick pending_pick;               // (line index, product id) from a product box
-  std::optional<std::size_t> remove_line; // a line's delete button
-  bool lines_changed = false;             // a quantity, rate, discount or GST rate changed
-};
 
 // One frame of the editor: made empty by invoice_editor, handed to every section, dropped at
 // the end of the frame.
@@ -36,14 +29,6 @@ struct InvoiceEditorFrame {
   Ui& ui;
   Db& db;
   bool read_only;  // the form's status is not Draft
-  InvoiceLineRequests lines;
-};
-
-// One section of the editor body.
-struct InvoiceEditorSection {
-  float space_before;  // added vertical space above it
-  bool editable_only;  // left out (with its space) while the invoice is read-only
-  void (*draw)(InvoiceEditorFrame& f);
 };
 
 // Draws the editor body for one frame and applies the changes made in it.
@@ -59,6 +44,15 @@ void invoice_details_section(InvoiceEditorFrame& f);
 void invoice_bill_to_section(InvoiceEditorFrame& f);
 // The "Line Items" heading.
 void invoice_line_items_heading(InvoiceEditorFrame& f);
+// The line grid with its requests carried out (the customer's special price on a pick), then
+// "+ Add line" while editable, the barcode row and the totals.
+void invoice_line_items_section(InvoiceEditorFrame& f);
+void invoice_add_line_section(InvoiceEditorFrame& f);
+void invoice_barcode_section(InvoiceEditorFrame& f);
+void invoice_totals_section(InvoiceEditorFrame& f);
+// The outlined "Print / Export" card with the share panel, and the attachments.
+void invoice_pdf_card_section(InvoiceEditorFrame& f);
+void invoice_attachments_section(InvoiceEditorFrame& f);
 // "Notes" and the notes field (a label when read-only).
 void invoice_notes_section(InvoiceEditorFrame& f);
 // A rule and the seller's name, GSTIN and state.

@@ -17,6 +17,7 @@
 #include "platform/dates.h"
 #include "platform/text.h"
 #include "ui/invoices/invoice_editor.h"
+#include "ui/invoices/invoice_kind.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
@@ -206,8 +207,7 @@ void reload_invoice_attachments(InvoicesScreen& s, Db& db) {
     s.attachments.clear();
     return;
   }
-  auto rows = list_attachments(db, "invoice", s.form.id);
-  s.attachments = rows ? std::move(*rows) : std::vector<Attachment>{};
+  s.attachments = read_attachments(db, kInvoiceKind.attachments, s.form.id);
 }
 
 void open_invoice(InvoicesScreen& s, Db& db, Id id) {

@@ -2,7 +2,7 @@
 // The Sales invoices screen: the list of tax invoices with search and row actions, and the
 // editor of one invoice. The whole state is one InvoicesScreen that the application keeps for
 // its life, so a half-edited invoice survives a visit to another screen. The editor's body is
-// in invoice_editor.h, its line grid and totals in invoice_lines.h.
+// in invoice_editor.h; the pieces it shares with the other document kinds in ui/documents.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,0 +1,58 @@
+#pragma once
+// Barcode entry in a document editor: a scanner types the code into the field and presses
+// Enter, and the product lands on the document: on its own line the first time, one more of it
+// on every further scan. The field keeps the keyboard after Enter, so the next scan lands in it.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "db/sqlite.h"
+#include "models/line_item.h"
+#include "models/line_price.h"
+#include "models/product.h"
+#include "platform/result.h"
+#include "platform/text.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+struct BarcodeLook {
+  const char* area_id;   // the horizontal scroll area, e.g. "invoice_barcode"
+  const char* field_id;  // e.g. "invoice_barcode_code"
+};
+
+// The section: "Scan barcode", the field, "Add" and a note in one row, then 6 points. True on
+// the frame a code was submitted (Enter in the field, or "Add").
+[[nodiscard]] bool barcode_section(Ui& ui, const BarcodeLook& look, std::string& code);
+
+// The product with the trimmed code, or the text for the error line ("No product with barcode
+// “{code}”." or the store's failure). The code is emptied whatever the outcome; a blank code
+// gives none and no error.
+[[nodiscard]] Result<std::optional<Product>> take_barcode(Db& db, std::string& code);
+
+// Adds a scanned product to any document kind: one more on the first line that already holds
+// it, else a quantity of 1 on the first blank line, or on a new line when there is none, at the
+// party's price when one is given. Returns the success text ("+1 × {name}" or "Added: {name}").
+template <class Doc>
+std::string add_scanned_product(Doc& doc, const Product& product, std::optional<double> party_price) {
+  auto held = std::find_if(doc.items.begin(), doc.items.end(),
+                           [&](const LineItem& l) { return l.product_id && *l.product_id == product.id; });
+  if (held != doc.items.end()) {
+    held->quantity += 1;
+    if constexpr (requires { doc.recalculate(); }) doc.recalculate();
+    return "+1 × " + product.name;
+  }
+  auto blank = std::find_if(doc.items.begin(), doc.items.end(),
+                            [](const LineItem& l) { return !l.product_id && is_blank(l.description); });
+  std::size_t target = static_cast<std::size_t>(blank - doc.items.begin());
+  if (blank == doc.items.end()) {
+    doc.items.emplace_back();
+    target = doc.items.size() - 1;
+  }
+  apply_product_pick(doc, target, product, party_price);
+  doc.items[target].quantity = 1;
+  if constexpr (requires { doc.recalculate(); }) doc.recalculate();
+  return "Added: " + product.name;
+}
+
+}  // namespace qv

@@ -1,0 +1,175 @@
+#pragma once
+// A document kind for the shared editor pieces: one plain description per kind (its widget ids
+// and texts, the party member and how the party's price is looked up, the PDF calls), and a
+// desk of references into the screen's state that the pieces work on. No piece knows a
+// screen's state type; a new kind is one description and its own differences.
+//
+//   inline const DocumentKind<PurchaseBill> kBillKind{
+//       .lines = {.area_id = "purchase_line_items", .grid_id = "pur_items", ...},
+//       .party_id = &PurchaseBill::supplier_id,
+//       .party_price = supplier_price,
+//       .write_pdf = save_purchase_bill_pdf,
+//       ...};
+#include <string>
+#include <vector>
+
+#include "db/business_store.h"
+#include "db/sqlite.h"
+#include "models/attachment.h"
+#include "models/business.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/product.h"
+#include "platform/result.h"
+#include "platform/text.h"
+#include "ui/documents/attachments.h"
+#include "ui/documents/barcode.h"
+#include "ui/documents/line_grid.h"
+#include "ui/documents/party_box.h"
+#include "ui/documents/pdf_card.h"
+#include "ui/documents/totals.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+template <class Form>
+struct DocumentKind {
+  LineGridLook lines;
+  const char* add_line = "+ Add line";
+  const char* only_line_error = nullptr;  // the error when the only line's delete is clicked
+  TotalsLook totals{};
+  BarcodeLook barcode{};
+  PdfCardLook pdf{};
+  AttachmentLook attachments{};
+  std::string Form::*number = nullptr;      // the document number ("DRAFT" on a PDF while blank)
+  OptionalId Form::*party_id = nullptr;     // the customer or supplier
+  std::string Form::*party_name = nullptr;  // its stored name
+  // The party's stored price of a product (special price, purchase cost); null: the catalogue
+  // price always.
+  std::optional<double> (*party_price)(Db&, int64_t party_id, int64_t product_id) = nullptr;
+  Result<std::string> (*write_pdf)(const BusinessProfile&, const Form&) = nullptr;
+  Result<std::string> (*print_pdf)(const BusinessProfile&, const Form&) = nullptr;
+  bool share_by_email = true;
+};
+
+// What the pieces of one editor work on: references into the screen's own state.
+template <class Form>
+struct DocumentDesk {
+  Form& form;
+  StatusLines& status;
+  const std::vector<Product>& products;
+  const std::vector<Party>& parties;  // the customers or the suppliers
+  BusinessProfile& business;
+  std::string& barcode_text;
+  std::string& last_pdf_path;
+  std::vector<Attachment>& attachments;
+};
+
+// The kind's price lookup for the form's party as it is now.
+template <class Form>
+[[nodiscard]] PartyPriceLookup party_price_lookup(const DocumentKind<Form>& kind, const Form& form, Db& db) {
+  if (!kind.party_price || !kind.party_id || !(form.*kind.party_id)) return {};
+  const int64_t party = *(form.*kind.party_id);
+  return [&db, party, lookup = kind.party_price](Id product) { return lookup(db, party, product); };
+}
+
+template <class Form>
+[[nodiscard]] bool form_inter_state(const Form& form) {
+  if constexpr (requires { form.inter_state; }) return form.inter_state;
+  else return false;
+}
+
+// The line grid, then its requests carried out.
+template <class Form>
+void document_lines(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool read_only) {
+  LineRequests requests;
+  line_grid(ui, kind.lines, read_only, form_inter_state(d.form), d.form.items, d.products, requests);
+  apply_line_requests(d.form, d.products, requests, party_price_lookup(kind, d.form, db), d.status,
+                      kind.only_line_error);
+}
+
+// The totals block: stored totals for the kinds that keep them (recalculated first when the
+// discount changed), totals worked out from the lines for the others.
+template <class Form>
+void document_totals(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, bool read_only) {
+  double* discount = nullptr;
+  if constexpr (requires { d.form.discount_percent; }) {
+    if (kind.totals.discount_id) discount = &d.form.discount_percent;
+  }
+  totals_block(ui, kind.totals, read_only, discount, [&](bool discount_changed) {
+    if constexpr (requires { d.form.grand_total = 0.0; }) {
+      if (discount_changed) d.form.recalculate();
+      return stored_totals(d.form);
+    } else {
+      double pct = 0;
+      if constexpr (requires { d.form.discount_percent; }) pct = d.form.discount_percent;
+      return estimate_totals(d.form.items, pct, form_inter_state(d.form));
+    }
+  });
+}
+
+// The barcode row; a submitted code's product goes onto the form at the party's price.
+template <class Form>
+void document_barcode(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db) {
+  if (!barcode_section(ui, kind.barcode, d.barcode_text)) return;
+  auto found = take_barcode(db, d.barcode_text);
+  if (!found) {
+    d.status.error = found.error();
+    return;
+  }
+  if (!*found) return;
+  const PartyPriceLookup price = party_price_lookup(kind, d.form, db);
+  d.status.set_flash(add_scanned_product(d.form, **found, price ? price((*found)->id) : std::nullopt));
+  d.status.error.clear();
+}
+
+// A PDF can be made once the form has a party and a described line.
+template <class Form>
+[[nodiscard]] bool document_pdf_ready(const DocumentKind<Form>& kind, const Form& form) {
+  return (!kind.party_name || !is_blank(form.*kind.party_name)) && has_described_line(form.items);
+}
+
+// Re-reads the business profile (a failed read keeps the last one) and writes the form as it
+// stands: opened with the viewer (`open`), or printed. The builder gets a copy, so "DRAFT"
+// never becomes the number a later save would store.
+template <class Form>
+void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool open) {
+  if (auto business = get_business(db)) d.business = std::move(*business);
+  if constexpr (requires { d.form.recalculate(); }) d.form.recalculate();
+  Form printed = d.form;
+  if (kind.number && is_blank(printed.*kind.number)) printed.*kind.number = kDraftPdfNumber;
+  if (open || !kind.print_pdf) {
+    report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path);
+    return;
+  }
+  auto printed_text = kind.print_pdf(d.business, printed);
+  if (!printed_text) {
+    d.status.error = printed_text.error();
+    return;
+  }
+  d.status.set_flash(*printed_text);
+  d.status.error.clear();
+}
+
+// The outlined "Print / Export" card with the share panel of the last exported PDF, for the
+// party's phone (and e-mail, where the kind shares by e-mail).
+template <class Form>
+void document_pdf_card(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db) {
+  pdf_card_box(ui, [&](float inside) {
+    const PdfAction action = pdf_card_row(ui, kind.pdf, document_pdf_ready(kind, d.form), inside);
+    if (action != PdfAction::None) export_document_pdf(kind, d, ui, db, action == PdfAction::Export);
+    const Party* party = kind.party_id ? find_party(d.parties, d.form.*kind.party_id) : nullptr;
+    const std::string phone = party ? party->phone : std::string();
+    const std::string email = party ? party->email : std::string();
+    pdf_share_row(ui, d.last_pdf_path, phone, kind.share_by_email ? &email : nullptr, d.status);
+  });
+}
+
+// The attachments of the stored form.
+template <class Form>
+void document_attachments(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db) {
+  attachments_section(ui, db, kind.attachments, d.form.id, d.attachments, d.status);
+}
+
+}  // namespace qv

@@ -1,0 +1,92 @@
+#pragma once
+// The line grid every document editor shares: one row per line with the product pick, HSN/SAC,
+// quantity, unit, rate, discount and GST rate, and for the kinds that keep line amounts their
+// taxable and tax columns and a side grid of line totals with the delete buttons. A kind says
+// which columns it shows and what its widgets are called in a LineGridLook; the grid only
+// records what the user asked for (LineRequests), and apply_line_requests carries it out after
+// the grid with the kind's price lookup handed in.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "models/ids.h"
+#include "models/line_item.h"
+#include "models/line_price.h"
+#include "models/product.h"
+#include "ui/kit/pickers.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+// The optional columns of a line grid.
+enum LineColumns : unsigned {
+  kLineNumberColumn = 1u << 0,  // "#": the line's position from 1
+  kLineUnitColumn = 1u << 1,    // the unit text
+  kLineAmountColumns = 1u << 2, // taxable amount and the taxes of the kind (CGST + SGST or IGST)
+};
+
+struct LineGridLook {
+  const char* area_id;        // the horizontal scroll area, e.g. "invoice_line_items"
+  const char* grid_id;        // e.g. "inv_items"
+  const char* product_prefix; // product combo ids: prefix + line index, e.g. "prod_pick_"
+  const char* gst_prefix;     // GST rate combo ids, e.g. "item_gst_"
+  const char* field_prefix;   // the other fields: prefix + "hsn_" / "qty_" / "unit_" / "rate_" / "disc_" + index
+  unsigned columns = 0;       // LineColumns
+  const char* hsn_head = "HSN/SAC";
+  const char* delete_tooltip = "Delete this line item";
+  // The side grid of line totals and delete buttons (e.g. "inv_item_summary"); null: the
+  // delete button is the grid's own last column and no line total is shown.
+  const char* summary_id = nullptr;
+};
+
+// What the grid asks for while it is drawn; applied right after it.
+struct LineRequests {
+  PendingPick pending_pick;               // (line index, product id) from a product box
+  std::optional<std::size_t> remove_line; // a line's delete button
+  bool lines_changed = false;             // a quantity, rate, discount or GST rate changed
+};
+
+// The grid (and its side grid) for one frame. Read-only shows labels; amounts are the stored
+// ones, so a line changed in this frame shows its new amounts from the next frame on.
+void line_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_state, std::vector<LineItem>& lines,
+               const std::vector<Product>& products, LineRequests& requests);
+
+// The stored price of a product for the document's party (special price, purchase cost);
+// none when there is none.
+using PartyPriceLookup = std::function<std::optional<double>(Id product_id)>;
+
+// The product in the list with this id; null when it has gone from the list since it was drawn.
+[[nodiscard]] const Product* find_product(const std::vector<Product>& products, Id id);
+
+// Carries out one frame's requests on any document kind: the product pick at the party's price
+// (a product gone from the list changes nothing), the removal of a line (never the only one:
+// `only_line_error`, when given, goes to the error line), then the recalculation of the kinds
+// that keep line amounts.
+template <class Doc>
+void apply_line_requests(Doc& doc, const std::vector<Product>& products, const LineRequests& requests,
+                         const PartyPriceLookup& price, StatusLines& status, const char* only_line_error) {
+  if (requests.pending_pick) {
+    if (const Product* p = find_product(products, requests.pending_pick->second))
+      apply_product_pick(doc, requests.pending_pick->first, *p, price ? price(p->id) : std::nullopt);
+  }
+  bool changed = requests.lines_changed;
+  if (requests.remove_line) {
+    if (doc.items.size() <= 1) {
+      if (only_line_error) status.error = only_line_error;
+    } else if (*requests.remove_line < doc.items.size()) {
+      doc.items.erase(doc.items.begin() + static_cast<std::ptrdiff_t>(*requests.remove_line));
+      changed = true;
+    }
+  }
+  if constexpr (requires { doc.recalculate(); }) {
+    if (changed) doc.recalculate();
+  }
+}
+
+// "+ Add line" (or the kind's caption): appends the default line, whose amounts are all 0.
+void add_line_button(Ui& ui, const char* caption, std::vector<LineItem>& lines);
+
+}  // namespace qv

@@ -1,0 +1,89 @@
+#include "ui/documents/pdf_card.h"
+
+#include <algorithm>
+
+#include "ui/kit/kit.h"
+#include "ui/kit/share_panel.h"
+
+namespace qv {
+namespace {
+
+constexpr Color32 kExportFill = rgb(45, 85, 150);
+constexpr Color32 kPrintFill = rgb(35, 100, 75);
+constexpr Color32 kNotReadyDark = rgb(180, 120, 40);
+constexpr Color32 kNotReadyLight = rgb(142, 82, 8);
+
+ButtonOptions pdf_button(Ui& ui, Color32 fill, ImVec2 min_size, const char* tooltip, bool enabled) {
+  ButtonOptions o;
+  o.strong = true;
+  o.fill = fill;
+  if (!ui.dark) o.text_color = kWhite;
+  o.min_size = min_size;
+  if (tooltip) o.tooltip = tooltip;
+  o.enabled = enabled;
+  return o;
+}
+
+}  // namespace
+
+PdfAction pdf_card_row(Ui& ui, const PdfCardLook& look, bool ready, float width) {
+  PdfAction action = PdfAction::None;
+  RowOptions row;
+  row.width = width;
+  begin_row(ui, row);
+  begin_box(ui, BoxStyle{});
+  label(ui, ink_text(ui, look.title).sized(15.0f).make_strong());
+  weak_text(ui, look.note);
+  end_box(ui);
+  RowOptions right;
+  right.flow = Flow::RightToLeft;
+  begin_row(ui, right);
+  if (button(ui, look.export_caption, pdf_button(ui, kExportFill, {120, 34}, look.export_tooltip, ready)))
+    action = PdfAction::Export;
+  if (look.print_caption &&
+      button(ui, look.print_caption, pdf_button(ui, kPrintFill, {130, 34}, look.print_tooltip, ready)))
+    action = PdfAction::Print;
+  if (!ready) colored_text(ui, look.not_ready, ui.dark ? kNotReadyDark : kNotReadyLight);
+  end_row(ui);
+  end_row(ui);
+  return action;
+}
+
+void begin_pdf_card_box(Ui& ui, float& inside_width) {
+  BoxStyle card;
+  card.stroke = palette(ui.dark).separator;
+  card.stroke_width = 1.0f;
+  card.rounding = 8.0f;
+  card.margin_left = card.margin_right = 14.0f;
+  card.margin_top = card.margin_bottom = 12.0f;
+  // The buttons stand at the right edge inside the card, not under its outline.
+  inside_width = std::max(0.0f, row_space_left(ui) - card.margin_left - card.margin_right);
+  begin_box(ui, card);
+}
+
+void end_pdf_card_box(Ui& ui) { end_box(ui); }
+
+void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path) {
+  if (!path) {
+    status.error = path.error();
+    return;
+  }
+  if (auto opened = ui.open_target(*path); !opened) {
+    // The file is written: say where, so it can be opened by hand.
+    status.error = "PDF saved but could not open: " + opened.error() + "\nSaved at: " + *path;
+    return;
+  }
+  last_pdf_path = *path;
+  status.set_flash("PDF exported and opened:\n" + *path);
+  status.error.clear();
+}
+
+void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& phone, const std::string* email,
+                   StatusLines& status) {
+  const bool wrote = email ? show_pdf_share_panel(ui, last_pdf_path, phone, *email, status.flash)
+                           : show_pdf_share_panel(ui, last_pdf_path, phone, status.flash);
+  // The panel writes its outcome into the success line; a new text gets the usual 4 seconds.
+  if (wrote && !status.flash.empty()) status.flash_until = mono_now() + kFlashDuration;
+}
+
+}  // namespace qv

@@ -1,0 +1,58 @@
+#pragma once
+// The "Print / Export" card of a document editor: the document as it stands on screen (saved or
+// not) written as an A4 PDF and opened, or printed where the kind can be, then the share panel
+// for the last exported file. Each kind names its texts in a PdfCardLook.
+#include <string>
+
+#include "platform/result.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+// The number printed on the PDF of a document whose number is blank: a number is only ever
+// given by the first save.
+inline constexpr const char* kDraftPdfNumber = "DRAFT";
+
+struct PdfCardLook {
+  const char* title = "Print / Export";
+  const char* note;                     // the line under the title
+  const char* export_caption = "  Export PDF  ";
+  const char* export_tooltip = "Save PDF under Documents/Quorvanest and open it";
+  const char* print_caption = nullptr;  // none: the kind is not printed from here
+  const char* print_tooltip = nullptr;
+  const char* not_ready = "Select a customer and add line items first";
+};
+
+enum class PdfAction { None, Export, Print };
+
+// The card's content in a row `width` wide: title and note on the left, the buttons (enabled
+// while `ready`, with the not-ready hint otherwise) on the right. What was clicked.
+[[nodiscard]] PdfAction pdf_card_row(Ui& ui, const PdfCardLook& look, bool ready, float width);
+
+// The outlined card around `content`, which gets the room inside it.
+template <class Content>
+void pdf_card_box(Ui& ui, Content&& content);
+
+// What the caller shows once a PDF was written and handed to the viewer: the file kept for the
+// share panel and "PDF exported and opened:\n{path}"; a write failure on the error line; a
+// viewer that cannot open it says where the file was saved.
+void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path);
+
+// The share panel of the last exported PDF in one row; `email` null for a kind shared without
+// e-mail. A click's outcome shows on the success line for the usual 4 seconds.
+void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& phone, const std::string* email,
+                   StatusLines& status);
+
+// ---- implementation of the template ----
+void begin_pdf_card_box(Ui& ui, float& inside_width);
+void end_pdf_card_box(Ui& ui);
+template <class Content>
+void pdf_card_box(Ui& ui, Content&& content) {
+  float inside = 0;
+  begin_pdf_card_box(ui, inside);
+  content(inside);
+  end_pdf_card_box(ui);
+}
+
+}  // namespace qv

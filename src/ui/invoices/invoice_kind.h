@@ -1,0 +1,41 @@
+#pragma once
+// The tax invoice as a kind of the shared document editor: its widget ids and texts, its
+// customer with the customer's special prices, and its PDF and print calls.
+#include "db/parties.h"
+#include "models/documents.h"
+#include "pdf_invoice/document_builders.h"
+#include "ui/documents/document_kind.h"
+#include "ui/invoices/invoices_screen.h"
+
+namespace qv {
+
+inline const DocumentKind<Invoice> kInvoiceKind{
+    .lines = {.area_id = "invoice_line_items",
+              .grid_id = "inv_items",
+              .product_prefix = "prod_pick_",
+              .gst_prefix = "item_gst_",
+              .field_prefix = "inv_",
+              .columns = kLineNumberColumn | kLineUnitColumn | kLineAmountColumns,
+              .summary_id = "inv_item_summary"},
+    .only_line_error = "Invoice must have at least one line item.",
+    .totals = {.grid_id = "inv_totals", .discount_id = "inv_discount"},
+    .barcode = {.area_id = "invoice_barcode", .field_id = "invoice_barcode_code"},
+    .pdf = {.note = "Professional A4 tax invoice PDF with seller, buyer, GST breakup & totals.",
+            .print_caption = "  Print invoice  ",
+            .print_tooltip = "Send PDF to the system printer, or open the viewer for Ctrl+P"},
+    .attachments = {.doc_kind = "invoice",
+                    .unsaved_hint = "Save the invoice first, then attach files (PO scan, contracts…)."},
+    .number = &Invoice::invoice_no,
+    .party_id = &Invoice::customer_id,
+    .party_name = &Invoice::customer_name,
+    .party_price = customer_price,
+    .write_pdf = write_invoice_pdf,
+    .print_pdf = print_invoice_pdf,
+};
+
+// The pieces' view of the screen's state.
+[[nodiscard]] inline DocumentDesk<Invoice> invoice_desk(InvoicesScreen& s) {
+  return {s.form, s, s.products, s.customers, s.business, s.barcode_text, s.last_pdf_path, s.attachments};
+}
+
+}  // namespace qv
