@@ -205,7 +205,8 @@ TEST_F(PurchaseActionsTest, FinalizingWithASupplierOrGodownGoneIsRefusedBeforeAn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(h.db().exec_batch("DELETE FROM purchase_bills;"));
+    // Every case starts from one supplier and no bill.
+    ASSERT_TRUE(h.db().exec_batch("DELETE FROM purchase_bills; DELETE FROM suppliers;"));
     Party p;
     p.name = kSupplier;
     p.state_code = "27";

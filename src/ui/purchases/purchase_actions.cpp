@@ -4,27 +4,16 @@
 
 #include "db/purchase_bills.h"
 #include "models/line_filters.h"
-#include "pdf_invoice/document_builders.h"
+#include "ui/documents/action_bar.h"
 #include "platform/text.h"
 #include "ui/kit/kit.h"
+#include "ui/purchases/purchase_kind.h"
 
 namespace qv {
 namespace {
 
-constexpr Color32 kSaveDraftDarkFill = rgb(27, 39, 61);
-constexpr Color32 kFinalizeFill = rgb(30, 120, 70);
-constexpr Color32 kCancelFill = rgb(140, 40, 40);
-
-enum class BarAction { None, Reopen, SaveDraft, Finalize, Cancel, Duplicate, Pdf, Back };
-
-// A filled button of the bar: white text in the light theme, the theme's own text in the dark.
-ButtonOptions filled(Ui& ui, Color32 fill, bool strong) {
-  ButtonOptions o;
-  o.strong = strong;
-  o.fill = fill;
-  if (!ui.dark) o.text_color = kWhite;
-  return o;
-}
+// The bar's actions (never 0).
+enum : int { kReopen = 1, kSaveDraft, kFinalize, kCancel, kDuplicate, kPdf, kBack };
 
 // A refused save never leaves a bill marked Finalized that was not stored so.
 void refuse(PurchasesScreen& s, const char* reason) {
@@ -68,30 +57,12 @@ bool save_purchase_form(PurchasesScreen& s, Db& db) {
 }
 
 bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status) {
-  const DocStatus before = s.form.status;
-  s.form.status = status;
-  if (save_purchase_form(s, db)) return true;
-  s.form.status = before;
-  return false;
+  return save_with_status(s.form.status, status, [&] { return save_purchase_form(s, db); });
 }
 
-void export_purchase_pdf(Ui& ui, PurchasesScreen& s) {
-  // The builder gets a copy, so "DRAFT" never becomes the number a later save would store.
-  PurchaseBill printed = s.form;
-  if (is_blank(printed.bill_no)) printed.bill_no = kDraftBillPdfNumber;
-  auto path = write_purchase_bill_pdf(s.business, printed);
-  if (!path) {
-    s.error = path.error();
-    return;
-  }
-  s.last_pdf_path = *path;
-  if (auto opened = ui.open_target(*path); !opened) {
-    // The file is written: say where, so it can be opened by hand.
-    s.error = "PDF saved but could not open: " + opened.error() + "\nSaved at: " + *path;
-    return;
-  }
-  s.set_flash("PDF: " + *path);
-  s.error.clear();
+void export_purchase_pdf(Ui& ui, PurchasesScreen& s, Db& db) {
+  DocumentDesk<PurchaseBill> desk = purchase_desk(s);
+  export_document_pdf(kPurchaseBillKind, desk, ui, db, true);
 }
 
 void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
@@ -99,40 +70,28 @@ void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
   // after every button is drawn.
   const bool stored = s.form.id != 0;
   const DocStatus status = s.form.status;
-  BarAction action = BarAction::None;
-
-  if (read_only && status == DocStatus::Finalized) {
-    if (button(ui, "Reopen as draft")) action = BarAction::Reopen;
-  }
-  if (!read_only) {
-    ButtonOptions save = filled(ui, kAccent, true);
-    if (ui.dark) {
-      save.fill = kSaveDraftDarkFill;
-      save.text_color.reset();
-    }
-    if (button(ui, "Save draft", save)) action = BarAction::SaveDraft;
-    if (button(ui, "Finalize", filled(ui, kFinalizeFill, true))) action = BarAction::Finalize;
-  }
-  if (stored && status != DocStatus::Cancelled) {
-    if (button(ui, "Cancel bill", filled(ui, kCancelFill, false))) action = BarAction::Cancel;
-  }
-  if (stored) {
-    ButtonOptions dup;
-    dup.tooltip = "Create a new draft copy";
-    if (button(ui, "Duplicate", dup)) action = BarAction::Duplicate;
-  }
-  if (button(ui, "PDF")) action = BarAction::Pdf;
-  if (button(ui, "Back")) action = BarAction::Back;
-
+  const int action = action_bar(
+      ui, {
+              {.caption = "Reopen as draft", .action = kReopen, .shown = read_only && status == DocStatus::Finalized},
+              {.caption = "Save draft", .action = kSaveDraft, .shown = !read_only, .look = BarLook::Save},
+              {.caption = "Finalize", .action = kFinalize, .shown = !read_only, .look = BarLook::Confirm},
+              {.caption = "Cancel bill",
+               .action = kCancel,
+               .shown = stored && status != DocStatus::Cancelled,
+               .look = BarLook::Danger},
+              {.caption = "Duplicate", .action = kDuplicate, .shown = stored, .tooltip = "Create a new draft copy"},
+              {.caption = "PDF", .action = kPdf},
+              {.caption = "Back", .action = kBack},
+          });
   switch (action) {
-    case BarAction::None: break;
-    case BarAction::Reopen:
-    case BarAction::SaveDraft: (void)save_purchase_form_as(s, db, DocStatus::Draft); break;
-    case BarAction::Finalize: (void)save_purchase_form_as(s, db, DocStatus::Finalized); break;
-    case BarAction::Cancel: (void)save_purchase_form_as(s, db, DocStatus::Cancelled); break;
-    case BarAction::Duplicate: duplicate_purchase_bill_to_form(s, db, s.form.id); break;
-    case BarAction::Pdf: export_purchase_pdf(ui, s); break;
-    case BarAction::Back: back_to_list(s, db); break;
+    case kReopen:
+    case kSaveDraft: (void)save_purchase_form_as(s, db, DocStatus::Draft); break;
+    case kFinalize: (void)save_purchase_form_as(s, db, DocStatus::Finalized); break;
+    case kCancel: (void)save_purchase_form_as(s, db, DocStatus::Cancelled); break;
+    case kDuplicate: duplicate_purchase_bill_to_form(s, db, s.form.id); break;
+    case kPdf: export_purchase_pdf(ui, s, db); break;
+    case kBack: back_to_list(s, db); break;
+    default: break;
   }
 }
 

@@ -12,8 +12,6 @@ namespace qv {
 
 inline constexpr const char* kSelectSupplierFirst = "Select a supplier.";
 inline constexpr const char* kAddOneLine = "Add at least one line.";
-// The number printed on the PDF of a bill whose number is blank.
-inline constexpr const char* kDraftBillPdfNumber = "DRAFT";
 
 // Validates the form (a supplier, then a line left after the untouched ones are dropped) and
 // stores it. Success: "Purchase {no} saved ({status})" on the success line, the error line
@@ -26,9 +24,9 @@ bool save_purchase_form(PurchasesScreen& s, Db& db);
 bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status);
 
 // The bill as it stands in the editor (saved or not) written as a PDF and opened with the
-// default viewer; its path goes to the share panel ("PDF: {path}"). A blank number prints as
-// "DRAFT" only in the PDF; the form is never changed.
-void export_purchase_pdf(Ui& ui, PurchasesScreen& s);
+// default viewer (the business profile read again first); its path goes to the share panel. A
+// blank number prints as "DRAFT" only in the PDF; the form is never changed.
+void export_purchase_pdf(Ui& ui, PurchasesScreen& s, Db& db);
 
 // The action bar, left to right in the row the caller opened: "Reopen as draft" on a
 // Finalized bill, "Save draft" and "Finalize" while editable, "Cancel bill" on a stored bill

@@ -7,22 +7,79 @@
 
 #include "models/money.h"
 #include "platform/dates.h"
+#include "ui/documents/sections.h"
 #include "ui/kit/kit.h"
 #include "ui/purchases/purchase_actions.h"
+#include "ui/purchases/purchase_kind.h"
 
 namespace qv {
 namespace {
 
+// One frame of the editor: made by purchase_editor, handed to every section.
+struct PurchaseEditorFrame {
+  PurchasesScreen& s;
+  Ui& ui;
+  Db& db;
+  bool read_only;  // the bill is not a Draft
+  DocumentDesk<PurchaseBill> desk;
+};
+
+void details_section(PurchaseEditorFrame& f) {
+  begin_hscroll(f.ui, "purchase_details");
+  if (begin_grid("pur_hdr", 4, {.striped = false, .spacing = ImVec2(10, 6)})) {
+    purchase_header_grid(f.ui, f.s.form, f.s.suppliers, f.s.warehouses, f.s.business, f.s.picked_supplier_id,
+                         f.read_only);
+    end_grid();
+  }
+  end_hscroll(f.ui);
+}
+
+void barcode_section(PurchaseEditorFrame& f) { document_barcode(kPurchaseBillKind, f.desk, f.ui, f.db); }
+void items_heading(PurchaseEditorFrame& f) { section_heading(f.ui, "Items"); }
+void lines_section(PurchaseEditorFrame& f) { document_lines(kPurchaseBillKind, f.desk, f.ui, f.db, f.read_only); }
+void add_line_section(PurchaseEditorFrame& f) { add_line_button(f.ui, kPurchaseBillKind.add_line, f.s.form.items); }
+
+// One line: the taxable amount, all the tax and the grand total of the bill.
+void totals_section(PurchaseEditorFrame& f) {
+  const PurchaseBill& bill = f.s.form;
+  const double tax = bill.cgst_total + bill.sgst_total + bill.igst_total;
+  label(f.ui, styled("Taxable " + rupee_text(bill.taxable_total) + "  ·  Tax " + rupee_text(tax) + "  ·  Grand " +
+                     rupee_text(bill.grand_total))
+                  .make_strong()
+                  .colored(f.ui.dark ? palette(true).text : kInk));
+}
+
+void actions_section(PurchaseEditorFrame& f) {
+  begin_row(f.ui);
+  purchase_actions(f.ui, f.s, f.db, f.read_only);
+  end_row(f.ui);
+}
+
+void share_section(PurchaseEditorFrame& f) {
+  const Party* supplier = find_party(f.s.suppliers, f.s.form.supplier_id);
+  const std::string phone = supplier ? supplier->phone : std::string();
+  const std::string email = supplier ? supplier->email : std::string();
+  pdf_share_row(f.ui, f.s.last_pdf_path, phone, &email, f.s);
+}
+
+void attachments_part(PurchaseEditorFrame& f) { document_attachments(kPurchaseBillKind, f.desk, f.ui, f.db); }
+
+// The editor body, top to bottom.
+constexpr EditorSection<PurchaseEditorFrame> kPurchaseEditorSections[] = {
+    {0, false, details_section},
+    {0, true, barcode_section},
+    {8, false, items_heading},
+    {0, false, lines_section},
+    {0, true, add_line_section},
+    {8, false, totals_section},
+    {10, false, actions_section},
+    {0, false, share_section},
+    {12, false, attachments_part},
+};
+
 const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
   auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
   return it == warehouses.end() ? nullptr : &*it;
-}
-
-// "— Select —" until a supplier is chosen; a chosen one that has left the list shows nothing.
-std::string supplier_box_text(const std::vector<Party>& suppliers, Id picked) {
-  if (picked == 0) return "— Select —";
-  auto it = std::find_if(suppliers.begin(), suppliers.end(), [&](const Party& p) { return p.id == picked; });
-  return it != suppliers.end() ? it->name : std::string();
 }
 
 // A label level with the framed widgets of the row.
@@ -70,27 +127,13 @@ void supplier_row(Ui& ui, PurchaseBill& bill, const std::vector<Party>& supplier
   if (read_only) {
     ImGui::AlignTextToFramePadding();
     text(ui, bill.supplier_name);
-  } else if (begin_combo(ui, "pur_sup", supplier_box_text(suppliers, picked_supplier_id), 260)) {
-    Party chosen;
-    chosen.id = -1;  // stays -1 unless a row is clicked
-    party_picker(ui, suppliers, picked_supplier_id, chosen);
-    end_combo(ui);
+  } else if (auto chosen = party_box(ui, "pur_sup", suppliers, picked_supplier_id, "", "— Select —", 260)) {
     // Applied before the supply type is drawn, so this frame already shows its effect.
-    if (chosen.id != -1) {
-      picked_supplier_id = chosen.id;
-      bill.set_party(chosen, business.state_code);
-    }
+    picked_supplier_id = chosen->id;
+    bill.set_party(*chosen, business.state_code);
   }
   cell_label(ui, bill.inter_state ? "IGST" : "CGST+SGST");
   next_cell();
-}
-
-void totals_line(Ui& ui, const PurchaseBill& bill) {
-  const double tax = bill.cgst_total + bill.sgst_total + bill.igst_total;
-  label(ui, styled("Taxable " + rupee_text(bill.taxable_total) + "  ·  Tax " + rupee_text(tax) + "  ·  Grand " +
-                   rupee_text(bill.grand_total))
-                .make_strong()
-                .colored(ui.dark ? palette(true).text : kInk));
 }
 
 }  // namespace
@@ -104,19 +147,8 @@ void purchase_header_grid(Ui& ui, PurchaseBill& bill, const std::vector<Party>& 
 }
 
 void purchase_editor(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
-  begin_hscroll(ui, "purchase_details");
-  if (begin_grid("pur_hdr", 4, {.striped = false, .spacing = ImVec2(10, 6)})) {
-    purchase_header_grid(ui, s.form, s.suppliers, s.warehouses, s.business, s.picked_supplier_id, read_only);
-    end_grid();
-  }
-  end_hscroll(ui);
-
-  space(ui, 8);
-  totals_line(ui, s.form);
-  space(ui, 10);
-  begin_row(ui);
-  purchase_actions(ui, s, db, read_only);
-  end_row(ui);
+  PurchaseEditorFrame f{s, ui, db, read_only, purchase_desk(s)};
+  draw_sections<PurchaseEditorFrame>(f, ui, read_only, kPurchaseEditorSections);
 }
 
 }  // namespace qv

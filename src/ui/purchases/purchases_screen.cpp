@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "db/attachments.h"
 #include "db/business_store.h"
 #include "db/numbering.h"
 #include "db/parties.h"
@@ -15,6 +14,7 @@
 #include "platform/dates.h"
 #include "ui/kit/kit.h"
 #include "ui/purchases/purchase_editor.h"
+#include "ui/purchases/purchase_kind.h"
 
 namespace qv {
 namespace {
@@ -170,20 +170,11 @@ void load_purchase_masters(PurchasesScreen& s, Db& db) {
   if (auto p = list_products(db, "")) s.products = std::move(*p);
   auto w = list_warehouses(db);
   s.warehouses = w ? std::move(*w) : std::vector<Warehouse>{};
-
-  if (s.form.warehouse_id <= 0 && !s.warehouses.empty()) {
-    auto def = std::find_if(s.warehouses.begin(), s.warehouses.end(), [](const Warehouse& x) { return x.is_default; });
-    s.form.warehouse_id = def != s.warehouses.end() ? def->id : s.warehouses.front().id;
-  }
+  give_default_godown(s.form.warehouse_id, s.warehouses);
 }
 
 void load_purchase_attachments(PurchasesScreen& s, Db& db) {
-  if (s.form.id < 1) {
-    s.attachments.clear();
-    return;
-  }
-  auto rows = list_attachments(db, "purchase", s.form.id);
-  s.attachments = rows ? std::move(*rows) : std::vector<Attachment>{};
+  s.attachments = read_attachments(db, kPurchaseBillKind.attachments, s.form.id);
 }
 
 void open_purchase_bill(PurchasesScreen& s, Db& db, Id id) {
