@@ -69,6 +69,7 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
 const std::vector<Screen> kBuilt = {
     Screen::Dashboard,
     Screen::SalesInvoices,
+    Screen::PurchaseBills,
     Screen::Customers,
     Screen::Suppliers,
     Screen::ProductsServices,
