@@ -2,11 +2,10 @@
 
 #include <imgui.h>
 
-#include <algorithm>
 #include <string>
 
 #include "models/money.h"
-#include "platform/dates.h"
+#include "ui/documents/header_cells.h"
 #include "ui/documents/sections.h"
 #include "ui/kit/kit.h"
 #include "ui/purchases/purchase_actions.h"
@@ -77,62 +76,40 @@ constexpr EditorSection<PurchaseEditorFrame> kPurchaseEditorSections[] = {
     {12, false, attachments_part},
 };
 
-const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
-  auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
-  return it == warehouses.end() ? nullptr : &*it;
-}
-
-// A label level with the framed widgets of the row.
-void cell_label(Ui& ui, std::string_view text) { text_cell(ui, text); }
-
+// Row 1: the number the bill was given or proposed, and its date.
 void number_and_date_row(Ui& ui, PurchaseBill& bill, bool read_only) {
   next_row();
-  cell_label(ui, "Bill No");
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  label(ui, ink_text(ui, bill.bill_no).make_strong());
-  cell_label(ui, "Date");
-  next_cell();
-  if (read_only) {
-    ImGui::AlignTextToFramePadding();
-    text(ui, ymd(bill.bill_date));
-  } else {
-    date_field(ui, "pur_date", bill.bill_date, 120);
-  }
+  header_text_cell(ui, "Bill No");
+  header_number_cell(ui, bill.bill_no);
+  header_text_cell(ui, "Date");
+  header_date_cell(ui, "pur_date", bill.bill_date, read_only);
 }
 
+// Row 2: where a Finalized bill's goods are received.
 void godown_row(Ui& ui, PurchaseBill& bill, const std::vector<Warehouse>& warehouses, bool read_only) {
   next_row();
-  cell_label(ui, "Godown");
-  next_cell();
-  const Warehouse* chosen = find_warehouse(warehouses, bill.warehouse_id);
-  if (read_only) {
-    ImGui::AlignTextToFramePadding();
-    text(ui, chosen ? chosen->name : "—");
-  } else if (begin_combo(ui, "pur_wh", chosen ? chosen->name : "— Select —", 180)) {
-    godown_picker(ui, warehouses, bill.warehouse_id);
-    end_combo(ui);
-  }
+  header_text_cell(ui, "Godown");
+  header_godown_cell(ui, {.id = "pur_wh", .width = 180}, warehouses, bill.warehouse_id, read_only);
   next_cell();
   ImGui::AlignTextToFramePadding();
   weak_text(ui, "Stock received into");
   next_cell();
 }
 
+// Row 3: the supplier, whose state decides the supply type shown beside it.
 void supplier_row(Ui& ui, PurchaseBill& bill, const std::vector<Party>& suppliers, const BusinessProfile& business,
                   Id& picked_supplier_id, bool read_only) {
   next_row();
-  cell_label(ui, "Supplier *");
-  next_cell();
-  if (read_only) {
-    ImGui::AlignTextToFramePadding();
-    text(ui, bill.supplier_name);
-  } else if (auto chosen = party_box(ui, "pur_sup", suppliers, picked_supplier_id, "", "— Select —", 260)) {
+  header_text_cell(ui, "Supplier *");
+  // The box names only a supplier of the list; the stored name shows while read-only.
+  const std::string_view shown_name = read_only ? std::string_view(bill.supplier_name) : std::string_view();
+  if (auto chosen =
+          header_party_cell(ui, "pur_sup", suppliers, picked_supplier_id, shown_name, "— Select —", 260, read_only)) {
     // Applied before the supply type is drawn, so this frame already shows its effect.
     picked_supplier_id = chosen->id;
     bill.set_party(*chosen, business.state_code);
   }
-  cell_label(ui, bill.inter_state ? "IGST" : "CGST+SGST");
+  header_text_cell(ui, bill.inter_state ? "IGST" : "CGST+SGST");
   next_cell();
 }
 
