@@ -30,6 +30,12 @@ void level_text(Ui& ui, std::string_view text_view) {
 
 void header_text_cell(Ui& ui, std::string_view text_view) { text_cell(ui, text_view); }
 
+void header_note_cell(Ui& ui, std::string_view note) {
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  weak_text(ui, note);
+}
+
 void header_number_cell(Ui& ui, std::string_view number) {
   next_cell();
   ImGui::AlignTextToFramePadding();

@@ -19,6 +19,8 @@ namespace qv {
 
 // A text in the next cell, level with the framed widgets of the row.
 void header_text_cell(Ui& ui, std::string_view text);
+// A weak note in the next cell ("Stock received into"), level with the framed widgets.
+void header_note_cell(Ui& ui, std::string_view note);
 // The document number in strong ink; it is never edited in the header.
 void header_number_cell(Ui& ui, std::string_view number);
 // The document date: the date field `id`, 120 wide, made afresh from the date every frame.

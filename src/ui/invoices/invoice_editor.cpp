@@ -59,9 +59,7 @@ void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool 
   } else {
     invoice_due_terms_row(ui, inv.invoice_date, inv.due_date, inv.payment_terms, business);
   }
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  weak_text(ui, "Terms + due date on PDF & aging");
+  header_note_cell(ui, "Terms + due date on PDF & aging");
   next_cell();
 }
 
@@ -69,9 +67,7 @@ void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& wareh
   next_row();
   caption(ui, "Godown");
   header_godown_cell(ui, {.id = "inv_wh", .width = 200, .mark_default = true}, warehouses, inv.warehouse_id, read_only);
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  weak_text(ui, "Stock issued from this location");
+  header_note_cell(ui, "Stock issued from this location");
   next_cell();
 }
 

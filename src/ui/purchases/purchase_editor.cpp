@@ -90,9 +90,7 @@ void godown_row(Ui& ui, PurchaseBill& bill, const std::vector<Warehouse>& wareho
   next_row();
   header_text_cell(ui, "Godown");
   header_godown_cell(ui, {.id = "pur_wh", .width = 180}, warehouses, bill.warehouse_id, read_only);
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  weak_text(ui, "Stock received into");
+  header_note_cell(ui, "Stock received into");
   next_cell();
 }
 
