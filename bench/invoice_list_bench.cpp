@@ -3,8 +3,9 @@
 // process on the same connection:
 // - open: the list made for no search and its first screenful of rows read (floor: SELECT
 //   COUNT(*) and the first page of the same columns in plain SQL);
-// - middle: a list made anew and the screenful at its middle read (floor: the same page by
-//   OFFSET in plain SQL);
+// - middle: on a list just opened (untimed, so no page of it is kept yet), the screenful at
+//   its middle read, as a drag of the scroll bar does (floor: the same page by OFFSET in plain
+//   SQL);
 // - typing "Party 0042" one key at a time: each prefix's list made and its first screenful
 //   read (a search that walks takes its first step when made) (floor: the page of the prefix's
 //   LIKE in plain SQL, through the order index);
@@ -89,8 +90,10 @@ void BM_InvoiceListMiddle(benchmark::State& state, bool million) {
   Db* db = book(state, million);
   if (!db) return;
   for (auto _ : state) {
+    state.PauseTiming();
     InvoiceList list = invoice_list("");
     if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
+    state.ResumeTiming();
     if (!screenful(state, *db, list, list.size() / 2)) return;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/branding.h"
 #include "app/fatal.h"
@@ -114,6 +115,10 @@ void App::update(Ui& ui) {
   // anything is drawn, in a fixed order (the last one that changes `screen` decides): a
   // purchase order converted to a bill, a quotation or a challan converted to an invoice, a
   // recurring run that made exactly one invoice. Each joins with the screens that set it.
+  if (const auto bill = std::exchange(purchase_orders.convert_request, std::nullopt)) {
+    open_purchase_bill(purchases, db, *bill);
+    screen = Screen::PurchaseBills;
+  }
 
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   const ImVec2 origin = vp->WorkPos;
@@ -202,7 +207,18 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      }},
     pending_row<&App::quotations, Screen::Quotations>(),
     pending_row<&App::challans, Screen::DeliveryChallans>(),
-    pending_row<&App::recurring, Screen::Recurring>(),
+    {Screen::Recurring, [](App& a) { a.recurring = RecurringScreen(a.db); },
+     [](App& a, Ui& ui) {
+       show_recurring(a.recurring, ui, a.db);
+       // A run that made exactly one invoice shows it in the Sales invoices editor from the
+       // next frame; any other count leaves the screen with its message.
+       const std::vector<Id> made = std::exchange(a.recurring.generated_invoices, {});
+       if (made.size() == 1) {
+         open_invoice(a.invoices, a.db, made.front());
+         a.screen = Screen::SalesInvoices;
+       }
+     },
+     [](App& a) { reload_recurring(a.recurring, a.db); }},
     {Screen::PurchaseBills, [](App& a) { a.purchases = PurchasesScreen::make(a.db); },
      [](App& a, Ui& ui) {
        show_purchases(a.purchases, ui, a.db);
@@ -217,8 +233,11 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        reload_purchases(a.purchases, a.db);
        load_purchase_attachments(a.purchases, a.db);
      }},
-    pending_row<&App::purchase_orders, Screen::PurchaseOrders>(),
-    pending_row<&App::notes, Screen::CreditDebitNotes>(),
+    {Screen::PurchaseOrders, [](App& a) { a.purchase_orders = PurchaseOrdersScreen(a.db); },
+     [](App& a, Ui& ui) { show_purchase_orders(a.purchase_orders, ui, a.db); },
+     [](App& a) { reload_purchase_orders(a.purchase_orders, a.db); }},
+    {Screen::CreditDebitNotes, [](App& a) { a.notes = NotesScreen(a.db); },
+     [](App& a, Ui& ui) { show_notes(a.notes, ui, a.db); }, [](App& a) { reload_notes(a.notes, a.db); }},
     {Screen::Customers, [](App& a) { a.customers = CustomersScreen(a.db); },
      [](App& a, Ui& ui) { show_customers(a.customers, ui, a.db); },
      [](App& a) {

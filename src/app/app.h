@@ -16,11 +16,14 @@
 #include "ui/expenses/expenses.h"
 #include "ui/godowns/godowns.h"
 #include "ui/invoices/invoices_screen.h"
+#include "ui/notes/notes_screen.h"
 #include "ui/kit/ui.h"
 #include "ui/outstanding/outstanding.h"
 #include "ui/payments/payments.h"
 #include "ui/products/products.h"
+#include "ui/purchase_orders/purchase_orders_screen.h"
 #include "ui/purchases/purchases_screen.h"
+#include "ui/recurring/recurring_screen.h"
 #include "ui/reports/reports.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/suppliers/suppliers.h"
@@ -49,10 +52,10 @@ struct App {
   InvoicesScreen invoices;
   PendingScreen quotations;
   PendingScreen challans;
-  PendingScreen recurring;
+  RecurringScreen recurring;
   PurchasesScreen purchases;
-  PendingScreen purchase_orders;
-  PendingScreen notes;
+  PurchaseOrdersScreen purchase_orders;
+  NotesScreen notes;
   CustomersScreen customers;
   SuppliersScreen suppliers;
   ProductsScreen products;

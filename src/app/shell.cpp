@@ -13,7 +13,8 @@
 namespace qv {
 namespace {
 
-// The sidebar's icons come from Font Awesome 4.7, the nearest picture to each entry's emoji.
+// The sidebar's icons come from Font Awesome 4.7, the nearest picture to each entry's emoji;
+// Settings keeps its own gear sign "⚙", which the text font draws.
 constexpr NavEntry kNavEntries[kScreenCount] = {
     {"WORKSPACE", "\uF015", Screen::Dashboard},        // home
     {"", "\uF15C", Screen::SalesInvoices},             // file-text (receipt)
@@ -33,7 +34,7 @@ constexpr NavEntry kNavEntries[kScreenCount] = {
     {"", "\uF02D", Screen::PartyLedger},               // book (ledger)
     {"", "\uF080", Screen::Reports},                   // bar-chart
     {"", "\uF093", Screen::Export},                    // upload (outbox)
-    {"SYSTEM", "\uF013", Screen::Settings},            // cog
+    {"SYSTEM", "\u2699", Screen::Settings},            // gear, from the text font (U+2699)
 };
 
 constexpr bool nav_in_screen_order() {

@@ -1,6 +1,7 @@
 #include "db/business_store.h"
 
 #include "db/number_checks.h"
+#include "models/gstin.h"
 
 namespace qv {
 
@@ -63,6 +64,7 @@ Result<BusinessProfile> get_business(Db& db) {
 Result<void> save_business(Db& db, const BusinessProfile& b) {
   QV_CHECK(check_number("Opening cash", b.opening_cash));
   QV_CHECK(check_number("Opening bank balance", b.opening_bank));
+  QV_CHECK(check_gstin_state(b.gstin, b.state_code, b.state_name));
   QV_TRY(changed, db.execute(
       "UPDATE business SET name=?1, gstin=?2, address=?3, city=?4, state_code=?5, state_name=?6, pincode=?7, "
       "phone=?8, email=?9, bank_name=?10, bank_account=?11, bank_ifsc=?12, invoice_prefix=?13, "

@@ -41,7 +41,10 @@ Result<void> prepare_connection(Db& db) {
   // views it did not create, and checks it with trusted_schema off. The book itself keeps the
   // schema trusted, because the search index's triggers write a virtual table, which SQLite
   // allows only from a trusted schema.
-  QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;"));
+  QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON;"));
+  // A book of a newer release is refused before the journal mode changes its header.
+  QV_CHECK(check_schema_version(db));
+  QV_CHECK(db.exec_batch("PRAGMA journal_mode = WAL;"));
   return init_schema(db);
 }
 

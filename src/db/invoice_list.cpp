@@ -17,9 +17,13 @@ constexpr PagedListQueries kQueries{
     .after = "SELECT " QV_KEY ", id FROM invoices" QV_AFTER,
     .at = "SELECT " QV_KEY ", id FROM invoices ORDER BY " QV_KEY " DESC, id DESC LIMIT 1 OFFSET ?1",
     .walk = "SELECT " QV_KEY ", id, COALESCE(" QV_LIKE("?4") ", 0) FROM invoices" QV_AFTER,
+    .candidates = "SELECT COUNT(*) FROM (SELECT rowid FROM invoice_search WHERE invoice_search MATCH ?1 LIMIT ?2)",
     .matches = "SELECT id, " QV_KEY ", COALESCE(" QV_LIKE("?2") ", 0) FROM "
                "(SELECT rowid AS hit FROM invoice_search WHERE invoice_search MATCH ?1 LIMIT ?3) "
                "JOIN invoices ON invoices.id = hit",
+    .newest = "SELECT COALESCE(MAX(id), 0) FROM invoices",
+    .since = "SELECT COUNT(*) FROM invoices WHERE id > ?1",
+    .holding = "SELECT COUNT(*) FROM invoice_search WHERE invoice_search MATCH ?1 AND rowid > ?2",
     .row = "SELECT id, invoice_no, invoice_date, customer_name, inter_state, status, grand_total, "
            "(SELECT COALESCE(SUM(amount), 0) FROM payment_allocations "
            "WHERE doc_kind = 'invoice' AND doc_id = invoices.id) FROM invoices WHERE id = ?1",

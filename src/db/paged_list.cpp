@@ -50,6 +50,12 @@ Result<ListKey> read_key(const Stmt& st, int order_col, int id_col) {
   return ListKey{order, id};
 }
 
+// The page of `keys` that starts at `first`.
+std::vector<ListKey> page_of(const std::vector<ListKey>& keys, std::size_t first, std::size_t rows) {
+  const auto b = keys.begin() + static_cast<std::ptrdiff_t>(first);
+  return std::vector<ListKey>(b, b + static_cast<std::ptrdiff_t>(std::min(rows, keys.size() - first)));
+}
+
 bool before(const ListKey& a, const ListKey& b) { return a.order != b.order ? a.order > b.order : a.id > b.id; }
 
 }  // namespace
@@ -57,6 +63,7 @@ bool before(const ListKey& a, const ListKey& b) { return a.order != b.order ? a.
 Result<void> ListPager::open(Db& db) {
   anchors_.clear();
   matches_.clear();
+  kept_.clear();
   walk_anchors_.clear();
   tail_.clear();
   cursor_ = kTop;
@@ -73,27 +80,64 @@ Result<void> ListPager::open(Db& db) {
   std::size_t chars = 0;
   const std::string literal = longest_literal(search_, chars);
   if (chars >= 3) {
-    QV_TRY(st, db.prepare(q_->matches, phrase(literal), pattern_, static_cast<int64_t>(match_limit_ + 1)));
-    std::size_t candidates = 0;
-    QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
-      ++candidates;
-      QV_TRY(hit, row.col_int(2));
-      if (hit == 0) return {};
-      QV_TRY(key, read_key(row, 1, 0));
-      matches_.push_back(key);
-      return {};
-    }));
-    if (candidates <= match_limit_) {
+    QV_TRY(asked, narrowed(db, literal));
+    const std::string match = phrase(asked);
+    const auto limit = static_cast<int64_t>(match_limit_ + 1);
+    QV_TRY(candidates, db.query_int(q_->candidates, match, limit));
+    if (candidates <= static_cast<int64_t>(match_limit_)) {
+      QV_TRY(st, db.prepare(q_->matches, match, pattern_, limit));
+      QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+        QV_TRY(hit, row.col_int(2));
+        if (hit == 0) return {};
+        QV_TRY(key, read_key(row, 1, 0));
+        matches_.push_back(key);
+        return {};
+      }));
       mode_ = Mode::Matches;
       std::sort(matches_.begin(), matches_.end(), before);
       return {};
     }
-    matches_.clear();
-    matches_.shrink_to_fit();
   }
   mode_ = Mode::Walk;
   walk_anchors_.push_back(kTop);
-  return advance(db, first_step_);
+  return walk(db, first_step_, kPageRows);
+}
+
+Result<std::string> ListPager::narrowed(Db& db, const std::string& literal) {
+  // Where each character starts, and one past the last.
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < literal.size(); ++i)
+    if ((static_cast<unsigned char>(literal[i]) & 0xC0) != 0x80) at.push_back(i);
+  at.push_back(literal.size());
+  const std::size_t trigrams = at.size() - 3;  // three characters or more: at least one
+  if (trigrams == 1) return literal;
+
+  QV_TRY(newest, db.query_int(q_->newest));
+  const int64_t above = newest - static_cast<int64_t>(kSampleRows);
+  QV_TRY(sample, db.query_int(q_->since, above));
+  QV_TRY(holding, db.prepare(q_->holding));
+  auto common = [&](std::size_t k) -> Result<bool> {
+    sqlite3_reset(holding.raw());
+    QV_CHECK(holding.bind(1, phrase(std::string_view(literal).substr(at[k], at[k + 3] - at[k]))));
+    QV_CHECK(holding.bind(2, above));
+    QV_TRY(found, holding.step());
+    if (!found) return fail(kNoRows);
+    QV_TRY(n, holding.col_int(0));
+    return sample > 0 && 2 * n >= sample;
+  };
+  // Trigrams first..last (inclusive) are asked for; at least one stays.
+  std::size_t first = 0, last = trigrams - 1;
+  while (first < last) {
+    QV_TRY(c, common(first));
+    if (!c) break;
+    ++first;
+  }
+  while (last > first) {
+    QV_TRY(c, common(last));
+    if (!c) break;
+    --last;
+  }
+  return literal.substr(at[first], at[last + 3] - at[first]);
 }
 
 std::size_t ListPager::rows() const {
@@ -105,13 +149,15 @@ std::size_t ListPager::rows() const {
   return 0;
 }
 
-Result<void> ListPager::advance(Db& db, std::size_t budget) {
+Result<void> ListPager::advance(Db& db, std::size_t budget) { return walk(db, budget, kStepHits); }
+
+Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough) {
   if (mode_ != Mode::Walk || walk_done_ || budget == 0) return {};
   QV_TRY(st, db.prepare(q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget), pattern_));
   std::size_t seen = 0, hits = 0;
-  // A step ends at its budget, or once it found enough hits to pass the thousand the count
-  // line shows, so a search that matches nearly every row reads only what it needs.
-  while (hits < kStepHits) {
+  // A step ends at its budget, or once it found enough hits (past the thousand the count
+  // line shows), so a search that matches nearly every row reads only what it needs.
+  while (hits < enough) {
     QV_TRY(more, st.step());
     if (!more) break;
     ++seen;
@@ -120,6 +166,7 @@ Result<void> ListPager::advance(Db& db, std::size_t budget) {
     QV_TRY(hit, st.col_int(2));
     if (hit == 0) continue;
     ++hits;
+    if (kept_.size() < kept_hits_) kept_.push_back(key);
     tail_.push_back(key);
     ++found_;
     if (tail_.size() == kPageRows) {
@@ -127,7 +174,7 @@ Result<void> ListPager::advance(Db& db, std::size_t budget) {
       tail_.clear();
     }
   }
-  if (hits < kStepHits && seen < budget) walk_done_ = true;
+  if (hits < enough && seen < budget) walk_done_ = true;
   return {};
 }
 
@@ -149,11 +196,9 @@ Result<std::vector<ListKey>> ListPager::page(Db& db, std::size_t index) {
   const std::size_t first = index * kPageRows;
   if (first >= rows()) return std::vector<ListKey>{};
   switch (mode_) {
-    case Mode::Matches: {
-      const auto b = matches_.begin() + static_cast<std::ptrdiff_t>(first);
-      return std::vector<ListKey>(b, b + static_cast<std::ptrdiff_t>(std::min(kPageRows, matches_.size() - first)));
-    }
+    case Mode::Matches: return page_of(matches_, first, kPageRows);
     case Mode::Walk: {
+      if (first < kept_.size()) return page_of(kept_, first, kPageRows);
       const std::size_t full_pages = walk_anchors_.size() - 1;
       if (index == full_pages) return tail_;
       // A page the walk has passed: its hits lie between its anchor and the next one.
@@ -183,7 +228,7 @@ Result<std::vector<ListKey>> ListPager::page(Db& db, std::size_t index) {
 
 std::size_t ListPager::held_bytes() const {
   return search_.capacity() + pattern_.capacity() + anchors_.size() * (sizeof(ListKey) + 32) +
-         (matches_.capacity() + walk_anchors_.capacity() + tail_.capacity()) * sizeof(ListKey);
+         (matches_.capacity() + kept_.capacity() + walk_anchors_.capacity() + tail_.capacity()) * sizeof(ListKey);
 }
 
 }  // namespace qv

@@ -7,9 +7,14 @@
 // or, for a far jump, from the key an OFFSET finds on the narrow order index. A search that
 // holds three characters in a row without "%" or "_" asks the trigram index for candidates,
 // checks each with the list's own LIKE and keeps the hits' keys, when there are at most
-// kMatchLimit candidates. Every other search walks the order index checking the LIKE on each
-// row, a budget of rows at a time, so a page is found without reading the whole table; its
-// count grows as the walk goes on.
+// kMatchLimit candidates. A trigram that nearly every row holds (the "Par" of "Party 0042")
+// costs the index a long read and narrows nothing, so the phrase asked leaves such trigrams
+// out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the hits exact.
+// Every other search walks the order index checking the LIKE on each row, a budget of rows
+// at a time, so a page is found without reading the whole table; its count grows as the walk
+// goes on. The walk's first step, taken by open(), ends once it has the first page, so the
+// list shows as soon as there is a screenful; the keys of the first kKeptHits hits are kept,
+// so those pages are never read twice.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -35,7 +40,11 @@ struct PagedListQueries {
   const char* after;    // key, id after ?1, ?2 in order (key <= ?1 AND (key < ?1 OR id < ?2)), LIMIT ?3
   const char* at;       // key, id of the row at OFFSET ?1 in order
   const char* walk;     // key, id, the search's LIKE on ?4 as 0/1, after ?1, ?2 in order, LIMIT ?3
+  const char* candidates;  // COUNT(*) of the rows the index gives for MATCH ?1, at most ?2
   const char* matches;  // id, key, LIKE on ?2 of the rows the index gives for MATCH ?1, at most ?3
+  const char* newest;   // the highest id of the table (0 when empty)
+  const char* since;    // COUNT(*) of the rows of id above ?1
+  const char* holding;  // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
   const char* row;      // the list's columns of the row with id ?1
 };
 
@@ -43,12 +52,19 @@ class ListPager {
  public:
   static constexpr std::size_t kPageRows = 60;
   // More trigram candidates than this and the search walks the order instead: its hits are
-  // then dense enough that a page needs only a short walk.
+  // then dense enough that a page needs only a short walk. The index alone counts them (a
+  // few microseconds each); only a search within the limit reads its candidates' rows.
   static constexpr std::size_t kMatchLimit = 2'000;
+  // The newest rows a trigram's share is judged on; held by at least half of them, it is
+  // left out of the phrase at its ends.
+  static constexpr std::size_t kSampleRows = 2'000;
   // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
-  static constexpr std::size_t kWalkBudget = 20'000;
+  static constexpr std::size_t kWalkBudget = 10'000;
   // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
   static constexpr std::size_t kStepHits = 17 * kPageRows;
+  // Hits of a walk whose keys are kept (64 KB); past them a page is found again from its
+  // anchor, the last hit before it.
+  static constexpr std::size_t kKeptHits = 68 * kPageRows;
 
   ListPager(const PagedListQueries& q, std::string search) : q_(&q), search_(std::move(search)) {}
 
@@ -64,16 +80,22 @@ class ListPager {
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
   // The search as typed; empty lists every row.
   [[nodiscard]] const std::string& search() const { return search_; }
-  // For tests: walk with fewer candidates than kMatchLimit, and take a first step of another
-  // size than kWalkBudget. Both take effect at open().
+  // For tests: walk with fewer candidates than kMatchLimit, take a first step of another
+  // size than kWalkBudget, and keep fewer hits than kKeptHits (a multiple of kPageRows). All
+  // take effect at open().
   void set_match_limit(std::size_t limit) { match_limit_ = limit; }
   void set_first_step(std::size_t rows) { first_step_ = rows; }
+  void set_kept_hits(std::size_t hits) { kept_hits_ = hits; }
   // Memory the pager holds beyond itself.
   [[nodiscard]] std::size_t held_bytes() const;
 
  private:
   enum class Mode { All, Matches, Walk };
+  // One step of the walk: at most `budget` rows, ending early once it found `enough` hits.
+  [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough);
   [[nodiscard]] Result<std::vector<ListKey>> walk_page(Db& db, ListKey from, std::size_t want);
+  // The part of `literal` (three characters or more) the index is asked for.
+  [[nodiscard]] Result<std::string> narrowed(Db& db, const std::string& literal);
 
   const PagedListQueries* q_;
   std::string search_;
@@ -81,13 +103,16 @@ class ListPager {
   Mode mode_ = Mode::All;
   std::size_t match_limit_ = kMatchLimit;
   std::size_t first_step_ = kWalkBudget;
+  std::size_t kept_hits_ = kKeptHits;
   std::size_t count_ = 0;  // All: the table's rows
   std::unordered_map<std::size_t, ListKey> anchors_;  // All: page index -> last key before it
   std::vector<ListKey> matches_;                      // Matches: the hits in order
-  // Walk: where it stands, what it found, and the key before each page's first hit.
+  // Walk: where it stands, what it found, the first hits' keys, and, past them, the key
+  // before each page's first hit.
   ListKey cursor_;
   bool walk_done_ = false;
   std::size_t found_ = 0;
+  std::vector<ListKey> kept_;
   std::vector<ListKey> walk_anchors_;
   std::vector<ListKey> tail_;  // the hits of the page being filled
 };
@@ -112,6 +137,7 @@ class PagedList {
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget) { return pager_.advance(db, budget); }
   void set_match_limit(std::size_t limit) { pager_.set_match_limit(limit); }
   void set_first_step(std::size_t rows) { pager_.set_first_step(rows); }
+  void set_kept_hits(std::size_t hits) { pager_.set_kept_hits(hits); }
 
   // Row i (below size()), reading its page when it is not kept.
   [[nodiscard]] Result<const Row*> row(Db& db, std::size_t i) {

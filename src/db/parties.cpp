@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/number_checks.h"
+#include "models/gstin.h"
 
 namespace qv {
 namespace {
@@ -71,6 +72,7 @@ Result<std::vector<Party>> list_parties(Db& db, PartyKind kind, std::string_view
 
 Result<int64_t> save_party(Db& db, PartyKind kind, const Party& p) {
   const PartyTables& t = tables(kind);
+  QV_CHECK(check_gstin_state(p.gstin, p.state_code, p.state_name));
   if (p.id != 0) {
     QV_TRY(changed, db.execute(std::string("UPDATE ") + t.party_table +
                                    " SET name=?1, gstin=?2, address=?3, city=?4, state_code=?5, state_name=?6, "

@@ -18,7 +18,8 @@ enum class PartyKind { Customer, Supplier };
 // Parties whose name, GSTIN, phone or city contains the search text (LIKE, unescaped: "%" and
 // "_" act as wildcards, ASCII letters in any case; empty lists all), by name ignoring ASCII case.
 [[nodiscard]] Result<std::vector<Party>> list_parties(Db& db, PartyKind kind, std::string_view search);
-// Inserts (id 0) and returns the new id, or updates the row; refuses an id with no row.
+// Inserts (id 0) and returns the new id, or updates the row; refuses an id with no row and a
+// GSTIN whose state code is not the party's state (a blank GSTIN passes).
 [[nodiscard]] Result<int64_t> save_party(Db& db, PartyKind kind, const Party& p);
 [[nodiscard]] Result<void> delete_party(Db& db, PartyKind kind, int64_t id);
 // The stored price for the pair; none when there is none or it cannot be read.

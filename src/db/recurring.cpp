@@ -58,8 +58,6 @@ struct TemplateKind {
   }
 };
 
-bool is_due(const RecurringInvoice& t, Date today) { return t.active && t.next_run <= today; }
-
 // The first run of the sequence from `from` that falls after `today`. A step that does not
 // move forward (only possible at the calendar's end) ends the walk a day later instead of
 // looping for ever.
@@ -77,7 +75,7 @@ Date next_run_after(RecurrenceFrequency frequency, Date from, Date today) {
 Result<std::optional<Id>> run_one(Db& db, Id template_id, std::string_view business_state_code, Date today) {
   QV_TRY(txn, Txn::begin(db));
   QV_TRY(tpl, get_recurring(db, template_id));
-  if (!is_due(tpl, today)) return std::optional<Id>();
+  if (!is_recurring_due(tpl, today)) return std::optional<Id>();
   Invoice invoice = invoice_from_template(tpl, business_state_code, tpl.next_run);
   // A template line may name a product deleted since; the invoice keeps its text only.
   QV_CHECK(drop_missing_products(db, invoice.items));
@@ -139,17 +137,29 @@ Result<Id> save_recurring(Db& db, RecurringInvoice& tpl) { return detail::save_h
 
 Result<void> delete_recurring(Db& db, Id id) { return detail::delete_header_and_lines<TemplateKind>(db, id); }
 
-Result<std::vector<Id>> run_due_recurring(Db& db) {
+RecurringRun run_due_recurring(Db& db) {
   const Date now = today();
-  QV_TRY(business, get_business(db));
-  QV_TRY(templates, list_recurring(db, ""));
-  std::vector<Id> created;
-  for (const auto& listed : templates) {
-    if (!is_due(listed, now)) continue;
-    QV_TRY(made, run_one(db, listed.id, business.state_code, now));
-    if (made) created.push_back(*made);
+  RecurringRun run;
+  auto business = get_business(db);
+  if (!business) {
+    run.error = business.error();
+    return run;
   }
-  return created;
+  auto templates = list_recurring(db, "");
+  if (!templates) {
+    run.error = templates.error();
+    return run;
+  }
+  for (const auto& listed : *templates) {
+    if (!is_recurring_due(listed, now)) continue;
+    auto made = run_one(db, listed.id, business->state_code, now);
+    if (!made) {
+      run.error = made.error();
+      return run;
+    }
+    if (*made) run.invoice_ids.push_back(**made);
+  }
+  return run;
 }
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #pragma once
 // Recurring invoice templates with their lines, and the run that turns every due template
 // into a draft invoice. Templates carry no number and no stock; only their invoices do.
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +30,18 @@ namespace qv {
 // Removes the lines, then the template. An id with no row is no error.
 [[nodiscard]] Result<void> delete_recurring(Db& db, Id id);
 
+// What a run of the due templates made, and what stopped it. A run that fails part-way has
+// still made the invoices listed, so the caller hears of both, never of the failure alone.
+struct RecurringRun {
+  std::vector<Id> invoice_ids;       // the new invoices, in creation order
+  std::optional<std::string> error;  // the failure that ended the run; none = every due template ran
+};
+
 // Every active template whose next run is on or before today, oldest next run first, gives
 // one draft invoice dated on that next run; the template's next run then moves past today.
 // Each template's invoice and its advance are one transaction, so a failure never leaves an
-// invoice whose template would generate it again; the invoices made before a failure stay.
-// Returns the new invoice ids in creation order.
-[[nodiscard]] Result<std::vector<Id>> run_due_recurring(Db& db);
+// invoice whose template would generate it again; the invoices made before a failure stay
+// and are listed beside the failure.
+[[nodiscard]] RecurringRun run_due_recurring(Db& db);
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #include "db/schema.h"
 
-#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string>
 
 #include "db/invoice_search.h"
 #include "db/warehouses.h"
@@ -351,105 +353,157 @@ std::string batch_b() {
 }
 
 struct ColumnAddition {
-  int number;
-  const char* sql;
+  const char* table;
+  const char* column;
+  const char* declaration;
 };
 
-// The column list, numbered as the layout's history added them; number 8 is the barcode index.
-constexpr std::array<ColumnAddition, 52> kColumnList = {{
-    {1, "ALTER TABLE business ADD COLUMN logo_path TEXT NOT NULL DEFAULT ''"},
-    {2, "ALTER TABLE products ADD COLUMN barcode TEXT NOT NULL DEFAULT ''"},
-    {3, "ALTER TABLE products ADD COLUMN item_type TEXT NOT NULL DEFAULT 'goods'"},
-    {4, "ALTER TABLE products ADD COLUMN category_id INTEGER"},
-    {5, "ALTER TABLE products ADD COLUMN subcategory_id INTEGER"},
-    {6, "ALTER TABLE products ADD COLUMN stock_qty REAL NOT NULL DEFAULT 0"},
-    {7, "ALTER TABLE products ADD COLUMN reorder_level REAL NOT NULL DEFAULT 0"},
-    {8, "CREATE UNIQUE INDEX IF NOT EXISTS idx_products_barcode ON products(barcode) WHERE barcode != ''"},
-    {9, "ALTER TABLE business ADD COLUMN purchase_prefix TEXT NOT NULL DEFAULT 'PUR'"},
-    {10, "ALTER TABLE business ADD COLUMN next_purchase_no INTEGER NOT NULL DEFAULT 1"},
-    {11, "ALTER TABLE business ADD COLUMN po_prefix TEXT NOT NULL DEFAULT 'PO'"},
-    {12, "ALTER TABLE business ADD COLUMN next_po_no INTEGER NOT NULL DEFAULT 1"},
-    {13, "ALTER TABLE business ADD COLUMN cn_prefix TEXT NOT NULL DEFAULT 'CN'"},
-    {14, "ALTER TABLE business ADD COLUMN next_cn_no INTEGER NOT NULL DEFAULT 1"},
-    {15, "ALTER TABLE business ADD COLUMN dn_prefix TEXT NOT NULL DEFAULT 'DN'"},
-    {16, "ALTER TABLE business ADD COLUMN next_dn_no INTEGER NOT NULL DEFAULT 1"},
-    {17, "ALTER TABLE business ADD COLUMN quote_prefix TEXT NOT NULL DEFAULT 'QT'"},
-    {18, "ALTER TABLE business ADD COLUMN next_quote_no INTEGER NOT NULL DEFAULT 1"},
-    {19, "ALTER TABLE invoices ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
-    {20, "ALTER TABLE invoices ADD COLUMN discount_amount REAL NOT NULL DEFAULT 0"},
-    {21, "ALTER TABLE invoices ADD COLUMN transporter_name TEXT NOT NULL DEFAULT ''"},
-    {22, "ALTER TABLE invoices ADD COLUMN transporter_id TEXT NOT NULL DEFAULT ''"},
-    {23, "ALTER TABLE invoices ADD COLUMN vehicle_no TEXT NOT NULL DEFAULT ''"},
-    {24, "ALTER TABLE invoices ADD COLUMN transport_mode TEXT NOT NULL DEFAULT ''"},
-    {25, "ALTER TABLE invoices ADD COLUMN distance_km REAL NOT NULL DEFAULT 0"},
-    {26, "ALTER TABLE invoices ADD COLUMN eway_bill_no TEXT NOT NULL DEFAULT ''"},
-    {27, "ALTER TABLE invoices ADD COLUMN eway_bill_date TEXT NOT NULL DEFAULT ''"},
-    {28, "ALTER TABLE invoices ADD COLUMN due_date TEXT NOT NULL DEFAULT ''"},
-    {29, "ALTER TABLE invoice_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
-    {30, "ALTER TABLE purchase_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
-    {31, "ALTER TABLE po_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
-    {32, "ALTER TABLE quotation_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
-    {33, "ALTER TABLE note_items ADD COLUMN discount_percent REAL NOT NULL DEFAULT 0"},
-    {34, "ALTER TABLE business ADD COLUMN dc_prefix TEXT NOT NULL DEFAULT 'DC'"},
-    {35, "ALTER TABLE business ADD COLUMN next_dc_no INTEGER NOT NULL DEFAULT 1"},
-    {36, "ALTER TABLE business ADD COLUMN opening_cash REAL NOT NULL DEFAULT 0"},
-    {37, "ALTER TABLE business ADD COLUMN opening_bank REAL NOT NULL DEFAULT 0"},
-    {38, "ALTER TABLE business ADD COLUMN opening_as_of TEXT NOT NULL DEFAULT ''"},
-    {39, "ALTER TABLE invoices ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
-    {40, "ALTER TABLE purchase_bills ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
-    {41, "ALTER TABLE credit_debit_notes ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
-    {42, "ALTER TABLE invoices ADD COLUMN payment_terms TEXT NOT NULL DEFAULT ''"},
-    {43, "ALTER TABLE purchase_orders ADD COLUMN warehouse_id INTEGER NOT NULL DEFAULT 0"},
-    {44, "ALTER TABLE business ADD COLUMN payment_terms_config TEXT NOT NULL DEFAULT ''"},
-    {45, "ALTER TABLE business ADD COLUMN default_payment_terms TEXT NOT NULL DEFAULT 'Net 30'"},
-    {46, "ALTER TABLE business ADD COLUMN pan TEXT NOT NULL DEFAULT ''"},
-    {47, "ALTER TABLE business ADD COLUMN invoice_template TEXT NOT NULL DEFAULT 'classic'"},
-    {48, "ALTER TABLE business ADD COLUMN invoice_declaration TEXT NOT NULL DEFAULT ''"},
-    {49, "ALTER TABLE invoices ADD COLUMN po_no TEXT NOT NULL DEFAULT ''"},
-    {50, "ALTER TABLE invoices ADD COLUMN po_date TEXT NOT NULL DEFAULT ''"},
-    {51, "ALTER TABLE invoices ADD COLUMN challan_no TEXT NOT NULL DEFAULT ''"},
-    {52, "ALTER TABLE invoices ADD COLUMN challan_date TEXT NOT NULL DEFAULT ''"},
-}};
+// The columns later layouts added to the tables of the first one, in the order they were added
+// (which is their physical order in a file made today).
+constexpr ColumnAddition kColumnAdditions[] = {
+    {"business", "logo_path", "TEXT NOT NULL DEFAULT ''"},
+    {"products", "barcode", "TEXT NOT NULL DEFAULT ''"},
+    {"products", "item_type", "TEXT NOT NULL DEFAULT 'goods'"},
+    {"products", "category_id", "INTEGER"},
+    {"products", "subcategory_id", "INTEGER"},
+    {"products", "stock_qty", "REAL NOT NULL DEFAULT 0"},
+    {"products", "reorder_level", "REAL NOT NULL DEFAULT 0"},
+    {"business", "purchase_prefix", "TEXT NOT NULL DEFAULT 'PUR'"},
+    {"business", "next_purchase_no", "INTEGER NOT NULL DEFAULT 1"},
+    {"business", "po_prefix", "TEXT NOT NULL DEFAULT 'PO'"},
+    {"business", "next_po_no", "INTEGER NOT NULL DEFAULT 1"},
+    {"business", "cn_prefix", "TEXT NOT NULL DEFAULT 'CN'"},
+    {"business", "next_cn_no", "INTEGER NOT NULL DEFAULT 1"},
+    {"business", "dn_prefix", "TEXT NOT NULL DEFAULT 'DN'"},
+    {"business", "next_dn_no", "INTEGER NOT NULL DEFAULT 1"},
+    {"business", "quote_prefix", "TEXT NOT NULL DEFAULT 'QT'"},
+    {"business", "next_quote_no", "INTEGER NOT NULL DEFAULT 1"},
+    {"invoices", "discount_percent", "REAL NOT NULL DEFAULT 0"},
+    {"invoices", "discount_amount", "REAL NOT NULL DEFAULT 0"},
+    {"invoices", "transporter_name", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "transporter_id", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "vehicle_no", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "transport_mode", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "distance_km", "REAL NOT NULL DEFAULT 0"},
+    {"invoices", "eway_bill_no", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "eway_bill_date", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "due_date", "TEXT NOT NULL DEFAULT ''"},
+    {"invoice_items", "discount_percent", "REAL NOT NULL DEFAULT 0"},
+    {"purchase_items", "discount_percent", "REAL NOT NULL DEFAULT 0"},
+    {"po_items", "discount_percent", "REAL NOT NULL DEFAULT 0"},
+    {"quotation_items", "discount_percent", "REAL NOT NULL DEFAULT 0"},
+    {"note_items", "discount_percent", "REAL NOT NULL DEFAULT 0"},
+    {"business", "dc_prefix", "TEXT NOT NULL DEFAULT 'DC'"},
+    {"business", "next_dc_no", "INTEGER NOT NULL DEFAULT 1"},
+    {"business", "opening_cash", "REAL NOT NULL DEFAULT 0"},
+    {"business", "opening_bank", "REAL NOT NULL DEFAULT 0"},
+    {"business", "opening_as_of", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "warehouse_id", "INTEGER NOT NULL DEFAULT 0"},
+    {"purchase_bills", "warehouse_id", "INTEGER NOT NULL DEFAULT 0"},
+    {"credit_debit_notes", "warehouse_id", "INTEGER NOT NULL DEFAULT 0"},
+    {"invoices", "payment_terms", "TEXT NOT NULL DEFAULT ''"},
+    {"purchase_orders", "warehouse_id", "INTEGER NOT NULL DEFAULT 0"},
+    {"business", "payment_terms_config", "TEXT NOT NULL DEFAULT ''"},
+    {"business", "default_payment_terms", "TEXT NOT NULL DEFAULT 'Net 30'"},
+    {"business", "pan", "TEXT NOT NULL DEFAULT ''"},
+    {"business", "invoice_template", "TEXT NOT NULL DEFAULT 'classic'"},
+    {"business", "invoice_declaration", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "po_no", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "po_date", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "challan_no", "TEXT NOT NULL DEFAULT ''"},
+    {"invoices", "challan_date", "TEXT NOT NULL DEFAULT ''"},
+};
 
-// A column that exists already, or a table that does not exist yet, fails harmlessly.
-void add_column(Db& db, int number) {
-  const auto& entry = kColumnList[static_cast<size_t>(number - 1)];
-  (void)db.execute(entry.sql);
+[[nodiscard]] Result<bool> has_table(Db& db, const char* table) {
+  QV_TRY(n, db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", table));
+  return n > 0;
 }
 
-}  // namespace
+[[nodiscard]] Result<bool> has_column(Db& db, const char* table, const char* column) {
+  QV_TRY(n, db.query_int("SELECT COUNT(*) FROM pragma_table_info(?1) WHERE name = ?2", table, column));
+  return n > 0;
+}
 
-Result<void> init_schema(Db& db) {
+// Adds every column that is missing from a table that exists; a table still to be created is
+// left for the next pass. The statements are composed only from the fixed list above.
+[[nodiscard]] Result<void> add_missing_columns(Db& db) {
+  for (const ColumnAddition& c : kColumnAdditions) {
+    QV_TRY(table, has_table(db, c.table));
+    if (!table) continue;
+    QV_TRY(present, has_column(db, c.table, c.column));
+    if (present) continue;
+    QV_CHECK(db.execute(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.column + " " + c.declaration));
+  }
+  return {};
+}
+
+// A barcode names one product; a file of an earlier build may already hold the same barcode
+// twice, and then the book opens without the index rather than not at all.
+[[nodiscard]] Result<void> add_barcode_index(Db& db) {
+  QV_TRY(duplicates, db.query_int("SELECT EXISTS (SELECT 1 FROM products WHERE barcode != '' GROUP BY barcode "
+                                  "HAVING COUNT(*) > 1)"));
+  if (duplicates != 0) return {};
+  return db.exec_batch(
+      "CREATE UNIQUE INDEX IF NOT EXISTS idx_products_barcode ON products(barcode) WHERE barcode != ''");
+}
+
+// Version 1: every layout before the version was recorded (user_version 0, any age), and an
+// empty file, brought to today's tables, columns and indexes with the two data fixes.
+[[nodiscard]] Result<void> upgrade_to_version_1(Db& db) {
   QV_CHECK(db.exec_batch(batch_a()));
-
-  QV_TRY(businesses, db.query_int("SELECT COUNT(*) FROM business"));
-  if (businesses == 0) QV_CHECK(db.execute("INSERT INTO business (id, name) VALUES (1, 'My Business')"));
-
-  for (const auto& entry : kColumnList) add_column(db, entry.number);
-
-  (void)db.execute("UPDATE invoices SET due_date = invoice_date WHERE due_date IS NULL OR due_date = ''");
-
+  QV_CHECK(add_missing_columns(db));
+  QV_CHECK(add_barcode_index(db));
+  QV_CHECK(db.execute("UPDATE invoices SET due_date = invoice_date WHERE due_date IS NULL OR due_date = ''"));
   QV_CHECK(db.exec_batch(batch_b()));
-
-  // Batch B's tables did not exist in a new file when the column list first ran.
-  for (int number : {30, 31, 32, 33, 40, 43, 41}) add_column(db, number);
-
-  (void)db.execute(
-      "UPDATE products SET item_type = 'service' WHERE is_service = 1 AND (item_type = '' OR item_type = 'goods')");
-
+  // Batch B's tables did not exist in a new file when the columns were first added.
+  QV_CHECK(add_missing_columns(db));
+  QV_CHECK(db.execute(
+      "UPDATE products SET item_type = 'service' WHERE is_service = 1 AND (item_type = '' OR item_type = 'goods')"));
   // A document's lines are read by their owner's id; without these every read of one
   // document's lines scans the whole line table. An older release simply ignores them.
-  QV_CHECK(db.exec_batch(
+  return db.exec_batch(
       "CREATE INDEX IF NOT EXISTS idx_invoice_items_invoice ON invoice_items(invoice_id);\n"
       "CREATE INDEX IF NOT EXISTS idx_purchase_items_purchase ON purchase_items(purchase_id);\n"
       "CREATE INDEX IF NOT EXISTS idx_po_items_po ON po_items(po_id);\n"
       "CREATE INDEX IF NOT EXISTS idx_note_items_note ON note_items(note_id);\n"
       "CREATE INDEX IF NOT EXISTS idx_quotation_items_quote ON quotation_items(quote_id);\n"
       "CREATE INDEX IF NOT EXISTS idx_challan_items_challan ON challan_items(challan_id);\n"
-      "CREATE INDEX IF NOT EXISTS idx_recurring_items_recurring ON recurring_items(recurring_id);\n"));
+      "CREATE INDEX IF NOT EXISTS idx_recurring_items_recurring ON recurring_items(recurring_id);\n");
+}
 
+// The upgrade from version i to i + 1 at index i; a later layout adds its step here.
+using UpgradeStep = Result<void> (*)(Db&);
+constexpr UpgradeStep kUpgradeSteps[] = {upgrade_to_version_1};
+static_assert(std::size(kUpgradeSteps) == kSchemaVersion, "one upgrade step per schema version");
+
+}  // namespace
+
+Result<int64_t> schema_version(Db& db) { return db.query_int("PRAGMA user_version"); }
+
+Result<void> check_schema_version(Db& db) {
+  QV_TRY(version, schema_version(db));
+  if (version > kSchemaVersion) {
+    return fail("the book has layout version " + std::to_string(version) + " from a newer Quorvanest; this one reads " +
+                "up to version " + std::to_string(kSchemaVersion) + ".");
+  }
+  if (version < 0) return fail("the book has an unknown layout version " + std::to_string(version) + ".");
+  return {};
+}
+
+Result<void> init_schema(Db& db) {
+  QV_CHECK(check_schema_version(db));
+  // One transaction: a failure anywhere (a read-only file, a full disk) leaves the file as it
+  // was, at its old version, rather than half upgraded.
+  QV_TRY(txn, Txn::begin(db));
+  QV_TRY(version, schema_version(db));
+  for (auto v = static_cast<std::size_t>(version); v < std::size(kUpgradeSteps); ++v) QV_CHECK(kUpgradeSteps[v](db));
+  // The seeds are checked at every open: the profile and the default godown must exist.
+  QV_TRY(businesses, db.query_int("SELECT COUNT(*) FROM business"));
+  if (businesses == 0) QV_CHECK(db.execute("INSERT INTO business (id, name) VALUES (1, 'My Business')"));
   QV_CHECK(ensure_invoice_search(db));
-  return ensure_default_warehouse(db);
+  QV_CHECK(ensure_default_warehouse(db));
+  if (version != kSchemaVersion) QV_CHECK(db.exec_batch("PRAGMA user_version = " + std::to_string(kSchemaVersion)));
+  return txn.commit();
 }
 
 }  // namespace qv

@@ -11,14 +11,14 @@ Result<void> ensure_default_warehouse(Db& db) {
   if (count == 0) {
     QV_CHECK(db.execute("INSERT INTO warehouses (name, is_default, notes) VALUES ('Main', 1, 'Default godown')"));
     int64_t id = db.last_insert_rowid();
-    (void)db.execute(
+    QV_CHECK(db.execute(
         "INSERT OR IGNORE INTO warehouse_stock (warehouse_id, product_id, qty) "
         "SELECT ?1, id, COALESCE(stock_qty, 0) FROM products WHERE COALESCE(item_type,'goods') != 'service'",
-        id);
+        id));
   }
   QV_TRY(flagged, db.query_int("SELECT COUNT(*) FROM warehouses WHERE is_default = 1"));
   if (flagged == 0) {
-    (void)db.execute("UPDATE warehouses SET is_default = 1 WHERE id = (SELECT MIN(id) FROM warehouses)");
+    QV_CHECK(db.execute("UPDATE warehouses SET is_default = 1 WHERE id = (SELECT MIN(id) FROM warehouses)"));
   }
   return {};
 }

@@ -149,6 +149,10 @@ struct RecurringInvoice {
   void apply_product(std::size_t index, const Product& product);
 };
 
+// A template is due when it is active and its next run is `today` or earlier; only due
+// templates make an invoice in a run, and the list marks them "(due)".
+[[nodiscard]] bool is_recurring_due(const RecurringInvoice& tpl, Date today);
+
 // The party is a customer for the two sales kinds and a supplier for the two purchase kinds.
 struct CreditDebitNote {
   Id id = 0;

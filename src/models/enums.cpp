@@ -77,6 +77,7 @@ NoteKind parse_note_kind(std::string_view text) { return value_of(kNoteKind, tex
 
 std::string_view note_kind_title(NoteKind v) { return text_of(kNoteTitle, v); }
 bool is_credit_note(NoteKind v) { return v == NoteKind::SalesCredit || v == NoteKind::PurchaseCredit; }
+bool is_sales_note(NoteKind v) { return v == NoteKind::SalesCredit || v == NoteKind::SalesDebit; }
 
 std::string_view item_type_label(ItemType v) { return text_of(kItemTypeLabel, v); }
 bool carries_stock(ItemType v) { return v != ItemType::Service; }

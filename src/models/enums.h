@@ -35,6 +35,8 @@ enum class ItemType { Goods, Raw, Service };
 // Credit notes are numbered in the credit-note series and bring goods into stock; debit
 // notes use the debit-note series and take goods out.
 [[nodiscard]] bool is_credit_note(NoteKind v);
+// The two sales kinds are written to a customer, the two purchase kinds to a supplier.
+[[nodiscard]] bool is_sales_note(NoteKind v);
 
 // The label on the product screen: "Goods", "Raw material", "Service".
 [[nodiscard]] std::string_view item_type_label(ItemType v);

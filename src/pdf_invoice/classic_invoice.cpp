@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "models/amount_in_words.h"
@@ -80,6 +81,20 @@ struct TaxRow {
   bool bold = false;
 };
 
+// " (18%)" beside the IGST when every line carries the same GST rate; empty when the lines
+// differ or there are none, so a printed rate never belongs to only some of the lines.
+std::string common_rate_text(const std::vector<LineItem>& items) {
+  if (items.empty()) return {};
+  const double rate = items.front().gst_rate;
+  for (const LineItem& line : items) {
+    if (line.gst_rate != rate) return {};
+  }
+  std::string digits = format_fixed(rate, 3);
+  while (digits.back() == '0') digits.pop_back();
+  if (digits.back() == '.') digits.pop_back();
+  return " (" + digits + "%)";
+}
+
 std::vector<TaxRow> tax_rows(const Invoice& invoice) {
   std::vector<TaxRow> rows;
   // The item column shows undiscounted amounts; the discount row bridges them to the
@@ -90,9 +105,7 @@ std::vector<TaxRow> tax_rows(const Invoice& invoice) {
   }
   rows.push_back({"Total before tax:", format_fixed(invoice.taxable_total, 2)});
   if (invoice.inter_state) {
-    const double rate = invoice.items.empty() ? 0.0 : invoice.items.front().gst_rate;
-    rows.push_back({"Add IGST (" + format_fixed(rate, 0) + "%):",
-                    format_fixed(invoice.igst_total, 2)});
+    rows.push_back({"Add IGST" + common_rate_text(invoice.items) + ":", format_fixed(invoice.igst_total, 2)});
   } else {
     rows.push_back({"Add CGST:", format_fixed(invoice.cgst_total, 2)});
     rows.push_back({"Add SGST:", format_fixed(invoice.sgst_total, 2)});

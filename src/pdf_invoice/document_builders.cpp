@@ -62,11 +62,17 @@ Result<std::string> render_invoice_job(const BusinessProfile& business, const Pd
 
 std::string path_text(std::filesystem::path p) { return p.make_preferred().string(); }
 
-Result<std::string> save_job(const BusinessProfile& business, const Result<PdfJob>& job) {
+Result<std::string> write_job(const BusinessProfile& business, const Result<PdfJob>& job) {
   if (!job) return fail(job.error());
   QV_TRY(bytes, render_job(business, *job));
-  QV_TRY(path, save_and_open_pdf(std::move(bytes), job->file_name));
+  QV_TRY(path, write_pdf_file(std::move(bytes), job->file_name));
   return path_text(path);
+}
+
+Result<std::string> save_job(const BusinessProfile& business, const Result<PdfJob>& job) {
+  QV_TRY(path, write_job(business, job));
+  QV_CHECK(open_pdf_file(path));
+  return path;
 }
 
 // Runs a print command on the file and waits for it; true when it started and exited 0.
@@ -121,7 +127,7 @@ Result<PdfJob> prepare_note_pdf(const BusinessProfile&, const CreditDebitNote& n
   doc.grand_total = note.grand_total;
   doc.items = note.items;
   drop_payment_terms(doc);
-  const bool sales = note.kind == NoteKind::SalesCredit || note.kind == NoteKind::SalesDebit;
+  const bool sales = is_sales_note(note.kind);
   job.labels = {std::string(note_kind_title(note.kind)), supply_line(note.inter_state), sales ? "CUSTOMER" : "SUPPLIER",
                 "Computer-generated credit/debit note.",
                 note.ref_doc_no.empty() ? std::string() : "Against: " + note.ref_doc_no};
@@ -235,6 +241,10 @@ Result<std::string> save_invoice_pdf(const BusinessProfile& business, const Invo
   return path;
 }
 
+Result<std::string> write_note_pdf(const BusinessProfile& business, const CreditDebitNote& note) {
+  return write_job(business, prepare_note_pdf(business, note));
+}
+
 Result<std::string> save_note_pdf(const BusinessProfile& business, const CreditDebitNote& note) {
   return save_job(business, prepare_note_pdf(business, note));
 }
@@ -245,6 +255,13 @@ Result<std::string> save_quotation_pdf(const BusinessProfile& business, const Qu
 
 Result<std::string> save_challan_pdf(const BusinessProfile& business, const DeliveryChallan& challan) {
   return save_job(business, prepare_challan_pdf(business, challan));
+}
+
+Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {
+  QV_TRY(job, prepare_purchase_order_pdf(business, order));
+  QV_TRY(bytes, render_job(business, job));
+  QV_TRY(path, write_pdf_file(std::move(bytes), job.file_name));
+  return path_text(path);
 }
 
 Result<std::string> save_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {

@@ -49,8 +49,14 @@ struct PdfJob {
 // shared layout in its standard (modern) or compact style.
 [[nodiscard]] Result<std::string> render_invoice_pdf(const BusinessProfile& business, const Invoice& invoice);
 
-// Writes the tax invoice's PDF and returns its full path; opens nothing.
+// Write the document's PDF and return its full path; open nothing (the screens open it through
+// their own opener).
 [[nodiscard]] Result<std::string> write_invoice_pdf(const BusinessProfile& business, const Invoice& invoice);
+[[nodiscard]] Result<std::string> write_note_pdf(const BusinessProfile& business, const CreditDebitNote& note);
+
+// Writes a purchase order's PDF and returns its full path; opens nothing (the screen opens it
+// through its own opener).
+[[nodiscard]] Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order);
 
 // The saving builders: write the PDF, open it with the default viewer and return its full
 // path. When only the opening fails the file is written and the error is

@@ -15,6 +15,10 @@
 #include "app/app_driver.h"
 #include "app/shell.h"
 #include "app/theme.h"
+#include "db/database.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "db/schema.h"
 
 namespace qv {
 namespace {
@@ -29,10 +33,10 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App& a) -> PendingScreen* { return &a.quotations; },
     [](App& a) -> PendingScreen* { return &a.challans; },
-    [](App& a) -> PendingScreen* { return &a.recurring; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.purchase_orders; },
-    [](App& a) -> PendingScreen* { return &a.notes; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
@@ -104,6 +108,19 @@ TEST(AppStart, ADataFolderThatCannotBeCreatedStopsWithStatus101) {
   test::write_file(env.root() / "not_a_folder", "x");
   env.set_env("XDG_DATA_HOME", (env.root() / "not_a_folder").string());
   EXPECT_EXIT({ AppDriver d({1280, 820}, &env); }, testing::ExitedWithCode(101), "^Failed to open database: .+");
+}
+
+// A book the schema cannot be brought up to date on stops the start with status 101; here one
+// of a newer release, whose layout this build must not touch.
+TEST(AppStart, ABookThatCannotBeBroughtUpToDateStopsWithStatus101) {
+  test::TempEnv env;
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE(db->exec_batch("PRAGMA user_version = " + std::to_string(kSchemaVersion + 1)));
+  }
+  EXPECT_EXIT({ AppDriver d({1280, 820}, &env); }, testing::ExitedWithCode(101),
+              "^Failed to open database: the book has layout version [0-9]+ from a newer Quorvanest");
 }
 
 // One program per book: a second start on a book that another running program holds stops
@@ -257,6 +274,60 @@ TEST(Layout, AtTheMinimumHeightTheListScrollsAndTheFooterStaysInView) {
   settings = d.find(entry_text(Screen::Settings));
   ASSERT_NE(settings, nullptr);
   EXPECT_LT(settings->clip_max.y, d.find("v0.7.0  \u2022  Local & private")->min.y);
+}
+
+// At the smallest window the program allows, a list row's edit and delete buttons stand inside
+// the window beside long texts, and the edit button opens the record.
+TEST(Layout, AtTheMinimumWindowTheListsKeepTheirRowActionsInView) {
+  AppDriver d(ImVec2(1024, 640));
+  App& app = d.app();
+  Party party;
+  party.name = "Shree Ganesh Hardware, Sanitary & Electrical Traders";
+  party.gstin = "27AAPFS1234K1Z5";
+  party.city = "Navi Mumbai (Vashi)";
+  party.phone = "+91 98200 12345 / 022 2765 4321";
+  party.email = "accounts.department@shreeganeshhardware.example.in";
+  ASSERT_TRUE(save_customer(app.db, party));
+  ASSERT_TRUE(save_supplier(app.db, party));
+  Product product = Product::make();
+  product.name = "Stainless steel hex bolt M12 x 75 mm, grade A4-80, box of 100";
+  product.hsn_sac = "73181500";
+  product.barcode = "8901234567890123";
+  product.unit_price = 123456.78;
+  product.stock_qty = 98765.5;
+  product.reorder_level = 100;
+  ASSERT_TRUE(save_product(app.db, product));
+
+  struct Case {
+    Screen screen;
+    const char* edit;
+    const char* remove;
+    std::function<bool()> editing;
+  };
+  const Case cases[] = {
+      {Screen::Customers, "Edit customer", "Delete customer", [&] { return app.customers.state.form_open; }},
+      {Screen::Suppliers, "Edit supplier", "Delete supplier", [&] { return app.suppliers.state.form_open; }},
+      {Screen::ProductsServices, "Edit product", "Delete product",
+       [&] { return app.products.view == ProductsView::ProductForm; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(entry_text(c.screen));
+    ASSERT_TRUE(d.click(entry_text(c.screen)));
+    ASSERT_TRUE(d.click("\u21BB Refresh"));
+    d.frame(3);
+    for (const char* action : {c.edit, c.remove}) {
+      SCOPED_TRACE(action);
+      const ProbeItem* button = d.find(action);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->visible());
+      EXPECT_EQ(xy(button->clip_min), xy(button->min));  // not cut by the list's edge
+      EXPECT_EQ(xy(button->clip_max), xy(button->max));
+      EXPECT_LE(button->max.x, 1024.0f);
+      EXPECT_LE(button->max.y, 640.0f);
+    }
+    ASSERT_TRUE(d.click(c.edit));
+    EXPECT_TRUE(c.editing());
+  }
 }
 
 TEST(Sidebar, CreditLinkOpensTheMakersSite) {

@@ -69,7 +69,10 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
 const std::vector<Screen> kBuilt = {
     Screen::Dashboard,
     Screen::SalesInvoices,
+    Screen::Recurring,
     Screen::PurchaseBills,
+    Screen::PurchaseOrders,
+    Screen::CreditDebitNotes,
     Screen::Customers,
     Screen::Suppliers,
     Screen::ProductsServices,
@@ -138,6 +141,24 @@ TEST(ScreenTexts, TheFontsDrawEveryCharacterOfTheShell) {
       EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(cp)), nullptr)
           << "U+" << std::hex << cp << " in \"" << c.text << "\"";
     }
+  }
+}
+
+// Settings carries the gear sign "⚙" (U+2699) of the text font, not the icon font's cog, and
+// the atlas holds a drawn glyph for it in the sidebar's font.
+TEST(ScreenTexts, TheSettingsEntryShowsTheGearOfTheTextFont) {
+  const NavEntry& settings = nav_entries_table()[static_cast<std::size_t>(Screen::Settings)];
+  EXPECT_EQ(std::string(settings.icon), "\u2699");
+  test::AppDriver d;
+  d.frame();
+  EXPECT_TRUE(d.shows("\u2699   Settings"));
+  const Fonts& fonts = test::test_fonts();
+  for (const bool strong : {false, true}) {
+    SCOPED_TRACE(strong);
+    const ImFontGlyph* gear = fonts.get(kBodySize, strong)->FindGlyphNoFallback(0x2699);
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(gear->Visible);
+    EXPECT_GT(gear->X1 - gear->X0, 4.0f);
   }
 }
 

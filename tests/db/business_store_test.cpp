@@ -80,7 +80,7 @@ TEST_F(BusinessStoreTest, NewFileReadsTheSeededProfile) {
 TEST_F(BusinessStoreTest, EverySavedFieldReadsBack) {
   BusinessProfile b;
   b.name = "Shree Ganesh Traders";
-  b.gstin = "27AAPFU0939F1ZV";
+  b.gstin = "29AAPFU0939F1ZV";
   b.address = "12, Market Road\nNear Station";
   b.city = "Pune";
   b.state_code = "29";
@@ -178,6 +178,19 @@ TEST_F(BusinessStoreTest, MissingRowFailsBothWays) {
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), "Business profile no longer exists.");
   EXPECT_EQ(count("SELECT COUNT(*) FROM business"), 0);
+}
+
+// The business's own GSTIN decides intra- or inter-state tax, so it must name its state.
+TEST_F(BusinessStoreTest, GstinOfAnotherStateIsRefusedAndTheRowKept) {
+  auto before = rows("business");
+  auto b = BusinessProfile::defaults();  // 27 Maharashtra
+  b.gstin = "29AAPFU0939F1ZV";
+  auto saved = save_business(db, b);
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error(), "GSTIN state code 29 does not match the state (27 Maharashtra).");
+  EXPECT_EQ(rows("business"), before);
+  b.gstin = "";
+  EXPECT_TRUE(save_business(db, b));
 }
 
 TEST_F(BusinessStoreTest, FailedSaveReturnsTheDatabaseTextAndKeepsTheRow) {

@@ -1,7 +1,7 @@
 // The paged invoice list against list_invoices on a generated book: for every search of the
 // table, reading the whole paged list (its pages in any order, a walk in small budgets, the
 // trigram index or, with a low candidate limit, the walk instead) gives exactly the rows and
-// the order list_invoices gives.
+// the order list_invoices gives, whether a walk keeps all its hits or finds passed pages again.
 #include "db/invoice_list.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +50,11 @@ class InvoiceListTest : public DbTest {
 
   // Every row of the paged list, the walk driven in small budgets, pages read from the last
   // one back to the first (so every page but the last is a far jump or a re-walk).
-  std::vector<InvoiceListRow> paged(const std::string& search, std::size_t match_limit) {
+  std::vector<InvoiceListRow> paged(const std::string& search, std::size_t match_limit,
+                                    std::size_t kept_hits = ListPager::kKeptHits) {
     InvoiceList list = invoice_list(search);
     list.set_match_limit(match_limit);
+    list.set_kept_hits(kept_hits);
     list.set_first_step(97);
     auto opened = list.open(db);
     EXPECT_TRUE(opened) << opened.error();
@@ -86,7 +88,11 @@ TEST_F(InvoiceListTest, EqualsListInvoicesForEverySearch) {
       {"INV-0012", 11},   // part of the number with its prefix
       {"AABC0004", 1},    // part of a GSTIN
       {"aabc0004", 1},    // in any ASCII case
-      {"Party 0042", 1},  // a name
+      {"Party 0042", 1},  // a name, asked of the index without the trigrams every row holds
+      {"0042 Traders", 1},          // those at its end
+      {"ARTY 0042 TRADERS", 1},     // at both ends, in the other case
+      {"Ünal Traders", 1},          // after a character of two bytes
+      {"Traders", 1'000},           // and only those: a walk
       {"50% Off", 1},     // "%" keeps its LIKE meaning
       {"Off_T", 1},       // and so does "_"
       {"%_Pure", 1},
@@ -105,9 +111,14 @@ TEST_F(InvoiceListTest, EqualsListInvoicesForEverySearch) {
     auto expected = list_invoices(db, c.search);
     ASSERT_TRUE(expected) << expected.error();
     EXPECT_GE(expected->size(), c.at_least);
-    for (const std::size_t limit : {ListPager::kMatchLimit, std::size_t{50}}) {
-      SCOPED_TRACE("candidate limit " + std::to_string(limit));
-      const auto rows = paged(c.search, limit);
+    struct Limits {
+      std::size_t candidates, kept;
+    };
+    for (const Limits limit : {Limits{ListPager::kMatchLimit, ListPager::kKeptHits},
+                               Limits{ListPager::kMatchLimit, 2 * ListPager::kPageRows}, Limits{50, 0}}) {
+      SCOPED_TRACE("candidate limit " + std::to_string(limit.candidates) + ", kept hits " +
+                   std::to_string(limit.kept));
+      const auto rows = paged(c.search, limit.candidates, limit.kept);
       ASSERT_EQ(rows.size(), expected->size());
       for (std::size_t i = 0; i < rows.size(); ++i) {
         const Invoice& e = (*expected)[i];

@@ -230,6 +230,31 @@ TEST_P(PartiesTest, PriceRefusals) {
   EXPECT_FALSE(party_price(db, kind(), party_id, -3));
 }
 
+// A GSTIN names the state it was issued in; one of another state would bill CGST + SGST where
+// IGST is owed, so the store refuses it on insert and on update and writes nothing.
+TEST_P(PartiesTest, GstinOfAnotherStateIsRefusedAndNothingIsWritten) {
+  int64_t id = add(party("Kaveri"));  // blank GSTIN: allowed
+  add(party("Pune Traders", "27ABCDE1234F1Z5"));
+  const auto before = rows(table());
+
+  Party fresh = party("Blr Traders", "29ABCDE1234F1Z5");  // state stays 27 Maharashtra
+  auto inserted = save_party(db, kind(), fresh);
+  ASSERT_FALSE(inserted);
+  EXPECT_EQ(inserted.error(), "GSTIN state code 29 does not match the state (27 Maharashtra).");
+
+  Party moved = party("Kaveri", "27ABCDE1234F1Z5");
+  moved.id = id;
+  moved.state_code = "07";
+  moved.state_name = "Delhi";
+  auto updated = save_party(db, kind(), moved);
+  ASSERT_FALSE(updated);
+  EXPECT_EQ(updated.error(), "GSTIN state code 27 does not match the state (07 Delhi).");
+  EXPECT_EQ(rows(table()), before);
+
+  moved.gstin = "07ABCDE1234F1Z5";
+  EXPECT_TRUE(save_party(db, kind(), moved));
+}
+
 TEST_P(PartiesTest, FailedWritesReturnTheDatabaseTextAndChangeNothing) {
   int64_t party_id = add(party("Kaveri"));
   int64_t rice = add_product("rice");
@@ -294,7 +319,10 @@ TEST(PartyDeletion, DocumentsKeepTheirCopiedDetails) {
   auto opened = open_database();
   ASSERT_TRUE(opened) << opened.error();
   Db& db = *opened;
-  auto cust = save_customer(db, party("Kaveri", "29ABCDE1234F1Z5"));
+  Party kaveri = party("Kaveri", "29ABCDE1234F1Z5");
+  kaveri.state_code = "29";
+  kaveri.state_name = "Karnataka";
+  auto cust = save_customer(db, kaveri);
   ASSERT_TRUE(cust);
   ASSERT_TRUE(db.execute("INSERT INTO invoices (invoice_no, invoice_date, customer_id, customer_name, customer_gstin) "
                          "VALUES ('INV-0001', '2025-01-01', ?1, 'Kaveri', '29ABCDE1234F1Z5')",

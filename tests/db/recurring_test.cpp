@@ -29,9 +29,9 @@ class RecurringTest : public DocumentTest {
     return t;
   }
   std::vector<Id> run() {
-    auto ids = run_due_recurring(db);
-    EXPECT_TRUE(ids) << ids.error();
-    return ids ? *ids : std::vector<Id>{};
+    auto r = run_due_recurring(db);
+    EXPECT_FALSE(r.error) << *r.error;
+    return r.invoice_ids;
   }
   Date next_run_of(Id id) {
     auto t = get_recurring(db, id);
@@ -262,10 +262,13 @@ TEST_F(RecurringTest, AFailureKeepsEarlierInvoicesAndNeverRepeatsOne) {
     const auto lines_before = rows("recurring_items");
     auto r = run_due_recurring(db);
     stop_aborting();
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "forced failure");
-    // The first template's invoice stays and its template moved on; the second made nothing.
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(*r.error, "forced failure");
+    // The first template's invoice stays, is reported beside the failure, and its template
+    // moved on; the second made nothing.
     EXPECT_EQ(column("SELECT notes FROM invoices"), (std::vector<std::string>{"Recurring: First"}));
+    ASSERT_EQ(r.invoice_ids.size(), 1u);
+    EXPECT_EQ(invoice(r.invoice_ids[0]).notes, "Recurring: First");
     EXPECT_EQ(counter(), 2);
     EXPECT_EQ(next_run_of(first.id), ymd_date(2025, 4, 1));
     EXPECT_EQ(next_run_of(second.id), ymd_date(2025, 3, 1));

@@ -189,16 +189,30 @@ TEST_F(RestoreSafetyTest, AKillAtAnyMomentLeavesNoPartialBackupAndNoTemporaryCop
   std::mt19937 random(20260115);
   constexpr int kKills = 12;
   for (int k = 0; k < kKills; ++k) {
+    // The child says when it has opened the book and made its first backup, so the kill clock
+    // starts inside the work however slow the machine is.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(ready[0]);
       auto book = open_database();
       if (!book) ::_exit(2);
-      for (int i = 0;; ++i) {
+      (void)backup_database(*book);
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+      ::close(ready[1]);
+      for (int i = 1;; ++i) {
         if (i % 2 == 0) (void)backup_database(*book);
         else (void)restore_backup(*book, chosen);
       }
     }
+    ::close(ready[1]);
+    char byte = 0;
+    const ssize_t got = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    ASSERT_EQ(got, 1) << "the child ended before its first backup";
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "db/warehouses.h"
+#include "support/temp_env.h"
 #include "db_fixture.h"
 
 namespace qv {
@@ -98,42 +99,48 @@ TEST_F(SchemaTest, DeletingACustomerKeepsInvoicesAndDropsPrices) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM customer_prices"), 0);
 }
 
+// The first CREATE statements of an early release (user_version 0), with a few rows.
+const char* const kEarlyReleaseFile =
+    "CREATE TABLE business (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL DEFAULT 'My Business', "
+    "gstin TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '', "
+    "state_code TEXT NOT NULL DEFAULT '27', state_name TEXT NOT NULL DEFAULT 'Maharashtra', pincode TEXT NOT "
+    "NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', bank_name TEXT NOT NULL "
+    "DEFAULT '', bank_account TEXT NOT NULL DEFAULT '', bank_ifsc TEXT NOT NULL DEFAULT '', invoice_prefix TEXT "
+    "NOT NULL DEFAULT 'INV', next_invoice_no INTEGER NOT NULL DEFAULT 1);"
+    "CREATE TABLE customers (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, gstin TEXT NOT NULL "
+    "DEFAULT '', address TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '', state_code TEXT NOT NULL "
+    "DEFAULT '27', state_name TEXT NOT NULL DEFAULT 'Maharashtra', pincode TEXT NOT NULL DEFAULT '', phone TEXT "
+    "NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '', created_at TEXT NOT "
+    "NULL DEFAULT (datetime('now')));"
+    "CREATE TABLE products (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, description TEXT NOT NULL "
+    "DEFAULT '', hsn_sac TEXT NOT NULL DEFAULT '', unit TEXT NOT NULL DEFAULT 'Nos', unit_price REAL NOT NULL "
+    "DEFAULT 0, gst_rate REAL NOT NULL DEFAULT 18, is_service INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT "
+    "NULL DEFAULT (datetime('now')));"
+    "CREATE TABLE invoices (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT NOT NULL UNIQUE, invoice_date "
+    "TEXT NOT NULL, customer_id INTEGER REFERENCES customers(id) ON DELETE SET NULL, customer_name TEXT NOT "
+    "NULL DEFAULT '', customer_gstin TEXT NOT NULL DEFAULT '', customer_address TEXT NOT NULL DEFAULT '', "
+    "customer_state_code TEXT NOT NULL DEFAULT '', customer_state_name TEXT NOT NULL DEFAULT '', "
+    "place_of_supply TEXT NOT NULL DEFAULT '', inter_state INTEGER NOT NULL DEFAULT 0, status TEXT NOT NULL "
+    "DEFAULT 'Draft', notes TEXT NOT NULL DEFAULT '', taxable_total REAL NOT NULL DEFAULT 0, cgst_total REAL "
+    "NOT NULL DEFAULT 0, sgst_total REAL NOT NULL DEFAULT 0, igst_total REAL NOT NULL DEFAULT 0, grand_total "
+    "REAL NOT NULL DEFAULT 0, created_at TEXT NOT NULL DEFAULT (datetime('now')));"
+    "INSERT INTO business (id, name, next_invoice_no) VALUES (1, 'Old Traders', 42);"
+    "INSERT INTO products (name, is_service) VALUES ('Repair', 1), ('Bolt', 0);"
+    "INSERT INTO invoices (invoice_no, invoice_date, grand_total) VALUES ('INV-0041', '2024-05-06', 118);";
+
+// Writes a file of the early release at `path`.
+void write_early_release_file(const std::string& path) {
+  auto old = Db::open(path);
+  ASSERT_TRUE(old) << old.error();
+  ASSERT_TRUE(old->exec_batch(kEarlyReleaseFile));
+}
+
 // A file of an early release: the first CREATE statements only, with a few rows.
 TEST(SchemaMigration, OlderFileGainsEveryColumnAndBothFixes) {
   TempEnv env;
   std::filesystem::create_directories(env.data_folder());
   auto path = (env.data_folder() / "quorvanest.db").string();
-  {
-    auto old = Db::open(path);
-    ASSERT_TRUE(old) << old.error();
-    ASSERT_TRUE(old->exec_batch(
-        "CREATE TABLE business (id INTEGER PRIMARY KEY CHECK (id = 1), name TEXT NOT NULL DEFAULT 'My Business', "
-        "gstin TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '', "
-        "state_code TEXT NOT NULL DEFAULT '27', state_name TEXT NOT NULL DEFAULT 'Maharashtra', pincode TEXT NOT "
-        "NULL DEFAULT '', phone TEXT NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', bank_name TEXT NOT NULL "
-        "DEFAULT '', bank_account TEXT NOT NULL DEFAULT '', bank_ifsc TEXT NOT NULL DEFAULT '', invoice_prefix TEXT "
-        "NOT NULL DEFAULT 'INV', next_invoice_no INTEGER NOT NULL DEFAULT 1);"
-        "CREATE TABLE customers (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, gstin TEXT NOT NULL "
-        "DEFAULT '', address TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '', state_code TEXT NOT NULL "
-        "DEFAULT '27', state_name TEXT NOT NULL DEFAULT 'Maharashtra', pincode TEXT NOT NULL DEFAULT '', phone TEXT "
-        "NOT NULL DEFAULT '', email TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '', created_at TEXT NOT "
-        "NULL DEFAULT (datetime('now')));"
-        "CREATE TABLE products (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, description TEXT NOT NULL "
-        "DEFAULT '', hsn_sac TEXT NOT NULL DEFAULT '', unit TEXT NOT NULL DEFAULT 'Nos', unit_price REAL NOT NULL "
-        "DEFAULT 0, gst_rate REAL NOT NULL DEFAULT 18, is_service INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT "
-        "NULL DEFAULT (datetime('now')));"
-        "CREATE TABLE invoices (id INTEGER PRIMARY KEY AUTOINCREMENT, invoice_no TEXT NOT NULL UNIQUE, invoice_date "
-        "TEXT NOT NULL, customer_id INTEGER REFERENCES customers(id) ON DELETE SET NULL, customer_name TEXT NOT "
-        "NULL DEFAULT '', customer_gstin TEXT NOT NULL DEFAULT '', customer_address TEXT NOT NULL DEFAULT '', "
-        "customer_state_code TEXT NOT NULL DEFAULT '', customer_state_name TEXT NOT NULL DEFAULT '', "
-        "place_of_supply TEXT NOT NULL DEFAULT '', inter_state INTEGER NOT NULL DEFAULT 0, status TEXT NOT NULL "
-        "DEFAULT 'Draft', notes TEXT NOT NULL DEFAULT '', taxable_total REAL NOT NULL DEFAULT 0, cgst_total REAL "
-        "NOT NULL DEFAULT 0, sgst_total REAL NOT NULL DEFAULT 0, igst_total REAL NOT NULL DEFAULT 0, grand_total "
-        "REAL NOT NULL DEFAULT 0, created_at TEXT NOT NULL DEFAULT (datetime('now')));"
-        "INSERT INTO business (id, name, next_invoice_no) VALUES (1, 'Old Traders', 42);"
-        "INSERT INTO products (name, is_service) VALUES ('Repair', 1), ('Bolt', 0);"
-        "INSERT INTO invoices (invoice_no, invoice_date, grand_total) VALUES ('INV-0041', '2024-05-06', 118);"));
-  }
+  write_early_release_file(path);
 
   auto opened = open_database();
   ASSERT_TRUE(opened) << opened.error();
@@ -154,6 +161,7 @@ TEST(SchemaMigration, OlderFileGainsEveryColumnAndBothFixes) {
   auto tables = db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
   ASSERT_TRUE(tables);
   EXPECT_EQ(*tables, 34);
+  EXPECT_EQ(schema_version(db).value_or(-1), kSchemaVersion);
 }
 
 TEST(SchemaMigration, DuplicateBarcodesInAnOldFileDoNotStopTheOpen) {
@@ -163,13 +171,130 @@ TEST(SchemaMigration, DuplicateBarcodesInAnOldFileDoNotStopTheOpen) {
     ASSERT_TRUE(db);
     ASSERT_TRUE(db->exec_batch(
         "DROP INDEX idx_products_barcode;"
-        "INSERT INTO products (name, barcode) VALUES ('a', '111'), ('b', '111');"));
+        "INSERT INTO products (name, barcode) VALUES ('a', '111'), ('b', '111');"
+        "PRAGMA user_version = 0;"));  // as an earlier build left it
   }
   auto again = open_database();
   ASSERT_TRUE(again) << again.error();
   auto idx = again->query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_products_barcode'");
   ASSERT_TRUE(idx);
   EXPECT_EQ(*idx, 0);
+}
+
+// What a file holds, read through a connection of its own: every object's SQL, the rows of the
+// tables the early release had, and the recorded version.
+std::vector<std::string> file_dump(const std::string& path) {
+  std::vector<std::string> out;
+  auto db = Db::open_read_only(path);
+  EXPECT_TRUE(db) << db.error();
+  if (!db) return out;
+  auto st = db->prepare("SELECT type || ' ' || name || ' ' || COALESCE(sql, '') FROM sqlite_master ORDER BY type, name");
+  EXPECT_TRUE(st) << st.error();
+  if (!st) return out;
+  auto each = st->each([&](Stmt& row) -> Result<void> {
+    out.push_back(row.col_text(0).value_or("?"));
+    return {};
+  });
+  EXPECT_TRUE(each) << each.error();
+  for (const char* sql : {"SELECT group_concat(id || name || next_invoice_no) FROM business",
+                          "SELECT group_concat(name || is_service) FROM products",
+                          "SELECT group_concat(invoice_no || grand_total) FROM invoices"}) {
+    auto row = db->query_row(sql);
+    EXPECT_TRUE(row) << row.error();
+    out.push_back(row ? row->col_text(0).value_or("?") : "?");
+  }
+  out.push_back("version " + std::to_string(schema_version(*db).value_or(-1)));
+  return out;
+}
+
+std::vector<std::string> objects_of(Db& db) {
+  std::vector<std::string> out;
+  auto st = db.prepare("SELECT type || ' ' || name || ' ' || COALESCE(sql, '') FROM sqlite_master ORDER BY type, name");
+  EXPECT_TRUE(st) << st.error();
+  if (!st) return out;
+  auto each = st->each([&](Stmt& row) -> Result<void> {
+    out.push_back(row.col_text(0).value_or("?"));
+    return {};
+  });
+  EXPECT_TRUE(each) << each.error();
+  return out;
+}
+
+// A file made by the previous build has today's layout but records no version: it opens with
+// its schema and rows as they were and then records the version.
+TEST(SchemaVersion, AFileOfAnEarlierBuildWithoutAVersionOpensWithItsData) {
+  TempEnv env;
+  std::vector<std::string> schema;
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    EXPECT_EQ(schema_version(*db).value_or(-1), kSchemaVersion);  // a new file records it
+    ASSERT_TRUE(db->exec_batch("INSERT INTO customers (name) VALUES ('Kept'); PRAGMA user_version = 0;"));
+    schema = objects_of(*db);
+  }
+  auto db = open_database();
+  ASSERT_TRUE(db) << db.error();
+  EXPECT_EQ(schema_version(*db).value_or(-1), kSchemaVersion);
+  EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM customers WHERE name = 'Kept'").value_or(-1), 1);
+  EXPECT_EQ(objects_of(*db), schema);
+}
+
+// A book of a newer release is refused before anything is written to it: a build that does
+// not know its layout must not "upgrade" it.
+TEST(SchemaVersion, ABookOfANewerReleaseIsRefusedUntouched) {
+  TempEnv env;
+  const auto path = env.data_folder() / "quorvanest.db";
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE(db->exec_batch("PRAGMA user_version = " + std::to_string(kSchemaVersion + 1)));
+  }
+  const std::string bytes = test::read_file(path);
+  auto opened = open_database();
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(), "the book has layout version " + std::to_string(kSchemaVersion + 1) +
+                                " from a newer Quorvanest; this one reads up to version " +
+                                std::to_string(kSchemaVersion) + ".");
+  EXPECT_EQ(test::read_file(path), bytes);
+}
+
+// The upgrade is one transaction: when the file cannot take it (a read-only file, a full disk)
+// the open fails with SQLite's text and the file keeps its old layout, rows and version.
+TEST(SchemaVersion, AnUpgradeThatCannotBeWrittenFailsAndLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    bool read_only;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"read-only file", true, "attempt to write a readonly database"},
+      {"full disk", false, "database or disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempEnv env;
+    std::filesystem::create_directories(env.data_folder());
+    const std::string path = (env.data_folder() / "quorvanest.db").string();
+    write_early_release_file(path);
+    const auto before = file_dump(path);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.back(), "version 0");
+    {
+      auto db = c.read_only ? Db::open_read_only(path) : Db::open(path);
+      ASSERT_TRUE(db) << db.error();
+      if (!c.read_only) {
+        // The disk fills after a few new pages: the first tables fit, the rest do not.
+        auto pages = db->query_int("PRAGMA page_count");
+        ASSERT_TRUE(pages) << pages.error();
+        ASSERT_TRUE(db->query_row("PRAGMA max_page_count = " + std::to_string(*pages + 3)));
+      }
+      auto ready = init_schema(*db);
+      ASSERT_FALSE(ready);
+      EXPECT_EQ(ready.error(), c.error);
+      EXPECT_FALSE(db->in_transaction());
+    }
+    EXPECT_EQ(file_dump(path), before);
+  }
 }
 
 TEST(DatabaseOpen, UnresolvableFolderAndForeignFilesFail) {

@@ -75,14 +75,16 @@ TEST(NoteKinds, TitlesAndSeries) {
     NoteKind kind;
     const char* title;
     bool credit;
+    bool sales;
   };
-  const Case cases[] = {{NoteKind::SalesCredit, "Sales Credit Note", true},
-                        {NoteKind::SalesDebit, "Sales Debit Note", false},
-                        {NoteKind::PurchaseDebit, "Purchase Debit Note", false},
-                        {NoteKind::PurchaseCredit, "Purchase Credit Note", true}};
+  const Case cases[] = {{NoteKind::SalesCredit, "Sales Credit Note", true, true},
+                        {NoteKind::SalesDebit, "Sales Debit Note", false, true},
+                        {NoteKind::PurchaseDebit, "Purchase Debit Note", false, false},
+                        {NoteKind::PurchaseCredit, "Purchase Credit Note", true, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(note_kind_title(c.kind), c.title);
     EXPECT_EQ(is_credit_note(c.kind), c.credit) << c.title;
+    EXPECT_EQ(is_sales_note(c.kind), c.sales) << c.title;
   }
 }
 

@@ -326,7 +326,7 @@ TEST(ClassicTotals, IntraStateRowsAndTheWordsInTheLastRow) {
     const char* value;
   };
   const Row rows[] = {{"Total before tax:", "1000.00"}, {"Add CGST:", "90.00"},
-                      {"Add SGST:", "90.00"},         {"Total tax amount:", "180.00"},
+                      {"Add SGST:", "90.00"},    {"Total tax amount:", "180.00"},
                       {"Grand total:", "1180.00"}};
   for (std::size_t i = 0; i < 5; ++i) {
     const auto label = find_text(page, rows[i].label);
@@ -346,14 +346,14 @@ TEST(ClassicTotals, IntraStateRowsAndTheWordsInTheLastRow) {
   EXPECT_FALSE(find_text(page, "Discount (0.0%):"));
 }
 
-TEST(ClassicTotals, InterStateUsesTheFirstItemsRateAndAnEmptyFifthRow) {
+TEST(ClassicTotals, InterStateShowsOneIgstRowAndAnEmptyFifthRow) {
   Invoice inv = fixture_invoice();
   inv.inter_state = true;
   inv.items = {item("Pipes", 1, 100, 12), item("Valves", 1, 100, 18)};
   inv.recalculate();
   const auto doc = layout_classic_invoice(shop_profile(), inv);
   const PageOps& page = doc.pages[0];
-  ASSERT_TRUE(find_text(page, "Add IGST (12%):"));
+  ASSERT_TRUE(find_text(page, "Add IGST:"));  // the lines differ: no one rate to print
   EXPECT_FALSE(find_text(page, "Add CGST:"));
   const auto grand = find_text(page, "Grand total:");
   const auto words = find_text(page, words_of(inv.grand_total));
@@ -497,6 +497,41 @@ TEST(ClassicPdf, FixturePassesQpdfAndShowsItsTexts) {
   const std::string words = words_of(45607.89);
   EXPECT_EQ(words, "Forty-Five Thousand Six Hundred Seven and Eighty-Nine Paise");
   EXPECT_NE(spaced.find(words), std::string::npos) << spaced;
+}
+
+// A rate beside the tax is printed only when every line has it; with mixed rates the first
+// line's rate would misstate the tax of the others.
+TEST(ClassicPdf, TaxRowsPrintTheRateOnlyWhenEveryLineHasIt) {
+  struct Case {
+    const char* name;
+    bool inter_state;
+    std::vector<double> rates;
+    std::vector<std::string> shown;
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"igst_same", true, {18, 18}, {"Add IGST (18%):"}, {"Add IGST:", "CGST"}},
+      {"igst_mixed", true, {12, 18}, {"Add IGST:"}, {"(12%)", "(18%)", "CGST"}},
+      {"igst_quarter", true, {0.25}, {"Add IGST (0.25%):"}, {"Add IGST:"}},
+      {"intra_same", false, {5, 5, 5}, {"Add CGST:", "Add SGST:"}, {"IGST", "(2.5%)", "(5%)"}},
+      {"intra_mixed", false, {5, 28}, {"Add CGST:", "Add SGST:"}, {"(2.5%)", "(14%)", "IGST"}},
+  };
+  TempEnv env;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Invoice inv = fixture_invoice();
+    inv.inter_state = c.inter_state;
+    inv.items.clear();
+    for (double rate : c.rates) inv.items.push_back(item("Part", 1, 100, rate));
+    inv.recalculate();
+    const auto bytes = render_classic_invoice(shop_profile(), inv);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto path = test::save_pdf(env.root(), std::string(c.name) + ".pdf", *bytes);
+    EXPECT_EQ(test::qpdf_check(path), 0);
+    const std::string text = test::pdf_text(path);
+    for (const std::string& s : c.shown) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    for (const std::string& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s << "\n" << text;
+  }
 }
 
 TEST(ClassicPdf, SeventeenItemsMakeTwoPagesAndADiscountShowsItsRow) {

@@ -138,29 +138,9 @@ class PartyScreens : public ::testing::TestWithParam<PartyCase> {
   ScreenUnderTest& start() {
     screen_.emplace(c(), h.db());
     h.show([this](Ui& ui) { screen_->show(ui, h.db()); });
-    settle();
     return *screen_;
   }
   PartyScreen& state() { return screen_->state(); }
-
-  // A grid that appears fits its columns to their contents over its first frames; a user
-  // clicks only once it stands still, and so do these.
-  void settle() { h.frame(3); }
-  bool click(std::string_view label) {
-    const bool done = h.click(label);
-    settle();
-    return done;
-  }
-  bool click_nth(std::string_view label, std::size_t n) {
-    const bool done = h.click_nth(label, n);
-    settle();
-    return done;
-  }
-  bool choose(std::string_view combo, std::string_view entry) {
-    const bool done = h.choose(combo, entry);
-    settle();
-    return done;
-  }
 
   Id stored_party(std::string name, std::string city = "Pune") {
     Party p;
@@ -213,34 +193,34 @@ TEST_P(PartyScreens, EmptyTableShowsTheHeaderRowTheCountAndTheEmptyText) {
 
 TEST_P(PartyScreens, ANewPartySavedThroughTheFormIsListedWithItsGstinNormalised) {
   start();
-  ASSERT_TRUE(click(c().add_button));
+  ASSERT_TRUE(h.click(c().add_button));
   EXPECT_TRUE(h.shows(c().new_heading));
   EXPECT_FALSE(h.shows(c().prices_heading));  // an unsaved party has no prices section
   ASSERT_TRUE(h.type(id("name"), "  Acme Traders  "));
-  ASSERT_TRUE(h.type(id("gstin"), "  27abcde1234f1z5 "));
-  ASSERT_TRUE(choose(c().state_combo, "07 - Delhi"));
+  ASSERT_TRUE(h.type(id("gstin"), "  07abcde1234f1z5 "));
+  ASSERT_TRUE(h.choose(c().state_combo, "07 - Delhi"));
   ASSERT_TRUE(h.type(id("phone"), "98765 43210"));
   ASSERT_TRUE(h.type(id("city"), "New Delhi"));
   ASSERT_TRUE(h.type(id("email"), "accounts@acme.in"));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.click("Save"));
 
   EXPECT_FALSE(state().form_open);
   EXPECT_TRUE(h.shows(c().saved));
   EXPECT_TRUE(h.shows(total(1)));
   EXPECT_EQ(texts_from("1", 9),
-            (std::vector<std::string>{"1", "Acme Traders", "27ABCDE1234F1Z5", "New Delhi", "Delhi", "98765 43210",
+            (std::vector<std::string>{"1", "Acme Traders", "07ABCDE1234F1Z5", "New Delhi", "Delhi", "98765 43210",
                                       "accounts@acme.in", c().edit_tip, c().delete_tip}));
   auto all = parties();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].name, "Acme Traders");
-  EXPECT_EQ(all[0].gstin, "27ABCDE1234F1Z5");
+  EXPECT_EQ(all[0].gstin, "07ABCDE1234F1Z5");
   EXPECT_EQ(all[0].state_code, "07");
   EXPECT_EQ(state().form.id, all[0].id);  // the id reached the form before it closed
   h.advance(4.0);
   EXPECT_FALSE(h.shows(c().saved));
 }
 
-TEST_P(PartyScreens, SavingChecksTheNameFirstThenTheGstinLength) {
+TEST_P(PartyScreens, SavingChecksTheNameFirstThenTheGstinLengthThenItsState) {
   struct Case {
     const char* name;
     const char* gstin;
@@ -251,6 +231,8 @@ TEST_P(PartyScreens, SavingChecksTheNameFirstThenTheGstinLength) {
       {"", "", "name", nullptr},
       {"Acme", "27ABCDE1234F1Z", "GSTIN must be 15 characters if provided.", nullptr},
       {"Acme", "27ABCDE1234F1Z55", "GSTIN must be 15 characters if provided.", nullptr},
+      // The store's refusal, on the form's error line: the form's state is 27 Maharashtra.
+      {"Acme", "29ABCDE1234F1Z5", "GSTIN state code 29 does not match the state (27 Maharashtra).", nullptr},
       {"Acme", "", nullptr, ""},
       {"Acme", "    ", nullptr, ""},
       {"Acme", " 27abcde1234f1z5\t", nullptr, "27ABCDE1234F1Z5"},
@@ -264,8 +246,7 @@ TEST_P(PartyScreens, SavingChecksTheNameFirstThenTheGstinLength) {
     state().form.gstin = k.gstin;
     state().form_open = true;
     state().clear_status();
-    settle();
-    ASSERT_TRUE(click("Save"));
+    ASSERT_TRUE(h.click("Save"));
     auto stored = parties();
     if (k.error) {
       const std::string want = std::string(k.error) == "name" ? c().blank_name : k.error;
@@ -287,10 +268,10 @@ TEST_P(PartyScreens, AFailedSaveKeepsTheFormOpenWithTheNormalisedTextsAndTheData
   ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ") + c().table +
                              " BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
   start();
-  ASSERT_TRUE(click(c().add_button));
+  ASSERT_TRUE(h.click(c().add_button));
   ASSERT_TRUE(h.type(id("name"), " Acme "));
   ASSERT_TRUE(h.type(id("gstin"), "27abcde1234f1z5 "));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.click("Save"));
   EXPECT_TRUE(state().form_open);
   EXPECT_TRUE(h.shows_containing("disk says no"));
   EXPECT_FALSE(h.shows(c().saved));
@@ -305,7 +286,7 @@ TEST_P(PartyScreens, SpecialPricesAreRefusedWithoutAProductReplacedPerProductAnd
   stored_product("Steel Rod", 120);
   stored_product("Angle Bar", 0);
   start();
-  ASSERT_TRUE(click(c().edit_tip));
+  ASSERT_TRUE(h.click(c().edit_tip));
   EXPECT_TRUE(h.shows(c().edit_heading));
   EXPECT_TRUE(h.shows(c().prices_heading));
   EXPECT_TRUE(h.shows(c().no_prices));
@@ -313,24 +294,24 @@ TEST_P(PartyScreens, SpecialPricesAreRefusedWithoutAProductReplacedPerProductAnd
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->value, c().no_product);
 
-  ASSERT_TRUE(click(c().set_button));  // no product chosen
+  ASSERT_TRUE(h.click(c().set_button));  // no product chosen
   const std::string refused = c().screen == std::string("Customers") ? "Customer and product required."
                                                                     : "Supplier and product required.";
   EXPECT_TRUE(h.shows(refused));
   EXPECT_TRUE(prices(party).empty());
 
   ASSERT_TRUE(h.type(id("price_amount"), "55"));
-  ASSERT_TRUE(choose(c().price_combo, "Steel Rod"));  // proposes the catalogue rate over the typed amount
+  ASSERT_TRUE(h.choose(c().price_combo, "Steel Rod"));  // proposes the catalogue rate over the typed amount
   EXPECT_DOUBLE_EQ(state().price_amount, 120);
   EXPECT_EQ(h.find_id(id("price_amount"))->value, "₹ 120.00");
-  ASSERT_TRUE(click(c().set_button));
+  ASSERT_TRUE(h.click(c().set_button));
   EXPECT_TRUE(h.shows(c().price_saved));
   EXPECT_TRUE(h.shows(refused));  // a saved price leaves the older error standing
   EXPECT_EQ(texts_from("Product", 5),
             (std::vector<std::string>{"Product", c().amount_header, "Steel Rod", "₹120.00", c().remove_tip}));
 
   ASSERT_TRUE(h.type(id("price_amount"), "95"));
-  ASSERT_TRUE(click(c().set_button));
+  ASSERT_TRUE(h.click(c().set_button));
   auto after = prices(party);
   ASSERT_EQ(after.size(), 1u);  // one price per party and product
   EXPECT_DOUBLE_EQ(after[0].unit_price, 95);
@@ -341,7 +322,7 @@ TEST_P(PartyScreens, SpecialPricesAreRefusedWithoutAProductReplacedPerProductAnd
   ASSERT_TRUE(h.type(id("price_amount"), "-5"));  // an amount below 0 cannot be typed
   EXPECT_DOUBLE_EQ(state().price_amount, 0);
 
-  ASSERT_TRUE(click(c().remove_tip));
+  ASSERT_TRUE(h.click(c().remove_tip));
   EXPECT_TRUE(prices(party).empty());
   EXPECT_TRUE(h.shows(c().no_prices));
 }
@@ -354,18 +335,18 @@ TEST_P(PartyScreens, EditAndDeleteFromTheList) {
   start();
   EXPECT_TRUE(h.shows(total(2)));
 
-  ASSERT_TRUE(click_nth(c().edit_tip, 1));
+  ASSERT_TRUE(h.click_nth(c().edit_tip, 1));
   ASSERT_TRUE(state().form_open);
   EXPECT_EQ(state().form.name, "Bharat Steel");
   EXPECT_TRUE(h.shows("₹99.00"));  // its prices came with it
   ASSERT_TRUE(h.type(id("city"), "Nashik"));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.click("Save"));
   EXPECT_TRUE(h.shows("Nashik"));
   EXPECT_FALSE(h.shows("Nagpur"));
   EXPECT_TRUE(h.shows(total(2)));
 
   const Id document = c().write_document(h.db(), state().form);
-  ASSERT_TRUE(click_nth(c().delete_tip, 1));
+  ASSERT_TRUE(h.click_nth(c().delete_tip, 1));
   EXPECT_TRUE(h.shows(c().deleted));
   EXPECT_TRUE(h.shows(total(1)));
   EXPECT_FALSE(h.shows("Bharat Steel"));
@@ -381,13 +362,13 @@ TEST_P(PartyScreens, AFailedReadOrDeleteFromTheListShowsTheDatabaseTextAndKeepsT
   const Id gone = stored_party("Bharat Steel");
   start();
   ASSERT_TRUE(h.db().execute(std::string("DELETE FROM ") + c().table + " WHERE id = ?1", gone));
-  ASSERT_TRUE(click_nth(c().edit_tip, 1));  // the row is still listed, the party is not stored
+  ASSERT_TRUE(h.click_nth(c().edit_tip, 1));  // the row is still listed, the party is not stored
   EXPECT_FALSE(state().form_open);
   EXPECT_TRUE(h.shows("Query returned no rows"));
 
   ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER keep BEFORE DELETE ON ") + c().table +
                              " BEGIN SELECT RAISE(ABORT, 'kept by the books'); END"));
-  ASSERT_TRUE(click_nth(c().delete_tip, 0));
+  ASSERT_TRUE(h.click_nth(c().delete_tip, 0));
   EXPECT_TRUE(h.shows_containing("kept by the books"));
   EXPECT_FALSE(h.shows(c().deleted));
   EXPECT_EQ(parties().size(), 1u);
@@ -409,7 +390,7 @@ TEST_P(PartyScreens, TheSearchReQueriesOnChangeAndTheListIsNotReadPerFrame) {
   EXPECT_TRUE(h.shows("Acme Traders"));
   EXPECT_FALSE(h.shows("Bharat"));
 
-  ASSERT_TRUE(click("Clear"));
+  ASSERT_TRUE(h.click("Clear"));
   EXPECT_TRUE(h.shows(total(2)));
 
   // A party written behind the screen's back shows only after a reload.
@@ -423,22 +404,22 @@ TEST_P(PartyScreens, TheSearchReQueriesOnChangeAndTheListIsNotReadPerFrame) {
 
 TEST_P(PartyScreens, CancelReturnsToTheListWithTheStatusLinesCleared) {
   start();
-  ASSERT_TRUE(click(c().add_button));
-  ASSERT_TRUE(click("Save"));
+  ASSERT_TRUE(h.click(c().add_button));
+  ASSERT_TRUE(h.click("Save"));
   EXPECT_TRUE(h.shows(c().blank_name));
   ASSERT_TRUE(h.type(id("name"), "Half typed"));
-  ASSERT_TRUE(click("Cancel"));
+  ASSERT_TRUE(h.click("Cancel"));
   EXPECT_FALSE(state().form_open);
   EXPECT_FALSE(h.shows(c().blank_name));
   EXPECT_EQ(state().form.name, "Half typed");  // kept until the form is next replaced
   EXPECT_TRUE(parties().empty());
-  ASSERT_TRUE(click(c().add_button));
+  ASSERT_TRUE(h.click(c().add_button));
   EXPECT_EQ(h.find_id(id("name"))->value, "");
 }
 
 TEST_P(PartyScreens, SaveIsTheAccentButtonInTheLightTheme) {
   start();
-  ASSERT_TRUE(click(c().add_button));
+  ASSERT_TRUE(h.click(c().add_button));
   h.set_dark(false);
   h.frame();
   const ProbeItem* save = h.find("Save");
@@ -470,7 +451,7 @@ TEST_P(PartyScreens, ALongListDrawsOnlyTheRowsInView) {
   }
   ASSERT_NE(list, nullptr);
   ImGui::SetScrollY(list, 1e9f);
-  settle();
+  h.settle();
   EXPECT_TRUE(h.shows("3000"));
   EXPECT_TRUE(h.shows("Party 102999"));
   const ProbeItem* first = h.find("Party 100000");  // the clipper measures its row height on it

@@ -126,6 +126,8 @@ TEST_F(SettingsScreenTest, SaveChecksNameGstinAndDateAndNormalisesWhatItStores) 
       {"  Shree Traders  ", " 27abcde1234f1z5 ", "", "", "27ABCDE1234F1Z5"},
       {"Shree Traders", "", "2025-04-01", "", ""},
       {"Shree Traders", "27ABCDE1234F1Z", "", "GSTIN must be 15 characters if provided.", nullptr},
+      {"Shree Traders", "29ABCDE1234F1Z5", "", "GSTIN state code 29 does not match the state (27 Maharashtra).",
+       nullptr},  // the store's refusal: the profile's state is 27 Maharashtra
       {"   ", "27ABCDE1234F1Z", "", "Business name is required.", nullptr},  // the name is tested first
       {"Shree Traders", "", "01-04-2025", "Use dates as YYYY-MM-DD.", nullptr},
       {"Shree Traders", "", "2025-02-30", "Use dates as YYYY-MM-DD.", nullptr},

@@ -15,6 +15,11 @@ ButtonOptions look_of(Ui& ui, const BarButton& b) {
   o.min_size = b.min_size;
   if (b.tooltip) o.tooltip = b.tooltip;
   if (b.look == BarLook::Plain) return o;
+  if (b.look == BarLook::Strong) {
+    o.strong = true;
+    if (!ui.dark) o.text_color = kInk;
+    return o;
+  }
   o.strong = b.look != BarLook::Danger;
   o.fill = b.look == BarLook::Save ? kAccent : b.look == BarLook::Confirm ? kConfirmFill : kDangerFill;
   if (!ui.dark) o.text_color = kWhite;

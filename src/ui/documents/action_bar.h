@@ -16,6 +16,7 @@ enum class BarLook {
   Save,     // strong, accent fill (a deep blue in the dark theme)
   Confirm,  // strong, green fill: finalize, confirm
   Danger,   // red fill: cancel
+  Strong,   // strong text on the theme's fill, in the ink colour in the light theme: a conversion
 };
 
 struct BarButton {

@@ -33,6 +33,8 @@ bool has(const LineGridLook& look, LineColumns c) { return (look.columns & c) !=
 
 int column_count(const LineGridLook& look) {
   int n = 6;  // product, HSN, quantity, rate, discount, GST rate
+  if (has(look, kLineNoDiscountColumn)) --n;
+  if (has(look, kLineTotalColumn)) ++n;
   if (has(look, kLineNumberColumn)) ++n;
   if (has(look, kLineUnitColumn)) ++n;
   if (has(look, kLineAmountColumns)) n += 3;
@@ -52,12 +54,16 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
 
   next_cell(kItemsColumnMin);
   FieldOptions hsn;
-  hsn.width = 70;
+  hsn.width = look.hsn_width;
   text_field(ui, field_id(look, "hsn_", i), line.hsn_sac, hsn);
 
   next_cell(kItemsColumnMin);
   if (number_field(ui, field_id(look, "qty_", i), line.quantity,
-                   {.min = 0.001, .max = 1'000'000, .speed = 0.5f, .format = "%.2f", .width = 80}))
+                   {.min = look.quantity_min,
+                    .max = look.quantity_max,
+                    .speed = look.quantity_speed,
+                    .format = "%.2f",
+                    .width = 80}))
     req.lines_changed = true;
 
   if (has(look, kLineUnitColumn)) {
@@ -69,13 +75,15 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
 
   next_cell(kItemsColumnMin);
   if (number_field(ui, field_id(look, "rate_", i), line.unit_price,
-                   {.min = 0, .max = 1'000'000'000, .speed = 1.0f, .format = "₹%.2f", .width = 110}))
+                   {.min = 0, .max = look.rate_max, .speed = 1.0f, .format = "₹%.2f", .width = 110}))
     req.lines_changed = true;
 
-  next_cell(kItemsColumnMin);
-  if (number_field(ui, field_id(look, "disc_", i), line.discount_percent,
-                   {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64}))
-    req.lines_changed = true;
+  if (!has(look, kLineNoDiscountColumn)) {
+    next_cell(kItemsColumnMin);
+    if (number_field(ui, field_id(look, "disc_", i), line.discount_percent,
+                     {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64}))
+      req.lines_changed = true;
+  }
 
   next_cell(kItemsColumnMin);
   const double rate_before = line.gst_rate;
@@ -89,7 +97,7 @@ void read_only_line_cells(Ui& ui, const LineGridLook& look, const LineItem& line
   text_cell(ui, format_value("%.2f", line.quantity), kItemsColumnMin);
   if (has(look, kLineUnitColumn)) text_cell(ui, line.unit, kItemsColumnMin);
   text_cell(ui, format_value("%.2f", line.unit_price), kItemsColumnMin);
-  text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
+  if (!has(look, kLineNoDiscountColumn)) text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
   text_cell(ui, format_value("%.0f%%", line.gst_rate), kItemsColumnMin);
 }
 
@@ -112,12 +120,15 @@ void items_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_sta
   head_cell(ui, look.hsn_head, kItemsColumnMin);
   head_cell(ui, "Qty", kItemsColumnMin);
   if (has(look, kLineUnitColumn)) head_cell(ui, "Unit", kItemsColumnMin);
-  for (const char* head : {"Rate", "Disc%", "GST%"}) head_cell(ui, head, kItemsColumnMin);
+  head_cell(ui, "Rate", kItemsColumnMin);
+  if (!has(look, kLineNoDiscountColumn)) head_cell(ui, "Disc%", kItemsColumnMin);
+  head_cell(ui, "GST%", kItemsColumnMin);
   if (has(look, kLineAmountColumns)) {
     head_cell(ui, "Taxable", kItemsColumnMin);
     head_cell(ui, inter_state ? "IGST" : "CGST", kItemsColumnMin);
     head_cell(ui, inter_state ? "" : "SGST", kItemsColumnMin);
   }
+  if (has(look, kLineTotalColumn)) head_cell(ui, "Total", kItemsColumnMin);
   if (!look.summary_id) head_cell(ui, "", kItemsColumnMin);
   visible_rows(lines.size(), kLineRowHeight, [&](std::size_t i) {
     LineItem& line = lines[i];
@@ -125,6 +136,7 @@ void items_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_sta
     if (read_only) read_only_line_cells(ui, look, line);
     else editable_line_cells(ui, look, i, line, products, requests);
     if (has(look, kLineAmountColumns)) amount_cells(ui, line, inter_state);
+    if (has(look, kLineTotalColumn)) text_cell(ui, format_value("%.2f", line.line_total), kItemsColumnMin);
     if (!look.summary_id) {
       next_cell(kItemsColumnMin);
       IdScope scope(ui, row_id("line_delete_", i));

@@ -26,6 +26,8 @@ enum LineColumns : unsigned {
   kLineNumberColumn = 1u << 0,  // "#": the line's position from 1
   kLineUnitColumn = 1u << 1,    // the unit text
   kLineAmountColumns = 1u << 2, // taxable amount and the taxes of the kind (CGST + SGST or IGST)
+  kLineNoDiscountColumn = 1u << 3, // leaves the discount out (kinds whose lines take no discount)
+  kLineTotalColumn = 1u << 4,   // the line total in the grid itself, before the delete button
 };
 
 struct LineGridLook {
@@ -36,6 +38,12 @@ struct LineGridLook {
   const char* field_prefix;   // the other fields: prefix + "hsn_" / "qty_" / "unit_" / "rate_" / "disc_" + index
   unsigned columns = 0;       // LineColumns
   const char* hsn_head = "HSN/SAC";
+  float hsn_width = 70;
+  // The quantity drag: its range and speed.
+  double quantity_min = 0.001;
+  double quantity_max = 1'000'000;
+  float quantity_speed = 0.5f;
+  double rate_max = 1'000'000'000;
   const char* delete_tooltip = "Delete this line item";
   // The side grid of line totals and delete buttons (e.g. "inv_item_summary"); null: the
   // delete button is the grid's own last column and no line total is shown.

@@ -63,16 +63,21 @@ void begin_pdf_card_box(Ui& ui, float& inside_width) {
 
 void end_pdf_card_box(Ui& ui) { end_box(ui); }
 
-void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path) {
+bool open_written_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status) {
   if (!path) {
     status.error = path.error();
-    return;
+    return false;
   }
   if (auto opened = ui.open_target(*path); !opened) {
     // The file is written: say where, so it can be opened by hand.
     status.error = "PDF saved but could not open: " + opened.error() + "\nSaved at: " + *path;
-    return;
+    return false;
   }
+  return true;
+}
+
+void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path) {
+  if (!open_written_pdf(ui, path, status)) return;
   last_pdf_path = *path;
   status.set_flash("PDF exported and opened:\n" + *path);
   status.error.clear();

@@ -38,6 +38,10 @@ void pdf_card_box(Ui& ui, Content&& content);
 // share panel and "PDF exported and opened:\n{path}"; a write failure on the error line; a
 // viewer that cannot open it says where the file was saved.
 void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path);
+// The part of it every kind shares: a written PDF handed to the viewer, true when it opened; a
+// write failure, or a viewer that cannot open the file (saying where it was saved), goes to the
+// error line. The success text is the caller's.
+[[nodiscard]] bool open_written_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status);
 
 // The share panel of the last exported PDF in one row; `email` null for a kind shared without
 // e-mail. A click's outcome shows on the success line for the usual 4 seconds.

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -20,7 +21,85 @@ void widen_cell(float start_x, float min_width) {
   w->DC.CursorMaxPos.x = std::max(w->DC.CursorMaxPos.x, start_x + min_width);
 }
 
+// The list grid whose text cells give way, while it is drawn (see begin_fitted_texts).
+struct FittedTexts {
+  ImGuiID grid = 0;
+  int columns = 0;
+  float cap = kCellTextMaxWidth;
+  bool fits = false;  // the grid fits its room at `cap`: it takes the room and no more
+};
+FittedTexts* g_fitted = nullptr;
+
+// Per column, kept in the window's storage from one frame to the next: the widest whole text
+// its cuttable cells held (kNatural) and the least the column needs whatever the cap (kFloor:
+// its head and minimum width).
+enum FitValue : int { kNatural = 0, kFloor = 1 };
+
+ImGuiID fit_key(ImGuiID grid, int column, FitValue which) {
+  const int data[3] = {static_cast<int>(grid), column, static_cast<int>(which)};
+  return ImHashData(data, sizeof data);
+}
+
+// Raises the running frame's record of the current column of the fitted grid to `width`.
+void note_fit(FitValue which, float width) {
+  const ImGuiTable* table = ImGui::GetCurrentTable();
+  if (!g_fitted || !table || table->ID != g_fitted->grid) return;
+  const int column = ImGui::TableGetColumnIndex();
+  if (column < 0 || column >= g_fitted->columns) return;
+  float* v = ImGui::GetStateStorage()->GetFloatRef(fit_key(g_fitted->grid, column, which), 0.0f);
+  *v = std::max(*v, width);
+}
+
 }  // namespace
+
+void begin_fitted_texts(const char* grid_id, int columns, float cell_spacing) {
+  IM_ASSERT(g_fitted == nullptr && "fitted texts do not nest");
+  static FittedTexts fitted;
+  fitted = FittedTexts{ImGui::GetID(grid_id), columns, kCellTextMaxWidth};
+  g_fitted = &fitted;
+  ImGuiStorage* store = ImGui::GetStateStorage();
+  const ImGuiTable* last = ImGui::TableFindByID(fitted.grid);
+  const float room = ImGui::GetContentRegionAvail().x;
+  if (last && last->ColumnsCount == columns) {
+    // The grid's width at cap c, from what its columns held last frame: a text column as wide
+    // as its widest whole text cut to c (or its floor), any other as its content was. ImGui's
+    // own total is no guide here: a column scrolled out of view keeps its old width.
+    std::vector<float> natural(static_cast<std::size_t>(columns)), floor(natural.size()), had(natural.size());
+    for (int i = 0; i < columns; ++i) {
+      natural[static_cast<std::size_t>(i)] = store->GetFloat(fit_key(fitted.grid, i, kNatural), 0.0f);
+      floor[static_cast<std::size_t>(i)] = store->GetFloat(fit_key(fitted.grid, i, kFloor), 0.0f);
+      had[static_cast<std::size_t>(i)] = last->Columns[i].WidthAuto;
+    }
+    const float padding = cell_spacing * static_cast<float>(columns) + 2.0f;
+    auto width_at = [&](float cap) {
+      float w = padding;
+      for (std::size_t i = 0; i < natural.size(); ++i) {
+        w += natural[i] > 0 ? std::max(floor[i], std::min(natural[i], cap)) : had[i];
+      }
+      return w;
+    };
+    // The widest cap that fits the room, never below kCellTextMinWidth.
+    float lo = kCellTextMinWidth, hi = kCellTextMaxWidth;
+    if (width_at(hi) > room) {
+      for (int step = 0; step < 12; ++step) {
+        const float mid = (lo + hi) * 0.5f;
+        if (width_at(mid) <= room) lo = mid;
+        else hi = mid;
+      }
+      fitted.cap = std::floor(lo);
+    }
+    fitted.fits = width_at(fitted.cap) <= room;
+  }
+  for (int i = 0; i < columns; ++i) {
+    store->SetFloat(fit_key(fitted.grid, i, kNatural), 0.0f);
+    store->SetFloat(fit_key(fitted.grid, i, kFloor), 0.0f);
+  }
+}
+
+void end_fitted_texts() {
+  IM_ASSERT(g_fitted != nullptr && "end_fitted_texts without its begin");
+  g_fitted = nullptr;
+}
 
 bool begin_grid(const char* id, int columns, const GridLook& look) {
   const bool own_padding = look.spacing.x >= 0;
@@ -31,7 +110,9 @@ bool begin_grid(const char* id, int columns, const GridLook& look) {
   // given the width its columns asked for last frame it keeps them, and the scroll area
   // around it scrolls instead.
   float outer_width = 0;
-  if (const ImGuiTable* last = ImGui::TableFindByID(ImGui::GetID(id))) {
+  const ImGuiID table_id = ImGui::GetID(id);
+  const bool fitted = g_fitted && g_fitted->grid == table_id && g_fitted->fits;
+  if (const ImGuiTable* last = ImGui::TableFindByID(table_id); last && !fitted) {
     if (last->ColumnsAutoFitWidth > ImGui::GetContentRegionAvail().x) outer_width = last->ColumnsAutoFitWidth;
   }
   const bool drawn = ImGui::BeginTable(id, columns, flags, ImVec2(outer_width, 0));
@@ -54,6 +135,7 @@ void next_cell(float min_width) {
 void head_cell(Ui& ui, std::string_view text, float min_width) {
   next_cell(min_width);
   grid_header_cell(ui, text);
+  note_fit(kFloor, std::max(min_width, ImGui::GetItemRectSize().x));
 }
 
 void head_row(Ui& ui, std::initializer_list<std::string_view> heads, float min_width) {
@@ -68,6 +150,11 @@ void text_cell(Ui& ui, std::string_view text_view, float min_width, float max_wi
 void text_cell(Ui& ui, const StyledText& t, float min_width, float max_width) {
   next_cell(min_width);
   ImGui::AlignTextToFramePadding();
+  if (max_width > 0 && !t.wrap && g_fitted) {
+    note_fit(kFloor, min_width);
+    note_fit(kNatural, text_size(ui, t).x);
+    max_width = std::min(max_width, g_fitted->cap);
+  }
   if (max_width <= 0 || t.wrap || text_size(ui, t).x <= max_width) {
     label(ui, t);
     return;

@@ -40,6 +40,18 @@ void head_row(Ui& ui, std::initializer_list<std::string_view> heads, float min_w
 // so one long name does not widen its column for every row.
 inline constexpr float kCellTextMaxWidth = 320.0f;
 
+// The narrowest a text cell of a fitted grid is cut to.
+inline constexpr float kCellTextMinWidth = 60.0f;
+
+// Around a grid (begin_grid .. end_grid with the same id and `cell_spacing`, its look's
+// spacing.x): when its columns would be wider
+// than the room, its cuttable text cells are cut to the widest common width (not below
+// kCellTextMinWidth) that lets the whole grid fit, so the columns after them — a list's row
+// actions — stay in view instead of falling off the right edge. The cut follows the whole
+// texts of the last frame, so it holds still as long as the rows and the room do.
+void begin_fitted_texts(const char* grid_id, int columns, float cell_spacing);
+void end_fitted_texts();
+
 // A label in the next cell, level with the framed widgets of the row; cut to `max_width`
 // (0 = never cut).
 void text_cell(Ui& ui, std::string_view text, float min_width = 0, float max_width = kCellTextMaxWidth);

@@ -38,12 +38,17 @@ void count_line(Ui& ui, std::string_view total_label, std::string_view search, s
 RowRequest list_grid(Ui& ui, const ListPage& page, const ListSource& rows) {
   RowRequest req;
   const std::string grid(page.grid_id);
-  if (begin_grid(grid.c_str(), static_cast<int>(page.heads.size()), {.striped = true, .spacing = ImVec2(20, 10)})) {
+  const int columns = static_cast<int>(page.heads.size());
+  // Long names give way before the row actions leave a small window.
+  const GridLook look{.striped = true, .spacing = ImVec2(20, 10)};
+  begin_fitted_texts(grid.c_str(), columns, look.spacing.x);
+  if (begin_grid(grid.c_str(), columns, look)) {
     next_row();
     for (std::string_view head : page.heads) head_cell(ui, head, page.column_min);
     visible_rows(rows.count(), page.row_height, [&](std::size_t i) { rows.draw_row(ui, i, req); });
     end_grid();
   }
+  end_fitted_texts();
   return req;
 }
 
@@ -66,6 +71,10 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
     if (button(area, page.new_button, o)) add = true;
   });
   if (add && calls.on_new) calls.on_new();
+  if (!page.intro.empty()) {
+    small_weak_text(ui, page.intro);
+    space(ui, 6);
+  }
 
   begin_hscroll(ui, page.search_area);
   const bool searched = search_row(ui, page.search_id, search, page.search_hint);
@@ -84,7 +93,7 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
   push_id_scope(ui, area);
   RowRequest req = list_grid(ui, page, rows);
   pop_id_scope(ui);
-  if (rows.count() == 0) text(ui, page.empty_text);
+  if (rows.count() == 0 && !page.empty_text.empty()) text(ui, page.empty_text);
   end_vscroll(ui);
   return req;
 }

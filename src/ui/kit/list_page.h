@@ -62,6 +62,7 @@ struct ListPage {
   std::string_view title{};        // "Customers"
   std::string_view new_button{};   // "+ Add Customer"; empty = none
   HeaderActions more_actions{};  // added before "+ New", so they stand right of it
+  std::string_view intro{};        // a small weak note under the title row; empty = none
   std::string_view search_area{};  // "customer_search": the search row's scroll area
   std::string_view search_id{};    // "cust_search"
   std::string_view search_hint{};  // "Name, GSTIN, phone, city…"
@@ -71,7 +72,7 @@ struct ListPage {
   std::vector<std::string_view> heads{};  // one per column
   float column_min = 0;          // every column at least this wide
   float row_height = 0;          // every row at least this high (the clipper needs equal rows)
-  std::string_view empty_text{};   // "No customers found."
+  std::string_view empty_text{};   // "No customers found."; empty = the head row alone
 };
 
 // What the page's own widgets do, called while it draws, at the place a user sees it happen:

@@ -1,0 +1,208 @@
+#include "ui/notes/notes_screen.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "db/business_store.h"
+#include "db/notes.h"
+#include "db/numbering.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "models/line_filters.h"
+#include "models/money.h"
+#include "pdf_invoice/document_builders.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+#include "ui/documents/action_bar.h"
+#include "ui/kit/kit.h"
+#include "ui/notes/notes_editor.h"
+
+namespace qv {
+namespace {
+
+constexpr float kListColumnMin = 60.0f;
+// Every list row holds the 32-point icon buttons; all rows are this high, as the clipper needs.
+constexpr float kListRowHeight = kMinInteractHeight;
+
+void note_row_menu(Ui& ui, const CreditDebitNote& n, std::size_t i, RowRequest& req) {
+  begin_row(ui);
+  if (edit_icon_button(ui, "Edit this credit/debit note")) req.ask(RowAction::Edit, i, n.id);
+  // A Finalized note has moved stock: it is reopened, not deleted.
+  if (n.status != DocStatus::Finalized) {
+    if (delete_icon_button(ui, "Delete note")) req.ask(RowAction::Remove, i, n.id);
+  }
+  end_row(ui);
+}
+
+void notes_list_row(Ui& ui, const CreditDebitNote& n, std::size_t i, RowRequest& req) {
+  text_cell(ui, std::to_string(i + 1), kListColumnMin);
+  text_cell(ui, ink_text(ui, n.note_no), kListColumnMin);
+  text_cell(ui, ymd(n.note_date), kListColumnMin);
+  text_cell(ui, note_kind_title(n.kind), kListColumnMin);
+  text_cell(ui, n.party_name, kListColumnMin);
+  text_cell(ui, rupee_text(n.grand_total), kListColumnMin);
+  next_cell(kListColumnMin);
+  note_row_menu(ui, n, i, req);
+}
+
+void delete_listed_note(NotesScreen& s, Db& db, Id id) {
+  if (auto done = delete_note(db, id); !done) {
+    s.error = done.error();
+    return;
+  }
+  s.set_flash("Credit/debit note deleted.");
+  reload_notes(s, db);
+}
+
+void notes_list_view(NotesScreen& s, Ui& ui, Db& db) {
+  std::optional<NoteKind> chosen;
+  const ListPage page{
+      .title = "Credit / debit notes",
+      .more_actions =
+          [&](Ui& area) {
+            for (const NoteKindView& k : kNoteKindViews) {
+              if (button(area, k.new_button)) chosen = k.kind;
+            }
+          },
+      .search_area = "credit_debit_note_search",
+      .search_id = "note_search",
+      .total_label = "Total credit/debit notes: ",
+      .list_area = "credit_debit_note_list",
+      .grid_id = "notes_list",
+      .heads = {"S.No.", "No.", "Date", "Type", "Party", "Amount", "Action"},
+      .column_min = kListColumnMin,
+      .row_height = kListRowHeight,
+  };
+  const ListSource rows = vector_source(s.list, notes_list_row);
+  const RowRequest req = list_page(ui, page, s.search, s, rows, {.on_search = [&] { reload_notes(s, db); }});
+  // Carried out after the whole list, on the list as it was drawn.
+  if (chosen) new_note(s, db, *chosen);
+  if (req.is(RowAction::Edit)) open_note(s, db, req.id);
+  if (req.is(RowAction::Remove)) delete_listed_note(s, db, req.id);
+}
+
+void notes_editor_view(NotesScreen& s, Ui& ui, Db& db) {
+  section_heading(ui, note_kind_title(s.form.kind));
+  const std::string_view status = to_text(s.form.status);
+  begin_row(ui);
+  pill(ui, status, doc_status_colors(status));
+  end_row(ui);
+  show_status_lines(ui, s);
+  // Decided once per frame: a status button pressed below changes the look from the next frame.
+  const bool read_only = s.form.status != DocStatus::Draft;
+  begin_vscroll(ui, "note_editor_scroll");
+  note_editor(s, ui, db, read_only);
+  end_vscroll(ui);
+}
+
+// The godown a new note moves stock in: the one marked default, else the first; 0 (the
+// store's default godown) when there is none.
+std::int64_t proposed_godown(const std::vector<Warehouse>& warehouses) {
+  auto def = std::find_if(warehouses.begin(), warehouses.end(), [](const Warehouse& w) { return w.is_default; });
+  if (def != warehouses.end()) return def->id;
+  return warehouses.empty() ? 0 : warehouses.front().id;
+}
+
+}  // namespace
+
+const NoteKindView& note_kind_view(NoteKind kind) {
+  for (const NoteKindView& k : kNoteKindViews)
+    if (k.kind == kind) return k;
+  return kNoteKindViews[0];
+}
+
+NotesScreen::NotesScreen(Db& db) { reload_notes(*this, db); }
+
+const std::vector<Party>& note_parties(const NotesScreen& s, NoteKind kind) {
+  return is_sales_note(kind) ? s.customers : s.suppliers;
+}
+
+void reload_notes(NotesScreen& s, Db& db) {
+  auto list = list_notes(db, s.search);
+  s.list = list ? std::move(*list) : std::vector<CreditDebitNote>{};
+  auto customers = list_customers(db, "");
+  s.customers = customers ? std::move(*customers) : std::vector<Party>{};
+  auto suppliers = list_suppliers(db, "");
+  s.suppliers = suppliers ? std::move(*suppliers) : std::vector<Party>{};
+  auto products = list_products(db, "");
+  s.products = products ? std::move(*products) : std::vector<Product>{};
+  auto warehouses = list_warehouses(db);
+  s.warehouses = warehouses ? std::move(*warehouses) : std::vector<Warehouse>{};
+  if (auto b = get_business(db)) s.business = std::move(*b);
+}
+
+void new_note(NotesScreen& s, Db& db, NoteKind kind) {
+  reload_notes(s, db);
+  s.form = CreditDebitNote::make();
+  s.form.kind = kind;
+  // Without a proposal the number is given by the first save.
+  if (auto no = next_note_no(db, kind)) s.form.note_no = std::move(*no);
+  s.form.warehouse_id = proposed_godown(s.warehouses);
+  s.picked_party_id = 0;
+  s.editing = true;
+  s.clear_status();
+}
+
+void open_note(NotesScreen& s, Db& db, Id id) {
+  auto note = get_note(db, id);
+  if (!note) {
+    s.error = note.error();
+    return;
+  }
+  if (note->items.empty()) note->items.push_back(LineItem{});
+  s.picked_party_id = note->party_id.value_or(0);
+  s.form = std::move(*note);
+  s.editing = true;
+  reload_notes(s, db);
+}
+
+bool save_note_form(NotesScreen& s, Db& db) {
+  CreditDebitNote& form = s.form;
+  if (is_blank(form.party_name)) {
+    s.error = kSelectNoteParty;
+    return false;
+  }
+  drop_blank_lines(form.items);
+  if (form.items.empty()) {
+    form.items.push_back(LineItem{});
+    s.error = kAddNoteLines;
+    return false;
+  }
+  if (auto saved = save_note(db, form); !saved) {
+    s.error = saved.error();
+    return false;
+  }
+  s.set_flash(std::string(note_kind_title(form.kind)) + " " + form.note_no + " saved (" +
+              std::string(to_text(form.status)) + ")");
+  s.error.clear();
+  reload_notes(s, db);
+  return true;
+}
+
+bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {
+  return save_with_status(s.form.status, status, [&] { return save_note_form(s, db); });
+}
+
+void export_note_pdf(NotesScreen& s, Ui& ui) {
+  auto path = write_note_pdf(s.business, s.form);
+  if (!path) {
+    s.error = path.error();
+    return;
+  }
+  if (auto opened = ui.open_target(*path); !opened) {
+    s.error = "PDF saved but could not open: " + opened.error();
+    return;
+  }
+  s.last_pdf_path = *path;
+  s.set_flash("PDF: " + *path);
+  s.error.clear();
+}
+
+void show_notes(NotesScreen& s, Ui& ui, Db& db) {
+  if (s.editing) notes_editor_view(s, ui, db);
+  else notes_list_view(s, ui, db);
+}
+
+}  // namespace qv

@@ -1,0 +1,94 @@
+#pragma once
+// The Credit / debit notes screen: the list of the four kinds of note with search and row
+// actions, and the editor of one note with its status flow (Draft, Finalized) and its PDF. The
+// stock a Finalized note moves is moved by the store inside the save, so a status change
+// either happens whole or not at all. The editor's body is in notes_editor.h.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "db/warehouses.h"
+#include "models/business.h"
+#include "models/documents.h"
+#include "models/enums.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/product.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+// What the screen shows of each kind; the title comes from note_kind_title, the party list
+// from is_sales_note.
+struct NoteKindView {
+  NoteKind kind;
+  std::string_view new_button;   // the list header's button that starts a note of this kind
+  std::string_view party_combo;  // the editor's party box id
+  std::string_view no_party;     // the party box's text while no party is picked
+};
+
+// In NoteKind order; the header adds them in this order, so the first stands at its right edge.
+inline constexpr NoteKindView kNoteKindViews[] = {
+    {NoteKind::SalesCredit, "+ Sales CN", "note_cust", "\xE2\x80\x94 Customer \xE2\x80\x94"},
+    {NoteKind::SalesDebit, "+ Sales DN", "note_cust", "\xE2\x80\x94 Customer \xE2\x80\x94"},
+    {NoteKind::PurchaseDebit, "+ Purchase DN", "note_sup", "\xE2\x80\x94 Supplier \xE2\x80\x94"},
+    {NoteKind::PurchaseCredit, "+ Purchase CN", "note_sup", "\xE2\x80\x94 Supplier \xE2\x80\x94"},
+};
+[[nodiscard]] const NoteKindView& note_kind_view(NoteKind kind);
+
+inline constexpr const char* kSelectNoteParty = "Select a party.";
+inline constexpr const char* kAddNoteLines = "Add line items.";
+
+struct NotesScreen : StatusLines {
+  // The state before anything is read: a new note in the form, the built-in profile, empty
+  // lists, the list view.
+  NotesScreen() = default;
+  // The same, then the list and the masters read (a failed read leaves that list empty).
+  explicit NotesScreen(Db& db);
+
+  CreditDebitNote form = CreditDebitNote::make();  // id 0 = not saved yet
+  std::string search;                              // as typed
+  std::vector<CreditDebitNote> list;               // without their lines, newest first
+  std::vector<Party> customers;                    // the parties of the sales kinds
+  std::vector<Party> suppliers;                    // the parties of the purchase kinds
+  std::vector<Product> products;
+  std::vector<Warehouse> warehouses;
+  BusinessProfile business;
+  std::string last_pdf_path;  // the last PDF written from this screen (empty = none)
+  Id picked_party_id = 0;     // the party shown in the editor's box; 0 = none
+  bool editing = false;       // the editor is shown instead of the list
+};
+
+// The parties a note of this kind is written to: customers or suppliers.
+[[nodiscard]] const std::vector<Party>& note_parties(const NotesScreen& s, NoteKind kind);
+
+// Re-reads the notes (search as typed), the customers, the suppliers, the products, the
+// godowns and the business profile. A list that cannot be read is left empty without a
+// message; a failed profile read keeps the previous one. The form is not touched.
+void reload_notes(NotesScreen& s, Db& db);
+
+// Starts a new note of the kind in the editor: its series' next number (empty when none can be
+// proposed), the default godown, no party, the status lines emptied.
+void new_note(NotesScreen& s, Db& db, NoteKind kind);
+// Loads a stored note into the editor (a note without lines gets the default line); a failed
+// read shows the error and leaves the list as it was.
+void open_note(NotesScreen& s, Db& db, Id id);
+
+// Validates (party, then a line worth keeping) and stores the form with the status it holds.
+// Success: "{kind title} {no} saved ({status})", the error line emptied, the list reloaded; the
+// editor stays on the saved note. Failure: the reason on the error line. True when stored.
+bool save_note_form(NotesScreen& s, Db& db);
+// Writes `status` into the form and saves it; when the save fails the form gets back the
+// status it had, so a note that was not stored never shows a status it does not have.
+bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status);
+
+// "PDF": writes the note in the form (saved or not) as a PDF and opens it; the path goes to the
+// share panel and the success line, a failure to the error line.
+void export_note_pdf(NotesScreen& s, Ui& ui);
+
+// The per-frame body: the editor while `editing`, else the list.
+void show_notes(NotesScreen& s, Ui& ui, Db& db);
+
+}  // namespace qv

@@ -1,0 +1,103 @@
+#include "ui/purchase_orders/purchase_order_actions.h"
+
+#include <string>
+
+#include "db/purchase_order_conversion.h"
+#include "db/purchase_orders.h"
+#include "models/line_filters.h"
+#include "platform/text.h"
+#include "ui/documents/action_bar.h"
+#include "ui/documents/pdf_card.h"
+#include "ui/kit/kit.h"
+#include "ui/purchase_orders/purchase_order_kind.h"
+
+namespace qv {
+namespace {
+
+enum BarAction { kSaveDraft = 1, kConfirm, kConvert, kClose, kCancel, kPdf, kBack };
+
+void back_to_list(PurchaseOrdersScreen& s, Db& db) {
+  s.editor_open = false;
+  reload_purchase_orders(s, db);
+}
+
+}  // namespace
+
+bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
+  PurchaseOrder& form = s.form;
+  if (is_blank(form.supplier_name)) {
+    s.error = kSelectASupplier;
+    return false;
+  }
+  drop_blank_lines(form.items);
+  if (form.items.empty()) {
+    form.items.push_back(LineItem{});
+    s.error = kAddPoLineItems;
+    return false;
+  }
+  if (auto saved = save_purchase_order(db, form); !saved) {
+    s.error = saved.error();
+    return false;
+  }
+  s.set_flash("PO " + form.po_no + " saved (" + std::string(to_text(form.status)) + ")");
+  s.error.clear();
+  reload_purchase_orders(s, db);
+  return true;
+}
+
+bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderStatus status) {
+  return save_with_status(s.form.status, status, [&] { return save_purchase_order_form(s, db); });
+}
+
+void convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
+  auto bill = convert_purchase_order_to_bill(db, s.form);
+  if (!bill) {
+    s.error = bill.error();
+    return;
+  }
+  s.set_flash("Created purchase bill " + bill->bill_no + " (draft).");
+  s.error.clear();
+  s.convert_request = bill->id;
+  s.editor_open = false;
+  reload_purchase_orders(s, db);
+}
+
+void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
+  // The builder gets a copy, so "DRAFT" never becomes the number a later save would store.
+  PurchaseOrder printed = s.form;
+  if (is_blank(printed.*kPurchaseOrderKind.number)) printed.*kPurchaseOrderKind.number = kDraftPdfNumber;
+  const auto path = kPurchaseOrderKind.write_pdf(s.business, printed);
+  if (!open_written_pdf(ui, path, s)) return;
+  // No share panel here: the path is shown, not kept.
+  s.set_flash("PDF: " + *path);
+  s.error.clear();
+}
+
+void po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
+  using S = PurchaseOrderStatus;
+  const S status = s.form.status;
+  const bool confirmed = status == S::Confirmed;
+  // An order never stored has nothing to cancel: "Back" leaves it.
+  const bool cancellable = (status == S::Draft || confirmed) && s.form.id != 0;
+  const int action = action_bar(ui, {
+      {.caption = "Save draft", .action = kSaveDraft, .shown = !read_only, .look = BarLook::Save},
+      {.caption = "Confirm PO", .action = kConfirm, .shown = !read_only, .look = BarLook::Confirm},
+      {.caption = "Convert to purchase bill", .action = kConvert, .shown = confirmed, .look = BarLook::Strong},
+      {.caption = "Close PO", .action = kClose, .shown = confirmed},
+      {.caption = "Cancel PO", .action = kCancel, .shown = cancellable},
+      {.caption = "PDF", .action = kPdf},
+      {.caption = "Back", .action = kBack},
+  });
+  switch (action) {
+    case kSaveDraft: (void)save_purchase_order_form_as(s, db, S::Draft); break;
+    case kConfirm: (void)save_purchase_order_form_as(s, db, S::Confirmed); break;
+    case kConvert: convert_purchase_order_form(s, db); break;
+    case kClose: (void)save_purchase_order_form_as(s, db, S::Closed); break;
+    case kCancel: (void)save_purchase_order_form_as(s, db, S::Cancelled); break;
+    case kPdf: export_purchase_order_pdf(ui, s); break;
+    case kBack: back_to_list(s, db); break;
+    default: break;
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+// The purchase order as a kind of the shared document editor: its widget ids and texts, its
+// supplier and its PDF. An order asks list prices: no line discount, no supplier's purchase
+// cost on a pick, no stored amounts or totals (the editor shows an estimate instead), no
+// barcode row, attachments or share panel.
+#include "models/documents.h"
+#include "pdf_invoice/document_builders.h"
+#include "ui/documents/document_kind.h"
+
+namespace qv {
+
+inline const DocumentKind<PurchaseOrder> kPurchaseOrderKind{
+    .lines = {.area_id = "purchase_order_line_items",
+              .grid_id = "po_items",
+              .product_prefix = "po_p_",
+              .gst_prefix = "po_g_",
+              .field_prefix = "po_",
+              .columns = kLineNumberColumn | kLineNoDiscountColumn,
+              .hsn_head = "HSN",
+              .delete_tooltip = "Remove line"},
+    .add_line = "+ Line",
+    .number = &PurchaseOrder::po_no,
+    .party_id = &PurchaseOrder::supplier_id,
+    .party_name = &PurchaseOrder::supplier_name,
+    .write_pdf = write_purchase_order_pdf,
+};
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+#pragma once
+// The Purchase orders screen: the list of orders placed with suppliers, with search and row
+// actions, and the editor of one order. The state lives as long as the application, so a
+// half-edited order survives a visit to another screen. The editor's body is in
+// purchase_order_editor.h, its saves, status moves, conversion and PDF in purchase_order_actions.h.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "db/warehouses.h"
+#include "models/business.h"
+#include "models/documents.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/product.h"
+#include "ui/kit/shared_widgets.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+struct PurchaseOrdersScreen : StatusLines {
+  // Nothing read yet: a new order in the form, the built-in profile, empty lists, the list view.
+  PurchaseOrdersScreen() = default;
+  // The same, then the list and the masters read (reload_purchase_orders).
+  explicit PurchaseOrdersScreen(Db& db);
+
+  PurchaseOrder form = PurchaseOrder::make();  // id 0 = not saved yet
+  // The bill a conversion made, for the Purchase bills screen to open; the shell takes it at
+  // the start of the next frame.
+  std::optional<Id> convert_request;
+  std::string search;                  // as typed
+  std::vector<PurchaseOrder> list;     // newest date first, then newest id; no lines
+  std::vector<Party> suppliers;
+  std::vector<Product> products;
+  std::vector<Warehouse> warehouses;
+  BusinessProfile business;            // its state code decides the bill's tax split
+  Id picked_supplier_id = 0;           // the supplier shown in the editor's combo; 0 = none
+  bool editor_open = false;            // the editor is shown instead of the list
+  // The text a failed read of the last reload put on the error line, so the next reload that
+  // reads everything takes it away again (and only it).
+  std::string load_error;
+};
+
+// Re-reads the list (search as typed) and the masters, then gives a form without a godown the
+// default one. A failed read keeps what was shown and puts its text on the error line; a
+// reload that reads everything clears only an error a reload put there.
+void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db);
+// Starts a new order in the editor: today, the proposed number (empty when none can be
+// proposed), the default godown, no supplier, both status lines emptied.
+void new_purchase_order(PurchaseOrdersScreen& s, Db& db);
+// Loads a stored order into the editor (one default line when it has none); the status lines
+// stay. A failed read shows its text and leaves the screen as it was.
+void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id);
+
+// The per-frame body: the editor while `editor_open`, else the list.
+void show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db);
+
+// The pill colours of an order status: red for Cancelled, amber for the others.
+[[nodiscard]] PillColors po_status_colors(PurchaseOrderStatus status);
+// The form's godown when it has one; else the first default warehouse, else the first one.
+void give_default_godown(PurchaseOrder& form, const std::vector<Warehouse>& warehouses);
+
+}  // namespace qv

@@ -1,0 +1,194 @@
+#include "ui/recurring/recurring_screen.h"
+
+#include <string>
+#include <utility>
+
+#include "db/business_store.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "db/recurring.h"
+#include "models/line_filters.h"
+#include "models/money.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+#include "ui/kit/kit.h"
+#include "ui/recurring/recurring_editor.h"
+
+namespace qv {
+namespace {
+
+constexpr float kListColumnMin = 60.0f;
+// Every list row holds the 32-point icon buttons; all rows are this high, as the clipper needs.
+constexpr float kListRowHeight = kMinInteractHeight;
+
+constexpr Color32 kGenerateFill = rgb(30, 120, 70);
+constexpr Color32 kDueDark = rgb(200, 120, 40);
+constexpr Color32 kDueLight = rgb(142, 82, 8);
+
+// "Generate due", the confirming button of the header.
+ButtonOptions generate_button_look(const Ui& ui) {
+  ButtonOptions o;
+  o.strong = true;
+  o.fill = kGenerateFill;
+  if (!ui.dark) o.text_color = kWhite;
+  o.tooltip = "Create draft invoices for templates due today or earlier";
+  return o;
+}
+
+void recurring_list_row(Ui& ui, const RecurringInvoice& t, Date today, std::size_t i, RowRequest& req) {
+  text_cell(ui, std::to_string(i + 1), kListColumnMin);
+  text_cell(ui, t.title, kListColumnMin);
+  text_cell(ui, t.customer_name, kListColumnMin);
+  text_cell(ui, to_text(t.frequency), kListColumnMin);
+  if (is_recurring_due(t, today)) {
+    text_cell(ui, styled(ymd(t.next_run) + " (due)").colored(ui.dark ? kDueDark : kDueLight), kListColumnMin);
+  } else {
+    text_cell(ui, ymd(t.next_run), kListColumnMin);
+  }
+  text_cell(ui, t.active ? "Yes" : "No", kListColumnMin);
+  text_cell(ui, std::to_string(t.due_days), kListColumnMin);
+  next_cell(kListColumnMin);
+  edit_delete_actions(ui, "Edit this recurring invoice", "Delete recurring invoice", i, t.id, req);
+}
+
+void delete_listed_template(RecurringScreen& s, Db& db, Id id) {
+  if (auto done = delete_recurring(db, id); !done) {
+    s.error = done.error();
+    return;
+  }
+  s.set_flash("Recurring invoice deleted.");
+  reload_recurring(s, db);
+}
+
+void recurring_list_view(RecurringScreen& s, Ui& ui, Db& db) {
+  bool generate = false;
+  const ListPage page{
+      .title = "Recurring invoices",
+      .new_button = "+ New template",
+      .more_actions = [&](Ui& area) { generate = button(area, "Generate due", generate_button_look(area)) || generate; },
+      .intro = "Templates create draft tax invoices on a schedule. Run \xE2\x80\x9CGenerate due\xE2\x80\x9D when next "
+               "run \xE2\x89\xA4 today.",
+      .search_area = "recurring_search",
+      .search_id = "rec_search",
+      .search_hint = "Search\xE2\x80\xA6",
+      .total_label = "Total recurring invoices: ",
+      .list_area = "recurring_invoice_list",
+      .grid_id = "rec_list",
+      .heads = {"S.No.", "Title", "Customer", "Freq", "Next run", "Active", "Due days", "Action"},
+      .column_min = kListColumnMin,
+      .row_height = kListRowHeight,
+      .empty_text = "No recurring templates yet.",
+  };
+  // Taken once, so every row of the frame is judged against the same day.
+  const Date now = today();
+  const ListSource rows = vector_source(s.list, [now](Ui& row_ui, const RecurringInvoice& t, std::size_t i,
+                                                      RowRequest& req) { recurring_list_row(row_ui, t, now, i, req); });
+  // The header's requests are carried out before the list below it is drawn, on the list as
+  // it was when the frame began.
+  bool add = false;
+  const ListPageCalls calls{
+      .on_new = [&] { add = true; },
+      .on_search = [&] { reload_recurring(s, db); },
+  };
+  const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
+  if (add) new_recurring_template(s, db);
+  if (generate) generate_due_invoices(s, db);
+  if (req.is(RowAction::Edit)) open_recurring(s, db, req.id);
+  if (req.is(RowAction::Remove)) delete_listed_template(s, db, req.id);
+}
+
+void recurring_editor_view(RecurringScreen& s, Ui& ui, Db& db) {
+  section_heading(ui, s.form.id == 0 ? "New recurring template" : "Edit recurring template");
+  show_status_lines(ui, s);
+  begin_vscroll(ui, "recurring_editor_scroll");
+  recurring_editor(s, ui, db);
+  end_vscroll(ui);
+}
+
+std::string generated_text(std::size_t n) { return "Generated " + std::to_string(n) + " draft invoice(s)."; }
+
+}  // namespace
+
+RecurringScreen::RecurringScreen(Db& db) { reload_recurring(*this, db); }
+
+void reload_recurring(RecurringScreen& s, Db& db) {
+  auto list = list_recurring(db, s.search);
+  s.list = list ? std::move(*list) : std::vector<RecurringInvoice>{};
+  auto customers = list_customers(db, "");
+  s.customers = customers ? std::move(*customers) : std::vector<Party>{};
+  auto products = list_products(db, "");
+  s.products = products ? std::move(*products) : std::vector<Product>{};
+  if (auto b = get_business(db)) s.business = std::move(*b);
+}
+
+void new_recurring_template(RecurringScreen& s, Db& db) {
+  s.form = RecurringInvoice::make();
+  s.picked_customer_id = 0;
+  reload_recurring(s, db);
+  s.editing = true;
+  s.clear_status();
+}
+
+void open_recurring(RecurringScreen& s, Db& db, Id id) {
+  auto tpl = get_recurring(db, id);
+  if (!tpl) {
+    s.error = tpl.error();
+    return;
+  }
+  reload_recurring(s, db);
+  if (tpl->items.empty()) tpl->items.push_back(LineItem{});
+  s.picked_customer_id = tpl->customer_id.value_or(0);
+  s.form = std::move(*tpl);
+  s.editing = true;
+}
+
+void generate_due_invoices(RecurringScreen& s, Db& db) {
+  RecurringRun run = run_due_recurring(db);
+  if (run.error) {
+    if (run.invoice_ids.empty()) {
+      s.error = *run.error;
+      return;
+    }
+    // Invoices were made before the failure: the user must hear of them with it, and the
+    // templates that ran have moved on, so the list is read again.
+    s.error = generated_text(run.invoice_ids.size()) + " Then the run stopped: " + *run.error;
+    reload_recurring(s, db);
+    return;
+  }
+  s.set_flash(run.invoice_ids.empty() ? std::string("No templates were due.") : generated_text(run.invoice_ids.size()));
+  s.generated_invoices = std::move(run.invoice_ids);
+  s.error.clear();
+  reload_recurring(s, db);
+}
+
+bool save_recurring_form(RecurringScreen& s, Db& db) {
+  RecurringInvoice& form = s.form;
+  if (is_blank(form.title)) {
+    s.error = "Title is required.";
+    return false;
+  }
+  if (is_blank(form.customer_name)) {
+    s.error = "Select a customer.";
+    return false;
+  }
+  drop_blank_lines(form.items);
+  if (form.items.empty()) {
+    form.items.push_back(LineItem{});
+    s.error = "Add at least one line item.";
+    return false;
+  }
+  if (auto saved = save_recurring(db, form); !saved) {
+    s.error = saved.error();
+    return false;
+  }
+  s.set_flash("Recurring invoice saved.");
+  s.error.clear();
+  return true;
+}
+
+void show_recurring(RecurringScreen& s, Ui& ui, Db& db) {
+  if (s.editing) recurring_editor_view(s, ui, db);
+  else recurring_list_view(s, ui, db);
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+#pragma once
+// The Recurring invoices screen: the list of recurring invoice templates, "Generate due" that
+// turns every due template into a draft tax invoice, and the editor of one template. The
+// state lives in the application for its life, so a half-edited template survives a visit to
+// another screen. The editor's body is in recurring_editor.h.
+#include <string>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "models/business.h"
+#include "models/documents.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/product.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+struct RecurringScreen : StatusLines {
+  // The state before anything is read: a new template in the form, the built-in profile, empty
+  // lists, the list view.
+  RecurringScreen() = default;
+  // The same, then the list and the masters read (a failed read leaves that list empty).
+  explicit RecurringScreen(Db& db);
+
+  RecurringInvoice form = RecurringInvoice::make();  // id 0 = not saved yet
+  std::string search;                                // as typed
+  std::vector<RecurringInvoice> list;                // without their lines
+  std::vector<Party> customers;
+  std::vector<Product> products;
+  BusinessProfile business;
+  // The invoices of the last "Generate due" that made any; the shell takes them right after
+  // the screen is drawn and opens the one invoice when there is exactly one.
+  std::vector<Id> generated_invoices;
+  Id picked_customer_id = 0;  // the customer shown in the editor's box; 0 = none
+  bool editing = false;       // the editor is shown instead of the list
+};
+
+// Re-reads the templates (search as typed), the customers, the products and the business
+// profile. A list that cannot be read is left empty without a message; a failed profile read
+// keeps the previous one. The form is not touched.
+void reload_recurring(RecurringScreen& s, Db& db);
+
+// Starts a new template in the editor and empties the status lines.
+void new_recurring_template(RecurringScreen& s, Db& db);
+// Loads a stored template into the editor (a template without lines gets the default line);
+// a failed read shows the error and leaves the list view as it was.
+void open_recurring(RecurringScreen& s, Db& db, Id id);
+
+// "Generate due": one draft invoice per due template. Says how many were made (or "No
+// templates were due.") and hands their ids to the shell. A run that stops part-way says
+// how many invoices it made before the failure, with the failure, on the error line, and
+// re-reads the list, whose templates that ran have moved on.
+void generate_due_invoices(RecurringScreen& s, Db& db);
+
+// Validates (title, customer, a line worth keeping) and stores the template. Success: "Recurring
+// invoice saved.", the error line emptied, the editor stays on the saved template. Failure:
+// the reason on the error line. True when the template was stored.
+bool save_recurring_form(RecurringScreen& s, Db& db);
+
+// The per-frame body: the editor while `editing`, else the list.
+void show_recurring(RecurringScreen& s, Ui& ui, Db& db);
+
+}  // namespace qv
