@@ -171,6 +171,15 @@ void carry_out(App& a, const DashboardAction& action) {
   }
 }
 
+// "Convert to Invoice" on a quotation or a challan: Sales invoices opens on the new draft from
+// the next frame, and the request is gone.
+void take_converted_invoice(App& a, std::optional<Id>& request) {
+  if (const auto id = std::exchange(request, std::nullopt)) {
+    open_invoice(a.invoices, a.db, *id);
+    a.screen = Screen::SalesInvoices;
+  }
+}
+
 // A screen not built yet: its placeholder state, page and load count.
 template <PendingScreen App::*state, Screen screen>
 constexpr ScreenRow pending_row() {
@@ -205,8 +214,18 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        reload_invoices(a.invoices, a.db);
        reload_invoice_attachments(a.invoices, a.db);
      }},
-    pending_row<&App::quotations, Screen::Quotations>(),
-    pending_row<&App::challans, Screen::DeliveryChallans>(),
+    {Screen::Quotations, [](App& a) { a.quotations = QuotationsScreen(a.db); },
+     [](App& a, Ui& ui) {
+       show_quotations(a.quotations, ui, a.db);
+       take_converted_invoice(a, a.quotations.converted_invoice);
+     },
+     [](App& a) { reload_quotations(a.quotations, a.db); }},
+    {Screen::DeliveryChallans, [](App& a) { a.challans = ChallansScreen(a.db); },
+     [](App& a, Ui& ui) {
+       show_challans(a.challans, ui, a.db);
+       take_converted_invoice(a, a.challans.converted_invoice);
+     },
+     [](App& a) { reload_challans(a.challans, a.db); }},
     {Screen::Recurring, [](App& a) { a.recurring = RecurringScreen(a.db); },
      [](App& a, Ui& ui) {
        show_recurring(a.recurring, ui, a.db);

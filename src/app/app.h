@@ -10,6 +10,7 @@
 #include "platform/file_lock.h"
 #include "ui/kit/textures.h"
 #include "ui/cash_book/cash_book.h"
+#include "ui/challans/challans.h"
 #include "ui/customers/customers.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/export/export_screen.h"
@@ -23,6 +24,7 @@
 #include "ui/products/products.h"
 #include "ui/purchase_orders/purchase_orders_screen.h"
 #include "ui/purchases/purchases_screen.h"
+#include "ui/quotations/quotations.h"
 #include "ui/recurring/recurring_screen.h"
 #include "ui/reports/reports.h"
 #include "ui/settings/settings_screen.h"
@@ -50,8 +52,8 @@ struct App {
   // One state per screen, in Screen order; each has its row in the screen table (app.cpp).
   DashboardScreen dashboard;
   InvoicesScreen invoices;
-  PendingScreen quotations;
-  PendingScreen challans;
+  QuotationsScreen quotations;
+  ChallansScreen challans;
   RecurringScreen recurring;
   PurchasesScreen purchases;
   PurchaseOrdersScreen purchase_orders;

@@ -249,6 +249,14 @@ Result<std::string> save_note_pdf(const BusinessProfile& business, const CreditD
   return save_job(business, prepare_note_pdf(business, note));
 }
 
+Result<std::string> write_quotation_pdf(const BusinessProfile& business, const Quotation& quotation) {
+  return write_job(business, prepare_quotation_pdf(business, quotation));
+}
+
+Result<std::string> write_challan_pdf(const BusinessProfile& business, const DeliveryChallan& challan) {
+  return write_job(business, prepare_challan_pdf(business, challan));
+}
+
 Result<std::string> save_quotation_pdf(const BusinessProfile& business, const Quotation& quotation) {
   return save_job(business, prepare_quotation_pdf(business, quotation));
 }
@@ -258,10 +266,7 @@ Result<std::string> save_challan_pdf(const BusinessProfile& business, const Deli
 }
 
 Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {
-  QV_TRY(job, prepare_purchase_order_pdf(business, order));
-  QV_TRY(bytes, render_job(business, job));
-  QV_TRY(path, write_pdf_file(std::move(bytes), job.file_name));
-  return path_text(path);
+  return write_job(business, prepare_purchase_order_pdf(business, order));
 }
 
 Result<std::string> save_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order) {

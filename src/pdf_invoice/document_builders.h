@@ -54,6 +54,11 @@ struct PdfJob {
 [[nodiscard]] Result<std::string> write_invoice_pdf(const BusinessProfile& business, const Invoice& invoice);
 [[nodiscard]] Result<std::string> write_note_pdf(const BusinessProfile& business, const CreditDebitNote& note);
 
+// Write the quotation's or the challan's PDF and return its full path; they open nothing, so a
+// screen can open the file through its own opener and say what that answered.
+[[nodiscard]] Result<std::string> write_quotation_pdf(const BusinessProfile& business, const Quotation& quotation);
+[[nodiscard]] Result<std::string> write_challan_pdf(const BusinessProfile& business, const DeliveryChallan& challan);
+
 // Writes a purchase order's PDF and returns its full path; opens nothing (the screen opens it
 // through its own opener).
 [[nodiscard]] Result<std::string> write_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order);

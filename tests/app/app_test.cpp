@@ -31,8 +31,8 @@ using test::StatementCounter;
 const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.quotations; },
-    [](App& a) -> PendingScreen* { return &a.challans; },
+    [](App&) -> PendingScreen* { return nullptr; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },

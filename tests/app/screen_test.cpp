@@ -69,6 +69,8 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
 const std::vector<Screen> kBuilt = {
     Screen::Dashboard,
     Screen::SalesInvoices,
+    Screen::Quotations,
+    Screen::DeliveryChallans,
     Screen::Recurring,
     Screen::PurchaseBills,
     Screen::PurchaseOrders,

@@ -8,6 +8,7 @@ namespace {
 constexpr Color32 kSaveDarkFill = rgb(27, 39, 61);
 constexpr Color32 kConfirmFill = rgb(30, 120, 70);
 constexpr Color32 kDangerFill = rgb(140, 40, 40);
+constexpr Color32 kProgressFill = rgb(45, 85, 150);
 
 // A filled button: white text in the light theme, the theme's own text in the dark.
 ButtonOptions look_of(Ui& ui, const BarButton& b) {
@@ -21,7 +22,12 @@ ButtonOptions look_of(Ui& ui, const BarButton& b) {
     return o;
   }
   o.strong = b.look != BarLook::Danger;
-  o.fill = b.look == BarLook::Save ? kAccent : b.look == BarLook::Confirm ? kConfirmFill : kDangerFill;
+  switch (b.look) {
+    case BarLook::Save: o.fill = kAccent; break;
+    case BarLook::Confirm: o.fill = kConfirmFill; break;
+    case BarLook::Progress: o.fill = kProgressFill; break;
+    default: o.fill = kDangerFill; break;
+  }
   if (!ui.dark) o.text_color = kWhite;
   if (b.look == BarLook::Save && ui.dark) o.fill = kSaveDarkFill;
   return o;

@@ -17,6 +17,7 @@ enum class BarLook {
   Confirm,  // strong, green fill: finalize, confirm
   Danger,   // red fill: cancel
   Strong,   // strong text on the theme's fill, in the ink colour in the light theme: a conversion
+  Progress, // strong, blue fill: a step on the way (mark sent, dispatch)
 };
 
 struct BarButton {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "models/line_filters.h"
 #include "ui/kit/grid.h"
 #include "ui/kit/kit.h"
 
@@ -58,12 +59,7 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
   text_field(ui, field_id(look, "hsn_", i), line.hsn_sac, hsn);
 
   next_cell(kItemsColumnMin);
-  if (number_field(ui, field_id(look, "qty_", i), line.quantity,
-                   {.min = look.quantity_min,
-                    .max = look.quantity_max,
-                    .speed = look.quantity_speed,
-                    .format = "%.2f",
-                    .width = 80}))
+  if (number_field(ui, field_id(look, "qty_", i), line.quantity, look.quantity))
     req.lines_changed = true;
 
   if (has(look, kLineUnitColumn)) {
@@ -74,8 +70,7 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
   }
 
   next_cell(kItemsColumnMin);
-  if (number_field(ui, field_id(look, "rate_", i), line.unit_price,
-                   {.min = 0, .max = look.rate_max, .speed = 1.0f, .format = "₹%.2f", .width = 110}))
+  if (number_field(ui, field_id(look, "rate_", i), line.unit_price, look.rate))
     req.lines_changed = true;
 
   if (!has(look, kLineNoDiscountColumn)) {
@@ -94,7 +89,7 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
 void read_only_line_cells(Ui& ui, const LineGridLook& look, const LineItem& line) {
   text_cell(ui, line.description, kItemsColumnMin);
   text_cell(ui, line.hsn_sac, kItemsColumnMin);
-  text_cell(ui, format_value("%.2f", line.quantity), kItemsColumnMin);
+  text_cell(ui, format_value(look.quantity.format, line.quantity), kItemsColumnMin);
   if (has(look, kLineUnitColumn)) text_cell(ui, line.unit, kItemsColumnMin);
   text_cell(ui, format_value("%.2f", line.unit_price), kItemsColumnMin);
   if (!has(look, kLineNoDiscountColumn)) text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
@@ -210,6 +205,14 @@ void line_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_stat
 const Product* find_product(const std::vector<Product>& products, Id id) {
   auto it = std::find_if(products.begin(), products.end(), [&](const Product& p) { return p.id == id; });
   return it == products.end() ? nullptr : &*it;
+}
+
+bool keep_saved_lines(std::vector<LineItem>& lines, StatusLines& status, const char* error) {
+  drop_blank_lines(lines);
+  if (!lines.empty()) return true;
+  lines.push_back(LineItem{});
+  status.error = error;
+  return false;
 }
 
 void add_line_button(Ui& ui, const char* caption, std::vector<LineItem>& lines) {

@@ -15,6 +15,7 @@
 #include "models/line_item.h"
 #include "models/line_price.h"
 #include "models/product.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/pickers.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
@@ -39,15 +40,13 @@ struct LineGridLook {
   unsigned columns = 0;       // LineColumns
   const char* hsn_head = "HSN/SAC";
   float hsn_width = 70;
-  // The quantity drag: its range and speed.
-  double quantity_min = 0.001;
-  double quantity_max = 1'000'000;
-  float quantity_speed = 0.5f;
-  double rate_max = 1'000'000'000;
   const char* delete_tooltip = "Delete this line item";
   // The side grid of line totals and delete buttons (e.g. "inv_item_summary"); null: the
   // delete button is the grid's own last column and no line total is shown.
   const char* summary_id = nullptr;
+  // The quantity and rate fields (the read-only quantity shows in the quantity's format).
+  NumberSpec quantity{.min = 0.001, .max = 1'000'000, .speed = 0.5f, .format = "%.2f", .width = 80};
+  NumberSpec rate{.min = 0, .max = 1'000'000'000, .speed = 1.0f, .format = "₹%.2f", .width = 110};
 };
 
 // What the grid asks for while it is drawn; applied right after it.
@@ -93,6 +92,11 @@ void apply_line_requests(Doc& doc, const std::vector<Product>& products, const L
     if (changed) doc.recalculate();
   }
 }
+
+// The line check of a save for the kinds that drop blank lines (no description and no price):
+// they go, and when none is left the default line comes back and `error` goes to the error line.
+// True when lines remain to be saved.
+[[nodiscard]] bool keep_saved_lines(std::vector<LineItem>& lines, StatusLines& status, const char* error);
 
 // "+ Add line" (or the kind's caption): appends the default line, whose amounts are all 0.
 void add_line_button(Ui& ui, const char* caption, std::vector<LineItem>& lines);

@@ -123,9 +123,11 @@ void pill(Ui& ui, std::string_view text_view, const PillColors& c) {
   ImGui::Dummy(size);
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->AddRectFilled(p, ImVec2(p.x + size.x, p.y + size.y), to_imgui(fill), 20.0f);
-  if (!dark) {
-    dl->AddRect(ImVec2(p.x + 0.5f, p.y + 0.5f), ImVec2(p.x + size.x - 0.5f, p.y + size.y - 0.5f),
-                to_imgui(c.light_stroke), 20.0f, 0, 1.0f);
+  const Color32 stroke = dark ? c.dark_stroke : c.light_stroke;
+  const bool stroked = !dark || stroke.a != 0;
+  if (stroked) {
+    dl->AddRect(ImVec2(p.x + 0.5f, p.y + 0.5f), ImVec2(p.x + size.x - 0.5f, p.y + size.y - 0.5f), to_imgui(stroke),
+                20.0f, 0, 1.0f);
   }
   dl->AddText(ImVec2(p.x + 8.0f, p.y + 3.0f), to_imgui(tc), text_view.data(), text_view.data() + text_view.size());
   if (f) ImGui::PopFont();
@@ -135,7 +137,7 @@ void pill(Ui& ui, std::string_view text_view, const PillColors& c) {
   r.interactive = false;
   r.text_color = tc;
   r.fill = fill;
-  if (!dark) r.stroke = c.light_stroke;
+  if (stroked) r.stroke = stroke;
   record_item(ui, r);
   after_item(ui);
 }

@@ -11,9 +11,11 @@
 
 namespace qv {
 
-// The five colours of a pill, in this order.
+// The five colours of a pill, in this order, and an outline for the dark theme (none unless
+// given: most pills are outlined in the light theme only).
 struct PillColors {
   Color32 dark_text, dark_fill, light_text, light_fill, light_stroke;
+  Color32 dark_stroke = kTransparent;
   friend bool operator==(const PillColors&, const PillColors&) = default;
 };
 

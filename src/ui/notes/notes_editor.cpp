@@ -113,9 +113,9 @@ constexpr LineGridLook kNoteLines{
     .columns = kLineNumberColumn | kLineNoDiscountColumn | kLineTotalColumn,
     .hsn_head = "HSN",
     .hsn_width = 55,
-    .quantity_max = 1'000'000'000,
-    .rate_max = kMaxMoney,
     .delete_tooltip = "Remove line",
+    .quantity = {.min = 0.001, .max = 1'000'000'000, .speed = 0.5f, .format = "%.2f", .width = 80},
+    .rate = {.min = 0, .max = kMaxMoney, .speed = 1.0f, .format = "₹%.2f", .width = 110},
 };
 
 // One frame of the editor, handed to every section.

@@ -15,6 +15,8 @@
 #include "pdf_invoice/document_builders.h"
 #include "platform/dates.h"
 #include "platform/text.h"
+#include "ui/documents/line_grid.h"
+#include "ui/documents/pdf_card.h"
 #include "ui/documents/action_bar.h"
 #include "ui/kit/kit.h"
 #include "ui/notes/notes_editor.h"
@@ -164,12 +166,7 @@ bool save_note_form(NotesScreen& s, Db& db) {
     s.error = kSelectNoteParty;
     return false;
   }
-  drop_blank_lines(form.items);
-  if (form.items.empty()) {
-    form.items.push_back(LineItem{});
-    s.error = kAddNoteLines;
-    return false;
-  }
+  if (!keep_saved_lines(form.items, s, kAddNoteLines)) return false;
   if (auto saved = save_note(db, form); !saved) {
     s.error = saved.error();
     return false;
@@ -187,14 +184,7 @@ bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {
 
 void export_note_pdf(NotesScreen& s, Ui& ui) {
   auto path = write_note_pdf(s.business, s.form);
-  if (!path) {
-    s.error = path.error();
-    return;
-  }
-  if (auto opened = ui.open_target(*path); !opened) {
-    s.error = "PDF saved but could not open: " + opened.error();
-    return;
-  }
+  if (!open_written_pdf(ui, path, s)) return;
   s.last_pdf_path = *path;
   s.set_flash("PDF: " + *path);
   s.error.clear();

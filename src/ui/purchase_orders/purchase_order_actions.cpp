@@ -6,6 +6,7 @@
 #include "db/purchase_orders.h"
 #include "models/line_filters.h"
 #include "platform/text.h"
+#include "ui/documents/line_grid.h"
 #include "ui/documents/action_bar.h"
 #include "ui/documents/pdf_card.h"
 #include "ui/kit/kit.h"
@@ -29,12 +30,7 @@ bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
     s.error = kSelectASupplier;
     return false;
   }
-  drop_blank_lines(form.items);
-  if (form.items.empty()) {
-    form.items.push_back(LineItem{});
-    s.error = kAddPoLineItems;
-    return false;
-  }
+  if (!keep_saved_lines(form.items, s, kAddPoLineItems)) return false;
   if (auto saved = save_purchase_order(db, form); !saved) {
     s.error = saved.error();
     return false;

@@ -86,11 +86,9 @@ constexpr LineGridLook kTemplateLines{
     .gst_prefix = "rec_g_",
     .field_prefix = "rec_",
     .hsn_head = "HSN",
-    .quantity_min = 0,
-    .quantity_max = 1'000'000'000,
-    .quantity_speed = 0.1f,
-    .rate_max = kMaxMoney,
     .delete_tooltip = "Remove line",
+    .quantity = {.min = 0, .max = 1'000'000'000, .speed = 0.1f, .format = "%.2f", .width = 80},
+    .rate = {.min = 0, .max = kMaxMoney, .speed = 1.0f, .format = "₹%.2f", .width = 110},
 };
 
 // One frame of the editor, handed to every section.

@@ -11,6 +11,7 @@
 #include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
+#include "ui/documents/line_grid.h"
 #include "ui/kit/kit.h"
 #include "ui/recurring/recurring_editor.h"
 
@@ -171,12 +172,7 @@ bool save_recurring_form(RecurringScreen& s, Db& db) {
     s.error = "Select a customer.";
     return false;
   }
-  drop_blank_lines(form.items);
-  if (form.items.empty()) {
-    form.items.push_back(LineItem{});
-    s.error = "Add at least one line item.";
-    return false;
-  }
+  if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
   if (auto saved = save_recurring(db, form); !saved) {
     s.error = saved.error();
     return false;

@@ -1,0 +1,438 @@
+#include "ui/sales_drafts/sales_draft_screen.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "db/business_store.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "models/line_filters.h"
+#include "models/money.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+#include "ui/documents/line_grid.h"
+#include "ui/documents/pdf_card.h"
+#include "ui/documents/party_box.h"
+#include "ui/documents/sections.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+constexpr float kListColumnMin = 60.0f;
+// Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
+constexpr float kListRowHeight = kMinInteractHeight;
+
+// Moves the cursor down so a status chip stands centred in a row `height` high.
+void centre_chip(const Ui& ui, float height) {
+  const ImFont* font = ui.font(11.0f, true);
+  const float chip_height = (font ? font->FontSize : ImGui::GetFontSize()) + 6.0f;
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (height - chip_height) * 0.5f));
+}
+
+// ---- List ----------------------------------------------------------------------------------
+
+template <class Doc>
+void new_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  reload_sales_drafts(s, db, kind);
+  s.form = Doc::make();
+  // When no number can be proposed it stays empty and the save assigns the next free one.
+  if (auto no = kind.next_number(db)) s.form.*kind.number = std::move(*no);
+  s.picked_customer_id = 0;
+  s.editing = true;
+  s.clear_status();
+}
+
+template <class Doc>
+void open_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, Id id) {
+  auto doc = kind.get(db, id);
+  if (!doc) {
+    s.error = doc.error();
+    return;
+  }
+  reload_sales_drafts(s, db, kind);
+  if (doc->items.empty()) doc->items.push_back(LineItem{});
+  s.picked_customer_id = doc->customer_id.value_or(0);
+  s.form = std::move(*doc);
+  s.editing = true;
+}
+
+template <class Doc>
+void delete_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, Id id) {
+  if (auto done = kind.remove(db, id); !done) {
+    s.error = done.error();
+    return;
+  }
+  s.set_flash(std::string(kind.deleted));
+  reload_sales_drafts(s, db, kind);
+}
+
+template <class Doc>
+void draft_list_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+  ListPage page{
+      .title = kind.title,
+      .new_button = kind.new_button,
+      .search_area = kind.search_area,
+      .search_id = kind.search_id,
+      .search_hint = "Search…",
+      .total_label = kind.total_label,
+      .list_area = kind.list_area,
+      .grid_id = kind.list_grid,
+      .heads = {},
+      .column_min = kListColumnMin,
+      .row_height = kListRowHeight,
+      .empty_text = kind.empty_list,
+  };
+  page.heads.reserve(kind.columns.size());
+  for (const DraftListColumn<Doc>& c : kind.columns) page.heads.push_back(c.head);
+  // A new draft opens in the editor from the next frame; the list still draws in this one.
+  const ListPageCalls calls{
+      .on_new = [&] { new_draft(s, db, kind); },
+      .on_search = [&] { reload_sales_drafts(s, db, kind); },
+  };
+  const ListSource rows = vector_source(s.list, [&kind](Ui& row_ui, const Doc& doc, std::size_t i, RowRequest& req) {
+    DraftListRow<Doc> row{row_ui, doc, i, req, kind};
+    for (const DraftListColumn<Doc>& c : kind.columns) c.cell(row);
+  });
+  const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
+
+  // Carried out after the whole grid, the open request first.
+  if (req.is(RowAction::Edit)) open_draft(s, db, kind, req.id);
+  if (req.is(RowAction::Remove)) delete_draft(s, db, kind, req.id);
+}
+
+// ---- Editor --------------------------------------------------------------------------------
+
+template <class Doc>
+void header_cell(DraftEditorFrame<Doc>& f, const DraftHeaderCell<Doc>& cell) {
+  if (!cell.draw) return;
+  text_cell(f.ui, cell.caption);
+  next_cell();
+  cell.draw(f);
+}
+
+template <class Doc>
+void draft_details_section(DraftEditorFrame<Doc>& f) {
+  begin_hscroll(f.ui, f.kind.details_area);
+  const std::string grid(f.kind.header_grid);
+  if (begin_grid(grid.c_str(), 4, {.striped = false, .spacing = ImVec2(10, 6)})) {
+    for (const DraftHeaderRow<Doc>& r : f.kind.header_rows) {
+      next_row();
+      header_cell(f, r.left);
+      header_cell(f, r.right);
+    }
+    end_grid();
+  }
+  end_hscroll(f.ui);
+}
+
+template <class Doc>
+void draft_line_items_heading(DraftEditorFrame<Doc>& f) {
+  section_heading(f.ui, "Line items");
+}
+
+// The shared line grid without unit or amount columns, and no recalculation on an edit: the
+// estimated total under it is worked out from the lines as they stand every frame. A pick
+// takes the catalogue price (no special price) and the only line is never removed.
+template <class Doc>
+void draft_lines_section(DraftEditorFrame<Doc>& f) {
+  LineRequests requests;
+  line_grid(f.ui, f.kind.lines, f.read_only, f.s.form.inter_state, f.s.form.items, f.s.products, requests);
+  apply_line_requests(f.s.form, f.s.products, requests, {}, f.s, nullptr);
+}
+
+template <class Doc>
+void draft_add_line_section(DraftEditorFrame<Doc>& f) {
+  add_line_button(f.ui, "+ Line", f.s.form.items);
+}
+
+template <class Doc>
+void draft_total_section(DraftEditorFrame<Doc>& f) {
+  label(f.ui, styled("Est. total incl. tax ≈ " + rupee_text(f.s.form.grand_total()))
+                  .make_strong()
+                  .colored(palette(f.ui.dark).text));
+}
+
+template <class Doc>
+void draft_notes_section(DraftEditorFrame<Doc>& f) {
+  text(f.ui, "Notes");
+  if (f.read_only) {
+    text(f.ui, f.s.form.notes);
+    return;
+  }
+  begin_hscroll(f.ui, f.kind.notes_area);
+  FieldOptions notes;
+  notes.width = 400;
+  text_field(f.ui, draft_id(f.kind.id_prefix, "notes"), f.s.form.notes, notes);
+  end_hscroll(f.ui);
+}
+
+enum DraftAction : int { kSaveDraft = 1, kFirstStep, kSecondStep, kConvert, kCancel, kPdf, kBack };
+
+// The bar is laid out from the form as the frame began; a click is carried out after it.
+template <class Doc>
+void draft_actions_section(DraftEditorFrame<Doc>& f) {
+  SalesDraftScreen<Doc>& s = f.s;
+  const SalesDraftKind<Doc>& kind = f.kind;
+  const bool editable = !f.read_only;
+  const bool stored = s.form.id != 0;
+  const auto& steps = kind.status_buttons;
+  begin_row(f.ui);
+  // Converted and Cancelled come last in the status order: only the earlier ones convert.
+  const int action = action_bar(f.ui, {
+                                          {"Save draft", kSaveDraft, editable, BarLook::Save},
+                                          {steps[0].caption, kFirstStep, editable, steps[0].look},
+                                          {steps[1].caption, kSecondStep, editable, steps[1].look},
+                                          {"Convert to Invoice", kConvert, editable && stored, BarLook::Strong},
+                                          {kind.cancel_button, kCancel, editable && stored},
+                                          {"PDF", kPdf},
+                                          {"Back", kBack},
+                                      });
+  end_row(f.ui);
+
+  using Status = DraftStatus<Doc>;
+  auto save_as = [&](Status status) {
+    (void)save_sales_draft_as(s, f.db, kind, status);
+  };
+  switch (action) {
+    case kSaveDraft: save_as(Status::Draft); break;
+    case kFirstStep: save_as(steps[0].status); break;
+    case kSecondStep: save_as(steps[1].status); break;
+    case kCancel: save_as(Status::Cancelled); break;
+    case kConvert: convert_sales_draft(s, f.db, kind); break;
+    case kPdf: export_sales_draft_pdf(s, f.ui, kind); break;
+    case kBack:
+      s.editing = false;
+      reload_sales_drafts(s, f.db, kind);
+      break;
+    default: break;
+  }
+}
+
+template <class Doc>
+void draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+  // The editor body, top to bottom.
+  static constexpr EditorSection<DraftEditorFrame<Doc>> kSections[] = {
+      {0, false, draft_details_section<Doc>},  {8, false, draft_line_items_heading<Doc>},
+      {0, false, draft_lines_section<Doc>},    {0, true, draft_add_line_section<Doc>},
+      {0, false, draft_total_section<Doc>},    {8, false, draft_notes_section<Doc>},
+      {10, false, draft_actions_section<Doc>},
+  };
+  DraftEditorFrame<Doc> f{s, ui, db, kind, draft_read_only(s.form)};
+  section_heading(ui, s.form.id == 0 ? kind.new_heading : kind.edit_heading);
+  show_status_lines(ui, s);
+  begin_vscroll(ui, draft_id(kind.id_prefix, "editor_scroll"));
+  draw_sections<DraftEditorFrame<Doc>>(f, ui, f.read_only, kSections);
+  end_vscroll(ui);
+}
+
+}  // namespace
+
+// ---- The screen ------------------------------------------------------------------------------
+
+template <class Doc>
+void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  auto list = kind.list(db, s.search);
+  s.list = list ? std::move(*list) : std::vector<Doc>{};
+  auto customers = list_customers(db, "");
+  s.customers = customers ? std::move(*customers) : std::vector<Party>{};
+  auto products = list_products(db, "");
+  s.products = products ? std::move(*products) : std::vector<Product>{};
+  if (auto business = get_business(db)) s.business = std::move(*business);
+}
+
+template <class Doc>
+void show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+  if (s.editing) draft_editor_view(s, ui, db, kind);
+  else draft_list_view(s, ui, db, kind);
+}
+
+template <class Doc>
+bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  Doc& form = s.form;
+  if (is_blank(form.customer_name)) {
+    s.error = "Select a customer.";
+    return false;
+  }
+  if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
+  if (auto saved = kind.save(db, form); !saved) {
+    s.error = saved.error();
+    return false;
+  }
+  s.set_flash(std::string(kind.saved_prefix) + form.*kind.number + " saved.");
+  s.error.clear();
+  return true;
+}
+
+template <class Doc>
+bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, DraftStatus<Doc> status) {
+  return save_with_status(s.form.status, status, [&] { return save_sales_draft_form(s, db, kind); });
+}
+
+template <class Doc>
+void convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  // The store converts what is stored, so the form's edits are stored first: the invoice then
+  // carries what the user sees. A save that fails says why and nothing is converted.
+  if (!draft_read_only(s.form) && !save_sales_draft_form(s, db, kind)) return;
+  auto invoice = kind.convert(db, s.form.id);
+  if (!invoice) {
+    s.error = invoice.error();
+    return;
+  }
+  s.form.status = DraftStatus<Doc>::Converted;
+  s.set_flash("Converted to draft tax invoice.");
+  s.converted_invoice = *invoice;
+  s.editing = false;
+  reload_sales_drafts(s, db, kind);
+}
+
+template <class Doc>
+void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind) {
+  auto path = kind.write_pdf(s.business, s.form);
+  if (!open_written_pdf(ui, path, s)) return;
+  s.set_flash("PDF: " + *path);
+  s.error.clear();
+}
+
+// ---- Cells ----------------------------------------------------------------------------------
+
+template <class Doc>
+void draft_serial_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, std::to_string(row.index + 1), kListColumnMin);
+}
+template <class Doc>
+void draft_number_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, ink_text(row.ui, row.doc.*row.kind.number), kListColumnMin);
+}
+template <class Doc>
+void draft_date_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, ymd(row.doc.*row.kind.date), kListColumnMin);
+}
+template <class Doc>
+void draft_customer_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, row.doc.customer_name, kListColumnMin);
+}
+template <class Doc>
+void draft_status_cell(DraftListRow<Doc>& row) {
+  next_cell(kListColumnMin);
+  centre_chip(row.ui, kListRowHeight);
+  row.kind.status_chip(row.ui, row.doc.status);
+}
+template <class Doc>
+void draft_amount_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, rupee_text(row.doc.grand_total()), kListColumnMin);
+}
+template <class Doc>
+void draft_ink_amount_cell(DraftListRow<Doc>& row) {
+  text_cell(row.ui, ink_text(row.ui, rupee_text(row.doc.grand_total())), kListColumnMin);
+}
+template <class Doc>
+void draft_row_menu(DraftListRow<Doc>& row) {
+  next_cell(kListColumnMin);
+  begin_row(row.ui);
+  if (edit_icon_button(row.ui, row.kind.edit_tip)) row.request.ask(RowAction::Edit, row.index, row.doc.id);
+  // A converted draft is the origin of an invoice and stays.
+  if (row.doc.status != DraftStatus<Doc>::Converted && delete_icon_button(row.ui, row.kind.delete_tip)) {
+    row.request.ask(RowAction::Remove, row.index, row.doc.id);
+  }
+  end_row(row.ui);
+}
+
+template <class Doc>
+void draft_number_field(DraftEditorFrame<Doc>& f) {
+  ImGui::AlignTextToFramePadding();
+  label(f.ui, ink_text(f.ui, f.s.form.*f.kind.number).make_strong());
+}
+template <class Doc>
+void draft_date_field(DraftEditorFrame<Doc>& f) {
+  draft_date_widget(f.ui, draft_id(f.kind.id_prefix, "date"), f.s.form.*f.kind.date, f.read_only);
+}
+template <class Doc>
+void draft_status_field(DraftEditorFrame<Doc>& f) {
+  centre_chip(f.ui, ImGui::GetFrameHeight());
+  f.kind.status_chip(f.ui, f.s.form.status);
+}
+template <class Doc>
+void draft_customer_field(DraftEditorFrame<Doc>& f) {
+  SalesDraftScreen<Doc>& s = f.s;
+  if (f.read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(f.ui, s.form.customer_name);
+    return;
+  }
+  if (auto chosen = party_box(f.ui, f.kind.customer_combo, s.customers, s.picked_customer_id, s.form.customer_name,
+                              "— Select —", 280)) {
+    s.picked_customer_id = chosen->id;
+    s.form.set_party(*chosen, s.business.state_code);
+  }
+}
+
+template <class Doc>
+void draft_discount_field(DraftEditorFrame<Doc>& f) {
+  double& discount = f.s.form.discount_percent;
+  if (f.read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(f.ui, format_value("%.1f%%", discount));
+    return;
+  }
+  number_field(f.ui, draft_id(f.kind.id_prefix, "disc"), discount,
+               {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 80});
+}
+
+void draft_date_widget(Ui& ui, std::string_view id, Date& date, bool read_only) {
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, ymd(date));
+    return;
+  }
+  date_field(ui, id, date, 120);
+}
+
+void draft_text_widget(Ui& ui, std::string_view id, std::string& value, float width, bool read_only) {
+  if (read_only) {
+    ImGui::AlignTextToFramePadding();
+    text(ui, value);
+    return;
+  }
+  FieldOptions o;
+  o.width = width;
+  text_field(ui, id, value, o);
+}
+
+std::string draft_id(std::string_view prefix, std::string_view name) {
+  std::string id(prefix);
+  id.append(name);
+  return id;
+}
+
+// The two draft records this screen serves.
+#define QV_SALES_DRAFT_INSTANCES(Doc)                                                                      \
+  template void reload_sales_drafts<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
+  template void show_sales_drafts<Doc>(SalesDraftScreen<Doc>&, Ui&, Db&, const SalesDraftKind<Doc>&);      \
+  template bool save_sales_draft_form<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);       \
+  template bool save_sales_draft_as<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&,          \
+                                         DraftStatus<Doc>);                                                \
+  template void convert_sales_draft<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
+  template void export_sales_draft_pdf<Doc>(SalesDraftScreen<Doc>&, Ui&, const SalesDraftKind<Doc>&);      \
+  template void draft_serial_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_number_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_date_cell<Doc>(DraftListRow<Doc>&);                                                  \
+  template void draft_customer_cell<Doc>(DraftListRow<Doc>&);                                              \
+  template void draft_status_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_amount_cell<Doc>(DraftListRow<Doc>&);                                                \
+  template void draft_ink_amount_cell<Doc>(DraftListRow<Doc>&);                                            \
+  template void draft_row_menu<Doc>(DraftListRow<Doc>&);                                                   \
+  template void draft_number_field<Doc>(DraftEditorFrame<Doc>&);                                           \
+  template void draft_date_field<Doc>(DraftEditorFrame<Doc>&);                                             \
+  template void draft_status_field<Doc>(DraftEditorFrame<Doc>&);                                           \
+  template void draft_customer_field<Doc>(DraftEditorFrame<Doc>&);                                         \
+  template void draft_discount_field<Doc>(DraftEditorFrame<Doc>&);
+
+QV_SALES_DRAFT_INSTANCES(Quotation)
+QV_SALES_DRAFT_INSTANCES(DeliveryChallan)
+
+#undef QV_SALES_DRAFT_INSTANCES
+
+}  // namespace qv

@@ -1,0 +1,210 @@
+#pragma once
+// The one implementation of the Quotations and Delivery challans screens: a searchable list
+// of the drafts given to customers before a sale, the editor of one of them, its status
+// buttons, its PDF and its conversion into a draft tax invoice. The two screens differ in the
+// record they edit and in what their SalesDraftKind describes (texts, ids, the list's and the
+// header grid's own cells, the status buttons, the chip colours, the store and PDF calls);
+// everything else is the code behind these declarations, written once for both records.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "models/business.h"
+#include "models/documents.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/product.h"
+#include "platform/clock.h"
+#include "platform/result.h"
+#include "ui/documents/action_bar.h"
+#include "ui/documents/line_grid.h"
+#include "ui/kit/list_page.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+// The status enum of a draft record (QuotationStatus, ChallanStatus). Both run Draft, the
+// kind's two editable steps, Converted, Cancelled.
+template <class Doc>
+using DraftStatus = decltype(Doc{}.status);
+
+// The state of one draft screen; the application keeps it for its whole life, so a
+// half-edited form survives a visit to another screen.
+template <class Doc>
+struct SalesDraftScreen : StatusLines {
+  Doc form = Doc::make();              // id 0 = not saved yet
+  // The draft invoice made by "Convert to Invoice"; the shell takes it after the frame.
+  std::optional<Id> converted_invoice;
+  std::string search;                  // as typed
+  std::vector<Doc> list;               // the drafts matching `search`, newest first
+  std::vector<Party> customers;        // every customer, for the customer box
+  std::vector<Product> products;       // every product, for the lines' product boxes
+  BusinessProfile business;            // its state decides the inter-state flag; the PDF uses it
+  Id picked_customer_id = 0;           // the customer shown in the customer box; 0 = none
+  bool editing = false;                // the editor is shown instead of the list
+};
+
+template <class Doc>
+struct SalesDraftKind;
+
+// One frame of the editor, handed to the header grid's cells.
+template <class Doc>
+struct DraftEditorFrame {
+  SalesDraftScreen<Doc>& s;
+  Ui& ui;
+  Db& db;
+  const SalesDraftKind<Doc>& kind;
+  bool read_only;  // the form is Converted or Cancelled
+};
+
+// One list row being drawn, handed to the list's cells.
+template <class Doc>
+struct DraftListRow {
+  Ui& ui;
+  const Doc& doc;
+  std::size_t index;  // from 0
+  RowRequest& request;
+  const SalesDraftKind<Doc>& kind;
+};
+
+template <class Doc>
+struct DraftListColumn {
+  std::string_view head;
+  void (*cell)(DraftListRow<Doc>& row);  // draws the row's cell (the grid is at the cell before it)
+};
+
+// A caption and the widget beside it, in the header grid.
+template <class Doc>
+struct DraftHeaderCell {
+  std::string_view caption;
+  void (*draw)(DraftEditorFrame<Doc>& f) = nullptr;  // null = no such cell
+};
+template <class Doc>
+struct DraftHeaderRow {
+  DraftHeaderCell<Doc> left, right;
+};
+
+// A button of the action bar that saves the form in a status of its own.
+template <class Doc>
+struct DraftStatusButton {
+  const char* caption;  // "Mark sent"
+  DraftStatus<Doc> status;
+  BarLook look;
+};
+
+template <class Doc>
+struct SalesDraftKind {
+  // The store and PDF calls of the kind.
+  Result<std::vector<Doc>> (*list)(Db&, std::string_view search);
+  Result<Doc> (*get)(Db&, Id);
+  Result<Id> (*save)(Db&, Doc&);
+  Result<void> (*remove)(Db&, Id);
+  Result<Id> (*convert)(Db&, Id);
+  Result<std::string> (*next_number)(Db&);
+  Result<std::string> (*write_pdf)(const BusinessProfile&, const Doc&);
+  void (*status_chip)(Ui&, DraftStatus<Doc>);
+  std::string Doc::*number;  // quote_no, challan_no
+  Date Doc::*date;           // quote_date, challan_date
+
+  // The list view.
+  std::string_view title;         // "Quotations"
+  std::string_view new_button;    // "+ New quotation"
+  std::string_view search_area;   // "quotation_search"
+  std::string_view search_id;     // "qt_search"
+  std::string_view total_label;   // "Total quotations: "
+  std::string_view list_area;     // "quotation_list"
+  std::string_view list_grid;     // "quote_list"
+  std::string_view empty_list;    // "No quotations yet. …"
+  std::vector<DraftListColumn<Doc>> columns;
+  std::string_view edit_tip;      // "Edit this quotation"
+  std::string_view delete_tip;    // "Delete this quotation"
+  std::string_view deleted;       // "Quotation deleted."
+
+  // The editor.
+  std::string_view new_heading;    // "New quotation"
+  std::string_view edit_heading;   // "Edit quotation"
+  std::string_view details_area;   // "quotation_details"
+  std::string_view header_grid;    // "qt_hdr"
+  std::vector<DraftHeaderRow<Doc>> header_rows;
+  std::string_view customer_combo; // "qt_cust"
+  std::string_view id_prefix;      // "qt_": the editor's own fields ("qt_date", "qt_notes", …)
+  LineGridLook lines;              // no unit, amount or summary columns
+  std::string_view notes_area;     // "quotation_notes"
+  // The kind's two steps, between "Save draft" and "Convert to Invoice".
+  std::array<DraftStatusButton<Doc>, 2> status_buttons;
+  const char* cancel_button;       // "Cancel quote"
+  std::string_view saved_prefix;   // "Quotation " (the number and " saved." follow)
+};
+
+// ---- The screen ---------------------------------------------------------------------------
+
+// Re-reads the list (search as typed), every customer, every product and the business profile.
+// A failed read empties its list (the profile stays as it was) and shows nothing; the form,
+// the mode and the status lines are left alone.
+template <class Doc>
+void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
+
+// The per-frame body: the editor while `editing`, else the list.
+template <class Doc>
+void show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind);
+
+// Validates and stores the form: a customer, then the blank lines dropped, then at least one
+// line left (else one default line is put back). Success: "{Kind} {no} saved." and the error
+// line cleared; the editor stays. True when the form was stored.
+template <class Doc>
+bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
+
+// Writes `status` into the form and saves it; a failed save gives the form back the status it
+// had, so the editor never shows a status the book does not hold.
+template <class Doc>
+bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, DraftStatus<Doc> status);
+
+// "Convert to Invoice": the form's edits are saved first (a failed save refuses the
+// conversion and says why), then the stored draft becomes a draft tax invoice, whose id is
+// left in `converted_invoice`; the form shows Converted and the list comes back.
+template <class Doc>
+void convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
+
+// The PDF of the form as it stands, written and opened with the viewer: "PDF: {path}".
+template <class Doc>
+void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind);
+
+// Converted and Cancelled drafts are read-only.
+template <class Doc>
+[[nodiscard]] bool draft_read_only(const Doc& doc) {
+  using Status = DraftStatus<Doc>;
+  return doc.status == Status::Converted || doc.status == Status::Cancelled;
+}
+
+// ---- Cells the kinds put in their tables ----------------------------------------------------
+
+// List cells.
+template <class Doc> void draft_serial_cell(DraftListRow<Doc>& row);    // 1, 2, …
+template <class Doc> void draft_number_cell(DraftListRow<Doc>& row);    // the number as ink text
+template <class Doc> void draft_date_cell(DraftListRow<Doc>& row);      // "%Y-%m-%d"
+template <class Doc> void draft_customer_cell(DraftListRow<Doc>& row);  // the customer's name
+template <class Doc> void draft_status_cell(DraftListRow<Doc>& row);    // the status chip
+template <class Doc> void draft_amount_cell(DraftListRow<Doc>& row);    // "₹{:.2}" of the total
+template <class Doc> void draft_ink_amount_cell(DraftListRow<Doc>& row);  // the same as ink text
+template <class Doc> void draft_row_menu(DraftListRow<Doc>& row);       // edit; delete unless Converted
+
+// Header cells.
+template <class Doc> void draft_number_field(DraftEditorFrame<Doc>& f);    // never editable
+template <class Doc> void draft_date_field(DraftEditorFrame<Doc>& f);      // "{prefix}date"
+template <class Doc> void draft_status_field(DraftEditorFrame<Doc>& f);
+template <class Doc> void draft_customer_field(DraftEditorFrame<Doc>& f);  // the customer box
+template <class Doc> void draft_discount_field(DraftEditorFrame<Doc>& f);  // "{prefix}disc"
+
+// A header cell's date field (or the date as a label when read-only).
+void draft_date_widget(Ui& ui, std::string_view id, Date& date, bool read_only);
+// A header cell's one-line text field, `width` wide (or the text as a label when read-only).
+void draft_text_widget(Ui& ui, std::string_view id, std::string& value, float width, bool read_only);
+// "{prefix}{name}" as a widget id.
+[[nodiscard]] std::string draft_id(std::string_view prefix, std::string_view name);
+
+}  // namespace qv
