@@ -158,6 +158,19 @@ TEST_F(PurchaseActionsTest, RefusedSavesKeepADraftWithItsLines) {
   }
 }
 
+TEST_F(PurchaseActionsTest, FinalizeOnAStoredDraftWithoutSupplierStaysAnEditableDraft) {
+  start_new_bill();
+  fill_goods_line(2);
+  ASSERT_TRUE(h.click("Save draft"));
+  s().form.supplier_name = "  ";
+  h.settle();
+  ASSERT_TRUE(h.click("Finalize"));
+  EXPECT_TRUE(h.shows(kSelectSupplierFirst));
+  EXPECT_EQ(s().form.status, DocStatus::Draft);
+  EXPECT_NE(h.find("Save draft"), nullptr);
+  EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock);
+}
+
 TEST_F(PurchaseActionsTest, ABlankLineWithAQuantityIsKept) {
   start_new_bill();
   ASSERT_TRUE(h.choose("pur_sup", kSupplier));
