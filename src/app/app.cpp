@@ -115,6 +115,10 @@ void App::update(Ui& ui) {
   // anything is drawn, in a fixed order (the last one that changes `screen` decides): a
   // purchase order converted to a bill, a quotation or a challan converted to an invoice, a
   // recurring run that made exactly one invoice. Each joins with the screens that set it.
+  if (const auto bill = std::exchange(purchase_orders.convert_request, std::nullopt)) {
+    open_purchase_bill(purchases, db, *bill);
+    screen = Screen::PurchaseBills;
+  }
 
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   const ImVec2 origin = vp->WorkPos;
@@ -234,7 +238,20 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        }
      },
      [](App& a) { reload_recurring(a.recurring, a.db); }},
-    pending_row<&App::purchases, Screen::PurchaseBills>(),
+    {Screen::PurchaseBills, [](App& a) { a.purchases = PurchasesScreen::make(a.db); },
+     [](App& a, Ui& ui) {
+       show_purchases(a.purchases, ui, a.db);
+       // "Pay supplier" on a row: Payments opens on a new payment for it from the next frame.
+       if (std::exchange(a.purchases.pay_request, false)) {
+         pay_for_bill(a.payments, a.db, a.purchases.pay_bill_id);
+         a.screen = Screen::Payments;
+       }
+     },
+     [](App& a) {
+       load_purchase_masters(a.purchases, a.db);
+       reload_purchases(a.purchases, a.db);
+       load_purchase_attachments(a.purchases, a.db);
+     }},
     {Screen::PurchaseOrders, [](App& a) { a.purchase_orders = PurchaseOrdersScreen(a.db); },
      [](App& a, Ui& ui) { show_purchase_orders(a.purchase_orders, ui, a.db); },
      [](App& a) { reload_purchase_orders(a.purchase_orders, a.db); }},

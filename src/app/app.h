@@ -23,6 +23,7 @@
 #include "ui/payments/payments.h"
 #include "ui/products/products.h"
 #include "ui/purchase_orders/purchase_orders_screen.h"
+#include "ui/purchases/purchases_screen.h"
 #include "ui/quotations/quotations.h"
 #include "ui/recurring/recurring_screen.h"
 #include "ui/reports/reports.h"
@@ -54,7 +55,7 @@ struct App {
   QuotationsScreen quotations;
   ChallansScreen challans;
   RecurringScreen recurring;
-  PendingScreen purchases;
+  PurchasesScreen purchases;
   PurchaseOrdersScreen purchase_orders;
   NotesScreen notes;
   CustomersScreen customers;

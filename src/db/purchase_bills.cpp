@@ -76,6 +76,20 @@ struct BillKind {
   static double factor(const PurchaseBill&) { return +1; }
 };
 
+// A supplier or godown deleted while the bill was on screen would otherwise surface as a bare
+// foreign-key failure halfway through the save; say which one is gone before writing.
+Result<void> check_references(Db& db, const PurchaseBill& bill) {
+  if (bill.supplier_id) {
+    QV_TRY(n, db.query_int("SELECT COUNT(*) FROM suppliers WHERE id = ?1", *bill.supplier_id));
+    if (n == 0) return fail(kBillSupplierGone);
+  }
+  if (bill.status == DocStatus::Finalized && bill.warehouse_id > 0) {
+    QV_TRY(n, db.query_int("SELECT COUNT(*) FROM warehouses WHERE id = ?1", bill.warehouse_id));
+    if (n == 0) return fail(kBillGodownGone);
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<PurchaseBill> read_purchase_bill_row(const Stmt& st) {
@@ -138,7 +152,10 @@ Result<std::vector<PurchaseBill>> list_purchase_bills(Db& db, std::string_view s
   return out;
 }
 
-Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill) { return detail::save_or_restore<BillKind>(db, bill); }
+Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill) {
+  QV_CHECK(check_references(db, bill));
+  return detail::save_or_restore<BillKind>(db, bill);
+}
 
 Result<void> delete_purchase_bill(Db& db, Id id) {
   QV_TRY(txn, Txn::begin(db));

@@ -11,6 +11,10 @@
 
 namespace qv {
 
+inline constexpr const char* kBillSupplierGone =
+    "The supplier of this bill no longer exists. Choose the supplier again.";
+inline constexpr const char* kBillGodownGone = "The godown of this bill no longer exists. Choose another godown.";
+
 // Maps one row of the 19 bill columns. The bill has no lines and paid 0.
 [[nodiscard]] Result<PurchaseBill> read_purchase_bill_row(const Stmt& st);
 // Steps a prepared bill SELECT once and maps its row; "Query returned no rows" when none.
@@ -24,7 +28,9 @@ namespace qv {
 
 // Recalculates, numbers a new bill, writes header and lines and moves the stock by the stored
 // and the new status. Returns the id; on failure nothing is stored and the record is as it
-// came in. "Purchase bill no longer exists." when an update finds no row.
+// came in. "Purchase bill no longer exists." when an update finds no row; kBillSupplierGone
+// when the bill names a supplier that was deleted, and kBillGodownGone when a Finalized bill
+// names a godown that was deleted, both before anything is written.
 [[nodiscard]] Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill);
 // Takes a Finalized bill's goods out again, then removes it with its lines; refused with
 // "Remove its payment allocations first." while a payment is set against it. An id with no

@@ -1,5 +1,7 @@
 #include "db/warehouses.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace qv {
@@ -97,6 +99,12 @@ Result<void> delete_warehouse(Db& db, int64_t id) {
         pid));
   }
   return txn.commit();
+}
+
+void give_default_godown(std::int64_t& warehouse_id, const std::vector<Warehouse>& warehouses) {
+  if (warehouse_id > 0 || warehouses.empty()) return;
+  auto flagged = std::find_if(warehouses.begin(), warehouses.end(), [](const Warehouse& w) { return w.is_default; });
+  warehouse_id = flagged != warehouses.end() ? flagged->id : warehouses.front().id;
 }
 
 }  // namespace qv

@@ -22,6 +22,9 @@ struct Warehouse {
 [[nodiscard]] Result<std::vector<Warehouse>> list_warehouses(Db& db);
 // The lowest flagged id, else the lowest id.
 [[nodiscard]] Result<int64_t> default_warehouse_id(Db& db);
+// A form naming no godown (an id of 0 or less) takes the loaded list's first flagged one, else
+// its first; an empty list leaves it as it is.
+void give_default_godown(std::int64_t& warehouse_id, const std::vector<Warehouse>& warehouses);
 // Inserts (id 0) or updates; with the flag set, moves the default to this row. One transaction.
 [[nodiscard]] Result<int64_t> save_warehouse(Db& db, const Warehouse& w);
 // Refuses the only warehouse, the default one and one holding stock; otherwise removes it

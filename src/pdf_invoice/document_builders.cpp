@@ -277,6 +277,13 @@ Result<std::string> save_purchase_bill_pdf(const BusinessProfile& business, cons
   return save_job(business, prepare_purchase_bill_pdf(business, bill));
 }
 
+Result<std::string> write_purchase_bill_pdf(const BusinessProfile& business, const PurchaseBill& bill) {
+  QV_TRY(job, prepare_purchase_bill_pdf(business, bill));
+  QV_TRY(bytes, render_job(business, job));
+  QV_TRY(path, write_pdf_file(std::move(bytes), job.file_name));
+  return path_text(path);
+}
+
 Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice) {
   QV_TRY(path, write_invoice_pdf(business, invoice));
   for (const char* command : {"lp", "lpr"}) {

@@ -72,6 +72,9 @@ struct PdfJob {
 [[nodiscard]] Result<std::string> save_challan_pdf(const BusinessProfile& business, const DeliveryChallan& challan);
 [[nodiscard]] Result<std::string> save_purchase_order_pdf(const BusinessProfile& business, const PurchaseOrder& order);
 [[nodiscard]] Result<std::string> save_purchase_bill_pdf(const BusinessProfile& business, const PurchaseBill& bill);
+// Writes the purchase bill's PDF and returns its full path; opens nothing (the screen opens it
+// through its own opener).
+[[nodiscard]] Result<std::string> write_purchase_bill_pdf(const BusinessProfile& business, const PurchaseBill& bill);
 
 // Writes the tax invoice's PDF and runs `lp`, then `lpr`, each with the file's full path as
 // its one argument, waiting for each to exit; status 0 counts as printed:

@@ -34,7 +34,7 @@ const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
-    [](App& a) -> PendingScreen* { return &a.purchases; },
+    [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },
     [](App&) -> PendingScreen* { return nullptr; },

@@ -1,5 +1,6 @@
 // The Purchase orders screen inside the shell: built at start-up, shown by the sidebar, re-read
-// by "↻ Refresh", and a confirmed order converted into a draft purchase bill through App::update.
+// by "↻ Refresh", and a confirmed order converted into a draft purchase bill that App::update
+// opens on the Purchase bills screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,11 +41,16 @@ TEST(PurchaseOrdersInTheShell, AConfirmedOrderFromTheListBecomesADraftBill) {
   EXPECT_TRUE(d.shows("Est. total incl. tax ≈ ₹236.00"));
   ASSERT_TRUE(d.click("Convert to purchase bill"));
   d.frame();
-  EXPECT_TRUE(d.shows("Created purchase bill PUR-0001 (draft)."));
-  EXPECT_TRUE(d.shows("Closed"));
-  ASSERT_TRUE(app.purchase_orders.convert_request);
-  auto bill = get_purchase_bill(app.db, *app.purchase_orders.convert_request);
+  // The next frame takes the request: the new draft bill opens on the Purchase bills screen.
+  EXPECT_FALSE(app.purchase_orders.convert_request);
+  EXPECT_EQ(app.screen, Screen::PurchaseBills);
+  EXPECT_TRUE(app.purchases.editor_open);
+  EXPECT_TRUE(d.shows("Edit purchase bill"));
+  EXPECT_TRUE(d.shows("PUR-0001"));
+  auto bill = get_purchase_bill(app.db, app.purchases.form.id);
   ASSERT_TRUE(bill) << bill.error();
+  EXPECT_EQ(bill->bill_no, "PUR-0001");
+  EXPECT_EQ(bill->status, DocStatus::Draft);
   EXPECT_EQ(bill->notes, "From PO " + o.po_no);
   EXPECT_EQ(get_purchase_order(app.db, o.id)->status, PurchaseOrderStatus::Closed);
 }

@@ -72,6 +72,7 @@ const std::vector<Screen> kBuilt = {
     Screen::Quotations,
     Screen::DeliveryChallans,
     Screen::Recurring,
+    Screen::PurchaseBills,
     Screen::PurchaseOrders,
     Screen::CreditDebitNotes,
     Screen::Customers,

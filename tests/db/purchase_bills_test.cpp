@@ -158,6 +158,47 @@ TEST_F(PurchaseBillsTest, UpdatesOfAMissingOrUnreadableBillWriteNothing) {
   EXPECT_DOUBLE_EQ(qty(goods), 10);
 }
 
+// A supplier or godown deleted while the bill was being filled is named before anything is
+// written, instead of a bare foreign-key failure halfway through; a Draft may still wait in a
+// deleted godown, since it moves nothing.
+TEST_F(PurchaseBillsTest, ASupplierOrGodownGoneIsRefusedBeforeAnythingIsWritten) {
+  auto r = db.execute("INSERT INTO suppliers (name) VALUES ('Deccan Metals')");
+  ASSERT_TRUE(r) << r.error();
+  const Id supplier = db.last_insert_rowid();
+  const Id annex = warehouse("Annex");
+  struct Case {
+    const char* what;
+    bool supplier_gone;
+    bool godown_gone;
+    DocStatus status;
+    const char* error;  // null: saved
+  };
+  const Case cases[] = {
+      {"finalize, supplier gone", true, false, DocStatus::Finalized, kBillSupplierGone},
+      {"draft, supplier gone", true, false, DocStatus::Draft, kBillSupplierGone},
+      {"finalize, godown gone", false, true, DocStatus::Finalized, kBillGodownGone},
+      {"draft, godown gone", false, true, DocStatus::Draft, nullptr},
+      {"finalize, both there", false, false, DocStatus::Finalized, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PurchaseBill b = bill({line(goods, 3)}, c.status);
+    b.supplier_id = c.supplier_gone ? supplier + 100 : supplier;
+    b.warehouse_id = c.godown_gone ? annex + 100 : annex;
+    const auto before = snapshot("purchase_bills", "purchase_items");
+    auto saved_id = save_purchase_bill(db, b);
+    if (!c.error) {
+      EXPECT_TRUE(saved_id) << saved_id.error();
+      continue;
+    }
+    ASSERT_FALSE(saved_id);
+    EXPECT_EQ(saved_id.error(), c.error);
+    EXPECT_EQ(snapshot("purchase_bills", "purchase_items"), before);
+    EXPECT_EQ(b.id, 0);
+    EXPECT_EQ(b.bill_no, "");
+  }
+}
+
 // A payment set against a deleted bill would count against nothing: the delete is refused.
 TEST_F(PurchaseBillsTest, ABillWithAllocationsIsNotDeleted) {
   PurchaseBill b = bill({line(goods, 4)}, DocStatus::Finalized);

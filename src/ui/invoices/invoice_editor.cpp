@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/dates.h"
+#include "ui/documents/header_cells.h"
 #include "ui/documents/sections.h"
 #include "ui/invoices/invoice_actions.h"
 #include "ui/invoices/invoice_kind.h"
@@ -36,31 +37,16 @@ constexpr EditorSection<InvoiceEditorFrame> kInvoiceEditorSections[] = {
 };
 
 
-std::string godown_text(const Warehouse& w) { return w.is_default ? w.name + " ★" : w.name; }
-
-const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
-  auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
-  return it == warehouses.end() ? nullptr : &*it;
-}
-
 // A caption cell of the header grid.
 void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
 void header_row_number_and_date(Ui& ui, Invoice& inv, bool read_only) {
   next_row();
   caption(ui, "Invoice No");
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  label(ui, ink_text(ui, inv.invoice_no).make_strong());
+  header_number_cell(ui, inv.invoice_no);
   caption(ui, "Date");
-  next_cell();
-  if (read_only) {
-    ImGui::AlignTextToFramePadding();
-    text(ui, ymd(inv.invoice_date));
-  } else {
-    // Moving the invoice date moves neither the due date nor the terms.
-    date_field(ui, "inv_date", inv.invoice_date, 120);
-  }
+  // Moving the invoice date moves neither the due date nor the terms.
+  header_date_cell(ui, "inv_date", inv.invoice_date, read_only);
 }
 
 void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool read_only) {
@@ -73,27 +59,15 @@ void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool 
   } else {
     invoice_due_terms_row(ui, inv.invoice_date, inv.due_date, inv.payment_terms, business);
   }
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  weak_text(ui, "Terms + due date on PDF & aging");
+  header_note_cell(ui, "Terms + due date on PDF & aging");
   next_cell();
 }
 
 void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& warehouses, bool read_only) {
   next_row();
   caption(ui, "Godown");
-  next_cell();
-  const Warehouse* chosen = find_warehouse(warehouses, inv.warehouse_id);
-  if (read_only) {
-    ImGui::AlignTextToFramePadding();
-    text(ui, chosen ? chosen->name : "—");
-  } else if (begin_combo(ui, "inv_wh", chosen ? godown_text(*chosen) : "— Select —", 200)) {
-    invoice_godown_picker(ui, warehouses, inv.warehouse_id);
-    end_combo(ui);
-  }
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  weak_text(ui, "Stock issued from this location");
+  header_godown_cell(ui, {.id = "inv_wh", .width = 200, .mark_default = true}, warehouses, inv.warehouse_id, read_only);
+  header_note_cell(ui, "Stock issued from this location");
   next_cell();
 }
 
@@ -101,12 +75,8 @@ void header_row_customer(Ui& ui, Invoice& inv, const std::vector<Party>& custome
                          Id& picked_customer_id, bool read_only) {
   next_row();
   caption(ui, "Customer *");
-  next_cell();
-  if (read_only) {
-    ImGui::AlignTextToFramePadding();
-    text(ui, inv.customer_name);
-  } else if (auto chosen = party_box(ui, "inv_customer", customers, picked_customer_id, inv.customer_name,
-                                      "— Select customer —", 280)) {
+  if (auto chosen = header_party_cell(ui, "inv_customer", customers, picked_customer_id, inv.customer_name,
+                                      "— Select customer —", 280, read_only)) {
     // Applied before the tax type below is drawn, so this frame already shows its effect.
     picked_customer_id = chosen->id;
     inv.set_party(*chosen, business.state_code);
@@ -238,12 +208,7 @@ void payment_term_picker(Ui& ui, const std::vector<PaymentTerm>& terms, Date inv
 }
 
 void invoice_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id) {
-  for (std::size_t i = 0; i < warehouses.size(); ++i) {
-    const Warehouse& w = warehouses[i];
-    ImGui::PushID(static_cast<int>(i));
-    if (selectable(ui, godown_text(w), w.id == warehouse_id)) warehouse_id = w.id;
-    ImGui::PopID();
-  }
+  marked_godown_picker(ui, warehouses, warehouse_id);
 }
 
 }  // namespace qv

@@ -195,11 +195,7 @@ void load_invoice_masters(InvoicesScreen& s, Db& db) {
   else s.error = p.error();
   auto w = list_warehouses(db);
   s.warehouses = w ? std::move(*w) : std::vector<Warehouse>{};
-
-  if (s.form.warehouse_id <= 0 && !s.warehouses.empty()) {
-    auto def = std::find_if(s.warehouses.begin(), s.warehouses.end(), [](const Warehouse& x) { return x.is_default; });
-    s.form.warehouse_id = def != s.warehouses.end() ? def->id : s.warehouses.front().id;
-  }
+  give_default_godown(s.form.warehouse_id, s.warehouses);
 }
 
 void reload_invoice_attachments(InvoicesScreen& s, Db& db) {

@@ -1,0 +1,20 @@
+#pragma once
+// The cached large book for a benchmark, or the benchmark skipped with the reason it could not
+// be opened.
+#include <benchmark/benchmark.h>
+
+#include "book_generator.h"
+#include "db/sqlite.h"
+
+namespace qv::bench {
+
+[[nodiscard]] inline Db* large_book_or_skip(benchmark::State& state) {
+  auto db = large_book();
+  if (!db) {
+    state.SkipWithError(db.error().c_str());
+    return nullptr;
+  }
+  return *db;
+}
+
+}  // namespace qv::bench

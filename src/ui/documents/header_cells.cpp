@@ -1,0 +1,85 @@
+#include "ui/documents/header_cells.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "platform/dates.h"
+#include "ui/documents/party_box.h"
+#include "ui/kit/kit.h"
+
+namespace qv {
+namespace {
+
+std::string godown_name(const Warehouse& w, bool mark_default) {
+  return mark_default && w.is_default ? w.name + " ★" : w.name;
+}
+
+const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
+  auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
+  return it == warehouses.end() ? nullptr : &*it;
+}
+
+// A label in the current cell, level with the framed widgets of the row.
+void level_text(Ui& ui, std::string_view text_view) {
+  ImGui::AlignTextToFramePadding();
+  text(ui, text_view);
+}
+
+}  // namespace
+
+void header_text_cell(Ui& ui, std::string_view text_view) { text_cell(ui, text_view); }
+
+void header_note_cell(Ui& ui, std::string_view note) {
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  weak_text(ui, note);
+}
+
+void header_number_cell(Ui& ui, std::string_view number) {
+  next_cell();
+  ImGui::AlignTextToFramePadding();
+  label(ui, ink_text(ui, std::string(number)).make_strong());
+}
+
+void header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only) {
+  next_cell();
+  if (read_only) level_text(ui, ymd(date));
+  else date_field(ui, id, date, 120);
+}
+
+void header_godown_cell(Ui& ui, const GodownBoxLook& look, const std::vector<Warehouse>& warehouses,
+                        std::int64_t& warehouse_id, bool read_only) {
+  next_cell();
+  const Warehouse* chosen = find_warehouse(warehouses, warehouse_id);
+  if (read_only) {
+    level_text(ui, chosen ? chosen->name : "—");
+    return;
+  }
+  if (!begin_combo(ui, look.id, chosen ? godown_name(*chosen, look.mark_default) : "— Select —", look.width)) return;
+  if (look.mark_default) marked_godown_picker(ui, warehouses, warehouse_id);
+  else godown_picker(ui, warehouses, warehouse_id);
+  end_combo(ui);
+}
+
+void marked_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id) {
+  for (std::size_t i = 0; i < warehouses.size(); ++i) {
+    const Warehouse& w = warehouses[i];
+    ImGui::PushID(static_cast<int>(i));
+    if (selectable(ui, godown_name(w, true), w.id == warehouse_id)) warehouse_id = w.id;
+    ImGui::PopID();
+  }
+}
+
+std::optional<Party> header_party_cell(Ui& ui, std::string_view id, const std::vector<Party>& parties, Id picked,
+                                       std::string_view stored_name, std::string_view placeholder, float width,
+                                       bool read_only) {
+  next_cell();
+  if (read_only) {
+    level_text(ui, stored_name);
+    return std::nullopt;
+  }
+  return party_box(ui, id, parties, picked, stored_name, placeholder, width);
+}
+
+}  // namespace qv

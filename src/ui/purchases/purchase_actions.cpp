@@ -1,0 +1,98 @@
+#include "ui/purchases/purchase_actions.h"
+
+#include <string>
+
+#include "db/purchase_bills.h"
+#include "models/line_filters.h"
+#include "ui/documents/action_bar.h"
+#include "platform/text.h"
+#include "ui/kit/kit.h"
+#include "ui/purchases/purchase_kind.h"
+
+namespace qv {
+namespace {
+
+// The bar's actions (never 0).
+enum : int { kReopen = 1, kSaveDraft, kFinalize, kCancel, kDuplicate, kPdf, kBack };
+
+// A refused save never leaves a bill marked Finalized that was not stored so.
+void refuse(PurchasesScreen& s, const char* reason) {
+  s.error = reason;
+  if (s.form.status == DocStatus::Finalized) s.form.status = DocStatus::Draft;
+}
+
+void back_to_list(PurchasesScreen& s, Db& db) {
+  s.editor_open = false;
+  reload_purchases(s, db);
+}
+
+}  // namespace
+
+bool save_purchase_form(PurchasesScreen& s, Db& db) {
+  PurchaseBill& form = s.form;
+  if (is_blank(form.supplier_name)) {
+    refuse(s, kSelectSupplierFirst);
+    return false;
+  }
+  // A stored bill whose supplier was deleted keeps the name but no longer names a supplier:
+  // it can wait as a Draft, but goods are not taken in from nobody.
+  if (form.status == DocStatus::Finalized && !form.supplier_id) {
+    refuse(s, kBillSupplierGone);
+    return false;
+  }
+  drop_untouched_lines(form.items);
+  if (form.items.empty()) {
+    form.items.emplace_back();
+    refuse(s, kAddOneLine);
+    return false;
+  }
+  if (auto saved = save_purchase_bill(db, form); !saved) {
+    s.error = saved.error();
+    return false;
+  }
+  s.set_flash("Purchase " + form.bill_no + " saved (" + std::string(to_text(form.status)) + ")");
+  s.error.clear();
+  reload_purchases(s, db);
+  return true;
+}
+
+bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status) {
+  return save_with_status(s.form.status, status, [&] { return save_purchase_form(s, db); });
+}
+
+void export_purchase_pdf(Ui& ui, PurchasesScreen& s, Db& db) {
+  DocumentDesk<PurchaseBill> desk = purchase_desk(s);
+  export_document_pdf(kPurchaseBillKind, desk, ui, db, true);
+}
+
+void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
+  // The bar is laid out from the state at the start of the frame; a click changes it only
+  // after every button is drawn.
+  const bool stored = s.form.id != 0;
+  const DocStatus status = s.form.status;
+  const int action = action_bar(
+      ui, {
+              {.caption = "Reopen as draft", .action = kReopen, .shown = read_only && status == DocStatus::Finalized},
+              {.caption = "Save draft", .action = kSaveDraft, .shown = !read_only, .look = BarLook::Save},
+              {.caption = "Finalize", .action = kFinalize, .shown = !read_only, .look = BarLook::Confirm},
+              {.caption = "Cancel bill",
+               .action = kCancel,
+               .shown = stored && status != DocStatus::Cancelled,
+               .look = BarLook::Danger},
+              {.caption = "Duplicate", .action = kDuplicate, .shown = stored, .tooltip = "Create a new draft copy"},
+              {.caption = "PDF", .action = kPdf},
+              {.caption = "Back", .action = kBack},
+          });
+  switch (action) {
+    case kReopen:
+    case kSaveDraft: (void)save_purchase_form_as(s, db, DocStatus::Draft); break;
+    case kFinalize: (void)save_purchase_form_as(s, db, DocStatus::Finalized); break;
+    case kCancel: (void)save_purchase_form_as(s, db, DocStatus::Cancelled); break;
+    case kDuplicate: duplicate_purchase_bill_to_form(s, db, s.form.id); break;
+    case kPdf: export_purchase_pdf(ui, s, db); break;
+    case kBack: back_to_list(s, db); break;
+    default: break;
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+#pragma once
+// The purchase bill as a kind of the shared document editor: its widget ids and texts, its
+// supplier with the supplier's purchase costs, and its PDF.
+#include "db/parties.h"
+#include "models/documents.h"
+#include "pdf_invoice/document_builders.h"
+#include "ui/documents/document_kind.h"
+#include "ui/purchases/purchases_screen.h"
+
+namespace qv {
+
+inline const DocumentKind<PurchaseBill> kPurchaseBillKind{
+    .lines = {.area_id = "purchase_line_items",
+              .grid_id = "pur_items",
+              .product_prefix = "pur_prod_",
+              .gst_prefix = "pur_gst_",
+              .field_prefix = "pur_",
+              .columns = kLineNumberColumn | kLineAmountColumns,
+              .hsn_head = "HSN",
+              .delete_tooltip = "Remove line",
+              .summary_id = "pur_item_summary"},
+    .barcode = {.area_id = "purchase_barcode", .field_id = "pur_barcode"},
+    .attachments = {.doc_kind = "purchase",
+                    .unsaved_hint = "Save the bill first, then attach supplier invoice scans, etc."},
+    .number = &PurchaseBill::bill_no,
+    .party_id = &PurchaseBill::supplier_id,
+    .party_name = &PurchaseBill::supplier_name,
+    .party_price = supplier_price,
+    .write_pdf = write_purchase_bill_pdf,
+};
+
+// The pieces' view of the screen's state.
+[[nodiscard]] inline DocumentDesk<PurchaseBill> purchase_desk(PurchasesScreen& s) {
+  return {s.form, s, s.products, s.suppliers, s.business, s.barcode_text, s.last_pdf_path, s.attachments};
+}
+
+}  // namespace qv

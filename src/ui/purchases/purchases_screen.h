@@ -1,0 +1,74 @@
+#pragma once
+// The Purchase bills screen: the bills suppliers sent (goods received into a godown, with input
+// tax), as a searchable list with payment pills and row actions, and the editor of one bill.
+// The whole state is one PurchasesScreen that the application keeps for its life, so a
+// half-edited bill survives a visit to another screen. The editor's body is in
+// purchase_editor.h, its action bar and the save in purchase_actions.h.
+#include <string>
+#include <vector>
+
+#include "db/sqlite.h"
+#include "db/warehouses.h"
+#include "models/attachment.h"
+#include "models/business.h"
+#include "models/documents.h"
+#include "models/ids.h"
+#include "models/party.h"
+#include "models/product.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+struct PurchasesScreen : StatusLines {
+  // The state before anything is read: a new bill in the form, the built-in profile, empty
+  // lists, the list view.
+  PurchasesScreen() = default;
+  // The same, then the masters and the list read. A failed list read leaves its text on the
+  // error line; the screen is still usable.
+  [[nodiscard]] static PurchasesScreen make(Db& db);
+
+  // Set by a row's "Pay supplier"; the shell takes it right after show_purchases, in the same
+  // frame, and opens Payments with a new payment for `pay_bill_id`.
+  bool pay_request = false;
+  Id pay_bill_id = 0;
+
+  PurchaseBill form = PurchaseBill::make();  // id 0 = not saved yet; `paid` as read with it
+  std::string search;                        // as typed
+  std::vector<PurchaseBill> list;            // list_purchase_bills for `search`, without lines
+  std::vector<Party> suppliers;
+  std::vector<Product> products;
+  std::vector<Warehouse> warehouses;
+  BusinessProfile business;
+  std::string barcode_text;
+  std::vector<Attachment> attachments;  // of the bill in `form`
+  std::string last_pdf_path;            // the last PDF written from this screen (empty = none)
+  Id picked_supplier_id = 0;            // the supplier shown in the editor's box; 0 = none
+  bool editor_open = false;             // the editor is shown instead of the list
+};
+
+// Re-reads the list for the search exactly as typed. Success clears the error line; a failure
+// keeps the rows on screen and shows the error.
+void reload_purchases(PurchasesScreen& s, Db& db);
+// Re-reads the business profile, the suppliers and the products (a failed read keeps the old
+// ones silently) and the warehouses (a failed read empties them), then gives a form without a
+// godown the default one.
+void load_purchase_masters(PurchasesScreen& s, Db& db);
+// The attachments of the stored bill in the form; empty for an unsaved one or on failure.
+void load_purchase_attachments(PurchasesScreen& s, Db& db);
+// Loads a stored bill into the editor and shows it, with the status lines emptied; a bill
+// without lines gets the default line. A failed read shows the error and leaves everything
+// else as it was. The Purchase orders screen opens the bill it converted through this.
+void open_purchase_bill(PurchasesScreen& s, Db& db, Id id);
+// Duplicates a stored bill as a new Draft dated today ("Duplicated as draft.") and opens the
+// copy in the editor; a copy that cannot be read back stays listed, with the error beside the
+// success line.
+void duplicate_purchase_bill_to_form(PurchasesScreen& s, Db& db, Id id);
+// Starts a new bill in the editor: today's date, the proposed number (empty when none can be
+// proposed) and one default line.
+void new_purchase_bill(PurchasesScreen& s, Db& db);
+
+// The per-frame body: the editor while `editor_open`, else the list.
+void show_purchases(PurchasesScreen& s, Ui& ui, Db& db);
+
+}  // namespace qv
