@@ -180,14 +180,6 @@ void take_converted_invoice(App& a, std::optional<Id>& request) {
   }
 }
 
-// A screen not built yet: its placeholder state, page and load count.
-template <PendingScreen App::*state, Screen screen>
-constexpr ScreenRow pending_row() {
-  return {screen, [](App& a) { a.*state = make_pending_screen(screen); },
-          [](App& a, Ui& ui) { show_pending_screen(a.*state, ui); },
-          [](App& a) { reload_pending_screen(a.*state); }};
-}
-
 constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
     {Screen::Dashboard,
      [](App& a) {

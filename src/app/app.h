@@ -4,7 +4,6 @@
 // branding textures. Nothing here touches the window system, so tests drive it headless.
 #include <memory>
 
-#include "app/pending_screen.h"
 #include "app/screen.h"
 #include "db/sqlite.h"
 #include "platform/file_lock.h"

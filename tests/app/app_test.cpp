@@ -26,39 +26,6 @@ namespace {
 using test::AppDriver;
 using test::StatementCounter;
 
-// Where each screen's state sits in App, in Screen order; null for a screen that is built
-// (its own tests cover its start-up load and its refresh).
-const std::array<std::function<PendingScreen*(App&)>, kScreenCount> kStates = {
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-    [](App&) -> PendingScreen* { return nullptr; },
-};
-
-std::array<int, kScreenCount> load_counts(App& app) {
-  std::array<int, kScreenCount> out{};
-  for (std::size_t i = 0; i < kScreenCount; ++i) {
-    const PendingScreen* state = kStates[i](app);
-    out[i] = state ? state->loads : 0;
-  }
-  return out;
-}
-
 std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
 
 std::pair<float, float> xy(ImVec2 v) { return {v.x, v.y}; }
@@ -76,13 +43,6 @@ TEST(AppStart, OpensTheBookAndStartsOnTheDashboardInTheDarkTheme) {
   EXPECT_TRUE(app.dark_mode);
   EXPECT_EQ(d.uploads(), (std::vector<std::string>{"quorvanest_app_icon", "quorvanest_wordmark_light",
                                                     "quorvanest_wordmark_dark"}));
-  // Every screen state is built once, in Screen order, each for its own screen.
-  for (std::size_t i = 0; i < kScreenCount; ++i) {
-    const PendingScreen* state = kStates[i](app);
-    if (!state) continue;
-    EXPECT_EQ(state->screen, static_cast<Screen>(i));
-    EXPECT_EQ(state->loads, 1) << screen_label(static_cast<Screen>(i));
-  }
   EXPECT_TRUE(d.shows("quorvanest_wordmark_dark"));
   EXPECT_TRUE(d.shows("quorvanest_app_icon"));
   EXPECT_TRUE(d.shows("Dashboard"));
@@ -160,13 +120,11 @@ TEST(AppStart, ASecondProgramOnTheSameBookStopsUntilTheFirstEnds) {
 TEST(Navigation, EachEntryOnlyChangesTheScreen) {
   AppDriver d;
   App& app = d.app();
-  const auto loads = load_counts(app);
   StatementCounter statements(app.db);
   for (Screen s : all_screens()) {
     SCOPED_TRACE(std::string(screen_label(s)));
     ASSERT_TRUE(d.click(entry_text(s)));
     EXPECT_EQ(app.screen, s);
-    EXPECT_EQ(load_counts(app), loads);
     // The new section shows in the top bar at once, and the page is the chosen screen's.
     EXPECT_TRUE(d.shows(breadcrumb(s)));
     EXPECT_TRUE(d.shows(screen_description(s)));
@@ -177,21 +135,21 @@ TEST(Navigation, EachEntryOnlyChangesTheScreen) {
   // Choosing the entry already shown changes nothing either.
   ASSERT_TRUE(d.click(entry_text(Screen::Settings)));
   EXPECT_EQ(app.screen, Screen::Settings);
-  EXPECT_EQ(load_counts(app), loads);
   EXPECT_EQ(statements.count(), 0);
 }
 
-TEST(Refresh, ReloadsOnlyTheScreenShown) {
+TEST(Refresh, EveryScreenButExportReadsItsDataAgain) {
   AppDriver d;
   App& app = d.app();
   for (Screen s : all_screens()) {
     SCOPED_TRACE(std::string(screen_label(s)));
     ASSERT_TRUE(d.click(entry_text(s)));
-    auto expected = load_counts(app);
-    // The export screen holds no loaded data: nothing reloads there.
-    if (s != Screen::Export && kStates[static_cast<std::size_t>(s)](app)) ++expected[static_cast<std::size_t>(s)];
+    d.frame(3);
+    StatementCounter statements(app.db);
     ASSERT_TRUE(d.click("\u21BB Refresh"));
-    EXPECT_EQ(load_counts(app), expected);
+    // Every screen but Export reads its data again; the export screen holds none.
+    if (s == Screen::Export) EXPECT_EQ(statements.count(), 0);
+    else EXPECT_GT(statements.count(), 0);
     EXPECT_EQ(app.screen, s);
   }
 }

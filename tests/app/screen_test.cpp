@@ -65,29 +65,6 @@ TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
   }
 }
 
-// The screens that draw their own page rather than the placeholder.
-const std::vector<Screen> kBuilt = {
-    Screen::Dashboard,
-    Screen::SalesInvoices,
-    Screen::Quotations,
-    Screen::DeliveryChallans,
-    Screen::Recurring,
-    Screen::PurchaseBills,
-    Screen::PurchaseOrders,
-    Screen::CreditDebitNotes,
-    Screen::Customers,
-    Screen::Suppliers,
-    Screen::ProductsServices,
-    Screen::Godowns,
-    Screen::Payments,
-    Screen::Expenses,
-    Screen::CashBank,
-    Screen::Reports,
-    Screen::PartyLedger,
-    Screen::Export,
-    Screen::Settings,
-};
-
 TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
   test::AppDriver d;
   for (const ScreenRow& row : kRows) {
@@ -96,8 +73,6 @@ TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
     d.frame();
     EXPECT_TRUE(d.shows(std::string("Quorvanest  /  ") + row.section));
     EXPECT_TRUE(d.shows(row.description));
-    const bool built = std::find(kBuilt.begin(), kBuilt.end(), row.screen) != kBuilt.end();
-    EXPECT_EQ(d.shows("This screen is not available yet."), !built);
   }
 }
 
@@ -126,7 +101,6 @@ TEST(ScreenTexts, TheFontsDrawEveryCharacterOfTheShell) {
       {std::string(kVersionLine), kSmallSize, false}, {std::string(kRefreshLabel), kBodySize, false},
       {std::string(kSunLabel), kBodySize, false},     {std::string(kMoonLabel), kBodySize, false},
       {"Smart business invoicing", 10.5f, false},     {"A product by", 9.5f, false},
-      {"This screen is not available yet.", kBodySize, false},
   };
   for (const NavEntry& e : nav_entries_table()) {
     cases.push_back({nav_item_text(e), kBodySize, false});
