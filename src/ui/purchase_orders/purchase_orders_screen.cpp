@@ -100,7 +100,7 @@ void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db) {
   take(list_products(db, ""), s.products, failure);
   take(list_warehouses(db), s.warehouses, failure);
   take(get_business(db), s.business, failure);
-  give_default_godown(s.form, s.warehouses);
+  give_default_godown(s.form.warehouse_id, s.warehouses);
 
   if (!failure.empty()) {
     s.error = failure;
@@ -115,7 +115,7 @@ void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {
   s.form = PurchaseOrder::make();
   // Without a proposal the first save still numbers the order.
   if (auto no = next_po_no(db)) s.form.po_no = std::move(*no);
-  give_default_godown(s.form, s.warehouses);
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_supplier_id = 0;
   s.editor_open = true;
   s.clear_status();
@@ -141,12 +141,6 @@ void show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
 
 PillColors po_status_colors(PurchaseOrderStatus status) {
   return status == PurchaseOrderStatus::Cancelled ? PILL_RED : PILL_AMBER;
-}
-
-void give_default_godown(PurchaseOrder& form, const std::vector<Warehouse>& warehouses) {
-  if (form.warehouse_id > 0 || warehouses.empty()) return;
-  auto def = std::find_if(warehouses.begin(), warehouses.end(), [](const Warehouse& w) { return w.is_default; });
-  form.warehouse_id = def != warehouses.end() ? def->id : warehouses.front().id;
 }
 
 }  // namespace qv

@@ -59,7 +59,5 @@ void show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db);
 
 // The pill colours of an order status: red for Cancelled, amber for the others.
 [[nodiscard]] PillColors po_status_colors(PurchaseOrderStatus status);
-// The form's godown when it has one; else the first default warehouse, else the first one.
-void give_default_godown(PurchaseOrder& form, const std::vector<Warehouse>& warehouses);
 
 }  // namespace qv
