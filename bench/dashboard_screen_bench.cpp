@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "book_generator.h"
+#include "book_or_skip.h"
 #include "db/sqlite.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/kit/fonts.h"
@@ -22,15 +23,6 @@
 
 namespace qv {
 namespace {
-
-Db* book(benchmark::State& state) {
-  auto db = bench::large_book();
-  if (!db) {
-    state.SkipWithError(db.error().c_str());
-    return nullptr;
-  }
-  return *db;
-}
 
 // A Dear ImGui context of the program's window size with the embedded fonts.
 struct Headless {
@@ -64,7 +56,7 @@ struct Headless {
 };
 
 void BM_ShowDashboardFrame(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   Headless headless;
   DashboardScreen screen;
@@ -91,7 +83,7 @@ BENCHMARK(BM_ShowDashboardFrame)->Unit(benchmark::kMicrosecond);
 
 // What "Refresh" and "↻ Refresh" cost: the four queries into the screen.
 void BM_ReloadDashboard(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   DashboardScreen screen;
   for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "book_or_skip.h"
 #include "db/documents_in_range.h"
 #include "export/registers.h"
 #include "export/tally_xml.h"
@@ -53,15 +54,6 @@ struct Period {
 };
 constexpr Period kPeriods[] = {{"2025-01-01", "2025-12-31"}, {"2023-01-01", "2025-12-31"}};
 
-Db* book(benchmark::State& state) {
-  auto db = bench::large_book();
-  if (!db) {
-    state.SkipWithError(db.error().c_str());
-    return nullptr;
-  }
-  return *db;
-}
-
 void count_rows(benchmark::State& state, const std::vector<Invoice>& invoices) {
   std::size_t lines = 0;
   for (const auto& inv : invoices) lines += inv.items.size();
@@ -71,7 +63,7 @@ void count_rows(benchmark::State& state, const std::vector<Invoice>& invoices) {
 
 // The read alone: what the export run asks of the database before any writer runs.
 void BM_export_read_sales(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   const Period p = kPeriods[state.range(0)];
   std::vector<Invoice> last;
@@ -90,7 +82,7 @@ void BM_export_read_sales(benchmark::State& state) {
 // One writer on rows read once before the loop: the writing alone.
 template <class Writer>
 void write_only(benchmark::State& state, Writer&& writer) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   const Period p = kPeriods[state.range(0)];
   auto invoices = invoices_in_range(*db, p.from, p.to, true);
@@ -118,7 +110,7 @@ void write_only(benchmark::State& state, Writer&& writer) {
 // The read followed by one writer: the whole export of one file as the export run does it.
 template <class Writer>
 void read_and_write(benchmark::State& state, Writer&& writer) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   const Period p = kPeriods[state.range(0)];
   BenchDocuments documents;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "book_or_skip.h"
 #include "headless_frames.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
@@ -22,18 +23,9 @@
 namespace qv {
 namespace {
 
-Db* book(benchmark::State& state) {
-  auto db = bench::large_book();
-  if (!db) {
-    state.SkipWithError(db.error().c_str());
-    return nullptr;
-  }
-  return *db;
-}
-
 
 void BM_ShowInvoicesListFrame(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   bench::HeadlessFrames frames;
   InvoicesScreen screen = InvoicesScreen::make(*db);
@@ -50,7 +42,7 @@ BENCHMARK(BM_ShowInvoicesListFrame)->Unit(benchmark::kMicrosecond);
 
 // The editor open on the book's newest invoice, its lines repeated to the count asked for.
 void BM_ShowInvoiceEditorFrame(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   bench::HeadlessFrames frames;
   InvoicesScreen screen = InvoicesScreen::make(*db);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book_generator.h"
+#include "book_or_skip.h"
 #include "db/aging.h"
 #include "db/cash_book.h"
 #include "db/expenses.h"
@@ -17,15 +18,6 @@
 
 namespace qv {
 namespace {
-
-Db* book(benchmark::State& state) {
-  auto db = bench::large_book();
-  if (!db) {
-    state.SkipWithError(db.error().c_str());
-    return nullptr;
-  }
-  return *db;
-}
 
 // The book's last calendar year.
 constexpr const char* kYearFrom = "2025-01-01";
@@ -39,14 +31,14 @@ CashBookScreen year_cash_book() {
 }
 
 void BM_CashBookQuery(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   for (auto _ : state) benchmark::DoNotOptimize(cash_bank_book(*db, kYearFrom, kYearTo, ""));
 }
 BENCHMARK(BM_CashBookQuery)->Unit(benchmark::kMillisecond);
 
 void BM_CashBookReload(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   CashBookScreen s = year_cash_book();
   for (auto _ : state) reload_cash_book(s, *db);
@@ -56,7 +48,7 @@ void BM_CashBookReload(benchmark::State& state) {
 BENCHMARK(BM_CashBookReload)->Unit(benchmark::kMillisecond);
 
 void BM_CashBookFrame(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   CashBookScreen s = year_cash_book();
   reload_cash_book(s, *db);
@@ -69,14 +61,14 @@ void BM_CashBookFrame(benchmark::State& state) {
 BENCHMARK(BM_CashBookFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ExpensesQuery(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   for (auto _ : state) benchmark::DoNotOptimize(list_expenses(*db, ""));
 }
 BENCHMARK(BM_ExpensesQuery)->Unit(benchmark::kMillisecond);
 
 void BM_ExpensesReload(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   ExpensesScreen s;
   for (auto _ : state) reload_expenses(s, *db);
@@ -86,7 +78,7 @@ void BM_ExpensesReload(benchmark::State& state) {
 BENCHMARK(BM_ExpensesReload)->Unit(benchmark::kMillisecond);
 
 void BM_ExpensesFrame(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   ExpensesScreen s;
   reload_expenses(s, *db);
@@ -100,7 +92,7 @@ BENCHMARK(BM_ExpensesFrame)->Unit(benchmark::kMicrosecond);
 
 // The four reads of a ledger-screen reload, as plain calls.
 void BM_OutstandingQueries(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   for (auto _ : state) {
     benchmark::DoNotOptimize(customer_balances(*db));
@@ -112,7 +104,7 @@ void BM_OutstandingQueries(benchmark::State& state) {
 BENCHMARK(BM_OutstandingQueries)->Unit(benchmark::kMillisecond);
 
 void BM_OutstandingReload(benchmark::State& state) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   OutstandingScreen s;
   for (auto _ : state) reload_outstanding(s, *db);
@@ -122,7 +114,7 @@ void BM_OutstandingReload(benchmark::State& state) {
 BENCHMARK(BM_OutstandingReload)->Unit(benchmark::kMillisecond);
 
 void BM_OutstandingFrame(benchmark::State& state, OutstandingTab tab) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   OutstandingScreen s;
   reload_outstanding(s, *db);

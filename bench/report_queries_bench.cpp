@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book_generator.h"
+#include "book_or_skip.h"
 #include "db/aging.h"
 #include "db/cash_book.h"
 #include "db/dashboard.h"
@@ -17,20 +18,10 @@
 namespace qv {
 namespace {
 
-// The open book, or the benchmark is skipped with the reason.
-Db* book(benchmark::State& state) {
-  auto db = bench::large_book();
-  if (!db) {
-    state.SkipWithError(db.error().c_str());
-    return nullptr;
-  }
-  return *db;
-}
-
 // Runs the query once per iteration; a failed query stops the benchmark with its error.
 template <class F>
 void run(benchmark::State& state, F&& query) {
-  Db* db = book(state);
+  Db* db = bench::large_book_or_skip(state);
   if (db == nullptr) return;
   for (auto _ : state) {
     auto r = query(*db);
@@ -73,7 +64,7 @@ void BM_cash_bank_book_year(benchmark::State& s) {
 }
 
 void BM_party_ledger_customer(benchmark::State& s) {
-  Db* db = book(s);
+  Db* db = bench::large_book_or_skip(s);
   if (db == nullptr) return;
   const int64_t id = busiest(*db,
                              "SELECT customer_id FROM invoices WHERE status = 'Finalized' GROUP BY customer_id "
@@ -81,7 +72,7 @@ void BM_party_ledger_customer(benchmark::State& s) {
   run(s, [&](Db& d) { return party_ledger(d, id, true); });
 }
 void BM_party_ledger_supplier(benchmark::State& s) {
-  Db* db = book(s);
+  Db* db = bench::large_book_or_skip(s);
   if (db == nullptr) return;
   const int64_t id = busiest(*db,
                              "SELECT supplier_id FROM purchase_bills WHERE status = 'Finalized' GROUP BY supplier_id "
