@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "ui/harness.h"
+#include "ui/probe_reads.h"
 #include "ui/invoices/invoices_screen.h"
 
 namespace qv::test {
@@ -75,26 +76,8 @@ class InvoiceDesk : public ::testing::Test {
     return n ? static_cast<int>(*n) : -1;
   }
   // The only pill with this text on screen, or null.
-  [[nodiscard]] const ProbeItem* pill(std::string_view text) const {
-    const ProbeItem* found = nullptr;
-    for (const ProbeItem& i : h.items()) {
-      if (i.kind != "pill" || i.label != text) continue;
-      if (found) return nullptr;
-      found = &i;
-    }
-    return found;
-  }
-  [[nodiscard]] std::string value_of(std::string_view id) const {
-    const ProbeItem* item = h.find_id(id);
-    return item ? item->value : "<no " + std::string(id) + ">";
-  }
-
-  // Tall enough for the whole editor of a short invoice, so nothing needs scrolling to.
-  static HarnessOptions tall_display() {
-    HarnessOptions o;
-    o.display = ImVec2(1280, 2000);
-    return o;
-  }
+  [[nodiscard]] const ProbeItem* pill(std::string_view text) const { return only_pill(h, text); }
+  [[nodiscard]] std::string value_of(std::string_view id) const { return test::value_of(h, id); }
 
   Harness h{tall_display()};
   Id customer_id = 0;
