@@ -47,8 +47,7 @@ void BM_ShowGodownStockFrame(benchmark::State& state) {
   GodownsScreen screen(book.db);
   if (screen.location_stock.size() != static_cast<std::size_t>(count)) die("the stock list did not load");
   auto draw = [&](Ui& ui) { show_godowns(screen, ui, book.db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);  // let the grids fit their columns
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["products"] = count;
 }
 BENCHMARK(BM_ShowGodownStockFrame)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
@@ -64,8 +63,7 @@ void BM_ShowStockCountLinesFrame(benchmark::State& state) {
   check(lines);
   screen.adjustment_form.lines = std::move(*lines);
   auto draw = [&](Ui& ui) { show_godowns(screen, ui, book.db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["lines"] = count;
 }
 BENCHMARK(BM_ShowStockCountLinesFrame)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #pragma once
 // A Dear ImGui context of the program's window size with the embedded fonts, no window and no
 // renderer: what the screen benchmarks draw their frames in.
+#include <benchmark/benchmark.h>
 #include <imgui.h>
 
 #include <cstdint>
@@ -45,6 +46,14 @@ class HeadlessFrames {
     body(ui);
     ImGui::End();
     ImGui::Render();
+  }
+
+  // The frames a benchmark times: first a few untimed, so grids fit their columns, then one
+  // frame per iteration.
+  template <class Body>
+  void measure(benchmark::State& state, Body&& body) {
+    for (int i = 0; i < 5; ++i) frame(body);
+    for (auto _ : state) frame(body);
   }
 
  private:

@@ -34,8 +34,7 @@ void BM_ShowInvoicesListFrame(benchmark::State& state) {
     return;
   }
   auto draw = [&](Ui& ui) { show_invoices(screen, ui, *db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);  // let the grid fit its columns
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["invoices"] = static_cast<double>(screen.list.size());
 }
 BENCHMARK(BM_ShowInvoicesListFrame)->Unit(benchmark::kMicrosecond);
@@ -59,8 +58,7 @@ void BM_ShowInvoiceEditorFrame(benchmark::State& state) {
   screen.form.status = DocStatus::Draft;  // editable: every line cell is a widget
   screen.form.recalculate();
   auto draw = [&](Ui& ui) { show_invoices(screen, ui, *db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["lines"] = static_cast<double>(screen.form.items.size());
 }
 BENCHMARK(BM_ShowInvoiceEditorFrame)->Arg(5)->Arg(2'000)->Unit(benchmark::kMicrosecond);

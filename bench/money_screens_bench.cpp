@@ -54,8 +54,7 @@ void BM_CashBookFrame(benchmark::State& state) {
   reload_cash_book(s, *db);
   bench::HeadlessFrames frames;
   auto draw = [&](Ui& ui) { show_cash_book(s, ui, *db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["rows"] = static_cast<double>(s.book.rows.size());
 }
 BENCHMARK(BM_CashBookFrame)->Unit(benchmark::kMicrosecond);
@@ -84,8 +83,7 @@ void BM_ExpensesFrame(benchmark::State& state) {
   reload_expenses(s, *db);
   bench::HeadlessFrames frames;
   auto draw = [&](Ui& ui) { show_expenses(s, ui, *db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["rows"] = static_cast<double>(s.list.size());
 }
 BENCHMARK(BM_ExpensesFrame)->Unit(benchmark::kMicrosecond);
@@ -121,8 +119,7 @@ void BM_OutstandingFrame(benchmark::State& state, OutstandingTab tab) {
   s.tab = tab;
   bench::HeadlessFrames frames;
   auto draw = [&](Ui& ui) { show_outstanding(s, ui, *db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
 }
 BENCHMARK_CAPTURE(BM_OutstandingFrame, customers, OutstandingTab::Customers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OutstandingFrame, receivables, OutstandingTab::Receivables)->Unit(benchmark::kMicrosecond);

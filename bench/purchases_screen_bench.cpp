@@ -28,8 +28,7 @@ void BM_ShowPurchasesListFrame(benchmark::State& state) {
     return;
   }
   auto draw = [&](Ui& ui) { show_purchases(screen, ui, *db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);  // let the grid fit its columns
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["bills"] = static_cast<double>(screen.list.size());
 }
 BENCHMARK(BM_ShowPurchasesListFrame)->Unit(benchmark::kMicrosecond);
@@ -52,8 +51,7 @@ void BM_ShowPurchaseEditorFrame(benchmark::State& state) {
   screen.form.status = DocStatus::Draft;  // editable: every line cell is a widget
   screen.form.recalculate();
   auto draw = [&](Ui& ui) { show_purchases(screen, ui, *db); };
-  for (int i = 0; i < 5; ++i) frames.frame(draw);
-  for (auto _ : state) frames.frame(draw);
+  frames.measure(state, draw);
   state.counters["lines"] = static_cast<double>(screen.form.items.size());
 }
 BENCHMARK(BM_ShowPurchaseEditorFrame)->Arg(5)->Arg(2'000)->Unit(benchmark::kMicrosecond);
