@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "db/ledger.h"
 #include "db/payments.h"
 #include "models/money.h"
 #include "platform/dates.h"
@@ -66,19 +67,28 @@ Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind) {
   return report;
 }
 
-Result<std::vector<PartyBalance>> balances(Db& db, const char* sql, const char* kind) {
-  QV_TRY(st, db.prepare(sql));
+// Each row reads id, name, documents' sum, notes' signed sum and settled sum. The note kinds
+// and their signs are bound as ?1..?4 (kind, sign, kind, sign), so the one sign rule of the
+// ledger counts here too.
+Result<std::vector<PartyBalance>> balances(Db& db, const char* sql, bool is_customer) {
+  const auto kinds = party_note_kinds(is_customer);
+  QV_TRY(st, db.prepare(sql, to_text(kinds[0]), note_balance_sign(kinds[0]), to_text(kinds[1]),
+                        note_balance_sign(kinds[1])));
   std::vector<PartyBalance> out;
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
     RowReader r(row);
     PartyBalance b;
     b.party_id = r.i64();
     b.name = r.text();
-    b.billed = r.real();
+    const double documents = r.real();
+    const double noted = r.real();
     b.settled = r.real();
     if (r.error()) return fail(*r.error());
-    if (!(std::fabs(b.billed) > kActivityTolerance || std::fabs(b.settled) > kActivityTolerance)) return {};
-    b.kind = kind;
+    if (!(std::fabs(documents) > kActivityTolerance || std::fabs(noted) > kActivityTolerance ||
+          std::fabs(b.settled) > kActivityTolerance))
+      return {};
+    b.kind = is_customer ? "Customer" : "Supplier";
+    b.billed = documents + noted;
     b.balance = round2(b.billed - b.settled);
     out.push_back(std::move(b));
     return {};
@@ -103,30 +113,39 @@ Result<AgingReport> payables_aging(Db& db) {
                kPurchaseDocKind);
 }
 
-// Each party's sums come from one grouped pass over its documents and payments, joined to the
-// party list: a sum per party and table would scan the bills once per supplier (bills have
-// no index on their supplier). "+" keeps the grouping off the party-id indexes: walking an
-// index visits the rows in random order, reading far more pages than one pass over the table.
+// Each party's sums come from one grouped pass over its documents, notes and payments, joined
+// to the party list: a sum per party and table would scan the bills once per supplier (bills
+// have no index on their supplier). "+" keeps the grouping off the party-id indexes: walking
+// an index visits the rows in random order, reading far more pages than one pass over the
+// table.
 Result<std::vector<PartyBalance>> customer_balances(Db& db) {
   return balances(db,
-                  "SELECT c.id, c.name, COALESCE(i.billed, 0), COALESCE(p.settled, 0) FROM customers c "
+                  "SELECT c.id, c.name, COALESCE(i.billed, 0), COALESCE(n.noted, 0), COALESCE(p.settled, 0) "
+                  "FROM customers c "
                   "LEFT JOIN (SELECT customer_id, SUM(grand_total) AS billed FROM invoices "
                   "WHERE status = 'Finalized' GROUP BY +customer_id) i ON i.customer_id = c.id "
+                  "LEFT JOIN (SELECT party_id, SUM(CASE kind WHEN ?1 THEN ?2 WHEN ?3 THEN ?4 END * grand_total) "
+                  "AS noted FROM credit_debit_notes WHERE status = 'Finalized' AND kind IN (?1, ?3) "
+                  "GROUP BY +party_id) n ON n.party_id = c.id "
                   "LEFT JOIN (SELECT party_id, SUM(amount) AS settled FROM payments "
                   "WHERE kind = 'Receipt' GROUP BY +party_id) p ON p.party_id = c.id "
                   "ORDER BY c.name COLLATE NOCASE",
-                  "Customer");
+                  true);
 }
 
 Result<std::vector<PartyBalance>> supplier_balances(Db& db) {
   return balances(db,
-                  "SELECT s.id, s.name, COALESCE(b.billed, 0), COALESCE(p.settled, 0) FROM suppliers s "
+                  "SELECT s.id, s.name, COALESCE(b.billed, 0), COALESCE(n.noted, 0), COALESCE(p.settled, 0) "
+                  "FROM suppliers s "
                   "LEFT JOIN (SELECT supplier_id, SUM(grand_total) AS billed FROM purchase_bills "
                   "WHERE status = 'Finalized' GROUP BY +supplier_id) b ON b.supplier_id = s.id "
+                  "LEFT JOIN (SELECT party_id, SUM(CASE kind WHEN ?1 THEN ?2 WHEN ?3 THEN ?4 END * grand_total) "
+                  "AS noted FROM credit_debit_notes WHERE status = 'Finalized' AND kind IN (?1, ?3) "
+                  "GROUP BY +party_id) n ON n.party_id = s.id "
                   "LEFT JOIN (SELECT party_id, SUM(amount) AS settled FROM payments "
                   "WHERE kind = 'Payment' GROUP BY +party_id) p ON p.party_id = s.id "
                   "ORDER BY s.name COLLATE NOCASE",
-                  "Supplier");
+                  false);
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
 // Receivables and payables ageing of the open Finalized documents, and the balance of every
-// customer and supplier with activity.
+// customer and supplier with activity (its documents, notes and payments).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +14,9 @@ struct PartyBalance {
   int64_t party_id = 0;
   std::string name;
   std::string kind;    // "Customer" or "Supplier"
-  double billed = 0;   // Finalized invoices or bills
+  // Finalized invoices or bills, with the party's Finalized notes counted by their sign: a
+  // sales debit note adds, a sales credit note and both purchase notes take away
+  double billed = 0;
   double settled = 0;  // every receipt or payment of the party, allocated or not
   double balance = 0;  // billed - settled, rounded to paise
 };
@@ -24,8 +26,9 @@ struct PartyBalance {
 [[nodiscard]] Result<AgingReport> receivables_aging(Db& db);
 // The same for Finalized purchase bills, aged from the bill date.
 [[nodiscard]] Result<AgingReport> payables_aging(Db& db);
-// Parties with documents or payments, largest balance first; equal balances by name ignoring
-// case.
+// Parties with documents, notes or payments, largest balance first; equal balances by name
+// ignoring case. A party's balance equals the closing balance of its ledger. Notes are not
+// allocated to documents, so the ageing above leaves them out.
 [[nodiscard]] Result<std::vector<PartyBalance>> customer_balances(Db& db);
 [[nodiscard]] Result<std::vector<PartyBalance>> supplier_balances(Db& db);
 

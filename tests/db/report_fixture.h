@@ -58,6 +58,22 @@ class ReportTest : public DbTest {
         d.no, d.date, d.party, d.party_name, d.status, d.notes, d.taxable, d.cgst, d.sgst, d.igst, d.grand));
   }
 
+  struct Note {
+    std::string no;
+    std::string date;
+    std::string kind;  // the stored text, "SalesCredit" ...
+    double grand = 0;
+    std::string status = "Finalized";
+    std::optional<int64_t> party = std::nullopt;
+    std::string notes = "";
+  };
+  int64_t note(const Note& n) {
+    return exec_id(db.execute(
+        "INSERT INTO credit_debit_notes (note_no, note_date, kind, party_id, status, notes, grand_total) "
+        "VALUES (?1,?2,?3,?4,?5,?6,?7)",
+        n.no, n.date, n.kind, n.party, n.status, n.notes, n.grand));
+  }
+
   struct Pay {
     std::string kind = "Receipt";
     std::string date;
