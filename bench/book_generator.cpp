@@ -20,7 +20,7 @@ namespace qv::bench {
 namespace {
 
 // Raise when the generator or the book's shape changes: the cached file is then rebuilt.
-constexpr int kBookVersion = 1;
+constexpr int kBookVersion = 2;
 
 constexpr int kDays = 1096;  // 2023-01-01 .. 2025-12-31
 
@@ -93,6 +93,7 @@ class Generator {
     QV_CHECK(payments(true));
     QV_CHECK(payments(false));
     QV_CHECK(expenses());
+    QV_CHECK(notes());
     return txn.commit();
   }
 
@@ -410,6 +411,61 @@ class Generator {
     return {};
   }
 
+  // Notes written after the document they name, a few days to two months later: sales credit
+  // notes the most, then purchase debit notes, and fewer debit notes to customers and credit
+  // notes from suppliers; one to three lines each. Numbered in the credit or the debit series
+  // in date order.
+  Result<void> notes() {
+    struct Pending {
+      NoteKind kind;
+      const DocInfo* doc;
+      int day;
+      const char* status;
+    };
+    std::vector<Pending> pending;
+    const int total = size_.notes + size_.draft_notes + size_.cancelled_notes;
+    for (int i = 0; i < total; ++i) {
+      const int k = uniform(0, 99);
+      const NoteKind kind = k < 40   ? NoteKind::SalesCredit
+                            : k < 55 ? NoteKind::SalesDebit
+                            : k < 85 ? NoteKind::PurchaseDebit
+                                     : NoteKind::PurchaseCredit;
+      const std::vector<DocInfo>& docs = is_sales_note(kind) ? invoices_ : bills_;
+      if (docs.empty()) continue;
+      const DocInfo& doc = docs[static_cast<size_t>(uniform(0, static_cast<int>(docs.size()) - 1))];
+      const char* status = i < size_.notes ? "Finalized" : i < size_.notes + size_.draft_notes ? "Draft" : "Cancelled";
+      pending.push_back({kind, &doc, std::min(kDays - 1, doc.day + uniform(3, 60)), status});
+    }
+    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.day < b.day; });
+
+    QV_TRY(head, db_.prepare(
+                     "INSERT INTO credit_debit_notes (note_no, note_date, kind, party_id, party_name, party_gstin, "
+                     "party_address, party_state_code, party_state_name, place_of_supply, inter_state, status, "
+                     "ref_doc_no, notes, taxable_total, cgst_total, sgst_total, igst_total, grand_total, warehouse_id) "
+                     "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20)"));
+    QV_TRY(items, db_.prepare(line_insert("note_items", "note_id")));
+    int64_t credit_no = 0, debit_no = 0;
+    for (const Pending& n : pending) {
+      const PartyInfo& p = (is_sales_note(n.kind) ? customers_ : suppliers_)[static_cast<size_t>(n.doc->party)];
+      CreditDebitNote note;
+      note.kind = n.kind;
+      note.inter_state = std::string_view(p.state->code) != "27";
+      note.items = lines(note.inter_state);
+      note.items.resize(std::min<size_t>(note.items.size(), static_cast<size_t>(uniform(1, 3))));
+      note.recalculate();
+      const bool credit = is_credit_note(n.kind);
+      const std::string no = (credit ? "CN-" : "DN-") + pad(credit ? ++credit_no : ++debit_no, 6);
+      QV_CHECK(put(head, no, date_of(n.day), to_text(n.kind), p.id, p.name, p.gstin, p.address, p.state->code,
+                   p.state->name, std::string(p.state->code) + "-" + p.state->name, note.inter_state, n.status,
+                   n.doc->no, credit ? std::string("Goods returned") : std::string("Rate difference"),
+                   note.taxable_total, note.cgst_total, note.sgst_total, note.igst_total, note.grand_total,
+                   warehouse_));
+      QV_CHECK(put_lines(items, db_.last_insert_rowid(), note.items));
+    }
+    return done(db_.execute("UPDATE business SET next_cn_no = ?1, next_dn_no = ?2 WHERE id = 1", credit_no + 1,
+                            debit_no + 1));
+  }
+
   Db& db_;
   BookSize size_;
   std::mt19937_64 rng_;
@@ -439,6 +495,9 @@ BookSize million_book_size() {
   s.receipts *= 10;
   s.supplier_payments *= 10;
   s.expenses *= 10;
+  s.notes *= 10;
+  s.draft_notes *= 10;
+  s.cancelled_notes *= 10;
   return s;
 }
 

@@ -2,8 +2,10 @@
 // A large, realistic book for the benchmarks: three years of trade (2023 to 2025) of a
 // business with 2,000 customers, 500 suppliers and 1,000 products; 100,000 Finalized invoices
 // of 1 to 8 lines (and a few Draft and Cancelled ones), 20,000 Finalized purchase bills (and a few Drafts), 60,000 receipts
-// and supplier payments mostly allocated to the older documents, and 5,000 expenses. It is
-// written once, in one transaction with direct SQL, and kept under /tmp for later runs.
+// and supplier payments mostly allocated to the older documents, 5,000 expenses, and 20,400
+// credit and debit notes of all four kinds (20,000 Finalized, a few Draft and Cancelled) each
+// written against one of the party's documents. It is written once, in one transaction with
+// direct SQL, and kept under /tmp for later runs.
 #include <string>
 
 #include "db/sqlite.h"
@@ -23,6 +25,9 @@ struct BookSize {
   int receipts = 45'000;
   int supplier_payments = 15'000;
   int expenses = 5'000;
+  int notes = 20'000;  // Finalized
+  int draft_notes = 300;
+  int cancelled_notes = 100;
 };
 
 // The day the benchmarks take as today: the last day of the book.
@@ -33,8 +38,8 @@ struct BookSize {
 // Writes the book into an open database with its schema (one transaction).
 [[nodiscard]] Result<void> generate_book(Db& db, const BookSize& size = {});
 
-// The same trade ten times over: 1,020,000 invoices, 204,000 bills, 600,000 payments and
-// 50,000 expenses among the same parties and products.
+// The same trade ten times over: 1,020,000 invoices, 204,000 bills, 600,000 payments,
+// 50,000 expenses and 204,000 notes among the same parties and products.
 [[nodiscard]] BookSize million_book_size();
 
 // The path of the cached book, generating it first when it is missing. The file name carries

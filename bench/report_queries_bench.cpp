@@ -1,8 +1,12 @@
 // The report queries and the invoice store's reads on the large book (book_generator.h):
 // the dashboard, the cash and bank book, the largest customer's and supplier's ledgers,
-// ageing and balances, the GST summaries and the documents of a month and of a year.
+// ageing and balances, the GST summaries and the documents of a month and of a year. The
+// ledgers and the balances run beside their floors (the "_floor" benchmarks): the same result
+// in plain SQL, their blocks of report_queries_floor.sql, run on the same connection in the
+// same process.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 #include "book_generator.h"
@@ -39,6 +43,12 @@ int64_t busiest(Db& db, const char* sql) {
   return id ? *id : 0;
 }
 
+constexpr const char* kBusiestCustomer =
+    "SELECT customer_id FROM invoices WHERE status = 'Finalized' GROUP BY customer_id ORDER BY COUNT(*) DESC LIMIT 1";
+constexpr const char* kBusiestSupplier =
+    "SELECT supplier_id FROM purchase_bills WHERE status = 'Finalized' GROUP BY supplier_id ORDER BY COUNT(*) DESC "
+    "LIMIT 1";
+
 // The book's last month and its last (calendar) year.
 constexpr const char* kMonthFrom = "2025-12-01";
 constexpr const char* kMonthTo = "2025-12-31";
@@ -66,19 +76,52 @@ void BM_cash_bank_book_year(benchmark::State& s) {
 void BM_party_ledger_customer(benchmark::State& s) {
   Db* db = bench::large_book_or_skip(s);
   if (db == nullptr) return;
-  const int64_t id = busiest(*db,
-                             "SELECT customer_id FROM invoices WHERE status = 'Finalized' GROUP BY customer_id "
-                             "ORDER BY COUNT(*) DESC LIMIT 1");
+  const int64_t id = busiest(*db, kBusiestCustomer);
   run(s, [&](Db& d) { return party_ledger(d, id, true); });
 }
 void BM_party_ledger_supplier(benchmark::State& s) {
   Db* db = bench::large_book_or_skip(s);
   if (db == nullptr) return;
-  const int64_t id = busiest(*db,
-                             "SELECT supplier_id FROM purchase_bills WHERE status = 'Finalized' GROUP BY supplier_id "
-                             "ORDER BY COUNT(*) DESC LIMIT 1");
+  const int64_t id = busiest(*db, kBusiestSupplier);
   run(s, [&](Db& d) { return party_ledger(d, id, false); });
 }
+
+// The benchmark's block of report_queries_floor.sql with the busiest parties filled in, as
+// scripts/bench fills them; empty when the file has no such block.
+std::string floor_block(Db& db, const std::string& name) {
+  std::ifstream in(QV_BENCH_DIR "/report_queries_floor.sql");
+  std::string line, block;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with("-- @ ")) {
+      if (inside) break;
+      inside = line.substr(5) == name;
+    } else if (inside && !line.starts_with("--")) {
+      block += line + "\n";
+    }
+  }
+  for (const auto& [mark, sql] : {std::pair{"@CUSTOMER@", kBusiestCustomer}, std::pair{"@SUPPLIER@", kBusiestSupplier}}) {
+    const std::string id = std::to_string(busiest(db, sql));
+    for (auto at = block.find(mark); at != std::string::npos; at = block.find(mark))
+      block.replace(at, std::string_view(mark).size(), id);
+  }
+  return block;
+}
+
+// Runs the floor block of `name` to its end once per iteration.
+void floor_of(benchmark::State& s, const std::string& name) {
+  Db* db = bench::large_book_or_skip(s);
+  if (db == nullptr) return;
+  const std::string sql = floor_block(*db, name);
+  if (sql.empty()) return s.SkipWithError(("no floor block " + name).c_str());
+  for (auto _ : s) {
+    if (auto done = db->exec_batch(sql); !done) return s.SkipWithError(done.error().c_str());
+  }
+}
+void BM_party_ledger_customer_floor(benchmark::State& s) { floor_of(s, "BM_party_ledger_customer"); }
+void BM_party_ledger_supplier_floor(benchmark::State& s) { floor_of(s, "BM_party_ledger_supplier"); }
+void BM_customer_balances_floor(benchmark::State& s) { floor_of(s, "BM_customer_balances"); }
+void BM_supplier_balances_floor(benchmark::State& s) { floor_of(s, "BM_supplier_balances"); }
 
 void BM_receivables_aging(benchmark::State& s) { run(s, [](Db& db) { return receivables_aging(db); }); }
 void BM_payables_aging(benchmark::State& s) { run(s, [](Db& db) { return payables_aging(db); }); }
@@ -123,11 +166,15 @@ BENCHMARK(BM_cash_bank_book_month)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cash_bank_book_month_cash)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cash_bank_book_year)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_party_ledger_customer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_party_ledger_customer_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_party_ledger_supplier)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_party_ledger_supplier_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_receivables_aging)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_payables_aging)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_customer_balances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_customer_balances_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_supplier_balances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_supplier_balances_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_period_summary_month)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_period_summary_year)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_hsn_summary_sales_year)->Unit(benchmark::kMillisecond);

@@ -106,7 +106,12 @@ WITH rows(d, t, n, notes, debit, credit, k) AS (
   SELECT invoice_date, 'Sales', invoice_no, notes, grand_total, 0, id FROM invoices
    WHERE customer_id = @CUSTOMER@ AND status = 'Finalized'
   UNION ALL
-  SELECT entry_date, 'Receipt', reference, notes, 0, amount, id FROM payments WHERE party_id = @CUSTOMER@ AND kind = 'Receipt')
+  SELECT entry_date, 'Receipt', reference, notes, 0, amount, id FROM payments WHERE party_id = @CUSTOMER@ AND kind = 'Receipt'
+  UNION ALL
+  SELECT note_date, CASE kind WHEN 'SalesCredit' THEN 'Sales Credit Note' ELSE 'Sales Debit Note' END, note_no, notes,
+         CASE kind WHEN 'SalesDebit' THEN grand_total ELSE 0 END, CASE kind WHEN 'SalesCredit' THEN grand_total ELSE 0 END,
+         id FROM credit_debit_notes
+   WHERE party_id = @CUSTOMER@ AND status = 'Finalized' AND kind IN ('SalesCredit', 'SalesDebit'))
 SELECT *, round(SUM(debit - credit) OVER (ORDER BY d, t, k ROWS UNBOUNDED PRECEDING), 2) FROM rows ORDER BY d, t, k;
 
 -- @ BM_party_ledger_supplier
@@ -114,7 +119,11 @@ WITH rows(d, t, n, notes, debit, credit, k) AS (
   SELECT bill_date, 'Purchase', bill_no, notes, 0, grand_total, id FROM purchase_bills
    WHERE supplier_id = @SUPPLIER@ AND status = 'Finalized'
   UNION ALL
-  SELECT entry_date, 'Payment', reference, notes, amount, 0, id FROM payments WHERE party_id = @SUPPLIER@ AND kind = 'Payment')
+  SELECT entry_date, 'Payment', reference, notes, amount, 0, id FROM payments WHERE party_id = @SUPPLIER@ AND kind = 'Payment'
+  UNION ALL
+  SELECT note_date, CASE kind WHEN 'PurchaseDebit' THEN 'Purchase Debit Note' ELSE 'Purchase Credit Note' END, note_no,
+         notes, grand_total, 0, id FROM credit_debit_notes
+   WHERE party_id = @SUPPLIER@ AND status = 'Finalized' AND kind IN ('PurchaseDebit', 'PurchaseCredit'))
 SELECT *, round(SUM(credit - debit) OVER (ORDER BY d, t, k ROWS UNBOUNDED PRECEDING), 2) FROM rows ORDER BY d, t, k;
 
 -- @ BM_receivables_aging
@@ -137,25 +146,32 @@ SELECT b.bill_no, b.bill_date, b.supplier_name, b.grand_total, round(b.grand_tot
  ORDER BY b.bill_date, b.id;
 
 -- @ BM_customer_balances
-SELECT c.id, c.name, COALESCE(i.billed, 0) AS billed, COALESCE(p.settled, 0) AS settled,
-       round(COALESCE(i.billed, 0) - COALESCE(p.settled, 0), 2) AS balance
+SELECT c.id, c.name, COALESCE(i.billed, 0) + COALESCE(n.noted, 0) AS billed, COALESCE(p.settled, 0) AS settled,
+       round(COALESCE(i.billed, 0) + COALESCE(n.noted, 0) - COALESCE(p.settled, 0), 2) AS balance
   FROM customers c
   LEFT JOIN (SELECT customer_id, SUM(grand_total) AS billed FROM invoices WHERE status = 'Finalized' GROUP BY +customer_id) i
     ON i.customer_id = c.id
+  LEFT JOIN (SELECT party_id, SUM(CASE kind WHEN 'SalesDebit' THEN grand_total ELSE -grand_total END) AS noted
+               FROM credit_debit_notes WHERE status = 'Finalized' AND kind IN ('SalesCredit', 'SalesDebit')
+              GROUP BY +party_id) n
+    ON n.party_id = c.id
   LEFT JOIN (SELECT party_id, SUM(amount) AS settled FROM payments WHERE kind = 'Receipt' GROUP BY +party_id) p
     ON p.party_id = c.id
- WHERE abs(COALESCE(i.billed, 0)) > 0.001 OR abs(COALESCE(p.settled, 0)) > 0.001
+ WHERE abs(COALESCE(i.billed, 0)) > 0.001 OR abs(COALESCE(n.noted, 0)) > 0.001 OR abs(COALESCE(p.settled, 0)) > 0.001
  ORDER BY balance DESC, c.name COLLATE NOCASE;
 
 -- @ BM_supplier_balances
-SELECT s.id, s.name, COALESCE(b.billed, 0) AS billed, COALESCE(p.settled, 0) AS settled,
-       round(COALESCE(b.billed, 0) - COALESCE(p.settled, 0), 2) AS balance
+SELECT s.id, s.name, COALESCE(b.billed, 0) - COALESCE(n.noted, 0) AS billed, COALESCE(p.settled, 0) AS settled,
+       round(COALESCE(b.billed, 0) - COALESCE(n.noted, 0) - COALESCE(p.settled, 0), 2) AS balance
   FROM suppliers s
   LEFT JOIN (SELECT supplier_id, SUM(grand_total) AS billed FROM purchase_bills WHERE status = 'Finalized' GROUP BY +supplier_id) b
     ON b.supplier_id = s.id
+  LEFT JOIN (SELECT party_id, SUM(grand_total) AS noted FROM credit_debit_notes
+              WHERE status = 'Finalized' AND kind IN ('PurchaseDebit', 'PurchaseCredit') GROUP BY +party_id) n
+    ON n.party_id = s.id
   LEFT JOIN (SELECT party_id, SUM(amount) AS settled FROM payments WHERE kind = 'Payment' GROUP BY +party_id) p
     ON p.party_id = s.id
- WHERE abs(COALESCE(b.billed, 0)) > 0.001 OR abs(COALESCE(p.settled, 0)) > 0.001
+ WHERE abs(COALESCE(b.billed, 0)) > 0.001 OR abs(COALESCE(n.noted, 0)) > 0.001 OR abs(COALESCE(p.settled, 0)) > 0.001
  ORDER BY balance DESC, s.name COLLATE NOCASE;
 
 -- @ BM_period_summary_month

@@ -471,9 +471,15 @@ constexpr ColumnAddition kColumnAdditions[] = {
       "CREATE INDEX IF NOT EXISTS idx_recurring_items_recurring ON recurring_items(recurring_id);\n");
 }
 
+// Version 2: a party's ledger reads its notes by party id and kind; without this index every
+// ledger read scans all the notes of the book.
+[[nodiscard]] Result<void> upgrade_to_version_2(Db& db) {
+  return db.exec_batch("CREATE INDEX IF NOT EXISTS idx_notes_party ON credit_debit_notes(party_id, kind);\n");
+}
+
 // The upgrade from version i to i + 1 at index i; a later layout adds its step here.
 using UpgradeStep = Result<void> (*)(Db&);
-constexpr UpgradeStep kUpgradeSteps[] = {upgrade_to_version_1};
+constexpr UpgradeStep kUpgradeSteps[] = {upgrade_to_version_1, upgrade_to_version_2};
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion, "one upgrade step per schema version");
 
 }  // namespace

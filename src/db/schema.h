@@ -7,7 +7,7 @@ namespace qv {
 
 // The layout this build writes, kept in the file's `PRAGMA user_version`. 0 is every file made
 // before the version was recorded; each later layout adds one upgrade step.
-inline constexpr int64_t kSchemaVersion = 1;
+inline constexpr int64_t kSchemaVersion = 2;
 
 // The file's recorded layout version.
 [[nodiscard]] Result<int64_t> schema_version(Db& db);

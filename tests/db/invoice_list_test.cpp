@@ -29,7 +29,10 @@ class InvoiceListTest : public DbTest {
                                          .draft_bills = 2,
                                          .receipts = 900,
                                          .supplier_payments = 20,
-                                         .expenses = 5};
+                                         .expenses = 5,
+                                         .notes = 0,  // the list reads no notes
+                                         .draft_notes = 0,
+                                         .cancelled_notes = 0};
 
   void SetUp() override {
     DbTest::SetUp();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "book_generator.h"
 #include "db/aging.h"
 #include "report_fixture.h"
 
@@ -270,6 +271,31 @@ TEST_F(LedgerTest, EveryPartysBalanceEqualsItsLedgerClosingInAMixedBook) {
     }
   }
   EXPECT_EQ(static_cast<int64_t>(note_rows), count("SELECT COUNT(*) FROM credit_debit_notes WHERE status = 'Finalized'"));
+}
+
+// The same on a small book of the benchmark generator: GST-rounded amounts, notes written
+// against the parties' own documents, allocations and advances.
+TEST_F(LedgerTest, EveryPartysBalanceEqualsItsLedgerClosingInAGeneratedBook) {
+  ASSERT_TRUE(bench::generate_book(db, {.customers = 40,
+                                        .suppliers = 12,
+                                        .products = 30,
+                                        .finalized_invoices = 900,
+                                        .draft_invoices = 20,
+                                        .cancelled_invoices = 10,
+                                        .bills = 250,
+                                        .draft_bills = 5,
+                                        .receipts = 400,
+                                        .supplier_payments = 120,
+                                        .expenses = 0,
+                                        .notes = 300,
+                                        .draft_notes = 10,
+                                        .cancelled_notes = 10}));
+  for (const bool is_customer : {true, false}) {
+    auto list = is_customer ? customer_balances(db) : supplier_balances(db);
+    ASSERT_TRUE(list) << list.error();
+    ASSERT_FALSE(list->empty());
+    for (const PartyBalance& b : *list) EXPECT_DOUBLE_EQ(b.balance, closing(b.party_id, is_customer)) << b.name;
+  }
 }
 
 TEST_F(LedgerTest, UnreadableNoteColumnFailsTheWholeLedger) {

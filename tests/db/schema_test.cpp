@@ -28,10 +28,10 @@ TEST_F(SchemaTest, NewFileHoldsEveryTableIndexAndSeed) {
   EXPECT_TRUE(std::filesystem::is_regular_file(env.data_folder() / "quorvanest.db"));
   // 29 tables of the layout, and the invoice search index with its four tables.
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 34);
-  // 18 indexes of the layout, one on the owner id of each of the seven line tables and the
-  // invoice list's order.
+  // 18 indexes of the layout, one on the owner id of each of the seven line tables, the
+  // invoice list's order and the notes' party.
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_autoindex_%'"),
-            26);
+            27);
 
   EXPECT_EQ(column("SELECT name || '|' || state_code || '|' || state_name || '|' || invoice_prefix || next_invoice_no "
                    "|| purchase_prefix || next_purchase_no || po_prefix || next_po_no || cn_prefix || next_cn_no || "
@@ -237,6 +237,22 @@ TEST(SchemaVersion, AFileOfAnEarlierBuildWithoutAVersionOpensWithItsData) {
   EXPECT_EQ(schema_version(*db).value_or(-1), kSchemaVersion);
   EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM customers WHERE name = 'Kept'").value_or(-1), 1);
   EXPECT_EQ(objects_of(*db), schema);
+}
+
+// A book of version 1 gains the index the ledger reads its notes through, keeping its rows.
+TEST(SchemaVersion, AVersionOneBookGainsTheNotesPartyIndex) {
+  TempEnv env;
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE(db->exec_batch("DROP INDEX idx_notes_party; INSERT INTO credit_debit_notes (note_no, note_date) "
+                               "VALUES ('CN-1', '2025-01-01'); PRAGMA user_version = 1;"));
+  }
+  auto db = open_database();
+  ASSERT_TRUE(db) << db.error();
+  EXPECT_EQ(schema_version(*db).value_or(-1), kSchemaVersion);
+  EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_notes_party'").value_or(-1), 1);
+  EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM credit_debit_notes").value_or(-1), 1);
 }
 
 // A book of a newer release is refused before anything is written to it: a build that does
