@@ -44,6 +44,12 @@ class OutstandingScreenTest : public ::testing::Test {
     sql(std::string("INSERT INTO payments (kind, entry_date, party_id, party_name, amount) VALUES ('") + kind +
         "', '" + date + "', " + std::to_string(party) + ", 'P', " + std::to_string(amount) + ")");
   }
+  void note(const std::string& no, const char* kind, const std::string& date, Id party, double total,
+            const char* status = "Finalized") {
+    sql(std::string("INSERT INTO credit_debit_notes (note_no, note_date, kind, party_id, status, grand_total) "
+                    "VALUES ('") + no + "', '" + date + "', '" + kind + "', " + std::to_string(party) + ", '" + status +
+        "', " + std::to_string(total) + ")");
+  }
   void start() {
     screen = OutstandingScreen(h.db());
     h.show([&](Ui& ui) { show_outstanding(screen, ui, h.db()); });
@@ -94,6 +100,41 @@ TEST_F(OutstandingScreenTest, LedgersListSameDayRowsInOrderWithTheirRunningBalan
             (std::vector<std::pair<std::string, std::string>>{{"Purchase", "500.00"}, {"Payment", "0.00"}}));
   ASSERT_TRUE(h.click("Refresh"));
   EXPECT_TRUE(h.shows("Closing payable: ₹0.00"));
+}
+
+// The customer billed 1,180.00 who paid 500.00 and was given a credit note of 118.00 owes
+// 562.00 in the list and in the ledger; the note does not touch the ageing of the invoice.
+TEST_F(OutstandingScreenTest, NotesShowInTheLedgerAndCountInBalanceAndClosing) {
+  const Id c = customer("Acme");
+  invoice("INV-1", "2026-01-02", c, 1180, "2026-01-02");
+  money("Receipt", "2026-01-03", c, 500);
+  note("CN-1", "SalesCredit", "2026-01-04", c, 118);
+  note("CN-2", "SalesCredit", "2026-01-04", c, 50, "Draft");
+  const Id s = supplier("Mills");
+  bill("PUR-1", "2026-01-05", s, 2360);
+  note("DN-1", "PurchaseDebit", "2026-01-06", s, 236);
+  start();
+  EXPECT_TRUE(h.shows("Receivables = sales + sales debit notes − sales credit notes − receipts. Payables = "
+                      "purchases − purchase debit and credit notes − payments. Aging uses open invoices and bills "
+                      "after payment allocation; notes count in the balances and ledgers."));
+  EXPECT_FALSE(h.find_all("₹562.00").empty());  // the Balance column
+  ASSERT_TRUE(h.click("Acme"));
+  EXPECT_TRUE(h.shows("Sales Credit Note"));
+  EXPECT_TRUE(h.shows("CN-1"));
+  EXPECT_FALSE(h.shows("CN-2"));
+  EXPECT_TRUE(h.shows("Closing receivable: ₹562.00"));
+  EXPECT_EQ(ledger_types_and_balances(),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Sales", "1180.00"}, {"Receipt", "680.00"}, {"Sales Credit Note", "562.00"}}));
+
+  ASSERT_TRUE(h.click("Suppliers"));
+  ASSERT_TRUE(h.click("Mills"));
+  EXPECT_TRUE(h.shows("Purchase Debit Note"));
+  EXPECT_TRUE(h.shows("Closing payable: ₹2124.00"));
+
+  ASSERT_TRUE(h.click("Aging (receivable)"));
+  ASSERT_EQ(screen.receivables.rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(screen.receivables.rows[0].outstanding, 1180);
 }
 
 TEST_F(OutstandingScreenTest, AgeingPutsEachInvoiceInItsBucket) {

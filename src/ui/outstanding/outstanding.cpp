@@ -1,5 +1,7 @@
 #include "ui/outstanding/outstanding.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -20,6 +22,11 @@ constexpr Color32 kRedDark = rgb(200, 60, 40);
 constexpr Color32 kRedLight = rgb(176, 45, 54);
 constexpr const char* kAllClear = "No open balances — all finalized documents are fully allocated.";
 constexpr const char* kReportFailed = "This report could not be read; see the error above.";
+// Notes are not allocated to documents: they move the balances and ledgers, not the ageing.
+constexpr const char* kBalancesNote =
+    "Receivables = sales + sales debit notes − sales credit notes − receipts. Payables = purchases − purchase "
+    "debit and credit notes − payments. Aging uses open invoices and bills after payment allocation; notes count "
+    "in the balances and ledgers.";
 
 // Reads one report into `into`; a failure empties it, marks it failed and keeps the first
 // failure's message for the error line.
@@ -85,7 +92,8 @@ void ledger_column(const OutstandingScreen& s, Ui& ui) {
   const double closing = s.ledger.empty() ? 0.0 : s.ledger.back().balance;
   label(ui, ink_text(ui, std::string(s.selected_is_customer ? "Closing receivable" : "Closing payable") + ": " +
                              rupee_text(closing)));
-  begin_vscroll(ui, "ledger_lines", area_height(s.ledger.size(), kRowHeight, 400));
+  // Sideways too: in a narrow window the six columns are wider than the room.
+  begin_vscroll(ui, "ledger_lines", area_height(s.ledger.size(), kRowHeight, 400), false, true);
   GridLook look;
   look.striped = true;
   if (begin_grid("led_grid", 6, look)) {
@@ -106,17 +114,23 @@ void ledger_column(const OutstandingScreen& s, Ui& ui) {
   end_vscroll(ui);
 }
 
-// The balances beside the chosen party's ledger, as two columns of one borderless grid.
+// The balances beside the chosen party's ledger, as two columns of one borderless grid. The
+// ledger takes the room the balances leave (at least 420 points), so its six columns, a
+// note's kind the widest text among them, are not cut off where the window has the room.
 void party_view(OutstandingScreen& s, Ui& ui, Db& db) {
   const bool customers = s.tab == OutstandingTab::Customers;
   GridLook look;
   look.spacing = ImVec2(24, 0);
+  const float room = ImGui::GetContentRegionAvail().x;
+  float balances_width = 340;
+  if (const ImGuiTable* last = ImGui::TableFindByID(ImGui::GetID("out_columns")); last && last->ColumnsCount == 2)
+    balances_width = std::max(balances_width, last->Columns[0].WidthAuto);
   if (!begin_grid("out_columns", 2, look)) return;
   next_row();
   next_cell(340);
   party_balances(s, ui, db, customers ? s.customers : s.suppliers,
                  customers ? s.customers_failed : s.suppliers_failed);
-  next_cell(420);
+  next_cell(std::max(420.0f, room - balances_width - 2 * look.spacing.x));
   ledger_column(s, ui);
   end_grid();
 }
@@ -210,9 +224,7 @@ void aging_table(Ui& ui, const char* title, const AgingReport& report, bool fail
 
 void show_outstanding(OutstandingScreen& s, Ui& ui, Db& db) {
   page_header(ui, "Party ledger, outstanding & aging");
-  weak_text(ui,
-            "Receivables = sales − receipts. Payables = purchases − payments. Aging uses open balances after "
-            "payment allocation.");
+  label(ui, styled(kBalancesNote).make_weak().wrapped());
   space(ui, 6);
   show_error_line(ui, s.error);
   outstanding_tabs(s, ui, db);

@@ -1,7 +1,8 @@
 #pragma once
-// The Party ledger screen: what each customer owes and what is owed to each supplier, the dated
-// ledger of one chosen party, and the ageing of open Finalized invoices and bills. It only
-// reads; every figure comes from the report queries.
+// The Party ledger screen: what each customer owes and what is owed to each supplier (credit
+// and debit notes counted), the dated ledger of one chosen party with its notes, and the ageing
+// of open Finalized invoices and bills. It only reads; every figure comes from the report
+// queries.
 #include <string>
 #include <vector>
 
