@@ -126,6 +126,15 @@ TEST_F(OutstandingScreenTest, NotesShowInTheLedgerAndCountInBalanceAndClosing) {
   EXPECT_EQ(ledger_types_and_balances(),
             (std::vector<std::pair<std::string, std::string>>{
                 {"Sales", "1180.00"}, {"Receipt", "680.00"}, {"Sales Credit Note", "562.00"}}));
+  // The six columns, a note's kind among them, fit the window: Credit and Balance are not cut.
+  h.settle();
+  for (const char* head : {"Credit", "Balance"}) {
+    const ProbeItem* in_ledger = nullptr;
+    for (const ProbeItem* item : h.find_all(head))
+      if (item->id_path.find("ledger_lines") != std::string::npos) in_ledger = item;
+    ASSERT_NE(in_ledger, nullptr) << head;
+    EXPECT_GE(in_ledger->clip_max.x, in_ledger->max.x) << head;
+  }
 
   ASSERT_TRUE(h.click("Suppliers"));
   ASSERT_TRUE(h.click("Mills"));
