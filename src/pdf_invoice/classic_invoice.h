@@ -4,6 +4,8 @@
 // in words inside the table, then bank details, the declaration and the signature. It reads
 // the profile and the invoice only; no database, no file.
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,12 +16,14 @@
 
 namespace qv {
 
-// The pages and title of the invoice in the classic layout; render_classic_invoice writes
-// exactly this document.
+// The pages and title of the invoice in the classic layout, with the given (or no) logo in
+// the first page's header; render_classic_invoice writes exactly this document.
 [[nodiscard]] PdfDocument layout_classic_invoice(const BusinessProfile& profile,
-                                                 const Invoice& invoice);
+                                                 const Invoice& invoice,
+                                                 std::shared_ptr<const PdfImage> logo = nullptr);
 
-// The PDF bytes of layout_classic_invoice; the title is "TAX INVOICE " and the number.
+// The PDF bytes of layout_classic_invoice with the profile's logo (none when it cannot be
+// read); the title is "TAX INVOICE " and the number.
 [[nodiscard]] Result<std::string> render_classic_invoice(const BusinessProfile& profile,
                                                          const Invoice& invoice);
 
@@ -45,7 +49,19 @@ void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::stri
                          std::string_view value, std::string_view second_value, float& y);
 
 // The size of the business name (already in capitals) in the header: 20 pt, or smaller so
-// that it measures 168 mm, never below 14 pt.
-[[nodiscard]] float classic_name_size(std::string_view name);
+// that it measures `max_width` mm (168 without a logo), never below 14 pt.
+[[nodiscard]] float classic_name_size(std::string_view name, float max_width = 168);
+
+// The rows an item takes in the table: its description lines (at least one), and one more
+// for its discount when it has one.
+[[nodiscard]] int classic_item_rows(const LineItem& item, std::size_t description_lines);
+
+// The discount row of a line ("less 5.0% discount: 270.00"), so that rate × quantity less
+// this amount gives the printed total; empty for a line without a discount.
+[[nodiscard]] std::string classic_discount_text(const LineItem& item);
+
+// The place of supply printed under the buyer: the invoice's own text, or one made from the
+// customer's state when the invoice has none; empty when neither says anything.
+[[nodiscard]] std::string classic_place_of_supply(const Invoice& invoice);
 
 }  // namespace qv
