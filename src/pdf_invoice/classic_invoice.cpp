@@ -156,7 +156,9 @@ float draw_transport_and_terms(PageOps& ops, const Invoice& invoice, float y) {
   }
   if (const std::string eway = trim(invoice.eway_bill_no); !eway.empty()) {
     push_classic_text(ops, kDetailsLabelX, y, 9, PdfFont::TimesBold, "E-way bill no.");
-    push_classic_text(ops, kTransportValueX, y, 9, PdfFont::TimesRoman, truncate_text(eway, 12));
+    // Number and date at the places of the P.O. and challan rows': a 12-digit number at
+    // the transport's value column would run into "Date:".
+    push_classic_text(ops, 144, y, 9, PdfFont::TimesRoman, truncate_text(eway, 12));
     if (const std::string date = trim(invoice.eway_bill_date); !date.empty()) {
       push_classic_text(ops, 170, y, 9, PdfFont::TimesBold, "Date:");
       push_classic_text(ops, 182, y, 9, PdfFont::TimesRoman, truncate_text(date, 10));

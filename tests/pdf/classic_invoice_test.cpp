@@ -754,6 +754,20 @@ TEST(ClassicHeader, TransportRowsAndTermsOnlyWhenFilled) {
       EXPECT_GE(mm(t->y) - c.table_top, 3.5f - 1e-3) << label;
       y -= 4;
     }
+    // A value keeps clear of the next label on its row; the estimate runs narrow on digits
+    // in the serif face, hence the 3 mm (a label's own value stands 1.5 after it).
+    std::vector<TextOp> right;
+    for (const TextOp& t : texts(page)) {
+      if (mm(t.x) >= 111.9f && mm(t.y) > c.table_top && mm(t.y) < 250) right.push_back(t);
+    }
+    std::sort(right.begin(), right.end(), [](const TextOp& a, const TextOp& b) {
+      return a.y != b.y ? a.y > b.y : a.x < b.x;
+    });
+    for (std::size_t i = 1; i < right.size(); ++i) {
+      if (right[i].y != right[i - 1].y || right[i - 1].font != PdfFont::TimesRoman) continue;
+      const float end = mm(right[i - 1].x) + 0.92f * estimate_text_width(right[i - 1].text, 9) / 2.83465f;
+      EXPECT_GE(mm(right[i].x) - end, 3.0f) << right[i - 1].text << " | " << right[i].text;
+    }
   }
 }
 
