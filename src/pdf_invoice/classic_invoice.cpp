@@ -46,7 +46,7 @@ constexpr float kTransportValueX = 150.0f;
 constexpr float kLogoLeft = 19.0f;
 constexpr float kLogoMaxWidth = 32.0f;
 constexpr float kLogoMaxHeight = 22.0f;
-constexpr float kLogoGap = 3.0f;
+constexpr float kLogoGap = 4.0f;  // the width estimate may run a little narrow
 constexpr float kLogoMinRoom = 20.0f;
 constexpr float kHeaderBandMiddle = (255.0f + 282.5f) / 2;
 

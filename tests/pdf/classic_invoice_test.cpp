@@ -615,9 +615,9 @@ TEST(ClassicHeader, LogoStandsLeftOfTheCentredLinesWhichStayWhole) {
       {"tall", "Shreeji Traders", "Shop 4, Market Yard", 100, 400, 22 * 100.0f / 400, 22},
       {"tiny", "Shreeji Traders", "Shop 4, Market Yard", 20, 20, 20 * px, 20 * px},
       // The 46-letter name at the 14 pt floor measures 142.1 mm, a 92-character office line
-      // 139.8 mm: the logo gets what is left of 105 less half of it, 3 and 19.
-      {"long name", std::string(46, 'W'), "Shop 4", 300, 300, 11.94f, 11.94f},
-      {"long office", "Shreeji Traders", std::string(120, 'o'), 300, 300, 13.01f, 13.01f},
+      // 139.8 mm: the logo gets what is left of 105 less half of it, 4 and 19.
+      {"long name", std::string(46, 'W'), "Shop 4", 300, 300, 10.94f, 10.94f},
+      {"long office", "Shreeji Traders", std::string(120, 'o'), 300, 300, 12.01f, 12.01f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -644,14 +644,14 @@ TEST(ClassicHeader, LogoStandsLeftOfTheCentredLinesWhichStayWhole) {
       ++centred;
       const float w = 0.92f * estimate_text_width(t.text, t.size) / 2.83465f;
       EXPECT_NEAR(mm(t.x) + w / 2, 105, 1e-3) << t.text;
-      EXPECT_GE(mm(t.x), logo_right + 3 - 1e-3) << t.text;
+      EXPECT_GE(mm(t.x), logo_right + 4 - 1e-3) << t.text;
     }
     EXPECT_EQ(centred, 4);  // name, office, email and phone
     const auto name = find_text(doc.pages[0], to_capitals(c.business));
     ASSERT_TRUE(name);
     EXPECT_GE(name->size, 14.0f - 1e-4f);
   }
-  // Without room the name keeps its 20 pt only when no logo asks for room.
+  // No logo, or one without pixels: nothing drawn.
   const auto plain = layout_classic_invoice(shop_profile(), fixture_invoice());
   EXPECT_TRUE(images(plain.pages[0]).empty());
   EXPECT_TRUE(images(layout_classic_invoice(shop_profile(), fixture_invoice(), blank_logo(0, 0)).pages[0]).empty());
