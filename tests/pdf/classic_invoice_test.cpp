@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -682,16 +681,8 @@ TEST(ClassicPdf, ProfileLogoIsDrawnWithItsSoftMask) {
     const auto path = test::save_pdf(env.root(), std::string(c.file) + ".pdf", *bytes);
     std::string check;
     EXPECT_EQ(test::qpdf_check(path, &check), 0) << check;
-    const std::string list = test::run_capture("pdfimages -list " + test::quoted(path) + " 2>&1");
-    std::vector<std::string> rows;
-    std::stringstream in(list);
-    for (std::string line; std::getline(in, line);) {
-      std::stringstream words(line);
-      std::string page, num, type;
-      words >> page >> num >> type;
-      if (type == "image" || type == "smask") rows.push_back(page + " " + type);
-    }
-    EXPECT_EQ(rows, c.listed) << list;
+    std::string list;
+    EXPECT_EQ(test::pdf_image_rows(path, &list), c.listed) << list;
     const std::string text = classic_flat_text(env, std::string("text_") + c.file, p, fixture_invoice());
     for (const char* whole : {"SHREEJI TRADERS", "Office: Shop 4, Market Yard, Pune, Maharashtra, 411037",
                               "Email: accounts@shreeji.example", "Phone: +91 98220 12345"}) {
