@@ -132,7 +132,35 @@ std::vector<TaxRow> tax_rows(const Invoice& invoice) {
   return rows;
 }
 
-// The first page's header and boxes; returns the table's top.
+// The discount row of a line ("less 5.0% discount: 270.00"), so that rate × quantity less
+// this amount gives the printed total; empty for a line without a discount.
+std::string line_discount_text(const LineItem& item) {
+  const double gross = round2(item.quantity * item.unit_price);
+  const double discount = round2(gross - item.taxable_amount);
+  if (item.discount_percent <= 0 || discount == 0) return {};
+  return "less " + format_fixed(item.discount_percent, 1) + "% discount: " +
+         format_fixed(discount, 2);
+}
+
+// The rows an item takes: its description lines (at least one), one more for a discount.
+int item_rows(const LineItem& item, std::size_t description_lines) {
+  const int lines = static_cast<int>(std::max<std::size_t>(description_lines, 1));
+  return line_discount_text(item).empty() ? lines : lines + 1;
+}
+
+// The invoice's place of supply, or one made from the customer's state when the invoice
+// has none; empty when neither says anything.
+std::string place_of_supply_line(const Invoice& invoice) {
+  // " - " is what a party without state leaves behind; it says nothing.
+  const auto says_something = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+  };
+  if (says_something(invoice.place_of_supply)) return trim(invoice.place_of_supply);
+  if (is_blank(invoice.customer_state_code) && is_blank(invoice.customer_state_name)) return {};
+  return place_of_supply_text(trim(invoice.customer_state_code), trim(invoice.customer_state_name));
+}
+
 // The logo fitted into the room left of the widest centred header text: never enlarged, at
 // most kLogoMaxWidth × kLogoMaxHeight, its aspect kept. Nothing is drawn without room.
 void draw_header_logo(PageOps& ops, const std::shared_ptr<const PdfImage>& logo,
@@ -181,6 +209,7 @@ float draw_transport_and_terms(PageOps& ops, const Invoice& invoice, float y) {
   return y + 4;
 }
 
+// The first page's header and boxes; returns the table's top.
 float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
                              const Invoice& invoice,
                              const std::shared_ptr<const PdfImage>& logo) {
@@ -236,7 +265,7 @@ float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
   }
   // A tax invoice states its place of supply, intra- or inter-state alike.
   classic_cell_text(ops, 12, buyer_next, 9, "Place of supply:",
-                    truncate_text(classic_place_of_supply(invoice), 40));
+                    truncate_text(place_of_supply_line(invoice), 40));
   buyer_next -= 3.6f;
 
   // Invoice details on the right.
@@ -280,7 +309,7 @@ void draw_item(PageOps& ops, std::size_t position, const LineItem& item,
     push_classic_text(ops, 25.2f, baseline - kRow * static_cast<float>(j), 9,
                       PdfFont::TimesRoman, truncate_text(lines[j], 40));
   }
-  if (const std::string discount = classic_discount_text(item); !discount.empty()) {
+  if (const std::string discount = line_discount_text(item); !discount.empty()) {
     const auto row = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
     push_classic_text(ops, 25.2f, baseline - kRow * row, 9, PdfFont::TimesRoman, discount);
   }
@@ -398,30 +427,6 @@ float classic_name_size(std::string_view name, float max_width) {
   return std::max(20 * max_width / width, 14.0f);
 }
 
-int classic_item_rows(const LineItem& item, std::size_t description_lines) {
-  const int lines = static_cast<int>(std::max<std::size_t>(description_lines, 1));
-  return classic_discount_text(item).empty() ? lines : lines + 1;
-}
-
-std::string classic_discount_text(const LineItem& item) {
-  const double gross = round2(item.quantity * item.unit_price);
-  const double discount = round2(gross - item.taxable_amount);
-  if (item.discount_percent <= 0 || discount == 0) return {};
-  return "less " + format_fixed(item.discount_percent, 1) + "% discount: " +
-         format_fixed(discount, 2);
-}
-
-std::string classic_place_of_supply(const Invoice& invoice) {
-  // " - " is what a party without state leaves behind; it says nothing.
-  const auto says_something = [](std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](unsigned char c) { return std::isalnum(c) != 0; });
-  };
-  if (says_something(invoice.place_of_supply)) return trim(invoice.place_of_supply);
-  if (is_blank(invoice.customer_state_code) && is_blank(invoice.customer_state_name)) return {};
-  return place_of_supply_text(trim(invoice.customer_state_code), trim(invoice.customer_state_name));
-}
-
 PdfDocument layout_classic_invoice(const BusinessProfile& profile, const Invoice& invoice,
                                    std::shared_ptr<const PdfImage> logo) {
   if (logo && (logo->width == 0 || logo->height == 0)) logo.reset();
@@ -430,7 +435,7 @@ PdfDocument layout_classic_invoice(const BusinessProfile& profile, const Invoice
 
   const std::vector<std::vector<std::string>> descriptions = wrap_descriptions(invoice.items);
   const auto lines_of = [&](std::size_t i) {
-    return classic_item_rows(invoice.items[i], descriptions[i].size());
+    return item_rows(invoice.items[i], descriptions[i].size());
   };
   const std::vector<TaxRow> taxes = tax_rows(invoice);
   const int reserved = std::max<int>(5, static_cast<int>(taxes.size()));

@@ -2,9 +2,8 @@
 // The classic tax-invoice layout: a stationery-style form in the serif built-in faces with a
 // boxed header, a ruled item table of fixed-height rows, the tax rows, grand total and amount
 // in words inside the table, then bank details, the declaration and the signature. It reads
-// the profile and the invoice only; no database, no file.
+// the profile and the invoice only; no database, no file but the logo.
 #include <array>
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,17 +50,5 @@ void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::stri
 // The size of the business name (already in capitals) in the header: 20 pt, or smaller so
 // that it measures `max_width` mm (168 without a logo), never below 14 pt.
 [[nodiscard]] float classic_name_size(std::string_view name, float max_width = 168);
-
-// The rows an item takes in the table: its description lines (at least one), and one more
-// for its discount when it has one.
-[[nodiscard]] int classic_item_rows(const LineItem& item, std::size_t description_lines);
-
-// The discount row of a line ("less 5.0% discount: 270.00"), so that rate × quantity less
-// this amount gives the printed total; empty for a line without a discount.
-[[nodiscard]] std::string classic_discount_text(const LineItem& item);
-
-// The place of supply printed under the buyer: the invoice's own text, or one made from the
-// customer's state when the invoice has none; empty when neither says anything.
-[[nodiscard]] std::string classic_place_of_supply(const Invoice& invoice);
 
 }  // namespace qv
