@@ -1,6 +1,7 @@
 #include "pdf_invoice/classic_invoice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -8,6 +9,9 @@
 
 #include "models/amount_in_words.h"
 #include "models/invoice_template.h"
+#include "models/money.h"
+#include "models/party.h"
+#include "pdf_invoice/document_renderer.h"
 #include "pdf_invoice/pdf_number.h"
 #include "pdf_invoice/pdf_text.h"
 #include "pdf_invoice/pdf_writer.h"
@@ -33,6 +37,18 @@ constexpr float kWordsX = 44.0f;
 constexpr float kWordsRight = 124.0f;
 constexpr float kWordsSize = 8.5f;
 constexpr float kWordsMinSize = 6.0f;
+// The right block of the first page: labels at 112, the transport group's values at 150.
+constexpr float kDetailsLabelX = 112.0f;
+constexpr float kTransportValueX = 150.0f;
+// The logo stands at the header rules' left end, centred between them, and keeps this far
+// from the nearest centred text; with a logo the name shrinks (not below 14 pt) so that at
+// least kLogoMinRoom stays free for it.
+constexpr float kLogoLeft = 19.0f;
+constexpr float kLogoMaxWidth = 32.0f;
+constexpr float kLogoMaxHeight = 22.0f;
+constexpr float kLogoGap = 4.0f;  // the width estimate may run a little narrow
+constexpr float kLogoMinRoom = 20.0f;
+constexpr float kHeaderBandMiddle = (255.0f + 282.5f) / 2;
 
 float classic_width(std::string_view text, float size) {
   return kWidthFactor * estimate_text_width(text, size) / kMmDivisor;
@@ -116,13 +132,98 @@ std::vector<TaxRow> tax_rows(const Invoice& invoice) {
   return rows;
 }
 
+// The discount row of a line ("less 5.0% discount: 270.00"), so that rate × quantity less
+// this amount gives the printed total; empty for a line without a discount.
+std::string line_discount_text(const LineItem& item) {
+  const double gross = round2(item.quantity * item.unit_price);
+  const double discount = round2(gross - item.taxable_amount);
+  if (item.discount_percent <= 0 || discount == 0) return {};
+  return "less " + format_fixed(item.discount_percent, 1) + "% discount: " +
+         format_fixed(discount, 2);
+}
+
+// The rows an item takes: its description lines (at least one), one more for a discount.
+int item_rows(const LineItem& item, std::size_t description_lines) {
+  const int lines = static_cast<int>(std::max<std::size_t>(description_lines, 1));
+  return line_discount_text(item).empty() ? lines : lines + 1;
+}
+
+// The invoice's place of supply, or one made from the customer's state when the invoice
+// has none; empty when neither says anything.
+std::string place_of_supply_line(const Invoice& invoice) {
+  // " - " is what a party without state leaves behind; it says nothing.
+  const auto says_something = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+  };
+  if (says_something(invoice.place_of_supply)) return trim(invoice.place_of_supply);
+  if (is_blank(invoice.customer_state_code) && is_blank(invoice.customer_state_name)) return {};
+  return place_of_supply_text(trim(invoice.customer_state_code), trim(invoice.customer_state_name));
+}
+
+// The logo fitted into the room left of the widest centred header text: never enlarged, at
+// most kLogoMaxWidth × kLogoMaxHeight, its aspect kept. Nothing is drawn without room.
+void draw_header_logo(PageOps& ops, const std::shared_ptr<const PdfImage>& logo,
+                      float widest_centred) {
+  const float room = std::min(kLogoMaxWidth, 105 - widest_centred / 2 - kLogoGap - kLogoLeft);
+  const float w = static_cast<float>(logo->width) / kMmDivisor;
+  const float h = static_cast<float>(logo->height) / kMmDivisor;
+  if (room < 1 || w <= 0 || h <= 0) return;
+  const float scale = std::min({room / w, kLogoMaxHeight / h, 1.0f});
+  draw_image(ops, logo, kLogoLeft, kHeaderBandMiddle - scale * h / 2, scale * w, scale * h);
+}
+
+// The right block's rows below "Mode of transport:", from `y` down 4 apart: vehicle and
+// e-way bill when filled, then the terms and the due date. Returns the last row's baseline
+// (`y` + 4 when none was drawn).
+float draw_transport_and_terms(PageOps& ops, const Invoice& invoice, float y) {
+  if (const std::string vehicle = trim(invoice.vehicle_no); !vehicle.empty()) {
+    push_classic_text(ops, kDetailsLabelX, y, 9, PdfFont::TimesBold, "Vehicle no.");
+    push_classic_text(ops, kTransportValueX, y, 9, PdfFont::TimesRoman, truncate_text(vehicle, 30));
+    y -= 4;
+  }
+  if (const std::string eway = trim(invoice.eway_bill_no); !eway.empty()) {
+    push_classic_text(ops, kDetailsLabelX, y, 9, PdfFont::TimesBold, "E-way bill no.");
+    // Number and date at the places of the P.O. and challan rows': a 12-digit number at
+    // the transport's value column would run into "Date:".
+    push_classic_text(ops, 144, y, 9, PdfFont::TimesRoman, truncate_text(eway, 12));
+    if (const std::string date = trim(invoice.eway_bill_date); !date.empty()) {
+      push_classic_text(ops, 170, y, 9, PdfFont::TimesBold, "Date:");
+      push_classic_text(ops, 182, y, 9, PdfFont::TimesRoman, truncate_text(date, 10));
+    }
+    y -= 4;
+  }
+  // The shared layout's rule: terms when given, the due date with them or when it differs
+  // from the invoice date.
+  const bool terms = !is_blank(invoice.payment_terms);
+  const bool due = invoice.due_date.ok() && (terms || invoice.due_date != invoice.invoice_date);
+  if (terms || due) {
+    float x = kDetailsLabelX;
+    if (terms) {
+      classic_cell_text(ops, x, y, 9, "Terms:", truncate_text(trim(invoice.payment_terms), 18));
+      x = 166;  // the due date's value then lines up with the dates above at 182
+    }
+    if (due) classic_cell_text(ops, x, y, 9, "Due date:", format_date(invoice.due_date, "%d-%m-%Y"));
+    y -= 4;
+  }
+  return y + 4;
+}
+
 // The first page's header and boxes; returns the table's top.
 float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
-                             const Invoice& invoice) {
+                             const Invoice& invoice,
+                             const std::shared_ptr<const PdfImage>& logo) {
   draw_rule(ops, 19, 191, 282.5f, 0.45f, kInk);
 
   const std::string name = to_capitals(truncate_text(profile.name, 46));
-  push_classic_centred(ops, 275.5f, classic_name_size(name), PdfFont::TimesBold, name);
+  const float name_limit = logo ? 2 * (105 - kLogoLeft - kLogoMinRoom - kLogoGap) : 168.0f;
+  const float name_size = classic_name_size(name, name_limit);
+  push_classic_centred(ops, 275.5f, name_size, PdfFont::TimesBold, name);
+  float widest = classic_width(pdf_safe_text(name), name_size);
+  const auto centred_line = [&](float y, const std::string& text) {
+    push_classic_centred(ops, y, 9, PdfFont::TimesRoman, text);
+    widest = std::max(widest, classic_width(pdf_safe_text(text), 9));
+  };
 
   std::vector<std::string> parts;
   if (std::string address = trim(profile.address); !address.empty()) parts.push_back(address);
@@ -133,17 +234,17 @@ float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
   if (!town.empty()) parts.push_back(join(town, ", "));
   float line = 269.5f;
   if (!parts.empty()) {
-    push_classic_centred(ops, 269.5f, 9, PdfFont::TimesRoman,
-                         truncate_text("Office: " + join(parts, ", "), 92));
+    centred_line(269.5f, truncate_text("Office: " + join(parts, ", "), 92));
     line = 265.2f;
   }
   if (!profile.email.empty()) {
-    push_classic_centred(ops, line, 9, PdfFont::TimesRoman, "Email: " + profile.email);
+    centred_line(line, "Email: " + profile.email);
     line -= 4.3f;
   }
   if (!profile.phone.empty()) {
-    push_classic_centred(ops, line, 9, PdfFont::TimesRoman, "Phone: " + profile.phone);
+    centred_line(line, "Phone: " + profile.phone);
   }
+  if (logo) draw_header_logo(ops, logo, widest);
   const float header_rule = std::min(255.0f, line - 5.8f);
   draw_rule(ops, 19, 191, header_rule, 0.45f, kInk);
 
@@ -162,6 +263,10 @@ float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
     classic_cell_text(ops, 12, buyer_next, 9, "GSTIN:", invoice.customer_gstin);
     buyer_next -= 3.6f;
   }
+  // A tax invoice states its place of supply, intra- or inter-state alike.
+  classic_cell_text(ops, 12, buyer_next, 9, "Place of supply:",
+                    truncate_text(place_of_supply_line(invoice), 40));
+  buyer_next -= 3.6f;
 
   // Invoice details on the right.
   const std::array<float, 4> xs = {112, 144, 170, 182};
@@ -172,13 +277,18 @@ float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
   classic_label_value(ops, xs, "P.O. No:", trim(invoice.po_no), trim(invoice.po_date), y);
   classic_label_value(ops, xs, "Challan no:", trim(invoice.challan_no), trim(invoice.challan_date),
                       y);
-  push_classic_text(ops, 112, top - 12, 9, PdfFont::TimesBold, "Mode of transport:");
+  push_classic_text(ops, kDetailsLabelX, top - 12, 9, PdfFont::TimesBold, "Mode of transport:");
   std::string transport = trim(invoice.transport_mode);
   if (transport.empty()) transport = trim(invoice.transporter_name);
   if (!transport.empty()) {
-    push_classic_text(ops, 150, top - 12, 9, PdfFont::TimesRoman, truncate_text(transport, 30));
+    push_classic_text(ops, kTransportValueX, top - 12, 9, PdfFont::TimesRoman,
+                      truncate_text(transport, 30));
   }
-  return std::min(buyer_next, top - 16) - 3.5f;
+  // The first row below the transport may stand where the buyer column's next line would,
+  // so an invoice with terms keeps the table (and its paging) where it was; each further
+  // row moves the table down.
+  const float right_last = draw_transport_and_terms(ops, invoice, top - 16);
+  return std::min({buyer_next, top - 16, right_last}) - 3.5f;
 }
 
 void draw_column_heads(PageOps& ops, float table_top) {
@@ -198,6 +308,10 @@ void draw_item(PageOps& ops, std::size_t position, const LineItem& item,
   for (std::size_t j = 0; j < lines.size(); ++j) {
     push_classic_text(ops, 25.2f, baseline - kRow * static_cast<float>(j), 9,
                       PdfFont::TimesRoman, truncate_text(lines[j], 40));
+  }
+  if (const std::string discount = line_discount_text(item); !discount.empty()) {
+    const auto row = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
+    push_classic_text(ops, 25.2f, baseline - kRow * row, 9, PdfFont::TimesRoman, discount);
   }
   push_classic_text(ops, 97, baseline, 8.5f, PdfFont::TimesRoman, truncate_text(item.hsn_sac, 12));
   push_classic_right(ops, 138.5f, baseline, 9, PdfFont::TimesRoman,
@@ -307,19 +421,21 @@ void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::stri
   y -= 4;
 }
 
-float classic_name_size(std::string_view name) {
+float classic_name_size(std::string_view name, float max_width) {
   const float width = classic_width(name, 20);
-  if (width <= 168) return 20;
-  return std::max(3360 / width, 14.0f);
+  if (width <= max_width) return 20;
+  return std::max(20 * max_width / width, 14.0f);
 }
 
-PdfDocument layout_classic_invoice(const BusinessProfile& profile, const Invoice& invoice) {
+PdfDocument layout_classic_invoice(const BusinessProfile& profile, const Invoice& invoice,
+                                   std::shared_ptr<const PdfImage> logo) {
+  if (logo && (logo->width == 0 || logo->height == 0)) logo.reset();
   PdfDocument document;
   document.title = "TAX INVOICE " + invoice.invoice_no;
 
   const std::vector<std::vector<std::string>> descriptions = wrap_descriptions(invoice.items);
   const auto lines_of = [&](std::size_t i) {
-    return static_cast<int>(std::max<std::size_t>(descriptions[i].size(), 1));
+    return item_rows(invoice.items[i], descriptions[i].size());
   };
   const std::vector<TaxRow> taxes = tax_rows(invoice);
   const int reserved = std::max<int>(5, static_cast<int>(taxes.size()));
@@ -331,7 +447,7 @@ PdfDocument layout_classic_invoice(const BusinessProfile& profile, const Invoice
     const bool first_page = document.pages.empty();
     float table_top = 278;
     if (first_page) {
-      table_top = draw_first_page_header(ops, profile, invoice);
+      table_top = draw_first_page_header(ops, profile, invoice, logo);
     } else {
       push_classic_centred(ops, 285, 10, PdfFont::TimesBold, invoice.invoice_no + " (continued)");
     }
@@ -423,7 +539,7 @@ PdfDocument layout_classic_invoice(const BusinessProfile& profile, const Invoice
 }
 
 Result<std::string> render_classic_invoice(const BusinessProfile& profile, const Invoice& invoice) {
-  return write_pdf(layout_classic_invoice(profile, invoice));
+  return write_pdf(layout_classic_invoice(profile, invoice, load_profile_logo(profile)));
 }
 
 }  // namespace qv

@@ -2,8 +2,9 @@
 // The classic tax-invoice layout: a stationery-style form in the serif built-in faces with a
 // boxed header, a ruled item table of fixed-height rows, the tax rows, grand total and amount
 // in words inside the table, then bank details, the declaration and the signature. It reads
-// the profile and the invoice only; no database, no file.
+// the profile and the invoice only; no database, no file but the logo.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,14 @@
 
 namespace qv {
 
-// The pages and title of the invoice in the classic layout; render_classic_invoice writes
-// exactly this document.
+// The pages and title of the invoice in the classic layout, with the given (or no) logo in
+// the first page's header; render_classic_invoice writes exactly this document.
 [[nodiscard]] PdfDocument layout_classic_invoice(const BusinessProfile& profile,
-                                                 const Invoice& invoice);
+                                                 const Invoice& invoice,
+                                                 std::shared_ptr<const PdfImage> logo = nullptr);
 
-// The PDF bytes of layout_classic_invoice; the title is "TAX INVOICE " and the number.
+// The PDF bytes of layout_classic_invoice with the profile's logo (none when it cannot be
+// read); the title is "TAX INVOICE " and the number.
 [[nodiscard]] Result<std::string> render_classic_invoice(const BusinessProfile& profile,
                                                          const Invoice& invoice);
 
@@ -45,7 +48,7 @@ void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::stri
                          std::string_view value, std::string_view second_value, float& y);
 
 // The size of the business name (already in capitals) in the header: 20 pt, or smaller so
-// that it measures 168 mm, never below 14 pt.
-[[nodiscard]] float classic_name_size(std::string_view name);
+// that it measures `max_width` mm (168 without a logo), never below 14 pt.
+[[nodiscard]] float classic_name_size(std::string_view name, float max_width = 168);
 
 }  // namespace qv

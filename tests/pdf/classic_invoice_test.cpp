@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +12,7 @@
 
 #include "models/amount_in_words.h"
 #include "models/invoice_template.h"
+#include "image_fixtures.h"
 #include "pdf_checks.h"
 #include "pdf_invoice/pdf_text.h"
 #include "platform/dates.h"
@@ -214,9 +216,10 @@ TEST(ClassicHeader, BuyerAddressWrapsToThreeLinesAndMovesTheTable) {
   }
   EXPECT_FALSE(find_text(doc.pages[0], lines[3]));
   EXPECT_NEAR(mm(find_text(doc.pages[0], "GSTIN:")->y), 232.2f, 1e-3);
+  EXPECT_NEAR(mm(find_text(doc.pages[0], "Place of supply:")->y), 228.6f, 1e-3);
   const auto [top, bottom] = table_frame(doc.pages[0]);
-  EXPECT_NEAR(top, 225.1f, 1e-3);
-  EXPECT_NEAR(bottom, 67.1f, 1e-3);  // 20 rows below the head line at 217.1
+  EXPECT_NEAR(top, 221.5f, 1e-3);
+  EXPECT_NEAR(bottom, 63.5f, 1e-3);  // 20 rows below the head line at 213.5
 }
 
 TEST(ClassicTable, ItemCellsAndQuantities) {
@@ -558,6 +561,328 @@ TEST(ClassicPdf, SeventeenItemsMakeTwoPagesAndADiscountShowsItsRow) {
   ASSERT_NE(discount_at, std::string::npos) << text;
   EXPECT_NE(text.find("-50.00", discount_at), std::string::npos) << text;
   EXPECT_LT(discount_at, text.find("Total before tax:"));
+}
+
+// Writes the invoice through the real writer, checks the file with qpdf and returns its
+// text with every run of white space made one space, so label and value read as printed.
+std::string classic_flat_text(const TempEnv& env, const std::string& name, const BusinessProfile& profile,
+                              const Invoice& inv) {
+  const auto bytes = render_classic_invoice(profile, inv);
+  EXPECT_TRUE(bytes) << bytes.error();
+  if (!bytes) return {};
+  const auto path = test::save_pdf(env.root(), name + ".pdf", *bytes);
+  std::string check;
+  EXPECT_EQ(test::qpdf_check(path, &check), 0) << name << "\n" << check;
+  std::string flat;
+  for (char c : test::pdf_text(path)) {
+    const bool space = c == ' ' || c == '\n' || c == '\f';
+    if (space && (flat.empty() || flat.back() == ' ')) continue;
+    flat += space ? ' ' : c;
+  }
+  return flat;
+}
+
+std::shared_ptr<const PdfImage> blank_logo(std::uint32_t width, std::uint32_t height) {
+  auto image = std::make_shared<PdfImage>();
+  image->width = width;
+  image->height = height;
+  image->rgb.assign(std::size_t{width} * height * 3, 200);
+  return image;
+}
+
+std::vector<ImageOp> images(const PageOps& ops) {
+  std::vector<ImageOp> out;
+  for (const PageOp& op : ops) {
+    if (const auto* i = std::get_if<ImageOp>(&op)) out.push_back(*i);
+  }
+  return out;
+}
+
+// The logo stands left of the centred header lines, which keep their whole text and their
+// centre; a name too long to leave room shrinks, and the logo then takes what is left.
+TEST(ClassicHeader, LogoStandsLeftOfTheCentredLinesWhichStayWhole) {
+  struct Case {
+    const char* name;
+    std::string business;
+    std::string address;
+    std::uint32_t px_w, px_h;
+    float width, height;  // drawn, in mm
+  };
+  const float px = 1 / 2.83465f;  // one pixel is one point, never enlarged
+  const Case cases[] = {
+      {"wide", "Shreeji Traders", "Shop 4, Market Yard", 600, 100, 32, 32 * 100.0f / 600},
+      {"tall", "Shreeji Traders", "Shop 4, Market Yard", 100, 400, 22 * 100.0f / 400, 22},
+      {"tiny", "Shreeji Traders", "Shop 4, Market Yard", 20, 20, 20 * px, 20 * px},
+      // The 46-letter name at the 14 pt floor measures 142.1 mm, a 92-character office line
+      // 139.8 mm: the logo gets what is left of 105 less half of it, 4 and 19.
+      {"long name", std::string(46, 'W'), "Shop 4", 300, 300, 10.94f, 10.94f},
+      {"long office", "Shreeji Traders", std::string(120, 'o'), 300, 300, 12.01f, 12.01f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BusinessProfile p = shop_profile();
+    p.name = c.business;
+    p.address = c.address;
+    const auto doc =
+        layout_classic_invoice(p, with_single_line_items(fixture_invoice(), 30), blank_logo(c.px_w, c.px_h));
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_TRUE(images(doc.pages[1]).empty());  // the first page's header only
+    const auto logo = images(doc.pages[0]);
+    ASSERT_EQ(logo.size(), 1u);
+    EXPECT_NEAR(mm(logo[0].x), 19, 1e-3);
+    EXPECT_NEAR(mm(logo[0].width), c.width, 0.05);
+    EXPECT_NEAR(mm(logo[0].height), c.height, 0.05);
+    EXPECT_LE(mm(logo[0].width), 32.001f);
+    EXPECT_LE(mm(logo[0].height), 22.001f);
+    // Between the header rules, centred on their middle.
+    EXPECT_NEAR(mm(logo[0].y) + mm(logo[0].height) / 2, 268.75f, 1e-2);
+    const float logo_right = mm(logo[0].x + logo[0].width);
+    int centred = 0;
+    for (const TextOp& t : texts(doc.pages[0])) {
+      if (mm(t.y) < 256) continue;
+      ++centred;
+      const float w = 0.92f * estimate_text_width(t.text, t.size) / 2.83465f;
+      EXPECT_NEAR(mm(t.x) + w / 2, 105, 1e-3) << t.text;
+      EXPECT_GE(mm(t.x), logo_right + 4 - 1e-3) << t.text;
+    }
+    EXPECT_EQ(centred, 4);  // name, office, email and phone
+    const auto name = find_text(doc.pages[0], to_capitals(c.business));
+    ASSERT_TRUE(name);
+    EXPECT_GE(name->size, 14.0f - 1e-4f);
+  }
+  // No logo, or one without pixels: nothing drawn.
+  const auto plain = layout_classic_invoice(shop_profile(), fixture_invoice());
+  EXPECT_TRUE(images(plain.pages[0]).empty());
+  EXPECT_TRUE(images(layout_classic_invoice(shop_profile(), fixture_invoice(), blank_logo(0, 0)).pages[0]).empty());
+}
+
+// The logo read from the profile goes into the file once, its transparency as a soft mask
+// (so the file says PDF 1.4); an unreadable logo leaves the invoice without one.
+TEST(ClassicPdf, ProfileLogoIsDrawnWithItsSoftMask) {
+  TempEnv env;
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"logo.png", test::png_bytes(60, 30, 4, test::half_transparent_rgba(60, 30)), {"1 image", "1 smask"}},
+      {"opaque.jpg", test::jpeg_bytes(60, 30, test::solid_rgb(60, 30, 0, 90, 200)), {"1 image"}},
+      {"broken.png", "not a picture", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    BusinessProfile p = shop_profile();
+    p.logo_path = (env.root() / c.file).string();
+    test::write_file(p.logo_path, c.bytes);
+    const auto bytes = render_classic_invoice(p, with_single_line_items(fixture_invoice(), 20));
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_TRUE(bytes->starts_with("%PDF-1.4")) << bytes->substr(0, 8);
+    const auto path = test::save_pdf(env.root(), std::string(c.file) + ".pdf", *bytes);
+    std::string check;
+    EXPECT_EQ(test::qpdf_check(path, &check), 0) << check;
+    std::string list;
+    EXPECT_EQ(test::pdf_image_rows(path, &list), c.listed) << list;
+    const std::string text = classic_flat_text(env, std::string("text_") + c.file, p, fixture_invoice());
+    for (const char* whole : {"SHREEJI TRADERS", "Office: Shop 4, Market Yard, Pune, Maharashtra, 411037",
+                              "Email: accounts@shreeji.example", "Phone: +91 98220 12345"}) {
+      EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
+    }
+  }
+}
+
+// Vehicle and e-way bill rows only when filled, then the terms and the due date; the first
+// row below the transport keeps the table where it was, each further one moves it 4 down.
+TEST(ClassicHeader, TransportRowsAndTermsOnlyWhenFilled) {
+  struct Case {
+    const char* name;
+    std::string vehicle, eway, eway_date, terms;
+    std::optional<std::string> due;  // empty: the invoice's own date
+    std::vector<std::string> shown, absent;
+    float table_top;
+  };
+  const std::vector<std::string> transport = {"Vehicle no.", "E-way bill no."};
+  const Case cases[] = {
+      {"nothing", "", "", "", "", std::nullopt, {"Mode of transport: Road"},
+       {"Vehicle no.", "E-way bill no.", "Terms:", "Due date:"}, 227.5f},
+      {"blank", "  ", " ", "02-04-2026", " ", std::nullopt, {}, {"Vehicle no.", "E-way bill no.", "02-04-2026", "Terms:", "Due date:"}, 227.5f},
+      {"terms", "", "", "", "Due on receipt", std::nullopt, {"Terms: Due on receipt Due date: 01-04-2026"},
+       {"Vehicle no.", "E-way bill no."}, 227.5f},
+      {"due only", "", "", "", "", "2026-04-15", {"Due date: 15-04-2026"}, {"Terms:", "Vehicle no."}, 227.5f},
+      {"vehicle", "MH12 AB 1234", "", "", "Net 30", "2026-05-01",
+       {"Vehicle no. MH12 AB 1234", "Terms: Net 30 Due date: 01-05-2026"}, {"E-way bill no."}, 223.5f},
+      {"all", "MH12 AB 1234", "331001234567", "02-04-2026", "Net 30", "2026-05-01",
+       {"Mode of transport: Road", "Vehicle no. MH12 AB 1234", "E-way bill no. 331001234567 Date: 02-04-2026",
+        "Terms: Net 30 Due date: 01-05-2026"},
+       {}, 219.5f},
+      {"e-way without date", "", "331001234567", "", "", std::nullopt, {"E-way bill no. 331001234567"},
+       {"Vehicle no.", "Terms:"}, 227.5f},
+  };
+  TempEnv env;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Invoice inv = fixture_invoice();
+    inv.vehicle_no = c.vehicle;
+    inv.eway_bill_no = c.eway;
+    inv.eway_bill_date = c.eway_date;
+    inv.payment_terms = c.terms;
+    inv.due_date = c.due ? *parse_ymd(*c.due) : inv.invoice_date;
+    const std::string text = classic_flat_text(env, c.name, shop_profile(), inv);
+    for (const std::string& s : c.shown) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    for (const std::string& s : c.absent) EXPECT_EQ(text.find(s), std::string::npos) << s << "\n" << text;
+
+    const auto doc = layout_classic_invoice(shop_profile(), inv);
+    const PageOps& page = doc.pages[0];
+    EXPECT_NEAR(table_frame(page).first, c.table_top, 1e-3);
+    // The right block's rows run 4 apart below "Mode of transport:" at 235, in this order,
+    // each clear of the table's top.
+    float y = 231;
+    for (const char* label : {"Vehicle no.", "E-way bill no.", "Terms:", "Due date:"}) {
+      const auto t = find_text(page, label);
+      if (!t) continue;
+      if (std::string_view(label) == "Due date:" && find_text(page, "Terms:")) y += 4;  // same row
+      EXPECT_NEAR(mm(t->y), y, 1e-3) << label;
+      EXPECT_GE(mm(t->y) - c.table_top, 3.5f - 1e-3) << label;
+      y -= 4;
+    }
+    // A value keeps clear of the next label on its row; the estimate runs narrow on digits
+    // in the serif face, hence the 3 mm (a label's own value stands 1.5 after it).
+    std::vector<TextOp> right;
+    for (const TextOp& t : texts(page)) {
+      if (mm(t.x) >= 111.9f && mm(t.y) > c.table_top && mm(t.y) < 250) right.push_back(t);
+    }
+    std::sort(right.begin(), right.end(), [](const TextOp& a, const TextOp& b) {
+      return a.y != b.y ? a.y > b.y : a.x < b.x;
+    });
+    for (std::size_t i = 1; i < right.size(); ++i) {
+      if (right[i].y != right[i - 1].y || right[i - 1].font != PdfFont::TimesRoman) continue;
+      const float end = mm(right[i - 1].x) + 0.92f * estimate_text_width(right[i - 1].text, 9) / 2.83465f;
+      EXPECT_GE(mm(right[i].x) - end, 3.0f) << right[i - 1].text << " | " << right[i].text;
+    }
+  }
+}
+
+// A discounted line says so in the row under its description, so rate × quantity less the
+// discount gives the printed total; the row counts like a description row.
+TEST(ClassicTable, DiscountedLineShowsItsDiscountInTheTable) {
+  Invoice inv = fixture_invoice();
+  inv.items = {item("Cement bag 50 kg", 30, 180),
+               item("Industrial grade stainless steel fasteners assortment box of two hundred "
+                    "pieces",
+                    4, 1234.5),
+               item("Sand", 2, 100)};
+  inv.items[0].discount_percent = 5;
+  inv.items[1].discount_percent = 12.5;
+  inv.recalculate();
+  ASSERT_DOUBLE_EQ(inv.items[0].taxable_amount, 5130);
+  const auto doc = layout_classic_invoice(shop_profile(), inv);
+  const PageOps& page = doc.pages[0];
+  const auto first = find_text(page, "less 5.0% discount: 270.00");
+  ASSERT_TRUE(first);
+  EXPECT_NEAR(mm(first->y), 214.5f - 7.5f, 1e-3);  // row 2, under the one-line description
+  EXPECT_NEAR(mm(first->x), 25.2f, 1e-3);
+  EXPECT_NEAR(mm(find_text(page, "5130.00")->y), 214.5f, 1e-3);
+  // 4 × 1234.50 = 4938.00, less 617.25 gives 4320.75; rows 3 and 4 hold the description.
+  const auto second = find_text(page, "less 12.5% discount: 617.25");
+  ASSERT_TRUE(second);
+  EXPECT_NEAR(mm(second->y), 214.5f - 7.5f * 4, 1e-3);
+  EXPECT_TRUE(find_text(page, "4320.75"));
+  const auto third = find_text(page, "3");
+  ASSERT_TRUE(third);
+  EXPECT_NEAR(mm(third->y), 214.5f - 7.5f * 5, 1e-3);  // item 3 starts in row 6
+  const std::vector<TextOp> all = texts(page);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const TextOp& t) { return t.text.starts_with("less "); }), 2);
+
+  TempEnv env;
+  const std::string text = classic_flat_text(env, "discounted", shop_profile(), inv);
+  const auto total_at = text.find("180.00 30 Nos 5130.00");
+  ASSERT_NE(total_at, std::string::npos) << text;
+  EXPECT_NE(text.find("less 5.0% discount: 270.00", total_at), std::string::npos) << text;
+  EXPECT_EQ(text.find("less 0.0%"), std::string::npos);  // the undiscounted line has none
+}
+
+// 16 plain items fit the first page and 17 make two; a discount row is counted like any
+// description row, on the first page and on a full page alike.
+TEST(ClassicPaging, DiscountRowsCountInThePaging) {
+  struct Case {
+    std::size_t items;
+    int discounted;  // the item (from 0) with a discount; -1 none
+    std::size_t pages;
+    const char* last_on_first_page;
+  };
+  const Case cases[] = {{16, -1, 1, "Item 16"}, {17, -1, 2, "Item 16"}, {15, 3, 1, "Item 15"},
+                        {16, 3, 2, "Item 15"},  {30, -1, 2, "Item 26"}, {30, 0, 2, "Item 25"}};
+  TempEnv env;
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.items) + "_" + std::to_string(c.discounted);
+    SCOPED_TRACE(name);
+    Invoice inv = with_single_line_items(fixture_invoice(), c.items);
+    if (c.discounted >= 0) inv.items[static_cast<std::size_t>(c.discounted)].discount_percent = 10;
+    inv.recalculate();
+    const auto doc = layout_classic_invoice(shop_profile(), inv);
+    ASSERT_EQ(doc.pages.size(), c.pages);
+    EXPECT_TRUE(find_text(doc.pages[0], c.last_on_first_page));
+    const std::string next = "Item " + std::to_string(std::stoi(c.last_on_first_page + 5) + 1);
+    EXPECT_FALSE(find_text(doc.pages[0], next));
+
+    const auto bytes = render_classic_invoice(shop_profile(), inv);
+    ASSERT_TRUE(bytes);
+    const auto path = test::save_pdf(env.root(), name + ".pdf", *bytes);
+    EXPECT_EQ(test::qpdf_check(path), 0);
+    EXPECT_EQ(test::run_capture("qpdf --show-npages " + test::quoted(path)), std::to_string(c.pages) + "\n");
+    const std::string first =
+        test::run_capture("pdftotext -f 1 -l 1 -layout " + test::quoted(path) + " - 2>&1");
+    EXPECT_NE(first.find(c.last_on_first_page), std::string::npos) << first;
+    EXPECT_EQ(first.find(next + " "), std::string::npos) << first;
+    EXPECT_EQ(first.find("less 10.0% discount: 1.00") != std::string::npos,
+              c.discounted >= 0 && c.discounted < 15)
+        << first;
+  }
+}
+
+// Every invoice states its place of supply under the buyer's GSTIN (or where the GSTIN
+// would stand): the invoice's own text, else the customer's state.
+TEST(ClassicHeader, PlaceOfSupplyStandsUnderTheGstin) {
+  struct Case {
+    const char* name;
+    bool inter_state;
+    std::string gstin, place, state_code, state_name;
+    std::string shown;  // in reading order after the GSTIN, when there is one
+    float y;
+  };
+  const Case cases[] = {
+      {"intra", false, "27PQRSX6789K1Z2", "27 - Maharashtra", "27", "Maharashtra",
+       "Place of supply: 27 - Maharashtra Mode of transport", 243.0f - 7.2f},
+      {"inter", true, "29PQRSX6789K1Z2", "29 - Karnataka", "29", "Karnataka",
+       "Place of supply: 29 - Karnataka Mode of transport", 243.0f - 7.2f},
+      {"from the state", true, "", "", "29", "Karnataka", "Place of supply: 29 - Karnataka", 243.0f - 3.6f},
+      // " - " of a party without state says nothing: the label stands alone.
+      {"no state", false, "", " - ", "", "", "Place of supply: Challan no:", 243.0f - 3.6f},
+  };
+  TempEnv env;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Invoice inv = fixture_invoice();
+    inv.inter_state = c.inter_state;
+    inv.customer_gstin = c.gstin;
+    inv.place_of_supply = c.place;
+    inv.customer_state_code = c.state_code;
+    inv.customer_state_name = c.state_name;
+    inv.recalculate();
+    const std::string text = classic_flat_text(env, c.name, shop_profile(), inv);
+    const auto at = text.find(c.shown);
+    EXPECT_NE(at, std::string::npos) << c.shown << "\n" << text;
+    if (!c.gstin.empty()) {
+      EXPECT_LT(text.find("GSTIN: " + c.gstin), at);
+    }
+    EXPECT_NE(text.find(c.inter_state ? "Add IGST" : "Add CGST"), std::string::npos);
+    const auto doc = layout_classic_invoice(shop_profile(), inv);
+    const auto label = find_text(doc.pages[0], "Place of supply:");
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(mm(label->y), c.y, 1e-3);
+    EXPECT_NEAR(mm(label->x), 12, 1e-3);
+    EXPECT_NEAR(table_frame(doc.pages[0]).first, 227.5f, 1e-3);
+  }
 }
 
 }  // namespace

@@ -1148,17 +1148,8 @@ TEST(DocumentPdf, LogosAppearWithTheirTransparencyAsASoftMask) {
     const auto path = test::save_pdf(env.root(), std::string(c.file) + ".pdf", *bytes);
     std::string check;
     EXPECT_EQ(test::qpdf_check(path, &check), 0) << check;
-    const std::string list = test::run_capture("pdfimages -list " + test::quoted(path) + " 2>&1");
-    std::vector<std::string> rows;
-    std::stringstream in(list);
-    for (std::string line; std::getline(in, line);) {
-      std::stringstream words(line);
-      std::string page;
-      std::string num;
-      std::string type;
-      words >> page >> num >> type;
-      if (type == "image" || type == "smask") rows.push_back(page + " " + type);
-    }
+    std::string list;
+    const std::vector<std::string> rows = test::pdf_image_rows(path, &list);
     // Drawn once, on page 1 only, with its mask when the picture has transparency.
     std::vector<std::string> expected = {"1 image"};
     if (c.smask) expected.push_back("1 smask");

@@ -3,7 +3,9 @@
 // rename, as the program writes its own files) and read them back with the real tools.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_env.h"
 
@@ -37,6 +39,25 @@ inline std::string pdf_text(const std::filesystem::path& pdf) {
 
 inline std::string pdf_info(const std::filesystem::path& pdf) {
   return run_capture("pdfinfo " + quoted(pdf) + " 2>&1");
+}
+
+// The pictures `pdfimages -list` finds, one "page type" entry each ("1 image", "1 smask");
+// the whole listing goes into `listing` for a failure message.
+inline std::vector<std::string> pdf_image_rows(const std::filesystem::path& pdf,
+                                               std::string* listing = nullptr) {
+  const std::string list = run_capture("pdfimages -list " + quoted(pdf) + " 2>&1");
+  if (listing) *listing = list;
+  std::vector<std::string> rows;
+  std::stringstream in(list);
+  for (std::string line; std::getline(in, line);) {
+    std::stringstream words(line);
+    std::string page;
+    std::string num;
+    std::string type;
+    words >> page >> num >> type;
+    if (type == "image" || type == "smask") rows.push_back(page + " " + type);
+  }
+  return rows;
 }
 
 }  // namespace qv::test
