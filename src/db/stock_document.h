@@ -7,6 +7,8 @@
 
 #include "db/document_lines.h"
 #include "db/number_checks.h"
+#include "db/numbering.h"
+#include "db/payments.h"
 #include "db/sqlite.h"
 #include "db/stock.h"
 #include "db/warehouses.h"
@@ -27,12 +29,21 @@ Result<std::optional<Doc>> read_stored(Db& db, Id id, Load load) {
 // Kind is a struct of static members:
 //   using Doc;  LineTable lines;  const char* gone  (the text of an update that found no row);
 //   const char* delete_sql  (removes the header by ?1)
+//   const char* paid_kind                 the payment allocations' doc_kind, nullptr when none
 //   Result<Doc> load(Db&, Id)             header and lines, no paid amount
-//   Result<int> update(Db&, const Doc&)   rows changed by the header update
-//   Result<void> insert(Db&, Doc&)        numbers the record, inserts the header, sets the id
+//   Result<int> update(Db&, const Doc&)   rows changed by the header update; refuses a number
+//                                         another document holds
+//   Result<void> insert(Db&, Doc&, NumberEntry, DocumentNumber& taken)
+//                                         numbers the record (see assign_document_number),
+//                                         inserts the header, sets the id
 //   double factor(const Doc&)             +1 when a Finalized document brings goods in, -1 out
+//
+// `cancel_refused` is set when the save was refused because it would cancel a document that
+// payments are allocated to: money would stay set against a document that can neither be
+// used nor deleted. Reopening to Draft stays allowed.
 template <class Kind, class Doc>
-Result<Id> save_moving_stock(Db& db, Doc& doc) {
+Result<Id> save_moving_stock(Db& db, Doc& doc, NumberEntry entry, DocumentNumber& taken,
+                             std::optional<DocStatus>& cancel_refused) {
   QV_CHECK(check_document_numbers(doc));
   doc.recalculate();
   QV_TRY(txn, Txn::begin(db));
@@ -40,6 +51,14 @@ Result<Id> save_moving_stock(Db& db, Doc& doc) {
   if (doc.id != 0) {
     QV_TRY(s, read_stored<Doc>(db, doc.id, Kind::load));
     stored = std::move(s);
+  }
+  if constexpr (Kind::paid_kind != nullptr) {
+    if (stored && doc.status == DocStatus::Cancelled && stored->status != DocStatus::Cancelled) {
+      if (auto free = refuse_if_allocated(db, Kind::paid_kind, doc.id); !free) {
+        cancel_refused = stored->status;
+        return fail(free.error());
+      }
+    }
   }
   // A line naming a deleted product is kept as text without a product, as its stored rows are.
   QV_CHECK(drop_missing_products(db, doc.items));
@@ -57,7 +76,7 @@ Result<Id> save_moving_stock(Db& db, Doc& doc) {
     QV_TRY(changed, Kind::update(db, doc));
     if (changed == 0) return fail(Kind::gone);
   } else {
-    QV_CHECK(Kind::insert(db, doc));
+    QV_CHECK(Kind::insert(db, doc, entry, taken));
   }
   QV_CHECK(write_lines(db, Kind::lines, doc.id, doc.items, update));
   if (stored && stored->status == DocStatus::Finalized) {
@@ -69,13 +88,21 @@ Result<Id> save_moving_stock(Db& db, Doc& doc) {
 }
 
 // A failed save leaves the caller's record exactly as it came in (id, number, line ids,
-// warehouse), so a retry does not update a row that was rolled away.
+// warehouse), so a retry does not update a row that was rolled away; a refused cancel also
+// gives it back the status it is stored with, so the form is not left showing "Cancelled".
 template <class Kind, class Doc>
-Result<Id> save_or_restore(Db& db, Doc& doc) {
+Result<FormSave> save_or_restore(Db& db, Doc& doc, NumberEntry entry = NumberEntry::Typed) {
   Doc before = doc;
-  auto saved = save_moving_stock<Kind>(db, doc);
-  if (!saved) doc = std::move(before);
-  return saved;
+  FormSave out;
+  std::optional<DocStatus> cancel_refused;
+  auto saved = save_moving_stock<Kind>(db, doc, entry, out.taken, cancel_refused);
+  if (!saved) {
+    doc = std::move(before);
+    if (cancel_refused) doc.status = *cancel_refused;
+    return fail(saved.error());
+  }
+  out.id = *saved;
+  return out;
 }
 
 // Undoes a Finalized document's stock, then removes the header (its lines go by cascade).
