@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "db/attachments.h"
 #include "db/business_store.h"
 #include "db/document_references.h"
 #include "db/numbering.h"
@@ -188,19 +187,7 @@ Result<Id> save_invoice(Db& db, Invoice& invoice) {
   return saved.id;
 }
 
-Result<void> delete_invoice(Db& db, Id id) {
-  std::vector<std::string> files;
-  {
-    QV_TRY(txn, Txn::begin(db));
-    QV_CHECK(refuse_if_allocated(db, kInvoiceDocKind, id));
-    QV_CHECK(detail::delete_moving_stock<InvoiceKind>(db, id));
-    QV_TRY(paths, delete_attachment_rows(db, kInvoiceDocKind, id));
-    files = std::move(paths);
-    QV_CHECK(txn.commit());
-  }
-  remove_unnamed_attachment_files(db, files);
-  return {};
-}
+Result<void> delete_invoice(Db& db, Id id) { return detail::delete_paid_document<InvoiceKind>(db, id); }
 
 Result<Id> duplicate_invoice(Db& db, Id id) {
   QV_TRY(txn, Txn::begin(db));

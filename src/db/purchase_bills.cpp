@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "db/attachments.h"
 #include "db/business_store.h"
 #include "db/numbering.h"
 #include "db/payments.h"
@@ -164,19 +163,7 @@ Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill) {
   return saved.id;
 }
 
-Result<void> delete_purchase_bill(Db& db, Id id) {
-  std::vector<std::string> files;
-  {
-    QV_TRY(txn, Txn::begin(db));
-    QV_CHECK(refuse_if_allocated(db, kPurchaseDocKind, id));
-    QV_CHECK(detail::delete_moving_stock<BillKind>(db, id));
-    QV_TRY(paths, delete_attachment_rows(db, kPurchaseDocKind, id));
-    files = std::move(paths);
-    QV_CHECK(txn.commit());
-  }
-  remove_unnamed_attachment_files(db, files);
-  return {};
-}
+Result<void> delete_purchase_bill(Db& db, Id id) { return detail::delete_paid_document<BillKind>(db, id); }
 
 Result<Id> duplicate_purchase_bill(Db& db, Id id) {
   QV_TRY(txn, Txn::begin(db));

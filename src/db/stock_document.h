@@ -4,7 +4,9 @@
 // stock direction; the order of the steps and the all-or-nothing rule live here once.
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "db/attachments.h"
 #include "db/document_lines.h"
 #include "db/number_checks.h"
 #include "db/numbering.h"
@@ -115,6 +117,24 @@ Result<void> delete_moving_stock(Db& db, Id id) {
   }
   QV_CHECK(db.execute(Kind::delete_sql, id));
   return txn.commit();
+}
+
+// The delete of a kind that payments are set against and files attached to (Kind::paid_kind
+// names both): refused while an allocation names it; the stock undone, the header and the
+// attachment rows removed together; the attachments' copied files only after the commit.
+template <class Kind>
+Result<void> delete_paid_document(Db& db, Id id) {
+  std::vector<std::string> files;
+  {
+    QV_TRY(txn, Txn::begin(db));
+    QV_CHECK(refuse_if_allocated(db, Kind::paid_kind, id));
+    QV_CHECK(delete_moving_stock<Kind>(db, id));
+    QV_TRY(paths, delete_attachment_rows(db, Kind::paid_kind, id));
+    files = std::move(paths);
+    QV_CHECK(txn.commit());
+  }
+  remove_unnamed_attachment_files(db, files);
+  return {};
 }
 
 }  // namespace qv::detail
