@@ -67,21 +67,27 @@ std::string candidate_name(const std::string& name, const std::string& time, int
 
 }  // namespace
 
-Result<std::string> store_logo(Db& /*db: the logo is named by the profile, which the caller saves*/, const fs::path& chosen) {
+Result<std::string> store_logo(Db& /*db: the logo is named by the profile, which save_profile writes*/,
+                               const fs::path& chosen, const SaveLogoPath& save_profile) {
   std::string ext = logo_extension(chosen);
   if (std::find(kLogoExtensions.begin(), kLogoExtensions.end(), ext) == kLogoExtensions.end())
     return fail("Please choose a PNG or JPEG image.");
   QV_TRY(dir, data_dir());
-  fs::path target = dir / ("logo." + ext);
 
-  // The new logo is complete under its final name before anything old is removed.
-  auto tmp = copy_to_temp_beside(chosen, target);
-  if (!tmp) return fail("Could not copy logo: " + tmp.error());
-  auto moved = replace_file(*tmp, target);
-  if (!moved) {
+  // The old logo stays untouched under its own name until the row names the new one, so a
+  // refused save or a crash in between never leaves the row naming a missing or changed file.
+  fs::path target;
+  for (int k = 1;; ++k) {
+    if (k == kNameAttempts) return fail("Could not copy logo: " + std::make_error_code(std::errc::file_exists).message());
+    target = dir / (k == 1 ? "logo." + ext : "logo." + std::to_string(k) + "." + ext);
+    const std::error_code copied = copy_file_exclusive(chosen, target);
+    if (!copied) break;
+    if (copied != std::errc::file_exists) return fail("Could not copy logo: " + copied.message());
+  }
+  if (auto saved = save_profile(target.string()); !saved) {
     std::error_code ec;
-    fs::remove(*tmp, ec);
-    return fail("Could not copy logo: " + moved.error());
+    fs::remove(target, ec);
+    return fail(saved.error());
   }
   remove_other_logos(dir, target);
   return target.string();
@@ -152,17 +158,41 @@ Result<void> delete_attachment(Db& db, int64_t id) {
   QV_TRY(row, db.query_row("SELECT file_path FROM document_attachments WHERE id = ?1", id));
   // A row from an older or edited file may hold anything here; such a row is still deleted.
   RowReader r(row);
-  fs::path stored(r.text_or(""));
+  std::string stored = r.text_or("");
   row = Stmt();
   QV_CHECK(db.execute("DELETE FROM document_attachments WHERE id = ?1", id));
-
-  if (stored.empty()) return {};
-  auto dir = data_dir();
-  if (!dir) return {};
-  if (!is_inside_folder(stored, *dir / "attachments") || !is_file_or_link(stored)) return {};
-  std::error_code ec;
-  fs::remove(stored, ec);
+  remove_unnamed_attachment_files(db, {stored});
   return {};
+}
+
+Result<std::vector<std::string>> delete_attachment_rows(Db& db, std::string_view doc_kind, int64_t doc_id) {
+  QV_TRY(st, db.prepare("SELECT COALESCE(file_path,'') FROM document_attachments WHERE doc_kind = ?1 AND doc_id = ?2",
+                        doc_kind, doc_id));
+  std::vector<std::string> paths;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    RowReader r(row);
+    std::string path = r.text_or("");
+    if (!path.empty()) paths.push_back(std::move(path));
+    return {};
+  }));
+  QV_CHECK(db.execute("DELETE FROM document_attachments WHERE doc_kind = ?1 AND doc_id = ?2", doc_kind, doc_id));
+  return paths;
+}
+
+void remove_unnamed_attachment_files(Db& db, const std::vector<std::string>& paths) {
+  if (paths.empty() || db.in_transaction()) return;
+  auto dir = data_dir();
+  if (!dir) return;
+  const fs::path folder = *dir / "attachments";
+  for (const std::string& path : paths) {
+    const fs::path stored(path);
+    if (!is_inside_folder(stored, folder) || !is_file_or_link(stored)) continue;
+    // Another row naming the same copy (an edited or merged book) keeps it.
+    auto named = db.query_int("SELECT EXISTS(SELECT 1 FROM document_attachments WHERE file_path = ?1)", path);
+    if (!named || *named != 0) continue;
+    std::error_code ec;
+    fs::remove(stored, ec);
+  }
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 // the database does not contain them.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,15 @@
 
 namespace qv {
 
-// Stores the chosen image as "logo.<ext>" (extension lower-cased; "png" when it has none) in
-// the data folder, names it in the business row's logo_path, and then removes every other
-// file whose name begins with "logo.". The copy lands through a temporary file, so a failed
-// copy, or choosing the current logo again, keeps the logo. Returns the stored path.
-[[nodiscard]] Result<std::string> store_logo(Db& db, const std::filesystem::path& chosen);
+// Stores the chosen image under a name no file has yet: "logo.<ext>" (extension lower-cased;
+// "png" when it has none), else "logo.2.<ext>", "logo.3.<ext>", … in the data folder. Then
+// `save_profile` names that path in the business row; only when it succeeds are the other
+// files whose name begins with "logo." removed. A failed save removes the new copy and leaves
+// the old logo whole, and so does a program killed between the two steps (the row still names
+// the old file). Returns the stored path.
+using SaveLogoPath = std::function<Result<void>(const std::string& stored_path)>;
+[[nodiscard]] Result<std::string> store_logo(Db& db, const std::filesystem::path& chosen,
+                                             const SaveLogoPath& save_profile);
 
 // Copies the chosen file to attachments/<kind>/<doc_id>/ in the data folder and records it.
 // The record's file_name is the chosen file's own name (control and bidirectional characters
@@ -34,7 +39,18 @@ namespace qv {
 
 // Removes the row, then the stored copy, but only when the stored path really lies inside the
 // data folder's "attachments" folder: a row from a restored or foreign file never makes the
-// program delete a file elsewhere. A copy that is already gone is no failure.
+// program delete a file elsewhere. A copy that is already gone, or that another row still
+// names, stays without a failure.
 [[nodiscard]] Result<void> delete_attachment(Db& db, int64_t id);
+
+// The deletion of a document takes its attachments along: the rows go inside the delete's
+// transaction (this returns their stored paths), and the copies only once it is committed, by
+// remove_unnamed_attachment_files, so a rolled-back delete never loses a file.
+[[nodiscard]] Result<std::vector<std::string>> delete_attachment_rows(Db& db, std::string_view doc_kind,
+                                                                      int64_t doc_id);
+// Removes each stored copy that no attachment row names any more and that lies inside the data
+// folder's "attachments" folder. Nothing is removed while a transaction is still open (its end
+// decides whether the rows are really gone); what cannot be removed is left without a message.
+void remove_unnamed_attachment_files(Db& db, const std::vector<std::string>& paths);
 
 }  // namespace qv

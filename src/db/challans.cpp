@@ -4,6 +4,7 @@
 
 #include "db/business_store.h"
 #include "db/document_lines.h"
+#include "db/document_references.h"
 #include "db/header_and_lines.h"
 #include "db/numbering.h"
 #include "models/money.h"
@@ -35,6 +36,7 @@ struct ChallanKind {
   }
 
   static Result<int> update(Db& db, const DeliveryChallan& c) {
+    QV_CHECK(refuse_used_number(db, c.challan_no, DocumentSeries::Challan, c.id));
     QV_TRY(st, db.prepare("UPDATE delivery_challans SET challan_no=?1, challan_date=?2, customer_id=?3, "
                           "customer_name=?4, customer_gstin=?5, customer_address=?6, customer_state_code=?7, "
                           "customer_state_name=?8, place_of_supply=?9, inter_state=?10, status=?11, notes=?12, "
@@ -44,10 +46,10 @@ struct ChallanKind {
     return st.run();
   }
 
-  static Result<void> insert(Db& db, DeliveryChallan& c) {
-    QV_TRY(b, get_business(db));
-    QV_TRY(number, assign_document_number(db, c.challan_no, b.next_dc_no, b.dc_prefix, DocumentSeries::Challan));
-    c.challan_no = std::move(number);
+  static Result<void> insert(Db& db, DeliveryChallan& c, NumberEntry entry, DocumentNumber& taken) {
+    QV_TRY(number, settle_new_document_number(db, c.challan_no, entry, DocumentSeries::Challan));
+    c.challan_no = std::move(number.number);
+    taken = std::move(number.taken);
     QV_TRY(st, db.prepare("INSERT INTO delivery_challans (challan_no, challan_date, customer_id, customer_name, "
                           "customer_gstin, customer_address, customer_state_code, customer_state_name, "
                           "place_of_supply, inter_state, status, notes, vehicle_no, transporter_name, "
@@ -103,8 +105,14 @@ Result<std::vector<DeliveryChallan>> list_challans(Db& db, std::string_view sear
   return list;
 }
 
+Result<FormSave> save_challan(Db& db, DeliveryChallan& challan, NumberEntry entry) {
+  QV_CHECK(check_party_exists(db, PartyKind::Customer, challan.customer_id, challan.customer_name));
+  return detail::save_header_and_lines<ChallanKind>(db, challan, entry);
+}
+
 Result<Id> save_challan(Db& db, DeliveryChallan& challan) {
-  return detail::save_header_and_lines<ChallanKind>(db, challan);
+  QV_TRY(saved, save_challan(db, challan, NumberEntry::Typed));
+  return saved.id;
 }
 
 Result<void> delete_challan(Db& db, Id id) { return detail::delete_header_and_lines<ChallanKind>(db, id); }

@@ -8,6 +8,7 @@
 
 #include "db/document_lines.h"
 #include "db/number_checks.h"
+#include "db/numbering.h"
 #include "db/sqlite.h"
 
 namespace qv::detail {
@@ -15,16 +16,19 @@ namespace qv::detail {
 // Kind is a struct of static members:
 //   LineTable lines;  const char* gone  (the text of an update that found no row)
 //   void prepare(Doc&)                    recalculates the lines, clamps the discount
-//   Result<int> update(Db&, const Doc&)   rows changed by the header update
-//   Result<void> insert(Db&, Doc&)        numbers the record when its kind is numbered,
-//                                         inserts the header and sets the id
+//   Result<int> update(Db&, const Doc&)   rows changed by the header update; refuses a number
+//                                         another document holds
+//   Result<void> insert(Db&, Doc&, NumberEntry, DocumentNumber& taken)
+//                                         numbers the record when its kind is numbered (see
+//                                         assign_document_number), inserts the header, sets the id
 //
 // Header and lines are written in one transaction (a savepoint inside the caller's). A failed
 // save leaves the database as it was and the caller's record as it came in, so a retry never
 // updates a row that was rolled away; an update that finds no row is refused.
 template <class Kind, class Doc>
-Result<Id> save_header_and_lines(Db& db, Doc& doc) {
+Result<FormSave> save_header_and_lines(Db& db, Doc& doc, NumberEntry entry = NumberEntry::Typed) {
   Doc before = doc;
+  FormSave out;
   auto saved = [&]() -> Result<Id> {
     QV_CHECK(check_document_numbers(doc));
     Kind::prepare(doc);
@@ -34,14 +38,18 @@ Result<Id> save_header_and_lines(Db& db, Doc& doc) {
       QV_TRY(changed, Kind::update(db, doc));
       if (changed == 0) return fail(Kind::gone);
     } else {
-      QV_CHECK(Kind::insert(db, doc));
+      QV_CHECK(Kind::insert(db, doc, entry, out.taken));
     }
     QV_CHECK(write_lines(db, Kind::lines, doc.id, doc.items, update));
     QV_CHECK(txn.commit());
     return doc.id;
   }();
-  if (!saved) doc = std::move(before);
-  return saved;
+  if (!saved) {
+    doc = std::move(before);
+    return fail(saved.error());
+  }
+  out.id = *saved;
+  return out;
 }
 
 // Removes the lines, then the header, together. An id with no row deletes nothing.

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "db/business_store.h"
+#include "db/document_references.h"
 #include "db/numbering.h"
 #include "db/payments.h"
 #include "db/stock_document.h"
+#include "models/payment_terms.h"
 #include "platform/dates.h"
 
 namespace qv {
@@ -54,10 +56,12 @@ struct InvoiceKind {
   static constexpr LineTable lines = LineTable::Invoice;
   static constexpr const char* gone = "Invoice no longer exists.";
   static constexpr const char* delete_sql = "DELETE FROM invoices WHERE id = ?1";
+  static constexpr const char* paid_kind = kInvoiceDocKind;
 
   static Result<Invoice> load(Db& db, Id id) { return load_invoice(db, id); }
 
   static Result<int> update(Db& db, const Invoice& v) {
+    QV_CHECK(refuse_used_number(db, v.invoice_no, DocumentSeries::Invoice, v.id));
     QV_TRY(st, db.prepare(std::string("UPDATE invoices SET invoice_no=?1, invoice_date=?2, due_date=?3, "
                                       "customer_id=?4, customer_name=?5, customer_gstin=?6, customer_address=?7, "
                                       "customer_state_code=?8, customer_state_name=?9, place_of_supply=?10, "
@@ -72,11 +76,10 @@ struct InvoiceKind {
     return st.run();
   }
 
-  static Result<void> insert(Db& db, Invoice& v) {
-    QV_TRY(b, get_business(db));
-    QV_TRY(number, assign_document_number(db, v.invoice_no, b.next_invoice_no, b.invoice_prefix,
-                                          DocumentSeries::Invoice));
-    v.invoice_no = std::move(number);
+  static Result<void> insert(Db& db, Invoice& v, NumberEntry entry, DocumentNumber& taken) {
+    QV_TRY(number, settle_new_document_number(db, v.invoice_no, entry, DocumentSeries::Invoice));
+    v.invoice_no = std::move(number.number);
+    taken = std::move(number.taken);
     QV_TRY(st, db.prepare(std::string("INSERT INTO invoices (") + kColumns +
                           ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,"
                           "?22,?23,?24,?25,?26,?27,?28,?29,?30,?31,?32,?33)"));
@@ -89,6 +92,12 @@ struct InvoiceKind {
   // A Finalized invoice's goods leave stock.
   static double factor(const Invoice&) { return -1; }
 };
+
+Result<void> check_references(Db& db, const Invoice& v) {
+  QV_CHECK(check_party_exists(db, PartyKind::Customer, v.customer_id, v.customer_name));
+  if (v.status == DocStatus::Finalized) QV_CHECK(check_godown_exists(db, v.warehouse_id));
+  return {};
+}
 
 }  // namespace
 
@@ -168,14 +177,17 @@ Result<std::vector<Invoice>> list_invoices(Db& db, std::string_view search) {
   return out;
 }
 
-Result<Id> save_invoice(Db& db, Invoice& invoice) { return detail::save_or_restore<InvoiceKind>(db, invoice); }
-
-Result<void> delete_invoice(Db& db, Id id) {
-  QV_TRY(txn, Txn::begin(db));
-  QV_CHECK(refuse_if_allocated(db, kInvoiceDocKind, id));
-  QV_CHECK(detail::delete_moving_stock<InvoiceKind>(db, id));
-  return txn.commit();
+Result<FormSave> save_invoice(Db& db, Invoice& invoice, NumberEntry entry) {
+  QV_CHECK(check_references(db, invoice));
+  return detail::save_or_restore<InvoiceKind>(db, invoice, entry);
 }
+
+Result<Id> save_invoice(Db& db, Invoice& invoice) {
+  QV_TRY(saved, save_invoice(db, invoice, NumberEntry::Typed));
+  return saved.id;
+}
+
+Result<void> delete_invoice(Db& db, Id id) { return detail::delete_paid_document<InvoiceKind>(db, id); }
 
 Result<Id> duplicate_invoice(Db& db, Id id) {
   QV_TRY(txn, Txn::begin(db));
@@ -183,6 +195,8 @@ Result<Id> duplicate_invoice(Db& db, Id id) {
   copy.id = 0;
   copy.invoice_no.clear();
   copy.invoice_date = today();
+  QV_TRY(business, get_business(db));
+  copy.due_date = due_date_for_terms(business, copy.payment_terms, copy.invoice_date);
   copy.status = DocStatus::Draft;
   copy.paid = 0;
   for (auto& l : copy.items) l.id = l.doc_id = 0;

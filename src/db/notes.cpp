@@ -3,6 +3,7 @@
 #include <string>
 
 #include "db/business_store.h"
+#include "db/document_references.h"
 #include "db/numbering.h"
 #include "db/stock_document.h"
 #include "platform/dates.h"
@@ -33,10 +34,12 @@ struct NoteKindRules {
   static constexpr LineTable lines = LineTable::Note;
   static constexpr const char* gone = "Credit/debit note no longer exists.";
   static constexpr const char* delete_sql = "DELETE FROM credit_debit_notes WHERE id = ?1";
+  static constexpr const char* paid_kind = nullptr;  // notes take no allocations
 
   static Result<CreditDebitNote> load(Db& db, Id id) { return get_note(db, id); }
 
   static Result<int> update(Db& db, const CreditDebitNote& v) {
+    QV_CHECK(refuse_used_number(db, v.note_no, note_series(v.kind), v.id));
     QV_TRY(st, db.prepare("UPDATE credit_debit_notes SET note_no=?1, note_date=?2, kind=?3, party_id=?4, "
                           "party_name=?5, party_gstin=?6, party_address=?7, party_state_code=?8, "
                           "party_state_name=?9, place_of_supply=?10, inter_state=?11, status=?12, ref_doc_no=?13, "
@@ -47,12 +50,10 @@ struct NoteKindRules {
     return st.run();
   }
 
-  static Result<void> insert(Db& db, CreditDebitNote& v) {
-    QV_TRY(b, get_business(db));
-    const DocumentSeries series = note_series(v.kind);
-    QV_TRY(number, assign_document_number(db, v.note_no, series_counter(b, series), series_prefix(b, series),
-                                          series));
-    v.note_no = std::move(number);
+  static Result<void> insert(Db& db, CreditDebitNote& v, NumberEntry entry, DocumentNumber& taken) {
+    QV_TRY(number, settle_new_document_number(db, v.note_no, entry, note_series(v.kind)));
+    v.note_no = std::move(number.number);
+    taken = std::move(number.taken);
     QV_TRY(st, db.prepare(std::string("INSERT INTO credit_debit_notes (") + kColumns +
                           ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20)"));
     QV_CHECK(bind_header(st, v));
@@ -64,6 +65,29 @@ struct NoteKindRules {
   // Credit kinds bring goods back into stock; debit kinds take them out.
   static double factor(const CreditDebitNote& v) { return is_credit_note(v.kind) ? +1 : -1; }
 };
+
+// The note's party column has no foreign key, so a stored note may still name a party deleted
+// since; only a party the stored note does not already name is checked.
+Result<void> check_references(Db& db, const CreditDebitNote& v) {
+  if (v.party_id) {
+    OptionalId stored;
+    if (v.id != 0) {
+      QV_TRY(st, db.prepare("SELECT party_id FROM credit_debit_notes WHERE id = ?1", v.id));
+      QV_TRY(row, st.step());
+      if (row) {
+        RowReader r(st);
+        stored = r.opt_i64();
+        if (r.error()) return fail(*r.error());
+      }
+    }
+    if (stored != v.party_id) {
+      const PartyKind kind = is_sales_note(v.kind) ? PartyKind::Customer : PartyKind::Supplier;
+      QV_CHECK(check_party_exists(db, kind, v.party_id, v.party_name));
+    }
+  }
+  if (v.status == DocStatus::Finalized) QV_CHECK(check_godown_exists(db, v.warehouse_id));
+  return {};
+}
 
 }  // namespace
 
@@ -125,7 +149,15 @@ Result<std::vector<CreditDebitNote>> list_notes(Db& db, std::string_view search)
   return out;
 }
 
-Result<Id> save_note(Db& db, CreditDebitNote& note) { return detail::save_or_restore<NoteKindRules>(db, note); }
+Result<FormSave> save_note(Db& db, CreditDebitNote& note, NumberEntry entry) {
+  QV_CHECK(check_references(db, note));
+  return detail::save_or_restore<NoteKindRules>(db, note, entry);
+}
+
+Result<Id> save_note(Db& db, CreditDebitNote& note) {
+  QV_TRY(saved, save_note(db, note, NumberEntry::Typed));
+  return saved.id;
+}
 
 Result<void> delete_note(Db& db, Id id) { return detail::delete_moving_stock<NoteKindRules>(db, id); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/document_lines.h"
+#include "db/numbering.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
 
@@ -26,8 +27,15 @@ namespace qv {
 // Recalculates, numbers a new note in its kind's series, writes header and lines and moves
 // the stock: the stored Finalized copy is undone by its stored kind, lines and warehouse, then
 // the record applied by its own. On failure nothing is stored and the record is as it came
-// in. "Credit/debit note no longer exists." when an update finds no row.
+// in. "Credit/debit note no longer exists." when an update finds no row; "Number CN-0001 is
+// already used." for a number another note holds; before anything is written, "The customer
+// Acme Traders no longer exists. Choose another customer." (a supplier for purchase notes)
+// for a party the stored note does not already name, and "The chosen godown no longer
+// exists. Choose another godown." for a Finalized note. The number is treated as typed.
 [[nodiscard]] Result<Id> save_note(Db& db, CreditDebitNote& note);
+// The same for a form that says whether its number is the untouched proposal: a proposal
+// another save took meanwhile gives way to the next free number, named in `taken`.
+[[nodiscard]] Result<FormSave> save_note(Db& db, CreditDebitNote& note, NumberEntry entry);
 // Undoes a Finalized note's stock, then removes it with its lines. An id with no row deletes
 // nothing and succeeds.
 [[nodiscard]] Result<void> delete_note(Db& db, Id id);

@@ -64,6 +64,11 @@ const std::string& series_prefix(const BusinessProfile& b, DocumentSeries s) {
 }
 
 int64_t series_counter(const BusinessProfile& b, DocumentSeries s) {
+  // Reads only: the one table of counters lives in the overload below.
+  return series_counter(const_cast<BusinessProfile&>(b), s);
+}
+
+int64_t& series_counter(BusinessProfile& b, DocumentSeries s) {
   switch (s) {
     case DocumentSeries::Invoice: return b.next_invoice_no;
     case DocumentSeries::Purchase: return b.next_purchase_no;
@@ -74,6 +79,20 @@ int64_t series_counter(const BusinessProfile& b, DocumentSeries s) {
     case DocumentSeries::Challan: return b.next_dc_no;
   }
   return b.next_invoice_no;
+}
+
+Result<void> save_business_keeping_counters(Db& db, BusinessProfile& b, const CounterEdits& edited) {
+  BusinessProfile written = b;
+  QV_TRY(txn, Txn::begin(db));
+  QV_TRY(stored, get_business(db));
+  for (std::size_t i = 0; i < kSeriesCount; ++i) {
+    const auto s = static_cast<DocumentSeries>(i);
+    if (!edited[i]) series_counter(written, s) = series_counter(stored, s);
+  }
+  QV_CHECK(save_business(db, written));
+  QV_CHECK(txn.commit());
+  b = std::move(written);
+  return {};
 }
 
 Result<FreeNumber> next_free_number(Db& db, int64_t counter, std::string_view prefix, DocumentSeries s) {
@@ -99,16 +118,55 @@ Result<DocumentNumber> next_note_no(Db& db, NoteKind kind) { return propose(db, 
 Result<DocumentNumber> next_quote_no(Db& db) { return propose(db, DocumentSeries::Quotation); }
 Result<DocumentNumber> next_challan_no(Db& db) { return propose(db, DocumentSeries::Challan); }
 
-Result<DocumentNumber> assign_document_number(Db& db, std::string_view typed, int64_t counter,
-                                              std::string_view prefix, DocumentSeries s) {
+Result<void> refuse_used_number(Db& db, std::string_view number, DocumentSeries s, int64_t self) {
+  const SeriesNames n = names(s);
+  // A document that is itself gone is left to the update, which reports it as gone.
+  QV_TRY(used, db.query_int(std::string("SELECT EXISTS(SELECT 1 FROM ") + n.table + " WHERE " + n.number_column +
+                                " = ?1 AND id <> ?2) AND (?2 = 0 OR EXISTS(SELECT 1 FROM " + n.table +
+                                " WHERE id = ?2))",
+                            number, self));
+  if (used != 0) return fail("Number " + std::string(number) + " is already used.");
+  return {};
+}
+
+Result<SettledNumber> assign_document_number(Db& db, std::string_view in_form, NumberEntry entry, int64_t counter,
+                                             std::string_view prefix, DocumentSeries s) {
   QV_TRY(txn, Txn::begin(db));
   QV_TRY(free, next_free_number(db, counter, prefix, s));
-  if (!is_blank(typed) && typed != free.number) return DocumentNumber(typed);
+  SettledNumber settled;
+  if (!is_blank(in_form) && in_form != free.number) {
+    auto unused = refuse_used_number(db, in_form, s, 0);
+    if (unused) {
+      settled.number = DocumentNumber(in_form);
+      return settled;
+    }
+    // A proposal is no choice of the user's: the next free number serves as well.
+    if (entry == NumberEntry::Typed) return fail(unused.error());
+    settled.taken = DocumentNumber(in_form);
+  }
   if (free.sequence == kLargest) return fail(kTooLarge);
   QV_CHECK(db.execute(std::string("UPDATE business SET ") + names(s).counter_column + " = ?1 WHERE id = 1",
                       free.sequence + 1));
   QV_CHECK(txn.commit());
-  return std::move(free.number);
+  settled.number = std::move(free.number);
+  return settled;
+}
+
+Result<DocumentNumber> assign_document_number(Db& db, std::string_view typed, int64_t counter,
+                                              std::string_view prefix, DocumentSeries s) {
+  QV_TRY(settled, assign_document_number(db, typed, NumberEntry::Typed, counter, prefix, s));
+  return std::move(settled.number);
+}
+
+Result<SettledNumber> settle_new_document_number(Db& db, std::string_view in_form, NumberEntry entry,
+                                                 DocumentSeries s) {
+  QV_TRY(b, get_business(db));
+  return assign_document_number(db, in_form, entry, series_counter(b, s), series_prefix(b, s), s);
+}
+
+std::string renumbered_note(const FormSave& saved, std::string_view stored_number) {
+  if (saved.taken.empty()) return {};
+  return "Saved as " + std::string(stored_number) + ": " + saved.taken + " was taken meanwhile.";
 }
 
 }  // namespace qv

@@ -79,6 +79,15 @@ Result<int64_t> save_product(Db& db, const Product& p, StockQty stock) {
   const bool service = p.item_type == ItemType::Service;
   const std::string_view type_text = to_text(p.item_type);
   QV_TRY(txn, Txn::begin(db));
+  // The unique index would refuse it too, but in words that name neither the code nor its owner.
+  if (!barcode.empty()) {
+    QV_TRY(owner, db.prepare("SELECT name FROM products WHERE barcode = ?1 AND id <> ?2 LIMIT 1", barcode, p.id));
+    QV_TRY(found, owner.step());
+    if (found) {
+      QV_TRY(name, owner.col_text(0));
+      return fail("Barcode " + barcode + " is already used by " + name + ".");
+    }
+  }
   int64_t id = p.id;
   if (id != 0) {
     QV_TRY(changed, db.execute("UPDATE products SET name=?1, description=?2, hsn_sac=?3, unit=?4, unit_price=?5, "

@@ -32,8 +32,8 @@ inline constexpr const char* kProductSelect =
 // a blank scan (no read) or no match.
 [[nodiscard]] Result<std::optional<Product>> find_product_by_barcode(Db& db, std::string_view scanned);
 // Inserts (id 0) and returns the new id, or updates the row, refusing an id with no row. The
-// barcode is stored trimmed; a non-empty barcode another product has is refused by the
-// database's unique index. is_service is written from the item type.
+// barcode is stored trimmed; a non-empty barcode another product has is refused with
+// "Barcode 8901234 is already used by Steel Rod." and nothing is stored. is_service is written from the item type.
 //
 // A new product's stock_qty is its opening stock. On an existing product the stock changes
 // only when `stock` says the figure was typed: the default warehouse then takes the difference

@@ -45,10 +45,12 @@ struct BillKind {
   static constexpr LineTable lines = LineTable::Purchase;
   static constexpr const char* gone = "Purchase bill no longer exists.";
   static constexpr const char* delete_sql = "DELETE FROM purchase_bills WHERE id = ?1";
+  static constexpr const char* paid_kind = kPurchaseDocKind;
 
   static Result<PurchaseBill> load(Db& db, Id id) { return load_bill(db, id); }
 
   static Result<int> update(Db& db, const PurchaseBill& v) {
+    QV_CHECK(refuse_used_number(db, v.bill_no, DocumentSeries::Purchase, v.id));
     QV_TRY(st, db.prepare("UPDATE purchase_bills SET bill_no=?1, bill_date=?2, supplier_id=?3, supplier_name=?4, "
                           "supplier_gstin=?5, supplier_address=?6, supplier_state_code=?7, supplier_state_name=?8, "
                           "place_of_supply=?9, inter_state=?10, status=?11, notes=?12, taxable_total=?13, "
@@ -59,11 +61,10 @@ struct BillKind {
     return st.run();
   }
 
-  static Result<void> insert(Db& db, PurchaseBill& v) {
-    QV_TRY(b, get_business(db));
-    QV_TRY(number, assign_document_number(db, v.bill_no, b.next_purchase_no, b.purchase_prefix,
-                                          DocumentSeries::Purchase));
-    v.bill_no = std::move(number);
+  static Result<void> insert(Db& db, PurchaseBill& v, NumberEntry entry, DocumentNumber& taken) {
+    QV_TRY(number, settle_new_document_number(db, v.bill_no, entry, DocumentSeries::Purchase));
+    v.bill_no = std::move(number.number);
+    taken = std::move(number.taken);
     QV_TRY(st, db.prepare(std::string("INSERT INTO purchase_bills (") + kColumns +
                           ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18)"));
     QV_CHECK(bind_header(st, v));
@@ -152,17 +153,17 @@ Result<std::vector<PurchaseBill>> list_purchase_bills(Db& db, std::string_view s
   return out;
 }
 
-Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill) {
+Result<FormSave> save_purchase_bill(Db& db, PurchaseBill& bill, NumberEntry entry) {
   QV_CHECK(check_references(db, bill));
-  return detail::save_or_restore<BillKind>(db, bill);
+  return detail::save_or_restore<BillKind>(db, bill, entry);
 }
 
-Result<void> delete_purchase_bill(Db& db, Id id) {
-  QV_TRY(txn, Txn::begin(db));
-  QV_CHECK(refuse_if_allocated(db, kPurchaseDocKind, id));
-  QV_CHECK(detail::delete_moving_stock<BillKind>(db, id));
-  return txn.commit();
+Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill) {
+  QV_TRY(saved, save_purchase_bill(db, bill, NumberEntry::Typed));
+  return saved.id;
 }
+
+Result<void> delete_purchase_bill(Db& db, Id id) { return detail::delete_paid_document<BillKind>(db, id); }
 
 Result<Id> duplicate_purchase_bill(Db& db, Id id) {
   QV_TRY(txn, Txn::begin(db));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/document_lines.h"
+#include "db/numbering.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
 
@@ -30,11 +31,17 @@ inline constexpr const char* kBillGodownGone = "The godown of this bill no longe
 // and the new status. Returns the id; on failure nothing is stored and the record is as it
 // came in. "Purchase bill no longer exists." when an update finds no row; kBillSupplierGone
 // when the bill names a supplier that was deleted, and kBillGodownGone when a Finalized bill
-// names a godown that was deleted, both before anything is written.
+// names a godown that was deleted, both before anything is written. Numbers and cancelling are
+// treated as for invoices: "Number PUR-0001 is already used.", and a cancel of a bill that
+// payments are allocated to is refused with "Remove its payment allocations first." (the
+// record comes back with its stored status). The number is treated as typed.
 [[nodiscard]] Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill);
-// Takes a Finalized bill's goods out again, then removes it with its lines; refused with
-// "Remove its payment allocations first." while a payment is set against it. An id with no
-// row deletes nothing and succeeds.
+// The same for a form that says whether its number is the untouched proposal (see save_invoice).
+[[nodiscard]] Result<FormSave> save_purchase_bill(Db& db, PurchaseBill& bill, NumberEntry entry);
+// Takes a Finalized bill's goods out again, then removes it with its lines and its attachment
+// rows; refused with "Remove its payment allocations first." while a payment is set against
+// it. The attachments' copied files go once the delete is committed. An id with no row
+// deletes nothing and succeeds.
 [[nodiscard]] Result<void> delete_purchase_bill(Db& db, Id id);
 // A Draft copy dated today with the next purchase number and the same lines; its id.
 [[nodiscard]] Result<Id> duplicate_purchase_bill(Db& db, Id id);

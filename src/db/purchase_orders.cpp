@@ -31,6 +31,7 @@ struct OrderKind {
   }
 
   static Result<int> update(Db& db, const PurchaseOrder& o) {
+    QV_CHECK(refuse_used_number(db, o.po_no, DocumentSeries::PurchaseOrder, o.id));
     QV_TRY(st, db.prepare("UPDATE purchase_orders SET po_no=?1, po_date=?2, supplier_id=?3, supplier_name=?4, "
                           "supplier_gstin=?5, supplier_address=?6, supplier_state_code=?7, supplier_state_name=?8, "
                           "status=?9, notes=?10, warehouse_id=?11 WHERE id=?12"));
@@ -39,10 +40,10 @@ struct OrderKind {
     return st.run();
   }
 
-  static Result<void> insert(Db& db, PurchaseOrder& o) {
-    QV_TRY(b, get_business(db));
-    QV_TRY(number, assign_document_number(db, o.po_no, b.next_po_no, b.po_prefix, DocumentSeries::PurchaseOrder));
-    o.po_no = std::move(number);
+  static Result<void> insert(Db& db, PurchaseOrder& o, NumberEntry entry, DocumentNumber& taken) {
+    QV_TRY(number, settle_new_document_number(db, o.po_no, entry, DocumentSeries::PurchaseOrder));
+    o.po_no = std::move(number.number);
+    taken = std::move(number.taken);
     QV_TRY(st, db.prepare("INSERT INTO purchase_orders (po_no, po_date, supplier_id, supplier_name, supplier_gstin, "
                           "supplier_address, supplier_state_code, supplier_state_name, status, notes, warehouse_id) "
                           "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)"));
@@ -97,8 +98,13 @@ Result<std::vector<PurchaseOrder>> list_purchase_orders(Db& db, std::string_view
   return detail::read_all<PurchaseOrder>(st, read_purchase_order_row);
 }
 
+Result<FormSave> save_purchase_order(Db& db, PurchaseOrder& order, NumberEntry entry) {
+  return detail::save_header_and_lines<OrderKind>(db, order, entry);
+}
+
 Result<Id> save_purchase_order(Db& db, PurchaseOrder& order) {
-  return detail::save_header_and_lines<OrderKind>(db, order);
+  QV_TRY(saved, save_purchase_order(db, order, NumberEntry::Typed));
+  return saved.id;
 }
 
 Result<void> delete_purchase_order(Db& db, Id id) { return detail::delete_header_and_lines<OrderKind>(db, id); }

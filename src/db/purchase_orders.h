@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/numbering.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
 
@@ -25,8 +26,12 @@ namespace qv {
 // Recalculates the lines intra-state, numbers a new order, writes header and lines. Returns
 // the id; the record then holds its lines' amounts, number, id and line ids. On failure
 // nothing is stored and the record is as it came in. "Purchase order no longer exists." when
-// an update finds no row.
+// an update finds no row; "Number PO-0001 is already used." for a number another order holds.
+// The number is treated as typed.
 [[nodiscard]] Result<Id> save_purchase_order(Db& db, PurchaseOrder& order);
+// The same for a form that says whether its number is the untouched proposal: a proposal
+// another save took meanwhile gives way to the next free number, named in `taken`.
+[[nodiscard]] Result<FormSave> save_purchase_order(Db& db, PurchaseOrder& order, NumberEntry entry);
 // Removes the order with its lines, whatever its status. An id with no row is no error.
 [[nodiscard]] Result<void> delete_purchase_order(Db& db, Id id);
 

@@ -4,6 +4,7 @@
 
 #include "db/business_store.h"
 #include "db/document_lines.h"
+#include "db/document_references.h"
 #include "db/header_and_lines.h"
 #include "db/numbering.h"
 #include "models/money.h"
@@ -34,6 +35,7 @@ struct QuotationKind {
   }
 
   static Result<int> update(Db& db, const Quotation& q) {
+    QV_CHECK(refuse_used_number(db, q.quote_no, DocumentSeries::Quotation, q.id));
     QV_TRY(st, db.prepare("UPDATE quotations SET quote_no=?1, quote_date=?2, valid_until=?3, customer_id=?4, "
                           "customer_name=?5, customer_gstin=?6, customer_address=?7, customer_state_code=?8, "
                           "customer_state_name=?9, place_of_supply=?10, inter_state=?11, status=?12, notes=?13, "
@@ -43,11 +45,10 @@ struct QuotationKind {
     return st.run();
   }
 
-  static Result<void> insert(Db& db, Quotation& q) {
-    QV_TRY(b, get_business(db));
-    QV_TRY(number,
-           assign_document_number(db, q.quote_no, b.next_quote_no, b.quote_prefix, DocumentSeries::Quotation));
-    q.quote_no = std::move(number);
+  static Result<void> insert(Db& db, Quotation& q, NumberEntry entry, DocumentNumber& taken) {
+    QV_TRY(number, settle_new_document_number(db, q.quote_no, entry, DocumentSeries::Quotation));
+    q.quote_no = std::move(number.number);
+    taken = std::move(number.taken);
     QV_TRY(st, db.prepare("INSERT INTO quotations (quote_no, quote_date, valid_until, customer_id, customer_name, "
                           "customer_gstin, customer_address, customer_state_code, customer_state_name, "
                           "place_of_supply, inter_state, status, notes, discount_percent) "
@@ -105,8 +106,14 @@ Result<std::vector<Quotation>> list_quotations(Db& db, std::string_view search) 
   return list;
 }
 
+Result<FormSave> save_quotation(Db& db, Quotation& quotation, NumberEntry entry) {
+  QV_CHECK(check_party_exists(db, PartyKind::Customer, quotation.customer_id, quotation.customer_name));
+  return detail::save_header_and_lines<QuotationKind>(db, quotation, entry);
+}
+
 Result<Id> save_quotation(Db& db, Quotation& quotation) {
-  return detail::save_header_and_lines<QuotationKind>(db, quotation);
+  QV_TRY(saved, save_quotation(db, quotation, NumberEntry::Typed));
+  return saved.id;
 }
 
 Result<void> delete_quotation(Db& db, Id id) { return detail::delete_header_and_lines<QuotationKind>(db, id); }

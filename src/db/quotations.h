@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/numbering.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
 
@@ -23,8 +24,13 @@ namespace qv {
 // Recalculates the lines under the quotation's inter-state flag, clamps its discount to
 // 0..100, numbers a new quotation and writes header and lines. Returns the id; on failure
 // nothing is stored and the record is as it came in. "Quotation no longer exists." when an
-// update finds no row.
+// update finds no row; "Number QT-0001 is already used." for a number another quotation
+// holds; "The customer Acme Traders no longer exists. Choose another customer." before
+// anything is written. The number is treated as typed.
 [[nodiscard]] Result<Id> save_quotation(Db& db, Quotation& quotation);
+// The same for a form that says whether its number is the untouched proposal: a proposal
+// another save took meanwhile gives way to the next free number, named in `taken`.
+[[nodiscard]] Result<FormSave> save_quotation(Db& db, Quotation& quotation, NumberEntry entry);
 // Removes the lines, then the quotation. An id with no row is no error.
 [[nodiscard]] Result<void> delete_quotation(Db& db, Id id);
 

@@ -4,6 +4,7 @@
 
 #include "db/business_store.h"
 #include "db/document_lines.h"
+#include "db/document_references.h"
 #include "db/header_and_lines.h"
 #include "db/invoices.h"
 #include "models/conversions.h"
@@ -46,7 +47,7 @@ struct TemplateKind {
   }
 
   // Templates are not numbered.
-  static Result<void> insert(Db& db, RecurringInvoice& t) {
+  static Result<void> insert(Db& db, RecurringInvoice& t, NumberEntry, DocumentNumber&) {
     QV_TRY(st, db.prepare("INSERT INTO recurring_invoices (title, customer_id, customer_name, customer_gstin, "
                           "customer_address, customer_state_code, customer_state_name, place_of_supply, "
                           "inter_state, frequency, next_run, active, notes, discount_percent, due_days) "
@@ -133,7 +134,11 @@ Result<std::vector<RecurringInvoice>> list_recurring(Db& db, std::string_view se
   return detail::read_all<RecurringInvoice>(st, read_recurring_row);
 }
 
-Result<Id> save_recurring(Db& db, RecurringInvoice& tpl) { return detail::save_header_and_lines<TemplateKind>(db, tpl); }
+Result<Id> save_recurring(Db& db, RecurringInvoice& tpl) {
+  QV_CHECK(check_party_exists(db, PartyKind::Customer, tpl.customer_id, tpl.customer_name));
+  QV_TRY(saved, detail::save_header_and_lines<TemplateKind>(db, tpl));
+  return saved.id;
+}
 
 Result<void> delete_recurring(Db& db, Id id) { return detail::delete_header_and_lines<TemplateKind>(db, id); }
 

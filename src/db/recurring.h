@@ -25,7 +25,8 @@ namespace qv {
 
 // Recalculates the lines under the template's inter-state flag, clamps its discount to 0..100
 // and writes header and lines. Returns the id; on failure nothing is stored and the record is
-// as it came in. "Recurring template no longer exists." when an update finds no row.
+// as it came in. "Recurring template no longer exists." when an update finds no row; "The
+// customer Acme Traders no longer exists. Choose another customer." before anything is written.
 [[nodiscard]] Result<Id> save_recurring(Db& db, RecurringInvoice& tpl);
 // Removes the lines, then the template. An id with no row is no error.
 [[nodiscard]] Result<void> delete_recurring(Db& db, Id id);

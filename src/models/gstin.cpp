@@ -14,11 +14,13 @@ Result<std::string> normalized_gstin(std::string_view typed) {
 }
 
 Result<void> check_gstin_state(std::string_view gstin, std::string_view state_code, std::string_view state_name) {
-  if (gstin.size() < 2) return {};
-  const std::string_view prefix = gstin.substr(0, 2);
-  if (prefix == trim(state_code)) return {};
-  return fail("GSTIN state code " + std::string(prefix) + " does not match the state (" + trim(state_code) + " " +
-              trim(state_name) + ").");
+  // The stores keep the GSTIN as typed, so spaces around it must not shift the code read.
+  const std::string g = trim(gstin);
+  const std::string code = trim(state_code);
+  if (g.size() < 2 || g == kUnregisteredGstin || code.empty()) return {};
+  const std::string prefix = g.substr(0, 2);
+  if (prefix == code) return {};
+  return fail("GSTIN state code " + prefix + " does not match the state (" + code + " " + trim(state_name) + ").");
 }
 
 }  // namespace qv

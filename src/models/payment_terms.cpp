@@ -63,10 +63,24 @@ std::vector<PaymentTerm> parse_payment_terms(const BusinessProfile& business) {
   return terms;
 }
 
-void apply_default_payment_terms(const BusinessProfile& business, Invoice& invoice) {
-  const auto terms = parse_payment_terms(business);
+namespace {
+
+std::string default_term_name(const BusinessProfile& business) {
   std::string name = trim(business.default_payment_terms);
-  if (name.empty()) name = "Net 30";
+  return name.empty() ? "Net 30" : name;
+}
+
+}  // namespace
+
+void apply_default_payment_terms(const BusinessProfile& business, Invoice& invoice) {
+  invoice.payment_terms = default_term_name(business);
+  invoice.due_date = due_date_for_terms(business, invoice.payment_terms, invoice.invoice_date);
+}
+
+Date due_date_for_terms(const BusinessProfile& business, std::string_view terms_name, Date date) {
+  const auto terms = parse_payment_terms(business);
+  std::string name = trim(terms_name);
+  if (name.empty()) name = default_term_name(business);
   const PaymentTerm* picked = &terms.front();
   for (const auto& t : terms) {
     if (t.name == name) {
@@ -74,8 +88,12 @@ void apply_default_payment_terms(const BusinessProfile& business, Invoice& invoi
       break;
     }
   }
-  invoice.payment_terms = name;
-  invoice.due_date = due_date_for_term(invoice.invoice_date, picked->days);
+  return due_date_for_term(date, picked->days);
+}
+
+void follow_due_date(const BusinessProfile& business, Invoice& invoice, bool due_date_typed) {
+  if (due_date_typed) return;
+  invoice.due_date = due_date_for_terms(business, invoice.payment_terms, invoice.invoice_date);
 }
 
 Date due_date_for_term(Date invoice_date, std::int64_t days) {

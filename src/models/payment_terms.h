@@ -2,6 +2,7 @@
 // Payment terms from the business profile and the due date they give a new invoice.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "models/business.h"
@@ -26,6 +27,16 @@ struct PaymentTerm {
 // due date to the invoice date plus that term's days (the first term's when the name matches
 // none).
 void apply_default_payment_terms(const BusinessProfile& business, Invoice& invoice);
+
+// The due date terms give a document dated `date`: the days of the first term named exactly
+// `terms_name` (trimmed; blank means the profile's default term, "Net 30" when that is blank),
+// or the first term's days when no term has that name.
+[[nodiscard]] Date due_date_for_terms(const BusinessProfile& business, std::string_view terms_name, Date date);
+
+// While the user has not typed a due date of their own, an invoice's due date follows its date
+// and terms: an editor calls this after every change of the date or the terms, with whether
+// the due-date field itself was edited (a typed due date is left alone).
+void follow_due_date(const BusinessProfile& business, Invoice& invoice, bool due_date_typed);
 
 // The date a term of `days` gives an invoice dated `invoice_date`; a date past the last day
 // that can be stored ("9999-12-31") is that last day. An unset date stays unset.

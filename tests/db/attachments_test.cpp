@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "db/business_store.h"
 #include "db/database.h"
 #include "db_fixture.h"
 #include "platform/clock.h"
@@ -211,34 +212,75 @@ class CompanyLogoTest : public test::DbTest {
     return p;
   }
   fs::path data() { return env.data_folder(); }
+  // Stores the logo the way the settings screen does: the profile saved naming it.
+  Result<std::string> store(const fs::path& chosen) {
+    return store_logo(db, chosen, [&](const std::string& path) -> Result<void> {
+      QV_TRY(b, get_business(db));
+      b.logo_path = path;
+      return save_business(db, b);
+    });
+  }
 };
 
 TEST_F(CompanyLogoTest, StoresOneLogoUnderItsLowerCaseExtension) {
-  auto jpg = store_logo(db, pick("LOGO.JPG", "jpeg bytes"));
+  auto jpg = store(pick("LOGO.JPG", "jpeg bytes"));
   ASSERT_TRUE(jpg) << jpg.error();
   EXPECT_EQ(*jpg, (data() / "logo.jpg").string());
   EXPECT_EQ(read_file(*jpg), "jpeg bytes");
 
-  auto png = store_logo(db, pick("brand.png", "png bytes"));
+  auto png = store(pick("brand.png", "png bytes"));
   ASSERT_TRUE(png) << png.error();
   EXPECT_TRUE(png->ends_with("logo.png"));
 
-  // Other "logo." files go; "Logo.bmp" differs in case and stays. No extension means PNG.
+  // Other "logo." files go; "Logo.bmp" differs in case and stays. No extension means PNG, and
+  // as logo.png is the logo in use the new one takes the next fresh name.
   write_file(data() / "logo.old", "old");
   write_file(data() / "Logo.bmp", "mine");
-  auto plain = store_logo(db, pick("emblem", "plain bytes"));
+  auto plain = store(pick("emblem", "plain bytes"));
   ASSERT_TRUE(plain) << plain.error();
-  EXPECT_EQ(*plain, (data() / "logo.png").string());
+  EXPECT_EQ(*plain, (data() / "logo.2.png").string());
   EXPECT_EQ(names_in(data()).count("logo.old"), 0u);
   EXPECT_EQ(names_in(data()).count("logo.jpg"), 0u);
   EXPECT_EQ(read_file(data() / "Logo.bmp"), "mine");
-  EXPECT_EQ(read_file(data() / "logo.png"), "plain bytes");
-  // The caller puts the path into the profile and saves it; the store writes no table.
-  EXPECT_EQ(column("SELECT logo_path FROM business"), std::vector<std::string>{""});
+  EXPECT_EQ(names_in(data()).count("logo.png"), 0u);
+  EXPECT_EQ(read_file(data() / "logo.2.png"), "plain bytes");
+  EXPECT_EQ(column("SELECT logo_path FROM business"), std::vector<std::string>{*plain});
+}
+
+// The row must never name a file that is gone or was overwritten: a profile save that is
+// refused (a GSTIN of another state) removes the new copy and leaves the old logo whole.
+TEST_F(CompanyLogoTest, ARefusedProfileSaveLeavesTheOldLogoWholeAndNamed) {
+  auto first = store(pick("brand.png", "old png"));
+  ASSERT_TRUE(first) << first.error();
+  const auto row = rows("business");
+  auto refused = store_logo(db, pick("new.png", "new png"), [&](const std::string& path) -> Result<void> {
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(read_file(*first), "old png");  // not yet touched while the row is written
+    auto b = get_business(db);
+    b->logo_path = path;
+    b->gstin = "29AAPFU0939F1ZV";  // the profile's state is 27
+    return save_business(db, *b);
+  });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "GSTIN state code 29 does not match the state (27 Maharashtra).");
+  EXPECT_EQ(rows("business"), row);
+  EXPECT_EQ(read_file(*first), "old png");
+  std::set<std::string> logos;
+  for (const auto& n : names_in(data()))
+    if (n.starts_with("logo.")) logos.insert(n);
+  EXPECT_EQ(logos, std::set<std::string>{"logo.png"});
+
+  // Accepted: the new copy under a fresh name, named by the row, and only then the old one gone.
+  auto second = store(pick("new.png", "new png"));
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_NE(*second, *first);
+  EXPECT_EQ(read_file(*second), "new png");
+  EXPECT_FALSE(fs::exists(*first));
+  EXPECT_EQ(column("SELECT logo_path FROM business"), std::vector<std::string>{*second});
 }
 
 TEST_F(CompanyLogoTest, ARefusedOrFailedChoiceKeepsTheLogo) {
-  auto first = store_logo(db, pick("brand.webp", "webp bytes"));
+  auto first = store(pick("brand.webp", "webp bytes"));
   ASSERT_TRUE(first) << first.error();
 
   fs::create_directories(env.root() / "picked" / "folder.png");
@@ -253,17 +295,17 @@ TEST_F(CompanyLogoTest, ARefusedOrFailedChoiceKeepsTheLogo) {
       {env.root() / "picked" / "folder.png", "Could not copy logo: Is a directory"},
   };
   for (const auto& c : cases) {
-    auto r = store_logo(db, c.chosen);
+    auto r = store(c.chosen);
     ASSERT_FALSE(r) << c.chosen;
     EXPECT_EQ(r.error(), c.error) << c.chosen;
   }
   EXPECT_EQ(read_file(data() / "logo.webp"), "webp bytes");
 
-  // Choosing the stored logo itself keeps it.
-  auto again = store_logo(db, *first);
+  // Choosing the stored logo itself keeps its picture, under the fresh name.
+  auto again = store(*first);
   ASSERT_TRUE(again) << again.error();
   EXPECT_EQ(read_file(*again), "webp bytes");
-  std::set<std::string> want = {"quorvanest.db", "logo.webp"};
+  std::set<std::string> want = {"quorvanest.db", "logo.2.webp"};
   std::set<std::string> got;
   for (const auto& n : names_in(data()))
     if (!n.starts_with("quorvanest.db-")) got.insert(n);

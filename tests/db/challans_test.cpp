@@ -142,7 +142,8 @@ TEST_F(ChallansTest, ListsHighestIdFirstAndNeverSearchesTheGstin) {
 TEST_F(ChallansTest, AFailedSaveOrDeleteChangesNothing) {
   DeliveryChallan stored = challan({line(goods, 1), line(goods2, 1)});
   saved(stored);
-  expect_failed_saves_change_nothing("delivery_challans", "challan_items", stored, challan({}), save_challan,
+  expect_failed_saves_change_nothing("delivery_challans", "challan_items", stored, challan({}),
+                                     static_cast<Result<Id> (*)(Db&, DeliveryChallan&)>(save_challan),
                                      [](const DeliveryChallan& c) { return c.challan_no; });
 
   const auto before = snapshot("delivery_challans", "challan_items");

@@ -291,16 +291,16 @@ TEST_F(InvoicesTest, ALineWhoseProductWasDeletedSavesWithoutItAndMovesNothing) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM warehouse_stock"), 1);  // goods' row only
 }
 
-TEST_F(InvoicesTest, ANumberAlreadyTakenIsRefusedByTheDatabase) {
+TEST_F(InvoicesTest, ANumberAlreadyTakenIsRefusedByName) {
   Invoice a = invoice({line(goods, 1)});
   saved(a);
   Invoice b = invoice({line(goods, 1)});
   b.invoice_no = "INV-0001";
   const auto before = snapshot("invoices", "invoice_items");
-  // INV-0001 is taken, so the free number is INV-0002 and the typed one is kept as typed.
+  // INV-0001 is taken and was typed: refused before the insert would meet the unique index.
   auto r = save_invoice(db, b);
   ASSERT_FALSE(r);
-  EXPECT_NE(r.error().find("UNIQUE"), std::string::npos) << r.error();
+  EXPECT_EQ(r.error(), "Number INV-0001 is already used.");
   EXPECT_EQ(snapshot("invoices", "invoice_items"), before);
   EXPECT_EQ(b.id, 0);
   EXPECT_EQ(b.invoice_no, "INV-0001");
@@ -517,7 +517,7 @@ TEST_F(InvoicesTest, ADuplicateIsADraftDatedTodayWithTheNextNumber) {
   EXPECT_EQ(copy->invoice_no, "INV-0002");
   EXPECT_EQ(copy->status, DocStatus::Draft);
   EXPECT_EQ(copy->invoice_date, today());
-  EXPECT_EQ(copy->due_date, ymd_date(2025, 6, 9));
+  EXPECT_EQ(copy->due_date, ymd_date(2025, 7, 15));  // Net 30 from its own date, not the old due date
   EXPECT_EQ(copy->notes, "repeat");
   EXPECT_EQ(copy->warehouse_id, inv.warehouse_id);
   EXPECT_DOUBLE_EQ(copy->paid, 0);

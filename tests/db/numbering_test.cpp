@@ -130,7 +130,7 @@ TEST_F(NumberingTest, AssignKeepsATypedNumberAndOtherwiseTakesTheFreeOne) {
   struct Case {
     const char* typed;
     std::vector<std::string> taken;
-    const char* stored;
+    const char* stored;  // or the refusal
     int64_t counter_after;
   };
   const Case cases[] = {
@@ -142,7 +142,7 @@ TEST_F(NumberingTest, AssignKeepsATypedNumberAndOtherwiseTakesTheFreeOne) {
       {"INV-0003", {"INV-0001", "INV-0002"}, "INV-0003", 4},
       {"A/17", {}, "A/17", 1},
       {" INV-0001", {}, " INV-0001", 1},  // not the proposal: kept with its space
-      {"INV-0001", {"INV-0001"}, "INV-0001", 1},  // a stale proposal: the insert will meet UNIQUE
+      {"INV-0001", {"INV-0001"}, "Number INV-0001 is already used.", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("typed '") + c.typed + "'");
@@ -150,8 +150,7 @@ TEST_F(NumberingTest, AssignKeepsATypedNumberAndOtherwiseTakesTheFreeOne) {
     for (const auto& n : c.taken) take(DocumentSeries::Invoice, n);
     set_invoice_counter(1);
     auto stored = assign_document_number(db, c.typed, 1, "INV", DocumentSeries::Invoice);
-    ASSERT_TRUE(stored) << stored.error();
-    EXPECT_EQ(*stored, c.stored);
+    EXPECT_EQ(stored.value_or(stored ? "" : stored.error()), c.stored);
     EXPECT_EQ(invoice_counter(), c.counter_after);
   }
 }

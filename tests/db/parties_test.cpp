@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "db/business_store.h"
 #include "db_fixture.h"
 
 namespace qv {
@@ -285,6 +288,61 @@ TEST_P(PartiesTest, FailedWritesReturnTheDatabaseTextAndChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, PartiesTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.party_table); });
+
+// Every store that checks a GSTIN against a state reads it trimmed; "URP" (unregistered), a
+// blank GSTIN and a record without a state are not checked at all.
+TEST(GstinStateCheck, TrimmedGstinUnregisteredAndStatelessRecordsPassInEveryStore) {
+  test::TempEnv env;
+  auto db = open_database();
+  ASSERT_TRUE(db) << db.error();
+  using Save = std::function<Result<int64_t>(const std::string& gstin, const std::string& code)>;
+  const std::pair<const char*, Save> stores[] = {
+      {"customer", [&](const std::string& g, const std::string& code) {
+         Party p = party("Acme", g);
+         p.state_code = code;
+         return save_customer(*db, p);
+       }},
+      {"supplier", [&](const std::string& g, const std::string& code) {
+         Party p = party("Acme", g);
+         p.state_code = code;
+         return save_supplier(*db, p);
+       }},
+      {"business", [&](const std::string& g, const std::string& code) -> Result<int64_t> {
+         BusinessProfile b = BusinessProfile::defaults();
+         b.gstin = g;
+         b.state_code = code;
+         QV_CHECK(save_business(*db, b));
+         return 1;
+       }},
+  };
+  struct Case {
+    const char* gstin;
+    const char* code;
+    const char* error;  // nullptr: stored
+  };
+  const Case cases[] = {
+      {"  27AAAAA0000A1Z5  ", "27", nullptr},
+      {"27AAAAA0000A1Z5", " 27 ", nullptr},
+      {"URP", "27", nullptr},
+      {" URP ", "27", nullptr},
+      {"29AAAAA0000A1Z5", "", nullptr},
+      {"29AAAAA0000A1Z5", "  ", nullptr},
+      {"   ", "27", nullptr},
+      {"  29AAAAA0000A1Z5", "27", "GSTIN state code 29 does not match the state (27 Maharashtra)."},
+  };
+  for (const auto& [store, save] : stores) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(store) + " [" + c.gstin + "] state [" + c.code + "]");
+      auto saved = save(c.gstin, c.code);
+      if (!c.error) {
+        EXPECT_TRUE(saved) << saved.error();
+      } else {
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), c.error);
+      }
+    }
+  }
+}
 
 TEST(PartyNamedOperations, CustomerAndSupplierFormsReachTheirOwnTables) {
   test::TempEnv env;

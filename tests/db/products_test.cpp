@@ -167,16 +167,28 @@ TEST_F(ProductsTest, BarcodesAreTrimmedUniqueWhenSetAndLookedUpExactly) {
   EXPECT_EQ(stored(spaces, "barcode"), "");
   add("Blank two", "");  // empty barcodes may repeat
 
-  auto rows_before = rows("products");
-  auto dup = save_product(db, [] {
-    Product p = Product::make();
-    p.name = "Copy";
-    p.barcode = " ABC-123";
-    return p;
-  }());
-  ASSERT_FALSE(dup);
-  EXPECT_EQ(dup.error(), "UNIQUE constraint failed: products.barcode");
-  EXPECT_EQ(rows("products"), rows_before);
+  // A new product (with an opening stock) and an existing one taking the code: both refused,
+  // naming the code and its owner, with no row and no stock movement written.
+  const auto rows_before = rows("products");
+  const auto stock_before = rows("warehouse_stock");
+  Product fresh = Product::make();
+  fresh.name = "Copy";
+  fresh.barcode = " ABC-123";
+  fresh.stock_qty = 5;
+  Product renamed = Product::make();
+  renamed.id = spaces;
+  renamed.name = "Blank one";
+  renamed.barcode = "ABC-123 ";
+  for (const Product& p : {fresh, renamed}) {
+    SCOPED_TRACE(p.name);
+    auto dup = save_product(db, p, StockQty::Typed);
+    ASSERT_FALSE(dup);
+    EXPECT_EQ(dup.error(), "Barcode ABC-123 is already used by Rice.");
+    EXPECT_EQ(rows("products"), rows_before);
+    EXPECT_EQ(rows("warehouse_stock"), stock_before);
+  }
+  Product same = *get_product(db, rice);  // its own code is no clash
+  EXPECT_TRUE(save_product(db, same));
   int64_t lower = add("Lower", "abc-123");  // case counts in the index too
 
   struct Case {

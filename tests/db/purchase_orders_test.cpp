@@ -171,7 +171,8 @@ TEST_F(PurchaseOrdersTest, StoredTextsReadByTheirRules) {
 TEST_F(PurchaseOrdersTest, AFailedSaveChangesNothing) {
   PurchaseOrder stored = order({line(goods, 1), line(goods2, 1)});
   saved(stored);
-  expect_failed_saves_change_nothing("purchase_orders", "po_items", stored, order({}), save_purchase_order,
+  expect_failed_saves_change_nothing("purchase_orders", "po_items", stored, order({}),
+                                     static_cast<Result<Id> (*)(Db&, PurchaseOrder&)>(save_purchase_order),
                                      [](const PurchaseOrder& o) { return o.po_no; });
 }
 
@@ -186,7 +187,7 @@ TEST_F(PurchaseOrdersTest, SavingAnOrderThatWasDeletedIsRefused) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM po_items"), 0);
 }
 
-TEST_F(PurchaseOrdersTest, ANumberAlreadyTakenIsRefusedByTheDatabase) {
+TEST_F(PurchaseOrdersTest, ANumberAlreadyTakenIsRefusedByName) {
   PurchaseOrder a = order({line(goods, 1)});
   saved(a);
   PurchaseOrder b = order({line(goods, 1)});
@@ -195,7 +196,7 @@ TEST_F(PurchaseOrdersTest, ANumberAlreadyTakenIsRefusedByTheDatabase) {
   b.po_no = a.po_no;
   auto r = save_purchase_order(db, b);
   ASSERT_FALSE(r);
-  EXPECT_NE(r.error().find("UNIQUE"), std::string::npos) << r.error();
+  EXPECT_EQ(r.error(), "Number " + a.po_no + " is already used.");
   EXPECT_EQ(snapshot("purchase_orders", "po_items"), before);
 }
 

@@ -210,7 +210,8 @@ TEST_F(QuotationsTest, AFailedSaveChangesNothing) {
   saved(stored);
   Quotation fresh = quotation({});
   fresh.discount_percent = 150;
-  expect_failed_saves_change_nothing("quotations", "quotation_items", stored, fresh, save_quotation,
+  expect_failed_saves_change_nothing("quotations", "quotation_items", stored, fresh,
+                                     static_cast<Result<Id> (*)(Db&, Quotation&)>(save_quotation),
                                      [](const Quotation& q) { return q.quote_no; });
 }
 

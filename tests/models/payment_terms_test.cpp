@@ -114,3 +114,42 @@ TEST(PaymentTerms, DefaultTermNeverGivesADueDatePastTheLastStorableDay) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// While the user has not typed a due date, it follows the invoice date and the terms; a typed
+// one stays whatever the date or terms become.
+TEST(PaymentTerms, TheDueDateFollowsTheDateAndTermsUntilTyped) {
+  BusinessProfile b = BusinessProfile::defaults();
+  Invoice inv = Invoice::make();
+  inv.invoice_date = Date{std::chrono::year{2025}, std::chrono::month{6}, std::chrono::day{15}};
+  apply_default_payment_terms(b, inv);  // Net 30
+  struct Step {
+    const char* what;
+    Date date;
+    const char* terms;
+    bool typed;
+    Date due;
+  };
+  using std::chrono::year, std::chrono::month, std::chrono::day;
+  const Date typed_due{year{2025}, month{12}, day{1}};
+  const Step steps[] = {
+      {"dated a week earlier", Date{year{2025}, month{6}, day{8}}, "Net 30", false, Date{year{2025}, month{7}, day{8}}},
+      {"terms changed", Date{year{2025}, month{6}, day{8}}, "Net 7", false, Date{year{2025}, month{6}, day{15}}},
+      {"blank terms take the default", Date{year{2025}, month{6}, day{8}}, "", false, Date{year{2025}, month{7}, day{8}}},
+      {"unknown terms take the first", Date{year{2025}, month{6}, day{8}}, "Net 11", false, Date{year{2025}, month{6}, day{8}}},
+      {"typed due date kept", Date{year{2025}, month{1}, day{1}}, "Net 90", true, typed_due},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    inv.invoice_date = s.date;
+    inv.payment_terms = s.terms;
+    if (s.typed) inv.due_date = typed_due;
+    follow_due_date(b, inv, s.typed);
+    EXPECT_EQ(inv.due_date, s.due);
+  }
+}
+
+}  // namespace
+}  // namespace qv

@@ -153,6 +153,26 @@ TEST_F(ProductsScreenTest, OpeningStockTypedInTheFormStaysThroughStockMovements)
   EXPECT_TRUE(h.shows("19.00"));
 }
 
+// The form knows whether "Stock qty" was typed into, not whether the figure differs: opened at
+// 10, sold down to 7 meanwhile, saved with 10 typed, the stock is 10.
+TEST_F(ProductsScreenTest, ATypedStockEqualToTheOneShownOnOpeningIsApplied) {
+  ASSERT_TRUE(press("+ Add Product"));
+  ASSERT_TRUE(h.type("prod_name", "Steel Rod"));
+  ASSERT_TRUE(h.type("prod_stock", "10"));
+  ASSERT_TRUE(press("Save"));
+  ASSERT_EQ(screen.list.size(), 1u);
+  const Id rod = screen.list[0].id;
+
+  ASSERT_TRUE(press("Edit product"));
+  EXPECT_DOUBLE_EQ(screen.form.stock_qty, 10);
+  sell(rod, 3);
+  ASSERT_TRUE(h.type("prod_stock", "10"));
+  ASSERT_TRUE(press("Save"));
+  EXPECT_TRUE(h.shows("Product saved."));
+  EXPECT_DOUBLE_EQ(stock_of(rod), 10);
+  EXPECT_DOUBLE_EQ(in_default_godown(rod), 10);
+}
+
 TEST_F(ProductsScreenTest, AServiceHasNoStockRowsAndASacCode) {
   ASSERT_TRUE(press("+ Add Product"));
   EXPECT_TRUE(h.shows("HSN"));

@@ -13,7 +13,9 @@
 #include "db/backup.h"
 #include "db/business_store.h"
 #include "db/database.h"
+#include "db/invoices.h"
 #include "db/parties.h"
+#include "db/quotations.h"
 #include "models/payment_terms.h"
 #include "pdf/image_fixtures.h"
 #include "pdf_invoice/document_builders.h"
@@ -203,6 +205,36 @@ TEST_F(SettingsScreenTest, EveryFieldTypedIsStoredAndTheStateComesFromTheCombo) 
   // A blank sales prefix is stored as "INV"; any other blank prefix stays blank.
   EXPECT_EQ(b.invoice_prefix, "INV");
   EXPECT_EQ(b.purchase_prefix, "");
+}
+
+// The form read the counters when it opened; documents saved since moved them. A save keeps
+// every counter the user did not change here and writes a changed one as typed.
+TEST_F(SettingsScreenTest, SaveSettingsKeepsTheCountersItDidNotChange) {
+  for (int i = 0; i < 3; ++i) {
+    Invoice inv = Invoice::make();
+    inv.customer_name = "Asha Traders";
+    ASSERT_TRUE(save_invoice(db(), inv));
+    Quotation q = Quotation::make();
+    ASSERT_TRUE(save_quotation(db(), q));
+  }
+  ASSERT_EQ(stored().next_invoice_no, 4);
+  ASSERT_TRUE(h.type("biz_bank_name", "Canara"));
+  ASSERT_TRUE(h.type("biz_next_quote_no", "40"));
+  ASSERT_TRUE(h.click("Save Settings"));
+  ASSERT_EQ(screen.error, "");
+  BusinessProfile b = stored();
+  EXPECT_EQ(b.bank_name, "Canara");
+  EXPECT_EQ(b.next_invoice_no, 4);
+  EXPECT_EQ(b.next_quote_no, 40);
+  EXPECT_EQ(screen.form.next_invoice_no, 4);  // the form shows what was kept
+
+  // After the save the quotation counter counts as untouched again.
+  Quotation q = Quotation::make();
+  q.quote_no = "QT-0040";
+  ASSERT_TRUE(save_quotation(db(), q));
+  ASSERT_TRUE(h.type("biz_bank_name", "Syndicate"));
+  ASSERT_TRUE(h.click("Save Settings"));
+  EXPECT_EQ(stored().next_quote_no, 41);
 }
 
 TEST_F(SettingsScreenTest, PreviewsFollowThePrefixAndCounterAsTyped) {

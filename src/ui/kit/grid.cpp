@@ -198,6 +198,11 @@ void pill_cell(Ui& ui, std::string_view text_view, const PillColors& colors, flo
 }
 
 bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag) {
+  bool typed = false;
+  return number_field(ui, id, value, drag, typed);
+}
+
+bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag, bool& typed) {
   place_next(ui, ImVec2(drag.width, ImGui::GetFrameHeight()));
   ImGui::SetNextItemWidth(drag.width);
   // A plain click turns the drag into a text field, so a figure can also be typed.
@@ -205,6 +210,11 @@ bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& 
   const bool click_to_type = io.ConfigDragClickToInputText;
   io.ConfigDragClickToInputText = true;
   const std::string hidden = "##" + std::string(id);
+  // The text field consumes the typed characters, so they are looked at before it runs.
+  if (ImGui::GetActiveID() == ImGui::GetID(hidden.c_str()) &&
+      (!io.InputQueueCharacters.empty() || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace)) ||
+       ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Delete))))
+    typed = true;
   const bool changed = ImGui::DragScalar(hidden.c_str(), ImGuiDataType_Double, &value, drag.speed, &drag.min,
                                          &drag.max, drag.format, ImGuiSliderFlags_AlwaysClamp);
   io.ConfigDragClickToInputText = click_to_type;

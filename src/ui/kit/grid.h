@@ -88,6 +88,9 @@ struct NumberSpec {
 // A number dragged within [min, max] or typed after a plain click; kept in range whichever way
 // it is entered. True when the value changed.
 bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag);
+// The same, also setting `typed` in a frame in which the user types into the field, even when
+// the figure typed equals the one shown (the result reports a change only when it differs).
+bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& drag, bool& typed);
 
 // The largest amount a money field takes.
 inline constexpr double kMaxMoney = 1'000'000'000'000.0;

@@ -36,7 +36,7 @@ std::string category_text(const Product& p) {
 
 void open_new_product(ProductsScreen& s, Db& db) {
   s.form = Product::make();
-  s.form_opened_stock = s.form.stock_qty;
+  s.stock_edited = false;
   reload_categories(s, db);
   s.clear_status();
   s.view = ProductsView::ProductForm;
@@ -49,7 +49,7 @@ void open_stored_product(ProductsScreen& s, Db& db, Id id) {
     return;
   }
   s.form = std::move(*product);
-  s.form_opened_stock = s.form.stock_qty;
+  s.stock_edited = false;
   reload_categories(s, db);
   s.clear_status();
   s.view = ProductsView::ProductForm;
@@ -228,7 +228,8 @@ void product_form_rows(ProductsScreen& s, Ui& ui) {
   // Services carry no stock: the rows go, the figures stay in the form.
   if (!service) {
     form_row(ui, "Stock qty");
-    number_field(ui, "prod_stock", f.stock_qty, {-1'000'000, 1'000'000, 0.5f, "%.3f", 160});
+    if (number_field(ui, "prod_stock", f.stock_qty, {-1'000'000, 1'000'000, 0.5f, "%.3f", 160}, s.stock_edited))
+      s.stock_edited = true;
     form_row(ui, "Reorder level");
     reorder_level_field(ui, f);
   }
@@ -310,9 +311,9 @@ void store_product_form(ProductsScreen& s, Db& db) {
   s.form.is_service = s.form.item_type == ItemType::Service;
 
   Product record = s.form;
-  // "Stock qty" left as it was opened keeps the stored total: sales and purchases made while
-  // the form stood open must not be undone.
-  auto id = save_product(db, record, record.stock_qty != s.form_opened_stock ? StockQty::Typed : StockQty::AsRead);
+  // "Stock qty" left untouched keeps the stored total: sales and purchases made while the form
+  // stood open must not be undone. A figure typed is applied even when it equals the one shown.
+  auto id = save_product(db, record, s.stock_edited ? StockQty::Typed : StockQty::AsRead);
   if (!id) {
     s.error = id.error();
     return;

@@ -29,9 +29,10 @@ struct ProductsScreen : StatusLines {
   std::vector<Category> categories;  // every category: top level first, then by parent
   Category category_draft;           // the categories view's form; id 0 = new, parent 0 = top level
   ProductsView view = ProductsView::List;
-  // The stock total the form showed when it was opened. A save whose "Stock qty" still holds it
-  // keeps the stock the movements have made since, instead of writing the old figure back.
-  double form_opened_stock = 0;
+  // Whether the user edited "Stock qty" since the form was opened. A save without an edit keeps
+  // the stock the movements have made since, instead of writing the old figure back; an edit is
+  // applied even when the figure typed equals the one shown on opening.
+  bool stock_edited = false;
 };
 
 // Re-reads the list with the search as typed: on success the rows are replaced and the error

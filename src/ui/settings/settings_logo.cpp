@@ -129,17 +129,18 @@ void upload_logo(SettingsScreen& s, Ui& ui, Db& db) {
     return;
   }
   if (!*chosen) return;
-  auto stored = store_logo(db, **chosen);
+  const std::string old_path = s.form.logo_path;
+  auto stored = store_logo(db, **chosen, [&](const std::string& path) -> Result<void> {
+    s.form.logo_path = path;
+    auto saved = store_settings_form(s, db);
+    if (!saved) s.form.logo_path = old_path;  // the old file is still there and still named
+    return saved;
+  });
   if (!stored) {
     s.error = stored.error();
     return;
   }
-  s.form.logo_path = *stored;
   release_logo_texture(s, ui);
-  if (auto saved = store_settings_form(s, db); !saved) {
-    s.error = saved.error();
-    return;
-  }
   s.flash = "Logo uploaded and saved.";
   s.error.clear();
 }

@@ -28,7 +28,8 @@ void release_logo_texture(SettingsScreen& s, Ui& ui);
 // The outlined preview, then "Upload logo…" and, while a logo is set, "Remove logo" with the
 // stored file's name.
 void logo_panel(SettingsScreen& s, Ui& ui, Db& db);
-// The form is checked first; then the file dialog, store_logo, and the whole form saved.
+// The form is checked first; then the file dialog and store_logo, which saves the whole form
+// naming the new file before the old logo goes. A refused save keeps the old logo and path.
 void upload_logo(SettingsScreen& s, Ui& ui, Db& db);
 // The form is saved without its logo; only then is the old file deleted, and only when it is a
 // "logo.*" file directly inside the data folder, never another file a row may name.

@@ -19,12 +19,17 @@ void prefix_row(Ui& ui, const char* caption, const char* id, std::string& prefix
   text_row(ui, caption, id, prefix, o);
 }
 
-// Counters move by whole numbers between 1 and 999,999, dragged or typed.
-void counter_row(Ui& ui, const char* caption, const char* id, std::int64_t& counter) {
+// Counters move by whole numbers between 1 and 999,999, dragged or typed. An edit is noted, so
+// a save writes this counter as typed and keeps every other one as stored.
+void counter_row(Ui& ui, const char* caption, const char* id, BusinessProfile& f, DocumentSeries s,
+                 CounterEdits& edited) {
   form_row(ui, caption);
+  std::int64_t& counter = series_counter(f, s);
   double value = static_cast<double>(counter);
-  if (number_field(ui, id, value, NumberSpec{.min = 1, .max = kMaxCounter, .speed = 1, .format = "%.0f", .width = 100}))
+  if (number_field(ui, id, value, NumberSpec{.min = 1, .max = kMaxCounter, .speed = 1, .format = "%.0f", .width = 100})) {
     counter = std::llround(value);
+    edited[static_cast<std::size_t>(s)] = true;
+  }
 }
 
 // The number the next document of the kind takes while it is still free, as the form stands.
@@ -41,23 +46,23 @@ void amount_row(Ui& ui, const char* caption, const char* id, double& amount) {
 
 }  // namespace
 
-void numbering_form(Ui& ui, BusinessProfile& f) {
+void numbering_form(Ui& ui, BusinessProfile& f, CounterEdits& edited) {
   prefix_row(ui, "Sales prefix", "biz_invoice_prefix", f.invoice_prefix, "INV");
-  counter_row(ui, "Next sales no.", "biz_next_invoice_no", f.next_invoice_no);
+  counter_row(ui, "Next sales no.", "biz_next_invoice_no", f, DocumentSeries::Invoice, edited);
   preview_row(ui, "Sales preview", f.invoice_prefix, f.next_invoice_no);
   prefix_row(ui, "Purchase prefix", "biz_purchase_prefix", f.purchase_prefix, "PUR");
-  counter_row(ui, "Next purchase no.", "biz_next_purchase_no", f.next_purchase_no);
+  counter_row(ui, "Next purchase no.", "biz_next_purchase_no", f, DocumentSeries::Purchase, edited);
   preview_row(ui, "Purchase preview", f.purchase_prefix, f.next_purchase_no);
   prefix_row(ui, "PO prefix", "biz_po_prefix", f.po_prefix, "PO");
-  counter_row(ui, "Next PO no.", "biz_next_po_no", f.next_po_no);
+  counter_row(ui, "Next PO no.", "biz_next_po_no", f, DocumentSeries::PurchaseOrder, edited);
   prefix_row(ui, "Credit note prefix", "biz_cn_prefix", f.cn_prefix, "CN");
-  counter_row(ui, "Next CN no.", "biz_next_cn_no", f.next_cn_no);
+  counter_row(ui, "Next CN no.", "biz_next_cn_no", f, DocumentSeries::CreditNote, edited);
   prefix_row(ui, "Debit note prefix", "biz_dn_prefix", f.dn_prefix, "DN");
-  counter_row(ui, "Next DN no.", "biz_next_dn_no", f.next_dn_no);
+  counter_row(ui, "Next DN no.", "biz_next_dn_no", f, DocumentSeries::DebitNote, edited);
   prefix_row(ui, "Quotation prefix", "biz_quote_prefix", f.quote_prefix, "QT");
-  counter_row(ui, "Next quote no.", "biz_next_quote_no", f.next_quote_no);
+  counter_row(ui, "Next quote no.", "biz_next_quote_no", f, DocumentSeries::Quotation, edited);
   prefix_row(ui, "Delivery challan prefix", "biz_dc_prefix", f.dc_prefix, "DC");
-  counter_row(ui, "Next DC no.", "biz_next_dc_no", f.next_dc_no);
+  counter_row(ui, "Next DC no.", "biz_next_dc_no", f, DocumentSeries::Challan, edited);
   form_row(ui, "Opening as-of date");
   FieldOptions date;
   date.width = 120;

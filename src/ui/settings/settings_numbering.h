@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "db/numbering.h"
 #include "db/sqlite.h"
 #include "models/business.h"
 #include "models/payment_terms.h"
@@ -18,8 +19,9 @@ namespace qv {
 // ---- Document numbering ------------------------------------------------------------------
 
 // The rows of the grid "inv_num_form": prefixes and counters of the seven kinds, the previews
-// of the sales and purchase numbers, and the opening balances with their date.
-void numbering_form(Ui& ui, BusinessProfile& f);
+// of the sales and purchase numbers, and the opening balances with their date. A counter the
+// user edits is marked in `edited`.
+void numbering_form(Ui& ui, BusinessProfile& f, CounterEdits& edited);
 
 // ---- Payment terms -----------------------------------------------------------------------
 

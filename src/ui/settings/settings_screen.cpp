@@ -148,7 +148,7 @@ void settings_body(SettingsScreen& s, Ui& ui, Db& db) {
 
   space(ui, 12);
   section_heading(ui, "Document numbering");
-  form_grid("inv_num_form", [&] { numbering_form(ui, f); });
+  form_grid("inv_num_form", [&] { numbering_form(ui, f, s.counters_edited); });
   small_weak_text(ui,
                   "Opening cash/bank apply from the as-of date. Cash book opening = bases + movements from as-of "
                   "until From date.");
@@ -190,6 +190,7 @@ void reload_settings(SettingsScreen& s, Db& db) {
     return;
   }
   s.form = std::move(*business);
+  s.counters_edited = {};
   s.error.clear();
   s.profile_read = true;
   s.restore_choice.reset();
@@ -223,7 +224,9 @@ Result<void> store_settings_form(SettingsScreen& s, Db& db) {
   f.name = trim(f.name);
   if (is_blank(f.invoice_prefix)) f.invoice_prefix = "INV";
   if (is_blank(f.opening_as_of)) f.opening_as_of.clear();
-  return save_business(db, f);
+  QV_CHECK(save_business_keeping_counters(db, f, s.counters_edited));
+  s.counters_edited = {};
+  return {};
 }
 
 void save_settings(SettingsScreen& s, Db& db) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "db/numbering.h"
 #include "db/sqlite.h"
 #include "models/business.h"
 #include "platform/result.h"
@@ -28,6 +29,8 @@ struct SettingsScreen {
 
   std::optional<Texture> logo_texture;  // the form's logo as the texture "business_logo"
   BusinessProfile form;
+  // The counters edited in the form since it was read or saved; the others are saved as stored.
+  CounterEdits counters_edited{};
   std::string flash;  // shown without a deadline
   std::string error;
   std::string database_path;  // display text, read once
@@ -57,8 +60,9 @@ void show_settings(SettingsScreen& s, Ui& ui, Db& db);
 // The error is the text for the error line.
 [[nodiscard]] Result<void> check_settings_form(const SettingsScreen& s);
 // The checks, then the form normalised (name trimmed, GSTIN upper-cased, a blank sales prefix
-// made "INV", a blank as-of date emptied) and written with save_business. A refusal changes
-// nothing.
+// made "INV", a blank as-of date emptied) and written with save_business_keeping_counters: a
+// counter not edited in the form keeps its stored value, which the form then shows. A refusal
+// changes nothing.
 [[nodiscard]] Result<void> store_settings_form(SettingsScreen& s, Db& db);
 // "Save Settings": store_settings_form, then "Settings saved." or the error.
 void save_settings(SettingsScreen& s, Db& db);
