@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kNotABackup = "Not a Quorvanest backup.";
 const std::string kNotABackupBecause = "Not a Quorvanest backup: ";
+// A full disk, after the name of what could not be written ("Backup failed: the disk is full.").
+constexpr const char* kDiskFull = "the disk is full.";
 constexpr const char* kLiveFile = "This file is the database in use, not a backup.";
 
 struct SqliteCloser {
@@ -99,6 +102,24 @@ void remove_with_companions(const fs::path& p) {
 
 constexpr const char* kExists = "output file already exists";
 
+// Copies a connection's database page by page (SQLite's backup interface, with what a "-wal"
+// holds committed) into a new file left in the rollback-journal mode; SQLite's result code.
+// Nothing of the schema is read.
+int page_copy(sqlite3* from, const fs::path& target) {
+  auto dest = Db::open(target.string());
+  if (!dest) return SQLITE_CANTOPEN;
+  if (!dest->exec_batch("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;")) return sqlite3_errcode(dest->raw());
+  sqlite3_backup* copy = sqlite3_backup_init(dest->raw(), "main", from, "main");
+  if (copy == nullptr) return sqlite3_errcode(dest->raw());
+  const int stepped = sqlite3_backup_step(copy, -1);
+  const int finished = sqlite3_backup_finish(copy);
+  if (stepped != SQLITE_DONE) return stepped;
+  if (finished != SQLITE_OK) return finished;
+  // A copy of a WAL book carries the WAL mark in its header; a lone file reads best without.
+  if (!dest->exec_batch("PRAGMA journal_mode = DELETE;")) return sqlite3_errcode(dest->raw());
+  return SQLITE_OK;
+}
+
 // VACUUM INTO a temporary name beside the target (the path bound, never quoted into the
 // statement), read the copy back, flush it, and only then give it the target's name, which
 // must still be free, and flush the folder: a kill at any moment leaves either no file under
@@ -107,10 +128,9 @@ Result<void> write_checked_copy(Db& db, const fs::path& target) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(target, ec))) return fail(kExists);
   fs::path tmp = temp_path_beside(target);
-  auto written = db.execute("VACUUM INTO ?1", tmp.string());
-  if (!written) {
+  if (auto written = db.execute("VACUUM INTO ?1", tmp.string()); !written) {
     remove_with_companions(tmp);
-    return fail(written.error());
+    return fail(failed_on_full_disk(db) ? std::string(kDiskFull) : written.error());
   }
   auto checked = check_book_file(tmp);
   if (!checked) {
@@ -171,22 +191,17 @@ bool means_not_a_database(int code) {
   }
 }
 
-// Copies the chosen file into `target` through SQLite from a read-only connection, so that
-// what its "-wal" holds committed comes along and the result is one clean file; nothing in
-// the chosen file's schema runs.
+// Copies the chosen file into `target` page by page from a read-only connection, so that what
+// its "-wal" holds committed comes along and the result is one file; the chosen file's schema
+// is not even read.
 Result<void> copy_through_sqlite(const fs::path& chosen, const fs::path& target) {
   auto source = Db::open_read_only(chosen.string());
   if (!source) return fail(kNotABackup);
-  std::string error;
-  if (auto set = source->exec_batch("PRAGMA trusted_schema = OFF;"); !set) {
-    error = set.error();
-  } else if (auto copied = source->execute("VACUUM INTO ?1", target.string()); !copied) {
-    error = copied.error();
-  } else {
-    return {};
-  }
-  if (means_not_a_database(sqlite3_errcode(source->raw()))) return fail(kNotABackup);
-  return fail("Restore copy failed: " + error);
+  const int code = page_copy(source->raw(), target);
+  if (code == SQLITE_OK) return {};
+  if ((code & 0xFF) == SQLITE_FULL) return fail(std::string("Restore copy failed: ") + kDiskFull);
+  if (means_not_a_database(code)) return fail(kNotABackup);
+  return fail(std::string("Restore copy failed: ") + sqlite3_errstr(code));
 }
 
 using SchemaRows = std::set<std::string>;
@@ -224,7 +239,7 @@ Result<void> check_private_copy(const fs::path& copy) {
 // What a column holds, by the program's own schema, and so which rule its values meet.
 enum class Role { Amount, Quantity, Whole, Text, Id, Reference, Counter };
 
-constexpr double kLargestStored = kLargestNumber;
+static_assert(kLargestNumber == 1e12, "the vetting below writes the stores' bound as 1e12");
 // Ids far beyond any book, yet far below SQLite's largest rowid: a row there would leave
 // no id for the next save.
 constexpr int64_t kLargestId = 999'999'999'999;
@@ -248,29 +263,31 @@ Role role_of(std::string_view column, std::string_view type) {
   return Role::Text;
 }
 
-// The SQL condition under which a stored value breaks its column's rule. Column names come
-// from the program's own schema, never from the chosen file.
+// The SQL condition under which a stored value breaks its column's rule, once the row is in
+// the fresh book (its column affinity applied). Comparisons only, no function per value: a
+// text or blob compares above every number, a blob above every text, and a value equals its
+// integer cast only when it is an integer. Column names come from the program's own schema,
+// never from the chosen file.
 std::string broken_when(const std::string& c, Role role, bool nullable) {
   const std::string q = "\"" + c + "\"";
+  auto outside = [&](const std::string& low, const std::string& high) {
+    return "NOT (" + q + " BETWEEN " + low + " AND " + high + ")";
+  };
+  auto integer_outside = [&](int64_t low, int64_t high) {
+    return outside(std::to_string(low), std::to_string(high)) + " OR " + q + " <> CAST(" + q + " AS INTEGER)";
+  };
   std::string bad;
   switch (role) {
     case Role::Amount:
-    case Role::Quantity:
-      bad = "typeof(" + q + ") NOT IN ('integer', 'real') OR abs(" + q + ") > " + std::to_string(kLargestStored);
-      break;
-    case Role::Whole: bad = "typeof(" + q + ") != 'integer'"; break;
-    case Role::Text: bad = "typeof(" + q + ") != 'text'"; break;
-    case Role::Id:
-      bad = "typeof(" + q + ") != 'integer' OR " + q + " < 1 OR " + q + " > " + std::to_string(kLargestId);
-      break;
-    case Role::Reference:
-      bad = "typeof(" + q + ") != 'integer' OR " + q + " < 0 OR " + q + " > " + std::to_string(kLargestId);
-      break;
-    case Role::Counter:
-      bad = "typeof(" + q + ") != 'integer' OR " + q + " < 1 OR " + q + " > " + std::to_string(kLargestCounter);
-      break;
+    case Role::Quantity: bad = outside("-1e12", "1e12"); break;
+    case Role::Whole: bad = q + " <> CAST(" + q + " AS INTEGER)"; break;
+    case Role::Text: bad = q + " >= x''"; break;
+    case Role::Id: bad = integer_outside(1, kLargestId); break;
+    case Role::Reference: bad = integer_outside(0, kLargestId); break;
+    case Role::Counter: bad = integer_outside(1, kLargestCounter); break;
   }
-  return nullable ? "(" + q + " IS NOT NULL AND (" + bad + "))" : "(" + bad + ")";
+  // NULL passes every comparison unflagged, so only a column that must hold a value says so.
+  return nullable ? "(" + bad + ")" : "(" + q + " IS NULL OR " + bad + ")";
 }
 
 // How a row is named to the user: by its document's number where it has one.
@@ -383,7 +400,7 @@ Result<std::string> vet_table(Db& fresh, const std::string& table, const std::ve
 // breaks the program's constraints, a damaged page), the work's own failure otherwise.
 std::string build_failure(Db& fresh, const std::string& error) {
   const int code = sqlite3_errcode(fresh.raw());
-  if ((code & 0xFF) == SQLITE_FULL) return "Restore copy failed: the disk is full.";
+  if ((code & 0xFF) == SQLITE_FULL) return std::string("Restore copy failed: ") + kDiskFull;
   if (means_not_a_database(code)) return kNotABackup;
   return "Restore copy failed: " + error;
 }
@@ -428,15 +445,19 @@ Result<std::string> fill_fresh_book(Db& fresh) {
 
     QV_TRY(src_cols, fresh.prepare("SELECT name FROM pragma_table_info(?1, 'src')", table));
     std::set<std::string> available;
+    std::vector<std::string> src_order;
     QV_CHECK(src_cols.each([&](Stmt& row) -> Result<void> {
       QV_TRY(name, row.col_text(0));
+      src_order.push_back(name);
       available.insert(std::move(name));
       return {};
     }));
     QV_TRY(our_cols, fresh.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info(?1, 'main')", table));
     std::vector<Column> copied;
     bool missing = false;
+    std::size_t our_count = 0;
     QV_CHECK(our_cols.each([&](Stmt& row) -> Result<void> {
+      ++our_count;
       QV_TRY(name, row.col_text(0));
       QV_TRY(declared, row.col_text(1));
       QV_TRY(not_null, row.col_int(2));
@@ -448,9 +469,16 @@ Result<std::string> fill_fresh_book(Db& fresh) {
     if (missing) return std::string(kNotABackup);
     if (copied.empty()) continue;
     std::string list;
-    for (const Column& c : copied) list += (list.empty() ? "\"" : ", \"") + c.name + "\"";
-    QV_CHECK(fresh.exec_batch("INSERT INTO main.\"" + table + "\" (" + list + ") SELECT " + list + " FROM src.\"" +
-                              table + "\""));
+    bool same_order = copied.size() == src_order.size() && copied.size() == our_count;
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+      list += (i == 0 ? "\"" : ", \"") + copied[i].name + "\"";
+      same_order = same_order && copied[i].name == src_order[i];
+    }
+    // A table laid out as ours is copied as "SELECT *", which lets SQLite move its records
+    // whole when the definitions agree (the values are vetted below all the same).
+    if (same_order) list = "*";
+    QV_CHECK(fresh.exec_batch("INSERT INTO main.\"" + table + "\"" + (same_order ? "" : " (" + list + ")") + " SELECT " +
+                              list + " FROM src.\"" + table + "\""));
     QV_TRY(reason, vet_table(fresh, table, copied));
     if (!reason.empty()) return reason;
   }
@@ -475,7 +503,7 @@ Result<void> build_fresh_book(const fs::path& copy, const fs::path& fresh_path) 
   // The file is a temporary one until it is installed, then flushed whole: no journal on disk
   // and no flush per transaction are needed to keep it.
   auto ready = fresh.exec_batch(
-      "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536; "
+      "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; "
       "PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = OFF;");
   if (ready) ready = init_schema(fresh);
   if (ready) {
@@ -598,10 +626,14 @@ Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<
   TempFile copy{temp_path_beside(live)};
   QV_CHECK(copy_through_sqlite(chosen, copy.path));
   if (after_copy) after_copy();
-  if (!check_private_copy(copy.path)) return fail(kNotABackup);
 
+  // SQLite's full check of the copy runs beside the build, which reads the same unchanging
+  // file: nothing is installed unless the check passed, and its verdict comes first.
+  auto checked = std::async(std::launch::async, [&] { return check_private_copy(copy.path); });
   TempFile fresh{temp_path_beside(live)};
-  QV_CHECK(build_fresh_book(copy.path, fresh.path));
+  auto built = build_fresh_book(copy.path, fresh.path);
+  if (!checked.get()) return fail(kNotABackup);
+  if (!built) return fail(built.error());
   if (auto synced = sync_path(fresh.path)) return fail("Restore copy failed: " + synced.message());
 
   auto safety = write_safety_copy(db);
