@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kNotABackup = "Not a Quorvanest backup.";
-const std::string kNotABackupBecause = "Not a Quorvanest backup: ";
+constexpr const char* kNotABackupBecause = "Not a Quorvanest backup: ";
 // A full disk, after the name of what could not be written ("Backup failed: the disk is full.").
 constexpr const char* kDiskFull = "the disk is full.";
 constexpr const char* kLiveFile = "This file is the database in use, not a backup.";
@@ -76,16 +76,17 @@ Result<void> first_text(sqlite3* db, const char* sql, std::string& out) {
   return {};
 }
 
-// Whether a file holds a sound database of this program: SQLite's quick check passes and a
-// business table exists. The error is the reason, for the caller to word.
-Result<void> check_book_file(const fs::path& p) {
+// Whether a file holds a sound database of this program: SQLite's check (the quick one unless
+// told otherwise) passes and a business table exists. The error is the reason, for the caller
+// to word.
+Result<void> check_book_file(const fs::path& p, const char* check = "PRAGMA quick_check") {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(immutable_uri(p).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   RawConnection db(raw);
   if (rc != SQLITE_OK) return fail(raw ? db_error_text(raw) : std::string(sqlite3_errstr(rc)));
   std::string verdict;
-  QV_CHECK(first_text(raw, "PRAGMA quick_check", verdict));
+  QV_CHECK(first_text(raw, check, verdict));
   if (verdict != "ok") return fail(verdict);
   std::string tables;
   QV_CHECK(first_text(raw, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'business'", tables));
@@ -219,22 +220,9 @@ Result<SchemaRows> triggers_and_views(Db& db, std::string_view schema) {
   return out;
 }
 
-// The private copy is judged before anything is read from its tables: SQLite's full check
+// The private copy is judged whole, beside the build that reads it: SQLite's full check
 // (which, unlike the quick one, compares every index with its table) and a business table.
-Result<void> check_private_copy(const fs::path& copy) {
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(immutable_uri(copy).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  RawConnection db(raw);
-  if (rc != SQLITE_OK) return fail(raw ? db_error_text(raw) : std::string(sqlite3_errstr(rc)));
-  std::string verdict;
-  QV_CHECK(first_text(raw, "PRAGMA integrity_check(1)", verdict));
-  if (verdict != "ok") return fail(verdict);
-  std::string tables;
-  QV_CHECK(first_text(raw, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'business'", tables));
-  if (tables != "1") return fail("no business table");
-  return {};
-}
+Result<void> check_private_copy(const fs::path& copy) { return check_book_file(copy, "PRAGMA integrity_check(1)"); }
 
 // What a column holds, by the program's own schema, and so which rule its values meet.
 enum class Role { Amount, Quantity, Whole, Text, Id, Reference, Counter };
@@ -352,7 +340,7 @@ struct Column {
 // Why a stored value cannot stay, in the user's words.
 std::string value_reason(std::string_view table, std::string label, const Column& c, Stmt& row) {
   if (label.empty()) label = "a row of " + std::string(table);
-  const std::string prefix = kNotABackupBecause + label;
+  const std::string prefix = std::string(kNotABackupBecause) + label;
   const int type = row.type(2);
   const double number = sqlite3_column_double(row.raw(), 2);
   const std::string value = type == SQLITE_NULL ? "nothing" : reinterpret_cast<const char*>(sqlite3_column_text(row.raw(), 2));
