@@ -1,15 +1,19 @@
 #include "db/backup.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "db/database.h"
+#include "db/number_checks.h"
 #include "db/schema.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -23,6 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kNotABackup = "Not a Quorvanest backup.";
+constexpr const char* kNotABackupBecause = "Not a Quorvanest backup: ";
+// A full disk, after the name of what could not be written ("Backup failed: the disk is full.").
+constexpr const char* kDiskFull = "the disk is full.";
 constexpr const char* kLiveFile = "This file is the database in use, not a backup.";
 
 struct SqliteCloser {
@@ -69,16 +76,17 @@ Result<void> first_text(sqlite3* db, const char* sql, std::string& out) {
   return {};
 }
 
-// Whether a file holds a sound database of this program: SQLite's quick check passes and a
-// business table exists. The error is the reason, for the caller to word.
-Result<void> check_book_file(const fs::path& p) {
+// Whether a file holds a sound database of this program: SQLite's check (the quick one unless
+// told otherwise) passes and a business table exists. The error is the reason, for the caller
+// to word.
+Result<void> check_book_file(const fs::path& p, const char* check = "PRAGMA quick_check") {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(immutable_uri(p).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   RawConnection db(raw);
   if (rc != SQLITE_OK) return fail(raw ? db_error_text(raw) : std::string(sqlite3_errstr(rc)));
   std::string verdict;
-  QV_CHECK(first_text(raw, "PRAGMA quick_check", verdict));
+  QV_CHECK(first_text(raw, check, verdict));
   if (verdict != "ok") return fail(verdict);
   std::string tables;
   QV_CHECK(first_text(raw, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'business'", tables));
@@ -95,6 +103,24 @@ void remove_with_companions(const fs::path& p) {
 
 constexpr const char* kExists = "output file already exists";
 
+// Copies a connection's database page by page (SQLite's backup interface, with what a "-wal"
+// holds committed) into a new file left in the rollback-journal mode; SQLite's result code.
+// Nothing of the schema is read.
+int page_copy(sqlite3* from, const fs::path& target) {
+  auto dest = Db::open(target.string());
+  if (!dest) return SQLITE_CANTOPEN;
+  if (!dest->exec_batch("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;")) return sqlite3_errcode(dest->raw());
+  sqlite3_backup* copy = sqlite3_backup_init(dest->raw(), "main", from, "main");
+  if (copy == nullptr) return sqlite3_errcode(dest->raw());
+  const int stepped = sqlite3_backup_step(copy, -1);
+  const int finished = sqlite3_backup_finish(copy);
+  if (stepped != SQLITE_DONE) return stepped;
+  if (finished != SQLITE_OK) return finished;
+  // A copy of a WAL book carries the WAL mark in its header; a lone file reads best without.
+  if (!dest->exec_batch("PRAGMA journal_mode = DELETE;")) return sqlite3_errcode(dest->raw());
+  return SQLITE_OK;
+}
+
 // VACUUM INTO a temporary name beside the target (the path bound, never quoted into the
 // statement), read the copy back, flush it, and only then give it the target's name, which
 // must still be free, and flush the folder: a kill at any moment leaves either no file under
@@ -103,10 +129,9 @@ Result<void> write_checked_copy(Db& db, const fs::path& target) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(target, ec))) return fail(kExists);
   fs::path tmp = temp_path_beside(target);
-  auto written = db.execute("VACUUM INTO ?1", tmp.string());
-  if (!written) {
+  if (auto written = db.execute("VACUUM INTO ?1", tmp.string()); !written) {
     remove_with_companions(tmp);
-    return fail(written.error());
+    return fail(failed_on_full_disk(db) ? std::string(kDiskFull) : written.error());
   }
   auto checked = check_book_file(tmp);
   if (!checked) {
@@ -167,30 +192,25 @@ bool means_not_a_database(int code) {
   }
 }
 
-// Copies the chosen file into `target` through SQLite from a read-only connection, so that
-// what its "-wal" holds committed comes along and the result is one clean file; nothing in
-// the chosen file's schema runs.
+// Copies the chosen file into `target` page by page from a read-only connection, so that what
+// its "-wal" holds committed comes along and the result is one file; the chosen file's schema
+// is not even read.
 Result<void> copy_through_sqlite(const fs::path& chosen, const fs::path& target) {
   auto source = Db::open_read_only(chosen.string());
   if (!source) return fail(kNotABackup);
-  std::string error;
-  if (auto set = source->exec_batch("PRAGMA trusted_schema = OFF;"); !set) {
-    error = set.error();
-  } else if (auto copied = source->execute("VACUUM INTO ?1", target.string()); !copied) {
-    error = copied.error();
-  } else {
-    return {};
-  }
-  if (means_not_a_database(sqlite3_errcode(source->raw()))) return fail(kNotABackup);
-  return fail("Restore copy failed: " + error);
+  const int code = page_copy(source->raw(), target);
+  if (code == SQLITE_OK) return {};
+  if ((code & 0xFF) == SQLITE_FULL) return fail(std::string("Restore copy failed: ") + kDiskFull);
+  if (means_not_a_database(code)) return fail(kNotABackup);
+  return fail(std::string("Restore copy failed: ") + sqlite3_errstr(code));
 }
 
 using SchemaRows = std::set<std::string>;
 
-// The triggers and views of a connection, as "type|name|sql" lines.
-Result<SchemaRows> triggers_and_views(Db& db) {
-  QV_TRY(st, db.prepare("SELECT type || '|' || name || '|' || COALESCE(sql, '') FROM sqlite_master "
-                        "WHERE type IN ('trigger', 'view')"));
+// The triggers and views of one schema of a connection ("main" or "src"), as "type|name|sql".
+Result<SchemaRows> triggers_and_views(Db& db, std::string_view schema) {
+  QV_TRY(st, db.prepare(std::string("SELECT type || '|' || name || '|' || COALESCE(sql, '') FROM ") +
+                        std::string(schema) + ".sqlite_master WHERE type IN ('trigger', 'view')"));
   SchemaRows out;
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
     QV_TRY(line, row.col_text(0));
@@ -200,58 +220,298 @@ Result<SchemaRows> triggers_and_views(Db& db) {
   return out;
 }
 
-// Every "table|column" of a connection's own tables.
-Result<SchemaRows> table_columns(Db& db) {
-  QV_TRY(st, db.prepare("SELECT m.name || '|' || c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
-                        "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-  SchemaRows out;
-  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
-    QV_TRY(line, row.col_text(0));
-    out.insert(std::move(line));
+// The private copy is judged whole, beside the build that reads it: SQLite's full check
+// (which, unlike the quick one, compares every index with its table) and a business table.
+Result<void> check_private_copy(const fs::path& copy) { return check_book_file(copy, "PRAGMA integrity_check(1)"); }
+
+// What a column holds, by the program's own schema, and so which rule its values meet.
+enum class Role { Amount, Quantity, Whole, Text, Id, Reference, Counter };
+
+static_assert(kLargestNumber == 1e12, "the vetting below writes the stores' bound as 1e12");
+// Ids far beyond any book, yet far below SQLite's largest rowid: a row there would leave
+// no id for the next save.
+constexpr int64_t kLargestId = 999'999'999'999;
+constexpr int64_t kLargestCounter = 999'999'999;
+
+constexpr std::string_view kQuantityColumns[] = {"quantity", "qty", "book_qty", "counted_qty", "stock_qty",
+                                                  "reorder_level"};
+
+Role role_of(std::string_view column, std::string_view type) {
+  if (column == "id") return Role::Id;
+  if (type == "REAL") {
+    for (auto q : kQuantityColumns)
+      if (column == q) return Role::Quantity;
+    return Role::Amount;
+  }
+  if (type == "INTEGER") {
+    if (column.starts_with("next_") && column.ends_with("_no")) return Role::Counter;
+    if (column.ends_with("_id")) return Role::Reference;
+    return Role::Whole;
+  }
+  return Role::Text;
+}
+
+// The SQL condition under which a stored value breaks its column's rule, once the row is in
+// the fresh book (its column affinity applied). Comparisons only, no function per value: a
+// text or blob compares above every number, a blob above every text, and a value equals its
+// integer cast only when it is an integer. Column names come from the program's own schema,
+// never from the chosen file.
+std::string broken_when(const std::string& c, Role role, bool nullable) {
+  const std::string q = "\"" + c + "\"";
+  auto outside = [&](const std::string& low, const std::string& high) {
+    return "NOT (" + q + " BETWEEN " + low + " AND " + high + ")";
+  };
+  auto integer_outside = [&](int64_t low, int64_t high) {
+    return outside(std::to_string(low), std::to_string(high)) + " OR " + q + " <> CAST(" + q + " AS INTEGER)";
+  };
+  std::string bad;
+  switch (role) {
+    case Role::Amount:
+    case Role::Quantity: bad = outside("-1e12", "1e12"); break;
+    case Role::Whole: bad = q + " <> CAST(" + q + " AS INTEGER)"; break;
+    case Role::Text: bad = q + " >= x''"; break;
+    case Role::Id: bad = integer_outside(1, kLargestId); break;
+    case Role::Reference: bad = integer_outside(0, kLargestId); break;
+    case Role::Counter: bad = integer_outside(1, kLargestCounter); break;
+  }
+  // NULL passes every comparison unflagged, so only a column that must hold a value says so.
+  return nullable ? "(" + bad + ")" : "(" + q + " IS NULL OR " + bad + ")";
+}
+
+// How a row is named to the user: by its document's number where it has one.
+struct RowName {
+  std::string_view table;
+  std::string_view label;  // an SQL expression over the row
+};
+constexpr RowName kRowNames[] = {
+    {"business", "'the business profile'"},
+    {"customers", "'customer ' || name"},
+    {"suppliers", "'supplier ' || name"},
+    {"products", "'product ' || name"},
+    {"categories", "'category ' || name"},
+    {"invoices", "'invoice ' || invoice_no"},
+    {"invoice_items", "(SELECT 'invoice ' || invoice_no FROM main.invoices WHERE id = invoice_id)"},
+    {"purchase_bills", "'purchase bill ' || bill_no"},
+    {"purchase_items", "(SELECT 'purchase bill ' || bill_no FROM main.purchase_bills WHERE id = purchase_id)"},
+    {"purchase_orders", "'purchase order ' || po_no"},
+    {"po_items", "(SELECT 'purchase order ' || po_no FROM main.purchase_orders WHERE id = po_id)"},
+    {"credit_debit_notes", "'note ' || note_no"},
+    {"note_items", "(SELECT 'note ' || note_no FROM main.credit_debit_notes WHERE id = note_id)"},
+    {"quotations", "'quotation ' || quote_no"},
+    {"quotation_items", "(SELECT 'quotation ' || quote_no FROM main.quotations WHERE id = quote_id)"},
+    {"delivery_challans", "'delivery challan ' || challan_no"},
+    {"challan_items", "(SELECT 'delivery challan ' || challan_no FROM main.delivery_challans WHERE id = challan_id)"},
+    {"recurring_invoices", "'recurring invoice ' || title"},
+    {"recurring_items", "(SELECT 'recurring invoice ' || title FROM main.recurring_invoices WHERE id = recurring_id)"},
+    {"payments", "'the payment of ' || entry_date || ' (' || party_name || ')'"},
+    {"payment_allocations", "'the allocation to ' || doc_no"},
+    {"expenses", "'the expense of ' || expense_date || ' (' || description || ')'"},
+    {"warehouses", "'godown ' || name"},
+};
+
+std::string row_name_sql(std::string_view table) {
+  for (const RowName& n : kRowNames)
+    if (n.table == table) return "COALESCE(" + std::string(n.label) + ", '')";
+  return "''";
+}
+
+struct CounterWord {
+  std::string_view column;
+  std::string_view word;
+};
+constexpr CounterWord kCounterWords[] = {
+    {"next_invoice_no", "invoice"},       {"next_purchase_no", "purchase bill"}, {"next_po_no", "purchase order"},
+    {"next_cn_no", "credit note"},        {"next_dn_no", "debit note"},          {"next_quote_no", "quotation"},
+    {"next_dc_no", "delivery challan"},
+};
+
+std::string counter_word(std::string_view column) {
+  for (const CounterWord& w : kCounterWords)
+    if (w.column == column) return std::string(w.word);
+  return std::string(column);
+}
+
+struct Column {
+  std::string name;
+  Role role;
+  bool nullable;
+};
+
+// Why a stored value cannot stay, in the user's words.
+std::string value_reason(std::string_view table, std::string label, const Column& c, Stmt& row) {
+  if (label.empty()) label = "a row of " + std::string(table);
+  const std::string prefix = std::string(kNotABackupBecause) + label;
+  const int type = row.type(2);
+  const double number = sqlite3_column_double(row.raw(), 2);
+  const std::string value = type == SQLITE_NULL ? "nothing" : reinterpret_cast<const char*>(sqlite3_column_text(row.raw(), 2));
+  switch (c.role) {
+    case Role::Amount:
+    case Role::Quantity: {
+      const char* what = c.role == Role::Amount ? "an amount" : "a quantity";
+      if ((type == SQLITE_FLOAT || type == SQLITE_INTEGER) && std::isfinite(number))
+        return prefix + " holds " + what + " beyond 1,000,000,000,000.";
+      return prefix + " holds " + what + " that is not a number.";
+    }
+    case Role::Counter:
+      return prefix + " holds the next " + counter_word(c.name) + " number " + value +
+             ", which is not within 1 to 999,999,999.";
+    case Role::Id:
+    case Role::Reference:
+      return prefix + " holds the id " + value + " (" + c.name + "), which is not within 1 to 999,999,999,999.";
+    case Role::Whole: return prefix + " holds " + value + " as its " + c.name + ", which is not a whole number.";
+    case Role::Text: return prefix + " holds a " + c.name + " that is not text.";
+  }
+  return prefix + ".";
+}
+
+// The stores' rules over every copied row of one table: the first row that breaks one gives
+// the reason (empty when all hold). One pass over the table for all its columns.
+Result<std::string> vet_table(Db& fresh, const std::string& table, const std::vector<Column>& columns) {
+  if (columns.empty()) return std::string();
+  std::string which = "CASE", value = "CASE", any;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string bad = broken_when(columns[i].name, columns[i].role, columns[i].nullable);
+    which += " WHEN " + bad + " THEN " + std::to_string(i);
+    value += " WHEN " + bad + " THEN \"" + columns[i].name + "\"";
+    any += (i == 0 ? "" : " OR ") + bad;
+  }
+  QV_TRY(st, fresh.prepare("SELECT " + row_name_sql(table) + ", " + which + " END, " + value + " END FROM main.\"" +
+                           table + "\" WHERE " + any + " LIMIT 1"));
+  QV_TRY(found, st.step());
+  if (!found) return std::string();
+  QV_TRY(label, st.col_text(0));
+  QV_TRY(index, st.col_int(1));
+  return value_reason(table, label, columns.at(static_cast<std::size_t>(index)), st);
+}
+
+// A failure of the build: the chosen file refused when SQLite judged its content (a row that
+// breaks the program's constraints, a damaged page), the work's own failure otherwise.
+std::string build_failure(Db& fresh, const std::string& error) {
+  const int code = sqlite3_errcode(fresh.raw());
+  if ((code & 0xFF) == SQLITE_FULL) return std::string("Restore copy failed: ") + kDiskFull;
+  if (means_not_a_database(code)) return kNotABackup;
+  return "Restore copy failed: " + error;
+}
+
+// Copies the known columns of every table of the fresh book from the attached private copy
+// ("src"), vets them and builds the program's indexes from the rows; the text is the refusal
+// (empty when the rows were taken). Runs inside the caller's transaction.
+Result<std::string> fill_fresh_book(Db& fresh) {
+  QV_TRY(ours, triggers_and_views(fresh, "main"));
+  QV_TRY(theirs, triggers_and_views(fresh, "src"));
+  for (const auto& o : theirs)
+    if (!ours.contains(o)) return std::string(kNotABackup);
+
+  // The program's indexes, search index and triggers go for the copy and are rebuilt from the
+  // rows by the schema procedure below; the seed rows give way to the copied ones.
+  QV_TRY(drops, fresh.prepare("SELECT type, name FROM main.sqlite_master WHERE (type = 'index' AND sql IS NOT NULL) "
+                              "OR type = 'trigger' OR (type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%')"));
+  std::vector<std::string> drop_sql;
+  QV_CHECK(drops.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(type, row.col_text(0));
+    QV_TRY(name, row.col_text(1));
+    drop_sql.push_back("DROP " + type + " IF EXISTS main.\"" + name + "\"");
     return {};
   }));
-  return out;
+  for (const auto& sql : drop_sql) QV_CHECK(fresh.exec_batch(sql));
+  QV_CHECK(fresh.exec_batch("DELETE FROM main.business; DELETE FROM main.warehouses; DELETE FROM main.sqlite_sequence;"));
+
+  QV_TRY(tables, fresh.prepare("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                               "ESCAPE '\\' ORDER BY rowid"));
+  QV_TRY(names, tables.collect<std::string>([](Stmt& row) { return row.col_text(0); }));
+  for (const std::string& table : names) {
+    QV_TRY(kind, fresh.prepare("SELECT type, COALESCE(sql, '') FROM src.sqlite_master WHERE name = ?1", table));
+    QV_TRY(present, kind.step());
+    if (!present) {
+      // A table an earlier release did not have stays empty; the profile is not optional.
+      if (table == "business") return std::string(kNotABackup);
+      continue;
+    }
+    QV_TRY(type, kind.col_text(0));
+    QV_TRY(sql, kind.col_text(1));
+    if (type != "table" || sql.starts_with("CREATE VIRTUAL")) return std::string(kNotABackup);
+
+    QV_TRY(src_cols, fresh.prepare("SELECT name FROM pragma_table_info(?1, 'src')", table));
+    std::set<std::string> available;
+    std::vector<std::string> src_order;
+    QV_CHECK(src_cols.each([&](Stmt& row) -> Result<void> {
+      QV_TRY(name, row.col_text(0));
+      src_order.push_back(name);
+      available.insert(std::move(name));
+      return {};
+    }));
+    QV_TRY(our_cols, fresh.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info(?1, 'main')", table));
+    std::vector<Column> copied;
+    bool missing = false;
+    std::size_t our_count = 0;
+    QV_CHECK(our_cols.each([&](Stmt& row) -> Result<void> {
+      ++our_count;
+      QV_TRY(name, row.col_text(0));
+      QV_TRY(declared, row.col_text(1));
+      QV_TRY(not_null, row.col_int(2));
+      if (available.contains(name)) copied.push_back({name, role_of(name, declared), not_null == 0});
+      else if (!is_later_column(table, name)) missing = true;
+      return {};
+    }));
+    // Only a column a later layout added may be missing: it takes its default.
+    if (missing) return std::string(kNotABackup);
+    if (copied.empty()) continue;
+    std::string list;
+    bool same_order = copied.size() == src_order.size() && copied.size() == our_count;
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+      list += (i == 0 ? "\"" : ", \"") + copied[i].name + "\"";
+      same_order = same_order && copied[i].name == src_order[i];
+    }
+    // A table laid out as ours is copied as "SELECT *", which lets SQLite move its records
+    // whole when the definitions agree (the values are vetted below all the same).
+    if (same_order) list = "*";
+    QV_CHECK(fresh.exec_batch("INSERT INTO main.\"" + table + "\"" + (same_order ? "" : " (" + list + ")") + " SELECT " +
+                              list + " FROM src.\"" + table + "\""));
+    QV_TRY(reason, vet_table(fresh, table, copied));
+    if (!reason.empty()) return reason;
+  }
+  QV_TRY(fk, fresh.prepare("PRAGMA main.foreign_key_check"));
+  QV_TRY(broken, fk.step());
+  if (broken) return std::string(kNotABackup);
+  // Every upgrade step again, from the first: each creates only what is missing, so the
+  // indexes, the search index and the default godown are built from the copied rows, with
+  // the rules the schema procedure applies to a book of an earlier release.
+  QV_CHECK(fresh.exec_batch("PRAGMA main.user_version = 0"));
+  QV_CHECK(init_schema(fresh));
+  return std::string();
 }
 
-// What the program itself creates: the schema procedure run on an empty database.
-Result<void> reference_schema(SchemaRows& objects, SchemaRows& columns) {
-  QV_TRY(ref, Db::open(":memory:"));
-  QV_CHECK(ref.exec_batch("PRAGMA foreign_keys = ON;"));
-  QV_CHECK(init_schema(ref));
-  QV_TRY(o, triggers_and_views(ref));
-  QV_TRY(c, table_columns(ref));
-  objects = std::move(o);
-  columns = std::move(c);
-  return {};
-}
-
-// Whether the copy is a book this program can use, judged with its schema distrusted: sound
-// pages, a business table, no trigger or view the program did not create (checked before anything is written
-// to it, so none can fire), then the schema procedure, after which every table holds every
-// column the program reads and no row breaks a foreign key. The copy is brought up to date
-// in the process. The error is the reason (the caller words it).
-Result<void> check_restore_copy(const fs::path& copy_path) {
-  SchemaRows ours, our_columns;
-  QV_CHECK(reference_schema(ours, our_columns));
-  QV_TRY(copy, Db::open(copy_path.string()));
-  QV_CHECK(copy.exec_batch("PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = ON;"));
-  std::string verdict;
-  QV_CHECK(first_text(copy.raw(), "PRAGMA quick_check", verdict));
-  if (verdict != "ok") return fail(verdict);
-  std::string has_business;
-  QV_CHECK(first_text(copy.raw(), "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'business'",
-                      has_business));
-  if (has_business != "1") return fail("no business table");
-  QV_TRY(objects, triggers_and_views(copy));
-  for (const auto& o : objects)
-    if (!ours.contains(o)) return fail("foreign " + o.substr(0, o.find('|')));
-  QV_CHECK(init_schema(copy));
-  QV_TRY(columns, table_columns(copy));
-  for (const auto& c : our_columns)
-    if (!columns.contains(c)) return fail("missing column " + c);
-  QV_TRY(st, copy.prepare("PRAGMA foreign_key_check"));
-  QV_TRY(broken, st.step());
-  if (broken) return fail("a row breaks a foreign key");
+// Builds, in a new file at `fresh_path`, a book made by the program's own schema procedure
+// holding the rows of the private copy: nothing of the copy's schema (index, trigger, view,
+// constraint, default, sequence) reaches it. The error is the user's text.
+Result<void> build_fresh_book(const fs::path& copy, const fs::path& fresh_path) {
+  auto opened = Db::open(fresh_path.string());
+  if (!opened) return fail("Restore copy failed: " + opened.error());
+  Db& fresh = *opened;
+  // The file is a temporary one until it is installed, then flushed whole: no journal on disk
+  // and no flush per transaction are needed to keep it.
+  auto ready = fresh.exec_batch(
+      "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; "
+      "PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = OFF;");
+  if (ready) ready = init_schema(fresh);
+  if (ready) {
+    auto attached = fresh.execute("ATTACH DATABASE ?1 AS src", immutable_uri(copy));
+    if (!attached) ready = fail(attached.error());
+  }
+  if (!ready) return fail(build_failure(fresh, ready.error()));
+  Result<std::string> filled = std::string();
+  {
+    auto txn = Txn::begin(fresh);
+    if (!txn) return fail(build_failure(fresh, txn.error()));
+    filled = fill_fresh_book(fresh);
+    if (filled && filled->empty()) {
+      auto committed = txn->commit();
+      if (!committed) filled = fail(committed.error());
+    }
+    if (!filled) filled = build_failure(fresh, filled.error());
+  }
+  (void)fresh.exec_batch("DETACH DATABASE src");
+  if (!filled->empty()) return fail(*filled);
   return {};
 }
 
@@ -337,7 +597,9 @@ Result<fs::path> backup_database(Db& db) {
   return target;
 }
 
-Result<void> restore_backup(Db& db, const fs::path& chosen) {
+Result<void> restore_backup(Db& db, const fs::path& chosen) { return restore_backup(db, chosen, {}); }
+
+Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<void()>& after_copy) {
   std::error_code ec;
   auto status = fs::status(chosen, ec);
   if (ec || !fs::exists(status)) return fail("Backup file not found.");
@@ -346,12 +608,21 @@ Result<void> restore_backup(Db& db, const fs::path& chosen) {
 
   QV_CHECK(check_header(chosen));
 
-  // The check reads the very copy that will replace the book, in our own folder, under a
-  // temporary name that the next start removes should the program be killed meanwhile.
+  // A private copy in our own folder, under a temporary name the next start removes should
+  // the program be killed meanwhile: whatever happens to the chosen file from here on, what
+  // is checked is what the book is built from.
   TempFile copy{temp_path_beside(live)};
   QV_CHECK(copy_through_sqlite(chosen, copy.path));
-  if (!check_restore_copy(copy.path)) return fail(kNotABackup);
-  if (auto synced = sync_path(copy.path)) return fail("Restore copy failed: " + synced.message());
+  if (after_copy) after_copy();
+
+  // SQLite's full check of the copy runs beside the build, which reads the same unchanging
+  // file: nothing is installed unless the check passed, and its verdict comes first.
+  auto checked = std::async(std::launch::async, [&] { return check_private_copy(copy.path); });
+  TempFile fresh{temp_path_beside(live)};
+  auto built = build_fresh_book(copy.path, fresh.path);
+  if (!checked.get()) return fail(kNotABackup);
+  if (!built) return fail(built.error());
+  if (auto synced = sync_path(fresh.path)) return fail("Restore copy failed: " + synced.message());
 
   auto safety = write_safety_copy(db);
   if (!safety) return fail("Could not save a safety copy of the current data: " + safety.error());
@@ -361,7 +632,7 @@ Result<void> restore_backup(Db& db, const fs::path& chosen) {
     db.swap_connection(previous);
   }
   bool replaced = false;
-  auto installed = install_book(db, copy.path, live, replaced);
+  auto installed = install_book(db, fresh.path, live, replaced);
   if (installed) return {};
 
   if (!reopen_previous(db, *safety, live, replaced))

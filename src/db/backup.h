@@ -2,6 +2,7 @@
 // Backups of the whole book into the user's Documents folder, and restoring one in place of
 // the live database inside the same Db.
 #include <filesystem>
+#include <functional>
 
 #include "db/sqlite.h"
 
@@ -20,13 +21,23 @@ namespace qv {
 
 // Replaces the live database with the chosen backup, trusting nothing in the file. Its header
 // and size are checked first; then SQLite copies it (with what its "-wal" holds committed)
-// from a read-only connection into a temporary file in the data folder, and that copy must
-// pass: sound pages, no trigger or view of its own, every column the program reads after the
-// schema procedure, no broken foreign key ("Not a Quorvanest backup." otherwise). Only then
-// is a safety copy of the current book written to the backups folder and the checked copy
-// renamed over the database. When anything fails after the live connection closed, the
-// safety copy is put back and reopened, so the Db always ends on a real book (the restored
-// one on success).
+// from a read-only connection into a private temporary file in the data folder, and that copy
+// must pass SQLite's full integrity check and hold a business table and no trigger or view of
+// its own. A fresh book is then built by the program's own schema procedure and, in one
+// transaction, given the copy's rows of the tables and columns the program knows (a column a
+// later layout added may be missing and takes its default; anything unknown stays behind), and
+// every value must meet the stores' rules: amounts and quantities finite within
+// ±1,000,000,000,000, ids from 1 to 999,999,999,999, document counters from 1 to 999,999,999,
+// no broken foreign key. The indexes are then built from the rows. A refused file gives "Not a
+// Quorvanest backup." or, for a value, "Not a Quorvanest backup: invoice INV-0001 holds an
+// amount that is not a number."; the live book is left byte for byte as it was. Only then is a
+// safety copy of the current book written to the backups folder and the fresh book renamed
+// over the database. When anything fails after the live connection closed, the safety copy is
+// put back and reopened, so the Db always ends on a real book (the restored one on success).
 [[nodiscard]] Result<void> restore_backup(Db& db, const std::filesystem::path& chosen);
+// The same, calling `after_copy` once the private copy is taken (a test changes the chosen
+// file there, as a sync folder might).
+[[nodiscard]] Result<void> restore_backup(Db& db, const std::filesystem::path& chosen,
+                                          const std::function<void()>& after_copy);
 
 }  // namespace qv

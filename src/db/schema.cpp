@@ -484,6 +484,12 @@ static_assert(std::size(kUpgradeSteps) == kSchemaVersion, "one upgrade step per 
 
 }  // namespace
 
+bool is_later_column(std::string_view table, std::string_view column) {
+  for (const ColumnAddition& c : kColumnAdditions)
+    if (table == c.table && column == c.column) return true;
+  return false;
+}
+
 Result<int64_t> schema_version(Db& db) { return db.query_int("PRAGMA user_version"); }
 
 Result<void> check_schema_version(Db& db) {

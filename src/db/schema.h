@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "db/sqlite.h"
 
@@ -21,5 +22,9 @@ inline constexpr int64_t kSchemaVersion = 2;
 // leaves the file as it was and is returned. Never drops or rewrites a table; safe to run at
 // every open.
 [[nodiscard]] Result<void> init_schema(Db& db);
+
+// Whether a later layout added the column to a table of the first one, so that a file of an
+// earlier release may lack it (init_schema adds it with its default).
+[[nodiscard]] bool is_later_column(std::string_view table, std::string_view column);
 
 }  // namespace qv

@@ -133,8 +133,11 @@ int64_t RowReader::i64_or(int64_t fallback) {
 
 std::string db_error_text(sqlite3* db) {
   if (db == nullptr) return "database is not open";
+  if ((sqlite3_errcode(db) & 0xFF) == SQLITE_FULL) return kDiskFullOnSave;
   return sqlite3_errmsg(db);
 }
+
+bool failed_on_full_disk(const Db& db) { return db.raw() != nullptr && (sqlite3_errcode(db.raw()) & 0xFF) == SQLITE_FULL; }
 
 Db& Db::operator=(Db&& o) noexcept {
   if (this != &o) {
@@ -172,7 +175,7 @@ Result<void> Db::exec_batch(const std::string& sql) {
   char* msg = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
   if (rc == SQLITE_OK) return {};
-  std::string text = msg ? msg : db_error_text(db_);
+  std::string text = (rc & 0xFF) == SQLITE_FULL ? kDiskFullOnSave : msg ? msg : db_error_text(db_);
   sqlite3_free(msg);
   return fail(text);
 }

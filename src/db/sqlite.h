@@ -198,8 +198,14 @@ class Db {
   sqlite3* db_ = nullptr;
 };
 
-// The display text of the connection's last failure (SQLite's message).
+// What a save that found the disk full tells the user, wherever it was made.
+inline constexpr const char* kDiskFullOnSave = "Could not save: the disk is full.";
+
+// The display text of the connection's last failure: SQLite's message, but kDiskFullOnSave in
+// place of the bare "database or disk is full".
 [[nodiscard]] std::string db_error_text(sqlite3* db);
+// Whether the connection's last failure was a full disk (its caller may word it for itself).
+[[nodiscard]] bool failed_on_full_disk(const Db& db);
 [[nodiscard]] inline std::string db_error_text(const Db& db) { return db_error_text(db.raw()); }
 
 // BEGIN IMMEDIATE, or a SAVEPOINT when a transaction is already open; rolls back in its

@@ -21,7 +21,14 @@ namespace {
 
 constexpr int kTempAttempts = 100;
 
-std::string errno_text(int e) { return std::error_code(e, std::generic_category()).message(); }
+// The system's message, but a full disk in the words of the export screen.
+std::string errno_text(int e) {
+  if (e == ENOSPC) return "Export failed: the disk is full.";
+#ifdef EDQUOT
+  if (e == EDQUOT) return "Export failed: the disk is full.";
+#endif
+  return std::error_code(e, std::generic_category()).message();
+}
 
 // A fresh hidden name beside the target, e.g. ".sales_register_….csv.tmp-3f9c…"; the target's
 // name is shortened so the temporary name stays within the usual 255-byte limit.

@@ -8,6 +8,7 @@
 #include "export/csv.h"
 #include "export/export_file.h"
 #include "export/exports_dir.h"
+#include "export/finite_amounts.h"
 #include "models/line_filters.h"
 #include "models/money.h"
 #include "platform/dates.h"
@@ -75,6 +76,7 @@ Result<fs::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices, std:
   std::string head;
   for (const Invoice& inv : invoices) {
     if (!is_b2b(inv)) continue;
+    QV_CHECK(check_finite(inv));
     const std::string gstin = trim(inv.customer_gstin);
     head.clear();
     CsvRow(head)

@@ -3,6 +3,7 @@
 #include "export/csv.h"
 #include "export/export_file.h"
 #include "export/exports_dir.h"
+#include "export/finite_amounts.h"
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -30,6 +31,7 @@ Result<fs::path> export_hsn_summary_csv(const std::vector<HsnSummaryRow>& rows, 
   std::string& out = file.text();
   out += kHeader;
   for (const HsnSummaryRow& r : rows) {
+    QV_CHECK(check_finite(r));
     CsvRow(out)
         .text(r.hsn_sac)
         .text(r.unit)

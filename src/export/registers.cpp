@@ -5,6 +5,7 @@
 #include "export/csv.h"
 #include "export/export_file.h"
 #include "export/exports_dir.h"
+#include "export/finite_amounts.h"
 #include "models/enums.h"
 #include "platform/dates.h"
 
@@ -45,12 +46,13 @@ std::string invoice_totals(const Invoice& inv, bool shortest) {
   return s;
 }
 
-void write_sales_rows(ExportFile& file, const std::vector<Invoice>& invoices) {
+Result<void> write_sales_rows(ExportFile& file, const std::vector<Invoice>& invoices) {
   std::string& out = file.text();
   out += kSalesHeader;
   std::string head;
   std::string tail;
   for (const Invoice& inv : invoices) {
+    QV_CHECK(check_finite(inv));
     head.clear();
     CsvRow(head)
         .text(inv.invoice_no)
@@ -77,13 +79,15 @@ void write_sales_rows(ExportFile& file, const std::vector<Invoice>& invoices) {
     }
     file.spill();
   }
+  return {};
 }
 
-void write_purchase_rows(ExportFile& file, const std::vector<PurchaseBill>& bills) {
+Result<void> write_purchase_rows(ExportFile& file, const std::vector<PurchaseBill>& bills) {
   std::string& out = file.text();
   out += kPurchaseHeader;
   std::string head;
   for (const PurchaseBill& bill : bills) {
+    QV_CHECK(check_finite(bill));
     head.clear();
     CsvRow(head)
         .text(bill.bill_no)
@@ -106,12 +110,14 @@ void write_purchase_rows(ExportFile& file, const std::vector<PurchaseBill>& bill
     }
     file.spill();
   }
+  return {};
 }
 
-void write_expense_rows(ExportFile& file, const std::vector<Expense>& expenses) {
+Result<void> write_expense_rows(ExportFile& file, const std::vector<Expense>& expenses) {
   std::string& out = file.text();
   out += kExpenseHeader;
   for (const Expense& e : expenses) {
+    QV_CHECK(check_finite(e));
     CsvRow(out)
         .word(ymd(e.expense_date))
         .text(e.category)
@@ -130,6 +136,7 @@ void write_expense_rows(ExportFile& file, const std::vector<Expense>& expenses) 
         .end();
     file.spill();
   }
+  return {};
 }
 
 }  // namespace
@@ -138,7 +145,7 @@ Result<fs::path> export_sales_csv(const std::vector<Invoice>& invoices, std::str
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("sales_register", from, to, ".csv");
   QV_TRY(file, ExportFile::create(path));
-  write_sales_rows(file, invoices);
+  QV_CHECK(write_sales_rows(file, invoices));
   return file.commit();
 }
 
@@ -147,7 +154,7 @@ Result<fs::path> export_purchases_csv(const std::vector<PurchaseBill>& bills, st
   QV_TRY(dir, exports_dir());
   const fs::path path = dir / export_file_name("purchase_register", from, to, ".csv");
   QV_TRY(file, ExportFile::create(path));
-  write_purchase_rows(file, bills);
+  QV_CHECK(write_purchase_rows(file, bills));
   return file.commit();
 }
 
@@ -157,7 +164,7 @@ Result<fs::path> export_expenses_csv(const std::vector<Expense>& expenses, std::
   const fs::path path = dir / export_file_name("expenses", from, to, ".csv");
   if (expenses.empty()) return fail(std::string(kNoExpenses));
   QV_TRY(file, ExportFile::create(path));
-  write_expense_rows(file, expenses);
+  QV_CHECK(write_expense_rows(file, expenses));
   return file.commit();
 }
 

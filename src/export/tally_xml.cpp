@@ -7,6 +7,7 @@
 
 #include "export/export_file.h"
 #include "export/exports_dir.h"
+#include "export/finite_amounts.h"
 #include "export/number_text.h"
 #include "models/money.h"
 #include "platform/dates.h"
@@ -324,6 +325,7 @@ Result<fs::path> export_tally_sales(const BusinessProfile& business, const std::
   std::string& out = file.text();
   out += envelope_start(business);
   for (const Invoice& inv : invoices) {
+    QV_CHECK(check_finite(inv));
     append_voucher(out, kSales,
                    {inv.invoice_no, inv.invoice_date, inv.customer_name, inv.notes, &inv.place_of_supply,
                     inv.inter_state, inv.taxable_total, inv.cgst_total, inv.sgst_total, inv.igst_total,
@@ -342,6 +344,7 @@ Result<fs::path> export_tally_purchases(const BusinessProfile& business, const s
   std::string& out = file.text();
   out += envelope_start(business);
   for (const PurchaseBill& bill : bills) {
+    QV_CHECK(check_finite(bill));
     append_voucher(out, kPurchase,
                    {bill.bill_no, bill.bill_date, bill.supplier_name, bill.notes, nullptr, bill.inter_state,
                     bill.taxable_total, bill.cgst_total, bill.sgst_total, bill.igst_total, bill.grand_total, 0,

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::business_name;
 using test::read_file;
 using test::TempEnv;
 using test::write_file;
@@ -27,13 +28,6 @@ std::set<std::string> names_in(const fs::path& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.insert(it->path().filename().string());
   return out;
-}
-
-std::string business_name(Db& db) {
-  auto st = db.query_row("SELECT name FROM business WHERE id = 1");
-  if (!st) return "error: " + st.error();
-  auto name = st->col_text(0);
-  return name ? *name : "error: " + name.error();
 }
 
 // A book written the way the program writes one, under the given business name.

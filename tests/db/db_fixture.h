@@ -10,6 +10,14 @@
 
 namespace qv::test {
 
+// The business name of a book, or the error's text (so that a comparison shows it).
+inline std::string business_name(Db& db) {
+  auto st = db.query_row("SELECT name FROM business WHERE id = 1");
+  if (!st) return "error: " + st.error();
+  auto name = st->col_text(0);
+  return name ? *name : "error: " + name.error();
+}
+
 class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -23,15 +23,9 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::business_name;
 using test::read_file;
 using test::write_file;
-
-std::string business_name(Db& db) {
-  auto st = db.query_row("SELECT name FROM business WHERE id = 1");
-  if (!st) return "error: " + st.error();
-  auto name = st->col_text(0);
-  return name ? *name : "error: " + name.error();
-}
 
 // A book written the way the program writes one, then changed by `edit` (run with foreign
 // keys off, so a broken file can be made).

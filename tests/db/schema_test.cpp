@@ -275,7 +275,7 @@ TEST(SchemaVersion, ABookOfANewerReleaseIsRefusedUntouched) {
 }
 
 // The upgrade is one transaction: when the file cannot take it (a read-only file, a full disk)
-// the open fails with SQLite's text and the file keeps its old layout, rows and version.
+// the open fails with the reason and the file keeps its old layout, rows and version.
 TEST(SchemaVersion, AnUpgradeThatCannotBeWrittenFailsAndLeavesTheFileAsItWas) {
   struct Case {
     const char* name;
@@ -284,7 +284,7 @@ TEST(SchemaVersion, AnUpgradeThatCannotBeWrittenFailsAndLeavesTheFileAsItWas) {
   };
   const Case cases[] = {
       {"read-only file", true, "attempt to write a readonly database"},
-      {"full disk", false, "database or disk is full"},
+      {"full disk", false, "Could not save: the disk is full."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
