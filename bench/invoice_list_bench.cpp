@@ -18,7 +18,7 @@
 
 #include "book_generator.h"
 #include "db/invoice_list.h"
-#include "db/invoice_search.h"
+#include "db/invoice_list.h"
 
 namespace qv {
 namespace {
