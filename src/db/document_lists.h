@@ -23,6 +23,7 @@ struct PurchaseBillListRow {
   DocStatus status = DocStatus::Draft;
   double grand_total = 0;
   double paid = 0;  // the allocations of the bill, summed
+  friend bool operator==(const PurchaseBillListRow&, const PurchaseBillListRow&) = default;
 };
 
 struct QuotationListRow {
@@ -33,6 +34,7 @@ struct QuotationListRow {
   std::string customer_name;
   QuotationStatus status = QuotationStatus::Draft;
   double grand_total = 0;  // as stored at the last save
+  friend bool operator==(const QuotationListRow&, const QuotationListRow&) = default;
 };
 
 struct ChallanListRow {
@@ -43,6 +45,7 @@ struct ChallanListRow {
   std::string vehicle_no;
   ChallanStatus status = ChallanStatus::Draft;
   double grand_total = 0;  // as stored at the last save
+  friend bool operator==(const ChallanListRow&, const ChallanListRow&) = default;
 };
 
 struct RecurringListRow {
@@ -53,6 +56,7 @@ struct RecurringListRow {
   Date next_run{};
   bool active = true;
   int64_t due_days = 0;
+  friend bool operator==(const RecurringListRow&, const RecurringListRow&) = default;
 };
 
 struct NoteListRow {
@@ -63,6 +67,7 @@ struct NoteListRow {
   std::string party_name;
   DocStatus status = DocStatus::Draft;
   double grand_total = 0;
+  friend bool operator==(const NoteListRow&, const NoteListRow&) = default;
 };
 
 struct PurchaseOrderListRow {
@@ -71,6 +76,7 @@ struct PurchaseOrderListRow {
   Date po_date{};
   std::string supplier_name;
   PurchaseOrderStatus status = PurchaseOrderStatus::Draft;
+  friend bool operator==(const PurchaseOrderListRow&, const PurchaseOrderListRow&) = default;
 };
 
 struct PaymentListRow {
@@ -82,6 +88,7 @@ struct PaymentListRow {
   std::string mode;
   std::string reference;
   double allocated = 0;  // the payment's allocations, summed
+  friend bool operator==(const PaymentListRow&, const PaymentListRow&) = default;
 };
 
 struct ExpenseListRow {
@@ -93,6 +100,7 @@ struct ExpenseListRow {
   double taxable = 0;
   double gst = 0;  // CGST + SGST + IGST
   double total = 0;
+  friend bool operator==(const ExpenseListRow&, const ExpenseListRow&) = default;
 };
 
 // Heap bytes a row holds beyond itself (its texts).

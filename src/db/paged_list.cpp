@@ -80,7 +80,7 @@ std::string columns_of(const PagedListSpec& spec, std::string_view prefix) {
 // True in SQL when the row of id `id` is already in the spec's search index.
 std::string indexed(const PagedListSpec& spec, std::string_view id) {
   return "NOT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + spec.search_index +
-         "' AND done_through < " + std::string(id) + ")";
+         "' AND finished = 0 AND done_through < " + std::string(id) + ")";
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ PagedListQueries make_list_queries(const PagedListSpec& spec) {
   q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
   q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
   q.row = "SELECT " + spec.row + from + " WHERE id = ?1";
-  q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "')";
+  q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
   return q;
 }
 
@@ -129,7 +129,7 @@ Result<void> ensure_list_indexes(Db& db, const PagedListSpec& spec) {
   const std::string& fts = spec.search_index;
   QV_CHECK(db.exec_batch(
       "CREATE TABLE IF NOT EXISTS search_index_build (name TEXT PRIMARY KEY, done_through INTEGER NOT NULL, "
-      "done INTEGER NOT NULL, total INTEGER NOT NULL)"));
+      "done INTEGER NOT NULL, total INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0)"));
   if (spec.key != "id")
     QV_CHECK(db.exec_batch("CREATE INDEX IF NOT EXISTS " + spec.order_index + " ON " + spec.table + "(" + spec.key +
                            dir + ", id" + dir + ")"));
@@ -159,11 +159,11 @@ Result<void> ensure_list_indexes(Db& db, const PagedListSpec& spec) {
 }
 
 Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec) {
-  QV_TRY(st, db.prepare("SELECT done, total FROM search_index_build WHERE name = ?1", spec.search_index));
+  QV_TRY(st, db.prepare("SELECT done, total, finished FROM search_index_build WHERE name = ?1", spec.search_index));
   QV_TRY(found, st.step());
   if (!found) return IndexFill{};
   RowReader r(st);
-  IndexFill fill{.done = r.i64(), .total = r.i64()};
+  IndexFill fill{.done = r.i64(), .total = r.i64(), .finished = r.flag()};
   if (r.error()) return fail(*r.error());
   return fill;
 }
@@ -171,9 +171,10 @@ Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec) {
 Result<IndexFill> step_list_index(Db& db, const PagedListSpec& spec, std::size_t budget) {
   const std::string& fts = spec.search_index;
   QV_TRY(txn, Txn::begin(db));
-  QV_TRY(st, db.prepare("SELECT done_through, done, total FROM search_index_build WHERE name = ?1", fts));
+  QV_TRY(st, db.prepare("SELECT done_through, done, total FROM search_index_build WHERE name = ?1 AND finished = 0",
+                        fts));
   QV_TRY(found, st.step());
-  if (!found) return IndexFill{};
+  if (!found) return list_index_fill(db, spec);
   RowReader r(st);
   const int64_t through = r.i64(), done = r.i64(), total = r.i64();
   if (r.error()) return fail(*r.error());
@@ -187,19 +188,17 @@ Result<IndexFill> step_list_index(Db& db, const PagedListSpec& spec, std::size_t
   QV_TRY(rows, slice.col_int(0));
   const int64_t last = rows > 0 ? sqlite3_column_int64(slice.raw(), 1) : through;
   slice = Stmt();
-  IndexFill after{.done = done + rows, .total = std::max(total, done + rows)};
+  IndexFill after{.done = done + rows, .total = std::max(total, done + rows), .finished = rows < limit};
   if (rows > 0)
     QV_CHECK(db.execute("INSERT INTO " + fts + "(rowid, " + joined(spec.searched, ", ") + ") SELECT id, " +
                             joined(spec.searched, ", ") + " FROM " + spec.table + " WHERE id > ?1 AND id <= ?2",
                         through, last));
-  if (rows < limit) {
-    // The last slice: from here on the triggers keep every row.
-    QV_CHECK(db.execute("DELETE FROM search_index_build WHERE name = ?1", fts));
-    after = IndexFill{};
-  } else {
-    QV_CHECK(db.execute("UPDATE search_index_build SET done_through = ?2, done = ?3, total = ?4 WHERE name = ?1", fts,
-                        last, after.done, after.total));
-  }
+  // After the last slice the triggers keep every row; the record stays (counted as done) until
+  // every index is full, so the progress over all of them never steps back.
+  if (after.finished) after.total = after.done;
+  QV_CHECK(db.execute("UPDATE search_index_build SET done_through = ?2, done = ?3, total = ?4, finished = ?5 "
+                      "WHERE name = ?1",
+                      fts, last, after.done, after.total, after.finished));
   QV_CHECK(txn.commit());
   return after;
 }

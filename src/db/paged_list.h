@@ -81,13 +81,14 @@ struct PagedListQueries {
 // the triggers keep in step only the rows already indexed, so the fill never meets a row twice.
 [[nodiscard]] Result<void> ensure_list_indexes(Db& db, const PagedListSpec& spec);
 
-// Where a fill stands: rows indexed and rows to index in all.
+// Where a fill stands: rows indexed, rows to index in all, and whether it is over.
 struct IndexFill {
   int64_t done = 0;
   int64_t total = 0;
+  bool finished = false;
   friend bool operator==(const IndexFill&, const IndexFill&) = default;
 };
-// The fill of the spec's search index still to do; {0, 0} when it is full.
+// The fill of the spec's search index; {} when there was none to do (or every fill is over).
 [[nodiscard]] Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec);
 // Indexes at most `budget` more rows of the table in one transaction of its own, so a kill at
 // any moment loses at most that slice and the next call goes on from where the last commit
