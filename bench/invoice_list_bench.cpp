@@ -18,7 +18,6 @@
 
 #include "book_generator.h"
 #include "db/invoice_list.h"
-#include "db/invoice_list.h"
 
 namespace qv {
 namespace {
