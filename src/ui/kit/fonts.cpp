@@ -1,6 +1,8 @@
 #include "ui/kit/fonts.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 
 // The font files are copied into the read-only data of this object at build time; the paths
@@ -102,6 +104,12 @@ const ImWchar* text_glyph_ranges() {
 }
 
 ImFont* Fonts::get(float size, bool strong) const {
+  if (const char* log = std::getenv("QV_FONT_LOG")) {
+    if (FILE* f = std::fopen(log, "a")) {
+      std::fprintf(f, "%.2f %d\n", size, strong ? 1 : 0);
+      std::fclose(f);
+    }
+  }
   std::size_t best = 0;
   for (std::size_t i = 1; i < kTextSizes.size(); ++i) {
     if (std::fabs(kTextSizes[i] - size) < std::fabs(kTextSizes[best] - size)) best = i;
