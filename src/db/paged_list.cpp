@@ -119,6 +119,7 @@ PagedListQueries make_list_queries(const PagedListSpec& spec) {
   q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
   q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
   q.row = "SELECT " + spec.row + from + " WHERE id = ?1";
+  q.page_rows = "SELECT " + spec.row + ", " + k + ", id" + from + after + order + " LIMIT ?3";
   q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
   return q;
 }
@@ -352,24 +353,29 @@ Result<std::vector<ListKey>> ListPager::page(Db& db, std::size_t index) {
     }
     case Mode::All: break;
   }
-  ListKey from = top();
-  if (index > 0) {
-    if (auto it = anchors_.find(index); it != anchors_.end()) {
-      from = it->second;
-    } else {
-      QV_TRY(st, db.prepare(q_->at, static_cast<int64_t>(first - 1)));
-      QV_TRY(found, st.step());
-      if (!found) return std::vector<ListKey>{};  // rows went since the count
-      QV_TRY(key, read_key(st, 0, 1));
-      from = key;
-    }
-  }
-  QV_TRY(st, db.prepare(q_->after, from.order, from.id, static_cast<int64_t>(kPageRows)));
+  QV_TRY(from, all_page_start(db, index));
+  if (!from) return std::vector<ListKey>{};  // rows went since the count
+  QV_TRY(st, db.prepare(q_->after, from->order, from->id, static_cast<int64_t>(kPageRows)));
   QV_TRY(keys, st.collect<ListKey>([](const Stmt& row) { return read_key(row, 0, 1); }));
+  if (keys.size() == kPageRows) keep_anchor(index + 1, keys.back());
+  return keys;
+}
+
+Result<std::optional<ListKey>> ListPager::all_page_start(Db& db, std::size_t index) {
+  if (mode_ != Mode::All || index * kPageRows >= rows()) return std::optional<ListKey>{};
+  if (index == 0) return std::optional<ListKey>{top()};
+  if (auto it = anchors_.find(index); it != anchors_.end()) return std::optional<ListKey>{it->second};
+  QV_TRY(st, db.prepare(q_->at, static_cast<int64_t>(index * kPageRows - 1)));
+  QV_TRY(found, st.step());
+  if (!found) return std::optional<ListKey>{};
+  QV_TRY(key, read_key(st, 0, 1));
+  return std::optional<ListKey>{key};
+}
+
+void ListPager::keep_anchor(std::size_t index, ListKey key) {
   // Anchors let the next page follow by keyset; a long scroll keeps only the recent ones.
   if (anchors_.size() > 4096) anchors_.clear();
-  if (keys.size() == kPageRows) anchors_[index + 1] = keys.back();
-  return keys;
+  anchors_[index] = key;
 }
 
 std::size_t ListPager::held_bytes() const {

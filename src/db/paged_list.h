@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,7 @@ struct PagedListQueries {
   std::string since;       // COUNT(*) of the rows of id above ?1
   std::string holding;     // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
   std::string row;         // the list's columns of the row with id ?1
+  std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
   std::string pending;     // 1 while the search index is still being filled, else 0
 };
 
@@ -123,6 +125,11 @@ class ListPager {
   // Keys of rows page × kPageRows onwards (fewer on the last page, or on the page a walk is
   // still filling); empty past the known rows.
   [[nodiscard]] Result<std::vector<ListKey>> page(Db& db, std::size_t index);
+  // For a list of every row: the key before page `index` (found by keyset from the page
+  // before, or by OFFSET on the order index for a jump); none for a search or past the rows.
+  [[nodiscard]] Result<std::optional<ListKey>> all_page_start(Db& db, std::size_t index);
+  // The key before page `index`, as the page before it ended.
+  void keep_anchor(std::size_t index, ListKey key);
   // A walk reads at most `budget` more rows of the table; nothing for the other searches.
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
   // The search as typed; empty lists every row.
@@ -196,17 +203,36 @@ class PagedList {
       if (it != cache_.begin()) cache_.splice_front(it);
       return &cache_.front().rows[at];
     }
-    QV_TRY(keys, pager_.page(db, index));
-    QV_TRY(st, db.prepare(q_->row));
     Page page{index, {}};
-    page.rows.reserve(keys.size());
-    for (const ListKey& k : keys) {
-      sqlite3_reset(st.raw());
-      QV_CHECK(st.bind(1, k.id));
-      QV_TRY(found, st.step());
-      if (!found) continue;  // gone since the keys were read
-      QV_TRY(r, read_(st));
-      page.rows.push_back(std::move(r));
+    QV_TRY(start, pager_.all_page_start(db, index));
+    if (start) {
+      // Every row: the page in one keyset read with its columns, as plain SQL would read it.
+      QV_TRY(st, db.prepare(q_->page_rows, start->order, start->id, static_cast<int64_t>(ListPager::kPageRows)));
+      page.rows.reserve(ListPager::kPageRows);
+      ListKey last{};
+      QV_CHECK(st.each([&](Stmt& one) -> Result<void> {
+        QV_TRY(r, read_(one));
+        page.rows.push_back(std::move(r));
+        const int n = one.column_count();
+        QV_TRY(order, one.col_int(n - 2));
+        QV_TRY(id, one.col_int(n - 1));
+        last = ListKey{order, id};
+        return {};
+      }));
+      if (page.rows.size() == ListPager::kPageRows) pager_.keep_anchor(index + 1, last);
+    } else {
+      // A search: the hits' keys, then each row by its id.
+      QV_TRY(keys, pager_.page(db, index));
+      QV_TRY(st, db.prepare(q_->row));
+      page.rows.reserve(keys.size());
+      for (const ListKey& k : keys) {
+        sqlite3_reset(st.raw());
+        QV_CHECK(st.bind(1, k.id));
+        QV_TRY(found, st.step());
+        if (!found) continue;  // gone since the keys were read
+        QV_TRY(r, read_(st));
+        page.rows.push_back(std::move(r));
+      }
     }
     std::erase_if(cache_.pages, [&](const Page& p) { return p.index == index; });
     cache_.pages.push_front(std::move(page));
