@@ -16,12 +16,16 @@
 #include <string>
 
 #include "book_generator.h"
+#include "list_steps.h"
 #include "db/document_lists.h"
 
 namespace qv {
 namespace {
 
-constexpr std::size_t kScreenRows = 20;  // rows in view in a window of 820 points
+using bench::kScreenRows;
+using bench::run_sql;
+using bench::screenful;
+
 constexpr int kKeys[] = {1, 2, 3, 10};   // "P", "Pa", "Par", "Party 0042"
 
 // One list: how it is made and its description (all_list_specs() order).
@@ -52,31 +56,7 @@ const PagedListSpec& spec_of(std::size_t i) { return *all_list_specs().at(i); }
 
 std::string search_of(int keys) { return std::string("Party 0042").substr(0, static_cast<std::size_t>(keys)); }
 
-bool run_sql(benchmark::State& state, Result<Stmt> st) {
-  if (!st) {
-    state.SkipWithError(st.error().c_str());
-    return false;
-  }
-  auto done = st->each([](Stmt& row) -> Result<void> {
-    benchmark::DoNotOptimize(sqlite3_column_int64(row.raw(), 0));
-    return {};
-  });
-  if (!done) state.SkipWithError(done.error().c_str());
-  return static_cast<bool>(done);
-}
 
-template <class Row>
-bool screenful(benchmark::State& state, Db& db, PagedList<Row>& list, std::size_t first) {
-  for (std::size_t i = first; i < std::min(list.size(), first + kScreenRows); ++i) {
-    auto row = list.row(db, i);
-    if (!row) {
-      state.SkipWithError(row.error().c_str());
-      return false;
-    }
-    benchmark::DoNotOptimize(*row);
-  }
-  return true;
-}
 
 template <class Row>
 void open_list(benchmark::State& state, const Kind<Row>* kind, bool million) {
