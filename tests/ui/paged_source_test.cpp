@@ -55,8 +55,13 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   EXPECT_TRUE(h.shows("Even Vendor"));
   EXPECT_TRUE(h.shows("Cat 3000"));  // the newest first
   EXPECT_LT(drawn, 200) << "rows out of view were read";
-  for (int frame = 0; frame < 50 && !list.complete(); ++frame) h.frame();
-  EXPECT_TRUE(list.complete());
+  // Frames advance the walk until a thousand hits are known; past them it waits for the user
+  // to scroll to the end of what was found.
+  for (int frame = 0; frame < 50 && list.size() < 1'000; ++frame) h.frame();
+  h.frame();
+  EXPECT_FALSE(list.complete());
+  EXPECT_TRUE(h.shows_containing("1,000+"));
+  while (!list.complete()) ASSERT_TRUE(list.advance(h.db(), 400));
   h.frame();
   EXPECT_TRUE(h.shows_containing("1500")) << "the count once the walk is done";
   EXPECT_TRUE(s.error.empty()) << s.error;
