@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -94,6 +95,7 @@ class Generator {
     QV_CHECK(payments(false));
     QV_CHECK(expenses());
     QV_CHECK(notes());
+    QV_CHECK(other_kinds());
     return txn.commit();
   }
 
@@ -466,6 +468,79 @@ class Generator {
                             debit_no + 1));
   }
 
+  // Quotations, challans, recurring templates and purchase orders: numbered with their
+  // dates, each with lines drawn like a bill's, their totals by the program's own rules.
+  Result<void> other_kinds() {
+    QV_TRY(quote, db_.prepare("INSERT INTO quotations (quote_no, quote_date, valid_until, customer_id, customer_name, "
+                              "customer_gstin, customer_address, customer_state_code, customer_state_name, "
+                              "place_of_supply, inter_state, status, notes, discount_percent, grand_total) "
+                              "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,'',?13,?14)"));
+    QV_TRY(quote_lines, db_.prepare(line_insert("quotation_items", "quote_id")));
+    constexpr std::array<const char*, 5> kQuoteStatus = {"Draft", "Sent", "Accepted", "Converted", "Cancelled"};
+    std::vector<int> days = sorted_days(size_.quotations);
+    for (int i = 0; i < size_.quotations; ++i) {
+      const PartyInfo& p = customers_[static_cast<size_t>(skewed(size_.customers))];
+      Quotation q;
+      q.inter_state = std::string_view(p.state->code) != "27";
+      q.items = lines(q.inter_state);
+      q.discount_percent = chance(0.1) ? uniform(2, 10) : 0;
+      const int day = days[static_cast<size_t>(i)];
+      QV_CHECK(put(quote, "QT-" + pad(i + 1, 6), date_of(day), date_of(day + 30), p.id, p.name, p.gstin, p.address,
+                   p.state->code, p.state->name, std::string(p.state->code) + "-" + p.state->name, q.inter_state,
+                   kQuoteStatus[static_cast<size_t>(uniform(0, 4))], q.discount_percent, q.grand_total()));
+      QV_CHECK(put_lines(quote_lines, db_.last_insert_rowid(), q.items));
+    }
+    QV_TRY(challan, db_.prepare("INSERT INTO delivery_challans (challan_no, challan_date, customer_id, customer_name, "
+                                "customer_gstin, customer_address, customer_state_code, customer_state_name, "
+                                "place_of_supply, inter_state, status, notes, vehicle_no, transporter_name, "
+                                "discount_percent, grand_total) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,'',?12,?13,"
+                                "0,?14)"));
+    QV_TRY(challan_lines, db_.prepare(line_insert("challan_items", "challan_id")));
+    constexpr std::array<const char*, 5> kChallanStatus = {"Draft", "Dispatched", "Delivered", "Converted", "Cancelled"};
+    days = sorted_days(size_.challans);
+    for (int i = 0; i < size_.challans; ++i) {
+      const PartyInfo& p = customers_[static_cast<size_t>(skewed(size_.customers))];
+      DeliveryChallan c;
+      c.inter_state = std::string_view(p.state->code) != "27";
+      c.items = lines(c.inter_state);
+      QV_CHECK(put(challan, "DC-" + pad(i + 1, 6), date_of(days[static_cast<size_t>(i)]), p.id, p.name, p.gstin,
+                   p.address, p.state->code, p.state->name, std::string(p.state->code) + "-" + p.state->name,
+                   c.inter_state, kChallanStatus[static_cast<size_t>(uniform(0, 4))],
+                   i % 3 == 0 ? std::string() : "MH12 AB " + pad(uniform(0, 9999), 4),
+                   i % 2 == 0 ? std::string("City Transport") : std::string(), c.grand_total()));
+      QV_CHECK(put_lines(challan_lines, db_.last_insert_rowid(), c.items));
+    }
+    QV_TRY(tpl, db_.prepare("INSERT INTO recurring_invoices (title, customer_id, customer_name, customer_gstin, "
+                            "customer_address, customer_state_code, customer_state_name, place_of_supply, inter_state, "
+                            "frequency, next_run, active, notes, discount_percent, due_days) "
+                            "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,'',0,?13)"));
+    QV_TRY(tpl_lines, db_.prepare(line_insert("recurring_items", "recurring_id")));
+    constexpr std::array<const char*, 3> kFrequency = {"Weekly", "Monthly", "Quarterly"};
+    for (int i = 0; i < size_.recurring; ++i) {
+      const PartyInfo& p = customers_[static_cast<size_t>(skewed(size_.customers))];
+      const bool inter = std::string_view(p.state->code) != "27";
+      QV_CHECK(put(tpl, "Monthly supply " + pad(i + 1, 6), p.id, p.name, p.gstin, p.address, p.state->code,
+                   p.state->name, std::string(p.state->code) + "-" + p.state->name, inter,
+                   kFrequency[static_cast<size_t>(uniform(0, 2))], date_of(uniform(kDays - 60, kDays + 90)),
+                   !chance(0.2), int64_t{std::array<int, 3>{0, 15, 30}[static_cast<size_t>(uniform(0, 2))]}));
+      QV_CHECK(put_lines(tpl_lines, db_.last_insert_rowid(), lines(inter)));
+    }
+    QV_TRY(order, db_.prepare("INSERT INTO purchase_orders (po_no, po_date, supplier_id, supplier_name, supplier_gstin, "
+                              "supplier_address, supplier_state_code, supplier_state_name, status, notes, warehouse_id) "
+                              "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,'',?10)"));
+    QV_TRY(order_lines, db_.prepare(line_insert("po_items", "po_id")));
+    constexpr std::array<const char*, 4> kOrderStatus = {"Draft", "Confirmed", "Closed", "Cancelled"};
+    days = sorted_days(size_.purchase_orders);
+    for (int i = 0; i < size_.purchase_orders; ++i) {
+      const PartyInfo& p = suppliers_[static_cast<size_t>(skewed(size_.suppliers))];
+      QV_CHECK(put(order, "PO-" + pad(i + 1, 6), date_of(days[static_cast<size_t>(i)]), p.id, p.name, p.gstin,
+                   p.address, p.state->code, p.state->name, kOrderStatus[static_cast<size_t>(uniform(0, 3))],
+                   warehouse_));
+      QV_CHECK(put_lines(order_lines, db_.last_insert_rowid(), lines(std::string_view(p.state->code) != "27")));
+    }
+    return {};
+  }
+
   Db& db_;
   BookSize size_;
   std::mt19937_64 rng_;
@@ -485,8 +560,14 @@ Date book_today() { return add_days(book_first_day(), kDays - 1); }
 
 Result<void> generate_book(Db& db, const BookSize& size) { return Generator(db, size).run(); }
 
+BookSize with_every_kind(BookSize size) {
+  const int each = size.bills + size.draft_bills;
+  size.quotations = size.challans = size.recurring = size.notes = size.purchase_orders = each;
+  return size;
+}
+
 BookSize million_book_size() {
-  BookSize s;
+  BookSize s = with_every_kind(BookSize{});
   s.finalized_invoices *= 10;
   s.draft_invoices *= 10;
   s.cancelled_invoices *= 10;
@@ -498,6 +579,10 @@ BookSize million_book_size() {
   s.notes *= 10;
   s.draft_notes *= 10;
   s.cancelled_notes *= 10;
+  s.quotations *= 10;
+  s.challans *= 10;
+  s.recurring *= 10;
+  s.purchase_orders *= 10;
   return s;
 }
 
@@ -551,7 +636,7 @@ Result<Db*> open_cached(Db& db, std::string& error, Result<std::string> (*path_o
 
 }  // namespace
 
-Result<std::string> large_book_path() { return cached_book_path("qv_bench_book", BookSize{}); }
+Result<std::string> large_book_path() { return cached_book_path("qv_bench_book", with_every_kind(BookSize{})); }
 Result<std::string> million_book_path() { return cached_book_path("qv_bench_book_1m", million_book_size()); }
 
 Result<Db*> large_book() {
@@ -561,6 +646,9 @@ Result<Db*> large_book() {
 }
 
 Result<Db*> million_book() {
+  // Writing that book takes minutes and a gigabyte, so a run asks for it.
+  if (const char* asked = std::getenv(kMillionVariable); asked == nullptr || std::string_view(asked) != "1")
+    return fail(std::string("the million-invoice book is opt-in: set ") + kMillionVariable + "=1");
   static Db db;
   static std::string error;
   return open_cached(db, error, &million_book_path);

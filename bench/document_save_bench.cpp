@@ -151,6 +151,25 @@ void BM_SaveNewFinalizedInvoice(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveNewFinalizedInvoice)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of a save: one row inserted and committed durably by SQLite alone, in the same
+// book, so the save's figure above shows what its statements cost beyond the commit.
+void BM_BareDurableOneRowCommit(benchmark::State& state) {
+  Book& b = book();
+  if (auto made = b.db.exec_batch("CREATE TABLE IF NOT EXISTS bench_floor (v INTEGER)"); !made) {
+    state.SkipWithError(made.error().c_str());
+    return;
+  }
+  int64_t v = 0;
+  for (auto _ : state) {
+    auto done = b.db.execute("INSERT INTO bench_floor (v) VALUES (?1)", ++v);
+    if (!done) {
+      state.SkipWithError(done.error().c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_BareDurableOneRowCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same Finalized invoice saved again with a changed quantity: the stored copy is read,
 // its 5 movements undone, the header and lines rewritten and the 5 movements applied again.
 void BM_ResaveFinalizedInvoice(benchmark::State& state) {

@@ -17,13 +17,16 @@
 #include <string>
 
 #include "book_generator.h"
+#include "list_steps.h"
 #include "db/invoice_list.h"
-#include "db/invoice_search.h"
 
 namespace qv {
 namespace {
 
-constexpr std::size_t kScreenRows = 20;  // rows in view in a window of 820 points
+using bench::kScreenRows;
+using bench::run_sql;
+using bench::screenful;
+
 
 Db* book(benchmark::State& state, bool million) {
   auto db = million ? bench::million_book() : bench::large_book();
@@ -40,33 +43,7 @@ Db* book(benchmark::State& state, bool million) {
   "invoices.id) FROM invoices "
 #define QV_ORDER " ORDER BY " QV_INVOICE_ORDER_KEY " DESC, id DESC "
 
-// Steps a plain statement to its end, as the floor's cost.
-bool run_sql(benchmark::State& state, Db& db, Result<Stmt> st) {
-  if (!st) {
-    state.SkipWithError(st.error().c_str());
-    return false;
-  }
-  auto done = st->each([](Stmt& row) -> Result<void> {
-    benchmark::DoNotOptimize(sqlite3_column_int64(row.raw(), 0));
-    return {};
-  });
-  if (!done) state.SkipWithError(done.error().c_str());
-  (void)db;
-  return static_cast<bool>(done);
-}
 
-// Reads the rows from `first` on that are in view, as a frame of the list does.
-bool screenful(benchmark::State& state, Db& db, InvoiceList& list, std::size_t first) {
-  for (std::size_t i = first; i < std::min(list.size(), first + kScreenRows); ++i) {
-    auto row = list.row(db, i);
-    if (!row) {
-      state.SkipWithError(row.error().c_str());
-      return false;
-    }
-    benchmark::DoNotOptimize(*row);
-  }
-  return true;
-}
 
 void BM_InvoiceListOpen(benchmark::State& state, bool million) {
   Db* db = book(state, million);
@@ -81,8 +58,8 @@ void BM_InvoiceListOpenFloor(benchmark::State& state, bool million) {
   Db* db = book(state, million);
   if (!db) return;
   for (auto _ : state) {
-    if (!run_sql(state, *db, db->prepare("SELECT COUNT(*) FROM invoices"))) return;
-    if (!run_sql(state, *db, db->prepare(QV_COLUMNS QV_ORDER "LIMIT 60"))) return;
+    if (!run_sql(state, db->prepare("SELECT COUNT(*) FROM invoices"))) return;
+    if (!run_sql(state, db->prepare(QV_COLUMNS QV_ORDER "LIMIT 60"))) return;
   }
 }
 
@@ -103,7 +80,7 @@ void BM_InvoiceListMiddleFloor(benchmark::State& state, bool million) {
   auto n = db->query_int("SELECT COUNT(*) FROM invoices");
   if (!n) return state.SkipWithError(n.error().c_str());
   for (auto _ : state) {
-    if (!run_sql(state, *db, db->prepare(QV_COLUMNS QV_ORDER "LIMIT 60 OFFSET ?1", *n / 2 / 60 * 60))) return;
+    if (!run_sql(state, db->prepare(QV_COLUMNS QV_ORDER "LIMIT 60 OFFSET ?1", *n / 2 / 60 * 60))) return;
   }
 }
 
@@ -128,7 +105,7 @@ void BM_InvoiceListTypingFloor(benchmark::State& state, bool million) {
   const std::string search = std::string("Party 0042").substr(0, static_cast<std::size_t>(state.range(0)));
   const std::string pattern = "%" + search + "%";
   for (auto _ : state) {
-    if (!run_sql(state, *db,
+    if (!run_sql(state,
                  db->prepare(QV_COLUMNS "WHERE invoice_no LIKE ?1 OR customer_name LIKE ?1 OR customer_gstin LIKE ?1"
                                        QV_ORDER "LIMIT 60",
                              pattern)))

@@ -22,7 +22,7 @@ Result<void> bind_header(Stmt& st, const DeliveryChallan& c) {
   return st.bind_all(c.challan_no, ymd(c.challan_date), c.customer_id, c.customer_name, c.customer_gstin,
                      c.customer_address, c.customer_state_code, c.customer_state_name, c.place_of_supply,
                      c.inter_state, to_text(c.status), c.notes, c.vehicle_no, c.transporter_name,
-                     c.discount_percent);
+                     c.discount_percent, c.grand_total());
 }
 
 struct ChallanKind {
@@ -40,9 +40,9 @@ struct ChallanKind {
     QV_TRY(st, db.prepare("UPDATE delivery_challans SET challan_no=?1, challan_date=?2, customer_id=?3, "
                           "customer_name=?4, customer_gstin=?5, customer_address=?6, customer_state_code=?7, "
                           "customer_state_name=?8, place_of_supply=?9, inter_state=?10, status=?11, notes=?12, "
-                          "vehicle_no=?13, transporter_name=?14, discount_percent=?15 WHERE id=?16"));
+                          "vehicle_no=?13, transporter_name=?14, discount_percent=?15, grand_total=?16 WHERE id=?17"));
     QV_CHECK(bind_header(st, c));
-    QV_CHECK(st.bind(16, c.id));
+    QV_CHECK(st.bind(17, c.id));
     return st.run();
   }
 
@@ -53,7 +53,7 @@ struct ChallanKind {
     QV_TRY(st, db.prepare("INSERT INTO delivery_challans (challan_no, challan_date, customer_id, customer_name, "
                           "customer_gstin, customer_address, customer_state_code, customer_state_name, "
                           "place_of_supply, inter_state, status, notes, vehicle_no, transporter_name, "
-                          "discount_percent) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15)"));
+                          "discount_percent, grand_total) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16)"));
     QV_CHECK(bind_header(st, c));
     QV_CHECK(st.run());
     c.id = db.last_insert_rowid();

@@ -2,6 +2,7 @@
 
 #include "db/backup.h"
 #include "db/schema.h"
+#include "db/search_index_build.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 
@@ -36,7 +37,7 @@ Result<FileLock> lock_book() {
   return fail(error);
 }
 
-Result<void> prepare_connection(Db& db) {
+Result<void> prepare_connection(Db& db, SearchIndexFill fill) {
   // The live book's schema is the program's own: a restore refuses any file with triggers or
   // views it did not create, and checks it with trusted_schema off. The book itself keeps the
   // schema trusted, because the search index's triggers write a virtual table, which SQLite
@@ -45,16 +46,18 @@ Result<void> prepare_connection(Db& db) {
   // A book of a newer release is refused before the journal mode changes its header.
   QV_CHECK(check_schema_version(db));
   QV_CHECK(db.exec_batch("PRAGMA journal_mode = WAL;"));
-  return init_schema(db);
+  QV_CHECK(init_schema(db));
+  if (fill == SearchIndexFill::Now) return finish_search_indexes(db);
+  return {};
 }
 
-Result<Db> open_database() {
+Result<Db> open_database(SearchIndexFill fill) {
   QV_TRY(path, database_path());
   QV_CHECK(create_folders(path.parent_path()));
   remove_temp_files(path.parent_path());
   if (auto backups = backup_folder()) remove_temp_files(*backups);
   QV_TRY(db, Db::open(path.string()));
-  auto ready = prepare_connection(db);
+  auto ready = prepare_connection(db, fill);
   if (!ready) {
     db.close();
     return fail(ready.error());

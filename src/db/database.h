@@ -23,13 +23,18 @@ inline constexpr const char* kBookInUse = "the book is already open in another Q
 // folder. Fails with kBookInUse when another process holds it.
 [[nodiscard]] Result<FileLock> lock_book();
 
+// Whether an open fills the search indexes an older book lacks before it returns, or leaves
+// them to the caller's step_search_indexes (search_index_build.h), slice by slice between
+// frames. Until they are full a search walks its table, so the lists stay right meanwhile.
+enum class SearchIndexFill { Now, Later };
+
 // Runs the pragmas and the schema procedure on an open connection (used at open and after
 // a restore).
-[[nodiscard]] Result<void> prepare_connection(Db& db);
+[[nodiscard]] Result<void> prepare_connection(Db& db, SearchIndexFill fill = SearchIndexFill::Now);
 
 // Resolves the path, creates its folder, removes the temporary copies a killed backup or
 // restore left in the data and backups folders, opens the file, sets the pragmas and brings
 // the schema up to date. The program calls it only while it holds lock_book().
-[[nodiscard]] Result<Db> open_database();
+[[nodiscard]] Result<Db> open_database(SearchIndexFill fill = SearchIndexFill::Now);
 
 }  // namespace qv

@@ -1,37 +1,14 @@
 #include "db/invoice_list.h"
 
-#include "db/invoice_search.h"
 #include "platform/dates.h"
 
 namespace qv {
 namespace {
 
-#define QV_KEY QV_INVOICE_ORDER_KEY
-#define QV_AFTER " WHERE " QV_KEY " <= ?1 AND (" QV_KEY " < ?1 OR id < ?2) ORDER BY " QV_KEY " DESC, id DESC LIMIT ?3"
-#define QV_LIKE(p) "(invoice_no LIKE " p " OR customer_name LIKE " p " OR customer_gstin LIKE " p ")"
-
-// Every statement reads the order from idx_invoices_list_order (invoice_search.cpp), whose
-// expression these texts repeat exactly; the paid sums come from idx_alloc_doc.
-constexpr PagedListQueries kQueries{
-    .count = "SELECT COUNT(*) FROM invoices",
-    .after = "SELECT " QV_KEY ", id FROM invoices" QV_AFTER,
-    .at = "SELECT " QV_KEY ", id FROM invoices ORDER BY " QV_KEY " DESC, id DESC LIMIT 1 OFFSET ?1",
-    .walk = "SELECT " QV_KEY ", id, COALESCE(" QV_LIKE("?4") ", 0) FROM invoices" QV_AFTER,
-    .candidates = "SELECT COUNT(*) FROM (SELECT rowid FROM invoice_search WHERE invoice_search MATCH ?1 LIMIT ?2)",
-    .matches = "SELECT id, " QV_KEY ", COALESCE(" QV_LIKE("?2") ", 0) FROM "
-               "(SELECT rowid AS hit FROM invoice_search WHERE invoice_search MATCH ?1 LIMIT ?3) "
-               "JOIN invoices ON invoices.id = hit",
-    .newest = "SELECT COALESCE(MAX(id), 0) FROM invoices",
-    .since = "SELECT COUNT(*) FROM invoices WHERE id > ?1",
-    .holding = "SELECT COUNT(*) FROM invoice_search WHERE invoice_search MATCH ?1 AND rowid > ?2",
-    .row = "SELECT id, invoice_no, invoice_date, customer_name, inter_state, status, grand_total, "
-           "(SELECT COALESCE(SUM(amount), 0) FROM payment_allocations "
-           "WHERE doc_kind = 'invoice' AND doc_id = invoices.id) FROM invoices WHERE id = ?1",
-};
-
-#undef QV_LIKE
-#undef QV_AFTER
-#undef QV_KEY
+const PagedListQueries& queries() {
+  static const PagedListQueries q = make_list_queries(invoice_list_spec());
+  return q;
+}
 
 Result<InvoiceListRow> read_row(const Stmt& st) {
   RowReader r(st);
@@ -57,6 +34,22 @@ std::size_t heap_bytes(const InvoiceListRow& row) {
   return text(row.invoice_no) + text(row.customer_name);
 }
 
-InvoiceList invoice_list(std::string search) { return InvoiceList(kQueries, &read_row, std::move(search)); }
+const PagedListSpec& invoice_list_spec() {
+  // The paid sums come from idx_alloc_doc.
+  static const PagedListSpec spec{
+      .table = "invoices",
+      .key = QV_INVOICE_ORDER_KEY,
+      .direction = ListDirection::Descending,
+      .searched = {"invoice_no", "customer_name", "customer_gstin"},
+      .row = "id, invoice_no, invoice_date, customer_name, inter_state, status, grand_total, "
+             "(SELECT COALESCE(SUM(amount), 0) FROM payment_allocations "
+             "WHERE doc_kind = 'invoice' AND doc_id = invoices.id)",
+      .order_index = "idx_invoices_list_order",
+      .search_index = "invoice_search",
+  };
+  return spec;
+}
+
+InvoiceList invoice_list(std::string search) { return InvoiceList(queries(), &read_row, std::move(search)); }
 
 }  // namespace qv

@@ -12,6 +12,9 @@
 
 namespace qv {
 
+// The list's order key of an invoice number, as SQL over the column `invoice_no`.
+#define QV_INVOICE_ORDER_KEY "CAST(SUBSTR(invoice_no, INSTR(invoice_no, '-') + 1) AS INTEGER)"
+
 struct InvoiceListRow {
   Id id = 0;
   std::string invoice_no;
@@ -27,6 +30,9 @@ struct InvoiceListRow {
 [[nodiscard]] std::size_t heap_bytes(const InvoiceListRow& row);
 
 using InvoiceList = PagedList<InvoiceListRow>;
+
+// What the list is: its table, order, searched columns and row.
+[[nodiscard]] const PagedListSpec& invoice_list_spec();
 
 // The list for a search, not read yet: open() it.
 [[nodiscard]] InvoiceList invoice_list(std::string search);

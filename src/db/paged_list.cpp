@@ -7,7 +7,8 @@ namespace qv {
 namespace {
 
 // Before every row of the list.
-constexpr ListKey kTop{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max()};
+constexpr ListKey kTopDescending{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max()};
+constexpr ListKey kTopAscending{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()};
 
 // The longest stretch of the search without a LIKE wildcard, and its length in characters.
 std::string longest_literal(std::string_view search, std::size_t& chars) {
@@ -56,9 +57,152 @@ std::vector<ListKey> page_of(const std::vector<ListKey>& keys, std::size_t first
   return std::vector<ListKey>(b, b + static_cast<std::ptrdiff_t>(std::min(rows, keys.size() - first)));
 }
 
-bool before(const ListKey& a, const ListKey& b) { return a.order != b.order ? a.order > b.order : a.id > b.id; }
+bool before_descending(const ListKey& a, const ListKey& b) {
+  return a.order != b.order ? a.order > b.order : a.id > b.id;
+}
+bool before_ascending(const ListKey& a, const ListKey& b) {
+  return a.order != b.order ? a.order < b.order : a.id < b.id;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : std::string(sep)) + p;
+  return out;
+}
+
+// The columns as `prefix.column`, comma separated.
+std::string columns_of(const PagedListSpec& spec, std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const auto& c : spec.searched) out.push_back(std::string(prefix) + c);
+  return joined(out, ", ");
+}
+
+// True in SQL when the row of id `id` is already in the spec's search index.
+std::string indexed(const PagedListSpec& spec, std::string_view id) {
+  return "NOT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + spec.search_index +
+         "' AND finished = 0 AND done_through < " + std::string(id) + ")";
+}
 
 }  // namespace
+
+std::string list_search_condition(const PagedListSpec& spec, std::string_view param) {
+  std::vector<std::string> likes;
+  for (const auto& c : spec.searched) likes.push_back(c + " LIKE " + std::string(param));
+  return "(" + joined(likes, " OR ") + ")";
+}
+
+std::string list_order(const PagedListSpec& spec) {
+  const char* dir = spec.direction == ListDirection::Ascending ? " ASC" : " DESC";
+  return "ORDER BY " + spec.key + dir + ", id" + dir;
+}
+
+PagedListQueries make_list_queries(const PagedListSpec& spec) {
+  const bool asc = spec.direction == ListDirection::Ascending;
+  const std::string& k = spec.key;
+  const std::string from = " FROM " + spec.table;
+  // Keyset: the rows after (?1, ?2) in the list's order.
+  const std::string after = asc ? " WHERE " + k + " >= ?1 AND (" + k + " > ?1 OR id > ?2) "
+                                : " WHERE " + k + " <= ?1 AND (" + k + " < ?1 OR id < ?2) ";
+  const std::string order = list_order(spec);
+  const std::string& fts = spec.search_index;
+  PagedListQueries q;
+  q.ascending = asc;
+  q.count = "SELECT COUNT(*)" + from;
+  q.after = "SELECT " + k + ", id" + from + after + order + " LIMIT ?3";
+  q.at = "SELECT " + k + ", id" + from + " " + order + " LIMIT 1 OFFSET ?1";
+  q.walk = "SELECT " + k + ", id, COALESCE(" + list_search_condition(spec, "?4") + ", 0)" + from + after + order +
+           " LIMIT ?3";
+  q.candidates = "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH ?1 LIMIT ?2)";
+  q.matches = "SELECT id, " + k + ", COALESCE(" + list_search_condition(spec, "?2") + ", 0) FROM (SELECT rowid AS hit FROM " +
+              fts + " WHERE " + fts + " MATCH ?1 LIMIT ?3) JOIN " + spec.table + " ON " + spec.table + ".id = hit";
+  q.newest = "SELECT COALESCE(MAX(id), 0)" + from;
+  q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
+  q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
+  q.row = "SELECT " + spec.row + from + " WHERE id = ?1";
+  q.page_rows = "SELECT " + spec.row + ", " + k + ", id" + from + after + order + " LIMIT ?3";
+  q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
+  return q;
+}
+
+Result<void> ensure_list_indexes(Db& db, const PagedListSpec& spec) {
+  const bool asc = spec.direction == ListDirection::Ascending;
+  const char* dir = asc ? " ASC" : " DESC";
+  const std::string& fts = spec.search_index;
+  QV_CHECK(db.exec_batch(
+      "CREATE TABLE IF NOT EXISTS search_index_build (name TEXT PRIMARY KEY, done_through INTEGER NOT NULL, "
+      "done INTEGER NOT NULL, total INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0)"));
+  if (spec.key != "id")
+    QV_CHECK(db.exec_batch("CREATE INDEX IF NOT EXISTS " + spec.order_index + " ON " + spec.table + "(" + spec.key +
+                           dir + ", id" + dir + ")"));
+  QV_TRY(present, db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = ?1", fts));
+  if (present == 0) {
+    // External content: the text stays in the table, the index holds only its trigrams.
+    QV_CHECK(db.exec_batch("CREATE VIRTUAL TABLE " + fts + " USING fts5(" + joined(spec.searched, ", ") +
+                           ", content='" + spec.table + "', content_rowid='id', tokenize='trigram')"));
+    QV_TRY(rows, db.query_int("SELECT COUNT(*) FROM " + spec.table));
+    if (rows > 0)
+      QV_CHECK(db.execute("INSERT INTO search_index_build (name, done_through, done, total) VALUES (?1, 0, 0, ?2)",
+                          fts, rows));
+  }
+  // Every change of a row replaces its entry, whatever columns it touched, so the index never
+  // holds a text the table no longer has; a row the fill has not reached yet is left to it.
+  const std::string cols = joined(spec.searched, ", ");
+  const std::string olds = columns_of(spec, "old."), news = columns_of(spec, "new.");
+  const std::string put_new = "  INSERT INTO " + fts + "(rowid, " + cols + ") SELECT new.id, " + news + " WHERE " +
+                              indexed(spec, "new.id") + ";\n";
+  const std::string drop_old = "  INSERT INTO " + fts + "(" + fts + ", rowid, " + cols + ") SELECT 'delete', old.id, " +
+                               olds + " WHERE " + indexed(spec, "old.id") + ";\n";
+  const std::string on = " ON " + spec.table + " BEGIN\n";
+  return db.exec_batch("CREATE TRIGGER IF NOT EXISTS " + fts + "_insert AFTER INSERT" + on + put_new + "END;\n" +
+                       "CREATE TRIGGER IF NOT EXISTS " + fts + "_delete AFTER DELETE" + on + drop_old + "END;\n" +
+                       "CREATE TRIGGER IF NOT EXISTS " + fts + "_update AFTER UPDATE" + on + drop_old + put_new +
+                       "END;\n");
+}
+
+Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec) {
+  QV_TRY(st, db.prepare("SELECT done, total, finished FROM search_index_build WHERE name = ?1", spec.search_index));
+  QV_TRY(found, st.step());
+  if (!found) return IndexFill{};
+  RowReader r(st);
+  IndexFill fill{.done = r.i64(), .total = r.i64(), .finished = r.flag()};
+  if (r.error()) return fail(*r.error());
+  return fill;
+}
+
+Result<IndexFill> step_list_index(Db& db, const PagedListSpec& spec, std::size_t budget) {
+  const std::string& fts = spec.search_index;
+  QV_TRY(txn, Txn::begin(db));
+  QV_TRY(st, db.prepare("SELECT done_through, done, total FROM search_index_build WHERE name = ?1 AND finished = 0",
+                        fts));
+  QV_TRY(found, st.step());
+  if (!found) return list_index_fill(db, spec);
+  RowReader r(st);
+  const int64_t through = r.i64(), done = r.i64(), total = r.i64();
+  if (r.error()) return fail(*r.error());
+  st = Stmt();
+  const auto limit = static_cast<int64_t>(std::max<std::size_t>(budget, 1));
+  QV_TRY(slice, db.prepare("SELECT COUNT(*), MAX(id) FROM (SELECT id FROM " + spec.table +
+                               " WHERE id > ?1 ORDER BY id LIMIT ?2)",
+                           through, limit));
+  QV_TRY(any, slice.step());
+  if (!any) return fail(kNoRows);
+  QV_TRY(rows, slice.col_int(0));
+  const int64_t last = rows > 0 ? sqlite3_column_int64(slice.raw(), 1) : through;
+  slice = Stmt();
+  IndexFill after{.done = done + rows, .total = std::max(total, done + rows), .finished = rows < limit};
+  if (rows > 0)
+    QV_CHECK(db.execute("INSERT INTO " + fts + "(rowid, " + joined(spec.searched, ", ") + ") SELECT id, " +
+                            joined(spec.searched, ", ") + " FROM " + spec.table + " WHERE id > ?1 AND id <= ?2",
+                        through, last));
+  // After the last slice the triggers keep every row; the record stays (counted as done) until
+  // every index is full, so the progress over all of them never steps back.
+  if (after.finished) after.total = after.done;
+  QV_CHECK(db.execute("UPDATE search_index_build SET done_through = ?2, done = ?3, total = ?4, finished = ?5 "
+                      "WHERE name = ?1",
+                      fts, last, after.done, after.total, after.finished));
+  QV_CHECK(txn.commit());
+  return after;
+}
 
 Result<void> ListPager::open(Db& db) {
   anchors_.clear();
@@ -66,7 +210,7 @@ Result<void> ListPager::open(Db& db) {
   kept_.clear();
   walk_anchors_.clear();
   tail_.clear();
-  cursor_ = kTop;
+  cursor_ = top();
   walk_done_ = false;
   found_ = count_ = 0;
   pattern_ = "%" + search_ + "%";
@@ -79,7 +223,8 @@ Result<void> ListPager::open(Db& db) {
   }
   std::size_t chars = 0;
   const std::string literal = longest_literal(search_, chars);
-  if (chars >= 3) {
+  QV_TRY(pending, db.query_int(q_->pending));
+  if (chars >= 3 && pending == 0) {
     QV_TRY(asked, narrowed(db, literal));
     const std::string match = phrase(asked);
     const auto limit = static_cast<int64_t>(match_limit_ + 1);
@@ -94,14 +239,16 @@ Result<void> ListPager::open(Db& db) {
         return {};
       }));
       mode_ = Mode::Matches;
-      std::sort(matches_.begin(), matches_.end(), before);
+      std::sort(matches_.begin(), matches_.end(), q_->ascending ? before_ascending : before_descending);
       return {};
     }
   }
   mode_ = Mode::Walk;
-  walk_anchors_.push_back(kTop);
+  walk_anchors_.push_back(top());
   return walk(db, first_step_, kPageRows);
 }
+
+ListKey ListPager::top() const { return q_->ascending ? kTopAscending : kTopDescending; }
 
 Result<std::string> ListPager::narrowed(Db& db, const std::string& literal) {
   // Where each character starts, and one past the last.
@@ -206,24 +353,29 @@ Result<std::vector<ListKey>> ListPager::page(Db& db, std::size_t index) {
     }
     case Mode::All: break;
   }
-  ListKey from = kTop;
-  if (index > 0) {
-    if (auto it = anchors_.find(index); it != anchors_.end()) {
-      from = it->second;
-    } else {
-      QV_TRY(st, db.prepare(q_->at, static_cast<int64_t>(first - 1)));
-      QV_TRY(found, st.step());
-      if (!found) return std::vector<ListKey>{};  // rows went since the count
-      QV_TRY(key, read_key(st, 0, 1));
-      from = key;
-    }
-  }
-  QV_TRY(st, db.prepare(q_->after, from.order, from.id, static_cast<int64_t>(kPageRows)));
+  QV_TRY(from, all_page_start(db, index));
+  if (!from) return std::vector<ListKey>{};  // rows went since the count
+  QV_TRY(st, db.prepare(q_->after, from->order, from->id, static_cast<int64_t>(kPageRows)));
   QV_TRY(keys, st.collect<ListKey>([](const Stmt& row) { return read_key(row, 0, 1); }));
+  if (keys.size() == kPageRows) keep_anchor(index + 1, keys.back());
+  return keys;
+}
+
+Result<std::optional<ListKey>> ListPager::all_page_start(Db& db, std::size_t index) {
+  if (mode_ != Mode::All || index * kPageRows >= rows()) return std::optional<ListKey>{};
+  if (index == 0) return std::optional<ListKey>{top()};
+  if (auto it = anchors_.find(index); it != anchors_.end()) return std::optional<ListKey>{it->second};
+  QV_TRY(st, db.prepare(q_->at, static_cast<int64_t>(index * kPageRows - 1)));
+  QV_TRY(found, st.step());
+  if (!found) return std::optional<ListKey>{};
+  QV_TRY(key, read_key(st, 0, 1));
+  return std::optional<ListKey>{key};
+}
+
+void ListPager::keep_anchor(std::size_t index, ListKey key) {
   // Anchors let the next page follow by keyset; a long scroll keeps only the recent ones.
   if (anchors_.size() > 4096) anchors_.clear();
-  if (keys.size() == kPageRows) anchors_[index + 1] = keys.back();
-  return keys;
+  anchors_[index] = key;
 }
 
 std::size_t ListPager::held_bytes() const {

@@ -18,7 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,19 +36,66 @@ struct ListKey {
   friend bool operator==(const ListKey&, const ListKey&) = default;
 };
 
-// The statements of one list (texts fixed in the source; only values are bound):
-struct PagedListQueries {
-  const char* count;    // SELECT COUNT(*) of the table
-  const char* after;    // key, id after ?1, ?2 in order (key <= ?1 AND (key < ?1 OR id < ?2)), LIMIT ?3
-  const char* at;       // key, id of the row at OFFSET ?1 in order
-  const char* walk;     // key, id, the search's LIKE on ?4 as 0/1, after ?1, ?2 in order, LIMIT ?3
-  const char* candidates;  // COUNT(*) of the rows the index gives for MATCH ?1, at most ?2
-  const char* matches;  // id, key, LIKE on ?2 of the rows the index gives for MATCH ?1, at most ?3
-  const char* newest;   // the highest id of the table (0 when empty)
-  const char* since;    // COUNT(*) of the rows of id above ?1
-  const char* holding;  // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
-  const char* row;      // the list's columns of the row with id ?1
+enum class ListDirection { Descending, Ascending };
+
+// What a list is: everything its statements, its order index and its search index are made
+// from, so none of them can drift from the others.
+struct PagedListSpec {
+  std::string table;            // the table listed; its rows are named by `id`
+  std::string key;              // the integer order key, SQL over the table's columns ("id" itself
+                                // needs no index of its own)
+  ListDirection direction = ListDirection::Descending;  // of the key, then of the id
+  std::vector<std::string> searched;  // the columns a search matches with LIKE, any of them
+  std::string row;              // the select list of one row, over the table's columns
+  std::string order_index;      // the name of the index in the list's order (unused for "id")
+  std::string search_index;     // the name of the trigram index over `searched`
 };
+
+// The statements of one list, made from its spec (only values are bound):
+struct PagedListQueries {
+  bool ascending = false;
+  std::string count;       // SELECT COUNT(*) of the table
+  std::string after;       // key, id after ?1, ?2 in order, LIMIT ?3
+  std::string at;          // key, id of the row at OFFSET ?1 in order
+  std::string walk;        // key, id, the search's LIKE on ?4 as 0/1, after ?1, ?2 in order, LIMIT ?3
+  std::string candidates;  // COUNT(*) of the rows the index gives for MATCH ?1, at most ?2
+  std::string matches;     // id, key, LIKE on ?2 of the rows the index gives for MATCH ?1, at most ?3
+  std::string newest;      // the highest id of the table (0 when empty)
+  std::string since;       // COUNT(*) of the rows of id above ?1
+  std::string holding;     // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
+  std::string row;         // the list's columns of the row with id ?1
+  std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
+  std::string pending;     // 1 while the search index is still being filled, else 0
+};
+
+[[nodiscard]] PagedListQueries make_list_queries(const PagedListSpec& spec);
+
+// The search's LIKE over the spec's columns on parameter `param` ("?4"), as the walk and the
+// whole-table read both spell it.
+[[nodiscard]] std::string list_search_condition(const PagedListSpec& spec, std::string_view param);
+// "ORDER BY key DESC, id DESC" (or ASC) of the list.
+[[nodiscard]] std::string list_order(const PagedListSpec& spec);
+
+// Creates the order index, and the search index with its triggers, when missing. A new search
+// index over a table that already holds rows is not filled here (that may take seconds): it is
+// recorded in `search_index_build` and filled a slice at a time by step_list_index. Runs in
+// the caller's transaction. Until it is full the list's search walks the table instead, and
+// the triggers keep in step only the rows already indexed, so the fill never meets a row twice.
+[[nodiscard]] Result<void> ensure_list_indexes(Db& db, const PagedListSpec& spec);
+
+// Where a fill stands: rows indexed, rows to index in all, and whether it is over.
+struct IndexFill {
+  int64_t done = 0;
+  int64_t total = 0;
+  bool finished = false;
+  friend bool operator==(const IndexFill&, const IndexFill&) = default;
+};
+// The fill of the spec's search index; {} when there was none to do (or every fill is over).
+[[nodiscard]] Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec);
+// Indexes at most `budget` more rows of the table in one transaction of its own, so a kill at
+// any moment loses at most that slice and the next call goes on from where the last commit
+// left it. The fill after the slice.
+[[nodiscard]] Result<IndexFill> step_list_index(Db& db, const PagedListSpec& spec, std::size_t budget);
 
 class ListPager {
  public:
@@ -76,6 +125,11 @@ class ListPager {
   // Keys of rows page × kPageRows onwards (fewer on the last page, or on the page a walk is
   // still filling); empty past the known rows.
   [[nodiscard]] Result<std::vector<ListKey>> page(Db& db, std::size_t index);
+  // For a list of every row: the key before page `index` (found by keyset from the page
+  // before, or by OFFSET on the order index for a jump); none for a search or past the rows.
+  [[nodiscard]] Result<std::optional<ListKey>> all_page_start(Db& db, std::size_t index);
+  // The key before page `index`, as the page before it ended.
+  void keep_anchor(std::size_t index, ListKey key);
   // A walk reads at most `budget` more rows of the table; nothing for the other searches.
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
   // The search as typed; empty lists every row.
@@ -91,6 +145,8 @@ class ListPager {
 
  private:
   enum class Mode { All, Matches, Walk };
+  // The key before every row in the list's direction.
+  [[nodiscard]] ListKey top() const;
   // One step of the walk: at most `budget` rows, ending early once it found `enough` hits.
   [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough);
   [[nodiscard]] Result<std::vector<ListKey>> walk_page(Db& db, ListKey from, std::size_t want);
@@ -147,17 +203,36 @@ class PagedList {
       if (it != cache_.begin()) cache_.splice_front(it);
       return &cache_.front().rows[at];
     }
-    QV_TRY(keys, pager_.page(db, index));
-    QV_TRY(st, db.prepare(q_->row));
     Page page{index, {}};
-    page.rows.reserve(keys.size());
-    for (const ListKey& k : keys) {
-      sqlite3_reset(st.raw());
-      QV_CHECK(st.bind(1, k.id));
-      QV_TRY(found, st.step());
-      if (!found) continue;  // gone since the keys were read
-      QV_TRY(r, read_(st));
-      page.rows.push_back(std::move(r));
+    QV_TRY(start, pager_.all_page_start(db, index));
+    if (start) {
+      // Every row: the page in one keyset read with its columns, as plain SQL would read it.
+      QV_TRY(st, db.prepare(q_->page_rows, start->order, start->id, static_cast<int64_t>(ListPager::kPageRows)));
+      page.rows.reserve(ListPager::kPageRows);
+      ListKey last{};
+      QV_CHECK(st.each([&](Stmt& one) -> Result<void> {
+        QV_TRY(r, read_(one));
+        page.rows.push_back(std::move(r));
+        const int n = one.column_count();
+        QV_TRY(order, one.col_int(n - 2));
+        QV_TRY(id, one.col_int(n - 1));
+        last = ListKey{order, id};
+        return {};
+      }));
+      if (page.rows.size() == ListPager::kPageRows) pager_.keep_anchor(index + 1, last);
+    } else {
+      // A search: the hits' keys, then each row by its id.
+      QV_TRY(keys, pager_.page(db, index));
+      QV_TRY(st, db.prepare(q_->row));
+      page.rows.reserve(keys.size());
+      for (const ListKey& k : keys) {
+        sqlite3_reset(st.raw());
+        QV_CHECK(st.bind(1, k.id));
+        QV_TRY(found, st.step());
+        if (!found) continue;  // gone since the keys were read
+        QV_TRY(r, read_(st));
+        page.rows.push_back(std::move(r));
+      }
     }
     std::erase_if(cache_.pages, [&](const Page& p) { return p.index == index; });
     cache_.pages.push_front(std::move(page));

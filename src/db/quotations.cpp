@@ -21,7 +21,8 @@ constexpr const char* kSelect =
 Result<void> bind_header(Stmt& st, const Quotation& q) {
   return st.bind_all(q.quote_no, ymd(q.quote_date), ymd(q.valid_until), q.customer_id, q.customer_name,
                      q.customer_gstin, q.customer_address, q.customer_state_code, q.customer_state_name,
-                     q.place_of_supply, q.inter_state, to_text(q.status), q.notes, q.discount_percent);
+                     q.place_of_supply, q.inter_state, to_text(q.status), q.notes, q.discount_percent,
+                     q.grand_total());
 }
 
 struct QuotationKind {
@@ -39,9 +40,9 @@ struct QuotationKind {
     QV_TRY(st, db.prepare("UPDATE quotations SET quote_no=?1, quote_date=?2, valid_until=?3, customer_id=?4, "
                           "customer_name=?5, customer_gstin=?6, customer_address=?7, customer_state_code=?8, "
                           "customer_state_name=?9, place_of_supply=?10, inter_state=?11, status=?12, notes=?13, "
-                          "discount_percent=?14 WHERE id=?15"));
+                          "discount_percent=?14, grand_total=?15 WHERE id=?16"));
     QV_CHECK(bind_header(st, q));
-    QV_CHECK(st.bind(15, q.id));
+    QV_CHECK(st.bind(16, q.id));
     return st.run();
   }
 
@@ -51,8 +52,8 @@ struct QuotationKind {
     taken = std::move(number.taken);
     QV_TRY(st, db.prepare("INSERT INTO quotations (quote_no, quote_date, valid_until, customer_id, customer_name, "
                           "customer_gstin, customer_address, customer_state_code, customer_state_name, "
-                          "place_of_supply, inter_state, status, notes, discount_percent) "
-                          "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14)"));
+                          "place_of_supply, inter_state, status, notes, discount_percent, grand_total) "
+                          "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15)"));
     QV_CHECK(bind_header(st, q));
     QV_CHECK(st.run());
     q.id = db.last_insert_rowid();

@@ -4,7 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "db/invoice_search.h"
+#include "db/challans.h"
+#include "db/quotations.h"
+#include "db/search_index_build.h"
 #include "db/warehouses.h"
 
 namespace qv {
@@ -477,15 +479,52 @@ constexpr ColumnAddition kColumnAdditions[] = {
   return db.exec_batch("CREATE INDEX IF NOT EXISTS idx_notes_party ON credit_debit_notes(party_id, kind);\n");
 }
 
+// The stored total of every quotation or challan, from its lines, as their saves now write it.
+template <class Doc>
+[[nodiscard]] Result<void> fill_stored_totals(Db& db, const char* table, Result<Doc> (*get)(Db&, Id)) {
+  QV_TRY(ids, db.prepare(std::string("SELECT id FROM ") + table + " ORDER BY id"));
+  std::vector<Id> all;
+  QV_CHECK(ids.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(id, row.col_int(0));
+    all.push_back(id);
+    return {};
+  }));
+  const std::string update = std::string("UPDATE ") + table + " SET grand_total = ?1 WHERE id = ?2";
+  for (const Id id : all) {
+    QV_TRY(doc, get(db, id));
+    QV_CHECK(db.execute(update, doc.grand_total(), id));
+  }
+  return {};
+}
+
+// The columns that a version step adds (beside the first layout's later columns above).
+constexpr ColumnAddition kStepColumns[] = {
+    {"quotations", "grand_total", "REAL NOT NULL DEFAULT 0"},
+    {"delivery_challans", "grand_total", "REAL NOT NULL DEFAULT 0"},
+};
+
+// Version 3: quotations and delivery challans keep their total, so their lists read no lines.
+[[nodiscard]] Result<void> upgrade_to_version_3(Db& db) {
+  for (const ColumnAddition& c : kStepColumns) {
+    QV_TRY(present, has_column(db, c.table, c.column));
+    if (!present)
+      QV_CHECK(db.execute(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.column + " " + c.declaration));
+  }
+  QV_CHECK(fill_stored_totals<Quotation>(db, "quotations", &get_quotation));
+  return fill_stored_totals<DeliveryChallan>(db, "delivery_challans", &get_challan);
+}
+
 // The upgrade from version i to i + 1 at index i; a later layout adds its step here.
 using UpgradeStep = Result<void> (*)(Db&);
-constexpr UpgradeStep kUpgradeSteps[] = {upgrade_to_version_1, upgrade_to_version_2};
+constexpr UpgradeStep kUpgradeSteps[] = {upgrade_to_version_1, upgrade_to_version_2, upgrade_to_version_3};
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion, "one upgrade step per schema version");
 
 }  // namespace
 
 bool is_later_column(std::string_view table, std::string_view column) {
   for (const ColumnAddition& c : kColumnAdditions)
+    if (table == c.table && column == c.column) return true;
+  for (const ColumnAddition& c : kStepColumns)
     if (table == c.table && column == c.column) return true;
   return false;
 }
@@ -512,7 +551,7 @@ Result<void> init_schema(Db& db) {
   // The seeds are checked at every open: the profile and the default godown must exist.
   QV_TRY(businesses, db.query_int("SELECT COUNT(*) FROM business"));
   if (businesses == 0) QV_CHECK(db.execute("INSERT INTO business (id, name) VALUES (1, 'My Business')"));
-  QV_CHECK(ensure_invoice_search(db));
+  QV_CHECK(ensure_list_indexes(db));
   QV_CHECK(ensure_default_warehouse(db));
   if (version != kSchemaVersion) QV_CHECK(db.exec_batch("PRAGMA user_version = " + std::to_string(kSchemaVersion)));
   return txn.commit();

@@ -8,7 +8,7 @@ namespace qv {
 
 // The layout this build writes, kept in the file's `PRAGMA user_version`. 0 is every file made
 // before the version was recorded; each later layout adds one upgrade step.
-inline constexpr int64_t kSchemaVersion = 2;
+inline constexpr int64_t kSchemaVersion = 3;
 
 // The file's recorded layout version.
 [[nodiscard]] Result<int64_t> schema_version(Db& db);
@@ -17,7 +17,8 @@ inline constexpr int64_t kSchemaVersion = 2;
 [[nodiscard]] Result<void> check_schema_version(Db& db);
 
 // Creates what is missing in the file and brings an older layout up to date: the upgrade steps
-// from the file's version to kSchemaVersion, then the business seed, the invoice search index
+// from the file's version to kSchemaVersion, then the business seed, every list's indexes
+// (a new search index over stored rows is only recorded: search_index_build.h fills it)
 // and the default warehouse, all in one transaction, so a failure (read-only file, full disk)
 // leaves the file as it was and is returned. Never drops or rewrites a table; safe to run at
 // every open.

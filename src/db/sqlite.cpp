@@ -1,5 +1,6 @@
 #include "db/sqlite.h"
 
+#include <unordered_map>
 
 namespace qv {
 namespace {
@@ -31,18 +32,70 @@ Result<sqlite3*> open_raw(const std::string& path, int flags) {
 
 }  // namespace
 
+namespace detail {
+
+struct CachedStmt {
+  sqlite3_stmt* st = nullptr;
+  bool busy = false;
+};
+
+// The compiled statements of one connection by their SQL text. Entries are never removed
+// while the cache lives, so a statement in use may point at its own.
+struct StmtCache {
+  // Texts are fixed in the source, so the cache stays small; the bound stops a caller that
+  // builds texts from counts from holding every variant.
+  static constexpr std::size_t kMaxEntries = 512;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, CachedStmt, Hash, std::equal_to<>> entries;
+
+  StmtCache() = default;
+  StmtCache(const StmtCache&) = delete;
+  StmtCache& operator=(const StmtCache&) = delete;
+  // Statements still in use are finalized by their holders.
+  ~StmtCache() {
+    for (auto& [sql, entry] : entries)
+      if (!entry.busy) sqlite3_finalize(entry.st);
+  }
+};
+
+}  // namespace detail
+
 // ---- Stmt -----------------------------------------------------------------
 
 Stmt& Stmt::operator=(Stmt&& o) noexcept {
   if (this != &o) {
-    sqlite3_finalize(st_);
+    release();
     db_ = o.db_;
     st_ = std::exchange(o.st_, nullptr);
+    cache_ = std::move(o.cache_);
+    slot_ = std::exchange(o.slot_, nullptr);
   }
   return *this;
 }
 
-Stmt::~Stmt() { sqlite3_finalize(st_); }
+Stmt::~Stmt() { release(); }
+
+void Stmt::release() noexcept {
+  if (st_ == nullptr) return;
+  if (slot_ != nullptr) {
+    if (auto cache = cache_.lock()) {
+      sqlite3_reset(st_);
+      sqlite3_clear_bindings(st_);
+      slot_->busy = false;
+      st_ = nullptr;
+      slot_ = nullptr;
+      cache_.reset();
+      return;
+    }
+  }
+  sqlite3_finalize(st_);
+  st_ = nullptr;
+  slot_ = nullptr;
+  cache_.reset();
+}
 
 Result<void> Stmt::check_bind(int rc) {
   if (rc == SQLITE_OK) return {};
@@ -139,10 +192,13 @@ std::string db_error_text(sqlite3* db) {
 
 bool failed_on_full_disk(const Db& db) { return db.raw() != nullptr && (sqlite3_errcode(db.raw()) & 0xFF) == SQLITE_FULL; }
 
+Db::Db(sqlite3* db) : db_(db), cache_(std::make_shared<detail::StmtCache>()) {}
+
 Db& Db::operator=(Db&& o) noexcept {
   if (this != &o) {
     close();
     db_ = std::exchange(o.db_, nullptr);
+    cache_ = std::move(o.cache_);
   }
   return *this;
 }
@@ -150,6 +206,8 @@ Db& Db::operator=(Db&& o) noexcept {
 Db::~Db() { close(); }
 
 void Db::close() {
+  // The idle cached statements go first; close_v2 waits for any still in use.
+  cache_.reset();
   if (db_ != nullptr) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -182,14 +240,35 @@ Result<void> Db::exec_batch(const std::string& sql) {
 
 Result<Stmt> Db::prepare(std::string_view sql) {
   if (db_ == nullptr) return fail(db_error_text(db_));
+  detail::CachedStmt* slot = nullptr;
+  if (cache_) {
+    auto it = cache_->entries.find(sql);
+    if (it != cache_->entries.end()) {
+      if (!it->second.busy) {
+        it->second.busy = true;
+        return Stmt(db_, it->second.st, cache_, &it->second);
+      }
+    } else if (cache_->entries.size() < detail::StmtCache::kMaxEntries) {
+      slot = &cache_->entries.emplace(std::string(sql), detail::CachedStmt{}).first->second;
+    }
+  }
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
-  if (rc != SQLITE_OK) {
+  if (rc != SQLITE_OK || st == nullptr) {
     sqlite3_finalize(st);
-    return fail(db_error_text(db_));
+    // A text that compiles to nothing (blank, a comment) or fails is never kept.
+    std::string text = rc != SQLITE_OK ? db_error_text(db_) : std::string("empty statement");
+    if (slot != nullptr) cache_->entries.erase(cache_->entries.find(sql));
+    if (rc != SQLITE_OK) return fail(text);
+    return Stmt(db_, nullptr);
   }
-  return Stmt(db_, st);
+  if (slot == nullptr) return Stmt(db_, st);
+  slot->st = st;
+  slot->busy = true;
+  return Stmt(db_, st, cache_, slot);
 }
+
+std::size_t Db::cached_statements() const { return cache_ ? cache_->entries.size() : 0; }
 
 // ---- Txn ------------------------------------------------------------------
 
@@ -201,17 +280,18 @@ Result<Txn> Txn::begin(Db& db) {
     if (!r) return fail(r.error());
     return Txn(&db, true, std::move(name));
   }
-  auto r = db.exec_batch("BEGIN IMMEDIATE");
+  // Compiled once through the cache: a save's own statements are its only cost.
+  auto r = db.execute("BEGIN IMMEDIATE");
   if (!r) return fail(r.error());
   return Txn(&db, false, {});
 }
 
 Result<void> Txn::commit() {
   if (db_ == nullptr) return fail("transaction already finished");
-  auto r = db_->exec_batch(nested_ ? "RELEASE " + name_ : std::string("COMMIT"));
+  auto r = db_->execute(nested_ ? "RELEASE " + name_ : std::string("COMMIT"));
   if (!r) {
     rollback();
-    return r;
+    return fail(r.error());
   }
   db_ = nullptr;
   return {};

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,12 +21,21 @@ inline constexpr const char* kNoRows = "Query returned no rows";
 
 class Db;
 
+namespace detail {
+struct StmtCache;
+struct CachedStmt;
+}  // namespace detail
+
+// A statement handed out by Db::prepare. One taken from the connection's cache goes back to it,
+// reset and unbound, when it ends; any other (or one whose connection has gone since) is
+// finalized.
 class Stmt {
  public:
   Stmt() = default;
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
-  Stmt(Stmt&& o) noexcept : db_(o.db_), st_(std::exchange(o.st_, nullptr)) {}
+  Stmt(Stmt&& o) noexcept
+      : db_(o.db_), st_(std::exchange(o.st_, nullptr)), cache_(std::move(o.cache_)), slot_(std::exchange(o.slot_, nullptr)) {}
   Stmt& operator=(Stmt&& o) noexcept;
   ~Stmt();
 
@@ -95,10 +105,17 @@ class Stmt {
  private:
   friend class Db;
   Stmt(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+  Stmt(sqlite3* db, sqlite3_stmt* st, std::weak_ptr<detail::StmtCache> cache, detail::CachedStmt* slot)
+      : db_(db), st_(st), cache_(std::move(cache)), slot_(slot) {}
   [[nodiscard]] Result<void> check_bind(int rc);
   [[nodiscard]] std::string type_error(int col, const char* wanted) const;
+  // Gives a cached statement back (or finalizes it); leaves this empty.
+  void release() noexcept;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
+  // The cache and the entry the statement came from; the entry lives as long as its cache.
+  std::weak_ptr<detail::StmtCache> cache_;
+  detail::CachedStmt* slot_ = nullptr;
 };
 
 // Reads the columns of one row in order, keeping the first error; the record code stays one
@@ -131,7 +148,7 @@ class Db {
   Db() = default;
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
-  Db(Db&& o) noexcept : db_(std::exchange(o.db_, nullptr)) {}
+  Db(Db&& o) noexcept : db_(std::exchange(o.db_, nullptr)), cache_(std::move(o.cache_)) {}
   Db& operator=(Db&& o) noexcept;
   ~Db();
 
@@ -143,7 +160,12 @@ class Db {
   // Runs a batch of statements separated by ";".
   [[nodiscard]] Result<void> exec_batch(const std::string& sql);
 
+  // The statement of `sql`, compiled once per connection and kept in a cache keyed by its text:
+  // later calls get it back reset and unbound. While one is still in use (a walk over rows that
+  // asks the same query again), the next call compiles a fresh one, so nested use is safe.
   [[nodiscard]] Result<Stmt> prepare(std::string_view sql);
+  // Statements the cache holds (for tests and benchmarks).
+  [[nodiscard]] std::size_t cached_statements() const;
   // Prepares and binds ?1..?n in order.
   template <class... A>
   [[nodiscard]] Result<Stmt> prepare(std::string_view sql, const A&... args) {
@@ -190,12 +212,18 @@ class Db {
   [[nodiscard]] bool is_open() const { return db_ != nullptr; }
   [[nodiscard]] sqlite3* raw() const { return db_; }
   void close();
-  // Replaces the connection in place (restore keeps every reference to this Db working).
-  void swap_connection(Db& other) noexcept { std::swap(db_, other.db_); }
+  // Replaces the connection in place (restore keeps every reference to this Db working). The
+  // statement cache belongs to its connection and moves with it; a statement of the old one
+  // still in use is finalized when it ends, never given to the new connection.
+  void swap_connection(Db& other) noexcept {
+    std::swap(db_, other.db_);
+    std::swap(cache_, other.cache_);
+  }
 
  private:
-  explicit Db(sqlite3* db) : db_(db) {}
+  explicit Db(sqlite3* db);
   sqlite3* db_ = nullptr;
+  std::shared_ptr<detail::StmtCache> cache_;
 };
 
 // What a save that found the disk full tells the user, wherever it was made.

@@ -28,7 +28,7 @@ class DocumentReferencesTest : public test::DocumentTest {
   std::vector<std::vector<std::string>> everything() {
     std::vector<std::vector<std::string>> out;
     for (const auto& t : column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                "'invoice\\_search\\_%' ESCAPE '\\' ORDER BY name"))
+                                "'%\\_search\\_%' ESCAPE '\\' ORDER BY name"))
       out.push_back(rows(t));
     return out;
   }

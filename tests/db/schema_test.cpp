@@ -26,12 +26,13 @@ class SchemaTest : public DbTest {
 
 TEST_F(SchemaTest, NewFileHoldsEveryTableIndexAndSeed) {
   EXPECT_TRUE(std::filesystem::is_regular_file(env.data_folder() / "quorvanest.db"));
-  // 29 tables of the layout, and the invoice search index with its four tables.
-  EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 34);
+  // 29 tables of the layout, the search index of each of the nine lists with its four
+  // tables, and the record of the indexes still filling.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 75);
   // 18 indexes of the layout, one on the owner id of each of the seven line tables, the
-  // invoice list's order and the notes' party.
+  // order of each list not ordered by id alone (seven) and the notes' party.
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_autoindex_%'"),
-            27);
+            33);
 
   EXPECT_EQ(column("SELECT name || '|' || state_code || '|' || state_name || '|' || invoice_prefix || next_invoice_no "
                    "|| purchase_prefix || next_purchase_no || po_prefix || next_po_no || cn_prefix || next_cn_no || "
@@ -160,7 +161,7 @@ TEST(SchemaMigration, OlderFileGainsEveryColumnAndBothFixes) {
   EXPECT_EQ(text("SELECT group_concat(product_id || '=' || qty) FROM warehouse_stock"), "2=0.0");
   auto tables = db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
   ASSERT_TRUE(tables);
-  EXPECT_EQ(*tables, 34);
+  EXPECT_EQ(*tables, 75);
   EXPECT_EQ(schema_version(db).value_or(-1), kSchemaVersion);
 }
 

@@ -16,9 +16,9 @@ class StoreTest : public DbTest {
   // Every row of every table, so a check does not depend on knowing what a write touches.
   std::map<std::string, std::vector<std::string>> whole_database() {
     std::map<std::string, std::vector<std::string>> out;
-    // The search index's own tables hold only what the index derives from `invoices`.
+    // The search indexes' own tables hold only what each index derives from its list's table.
     for (const auto& table : column("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                    "name NOT LIKE 'invoice\\_search\\_%' ESCAPE '\\' ORDER BY name"))
+                                    "name NOT LIKE '%\\_search\\_%' ESCAPE '\\' ORDER BY name"))
       out[table] = rows(table);
     return out;
   }

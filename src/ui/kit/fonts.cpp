@@ -101,27 +101,36 @@ const ImWchar* text_glyph_ranges() {
   return ranges;
 }
 
-ImFont* Fonts::get(float size, bool strong) const {
+namespace {
+
+// The index of the size in `sizes` closest to `size`.
+template <std::size_t N>
+std::size_t nearest(const std::array<float, N>& sizes, float size) {
   std::size_t best = 0;
-  for (std::size_t i = 1; i < kTextSizes.size(); ++i) {
-    if (std::fabs(kTextSizes[i] - size) < std::fabs(kTextSizes[best] - size)) best = i;
-  }
-  return strong ? bold[best] : regular[best];
+  for (std::size_t i = 1; i < N; ++i)
+    if (std::fabs(sizes[i] - size) < std::fabs(sizes[best] - size)) best = i;
+  return best;
+}
+
+}  // namespace
+
+ImFont* Fonts::get(float size, bool strong) const {
+  return strong ? bold[nearest(kStrongSizes, size)] : regular[nearest(kTextSizes, size)];
 }
 
 Fonts load_fonts(ImFontAtlas& atlas) {
   Fonts fonts;
   // The body font goes first: ImGui takes the first font of the atlas as its default.
-  std::size_t body = 0;
-  for (std::size_t i = 0; i < kTextSizes.size(); ++i) {
-    if (kTextSizes[i] == kBodySize) body = i;
-  }
+  const std::size_t body = nearest(kTextSizes, kBodySize);
   fonts.regular[body] = add_text_font(atlas, embedded_sans(), kTextSizes[body], text_glyph_ranges(), true);
   for (std::size_t i = 0; i < kTextSizes.size(); ++i) {
-    const bool icons = draws_icons(kTextSizes[i]);
-    if (i != body) fonts.regular[i] = add_text_font(atlas, embedded_sans(), kTextSizes[i], text_glyph_ranges(), icons);
-    fonts.bold[i] = add_text_font(atlas, embedded_sans_bold(), kTextSizes[i], text_glyph_ranges(), icons);
+    if (i != body)
+      fonts.regular[i] =
+          add_text_font(atlas, embedded_sans(), kTextSizes[i], text_glyph_ranges(), draws_icons(kTextSizes[i]));
   }
+  for (std::size_t i = 0; i < kStrongSizes.size(); ++i)
+    fonts.bold[i] =
+        add_text_font(atlas, embedded_sans_bold(), kStrongSizes[i], text_glyph_ranges(), draws_icons(kStrongSizes[i]));
   fonts.mono = add_text_font(atlas, embedded_mono(), kMonoSize, text_glyph_ranges(), false);
   atlas.TexDesiredWidth = 4096;
   return fonts;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's fonts, built into the binary: DejaVu Sans (regular and bold) and DejaVu Sans
-// Mono, one atlas font per text size the screens use, with Font Awesome 4.7 merged in for
+// Mono, one atlas font per text size and weight the screens draw, with Font Awesome 4.7 merged in for
 // icons only at the sizes that draw them. Nothing is read from disk at run time.
 #include <imgui.h>
 
@@ -9,9 +9,12 @@
 
 namespace qv {
 
-// Every proportional text size (points) that has its own atlas font, smallest first.
-inline constexpr std::array<float, 15> kTextSizes = {9.5f, 10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 13.0f, 14.0f,
-                                                     15.0f, 16.0f, 17.0f, 18.0f, 20.0f, 21.0f, 25.0f};
+// The text sizes (points) the screens draw, each with its own atlas font, smallest first:
+// regular text and strong text apart, as measured over every screen (no size is baked that no
+// screen draws; a size asked for outside these gets the nearest).
+inline constexpr std::array<float, 7> kTextSizes = {9.5f, 10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 14.0f};
+inline constexpr std::array<float, 10> kStrongSizes = {10.0f, 11.0f, 14.0f, 15.0f, 16.0f,
+                                                       17.0f, 18.0f, 20.0f, 21.0f, 25.0f};
 inline constexpr float kBodySize = 14.0f;
 inline constexpr float kSmallSize = 11.5f;
 inline constexpr float kHeadingSize = 25.0f;
@@ -23,7 +26,7 @@ inline constexpr std::array<float, 1> kIconSizes = {kBodySize};
 
 struct Fonts {
   std::array<ImFont*, kTextSizes.size()> regular{};
-  std::array<ImFont*, kTextSizes.size()> bold{};
+  std::array<ImFont*, kStrongSizes.size()> bold{};
   ImFont* mono = nullptr;
 
   // The atlas font closest to `size`; bold for strong text. Null before load_fonts.

@@ -26,6 +26,11 @@ bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_vi
   return changed;
 }
 
+std::string paged_count_text(std::size_t rows, bool complete) {
+  if (complete) return std::to_string(rows);
+  return rows >= 1'000 ? std::string("1,000+") : std::to_string(rows) + "+";
+}
+
 void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count) {
   count_line(ui, total_label, search, std::to_string(count));
 }

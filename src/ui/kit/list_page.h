@@ -57,6 +57,52 @@ template <class Record, class DrawRow>
   };
 }
 
+// The count line's number for a paged list whose search may still be walking: the count once
+// complete, else what was found so far with "+", and "1,000+" past a thousand.
+[[nodiscard]] std::string paged_count_text(std::size_t rows, bool complete);
+
+// A paged list as the list page reads it: rows read only as they come into view. `List` is any
+// list with size(), complete(), row(db, i) -> Result<const Row*> and advance(db, budget) (the
+// data layer's PagedList); a failed read goes to `error`. After the page is drawn,
+// advance_paged lets a walking search find more hits between frames.
+template <class List, class Conn>
+struct PagedView {
+  List& list;
+  Conn& db;
+  std::string& error;
+  std::size_t last_drawn = 0;  // the last row drawn this frame
+};
+
+// A source over a paged list; draw(ui, row, index, request) draws one row's cells.
+template <class List, class Conn, class DrawRow>
+[[nodiscard]] ListSource paged_source(PagedView<List, Conn>& view, DrawRow draw) {
+  return ListSource{
+      .count = [&view] { return view.list.size(); },
+      .draw_row =
+          [&view, draw](Ui& ui, std::size_t i, RowRequest& req) {
+            view.last_drawn = i;
+            auto row = view.list.row(view.db, i);
+            if (!row) {
+              view.error = row.error();
+              return;
+            }
+            draw(ui, **row, i, req);
+          },
+      .count_text = [&view] { return paged_count_text(view.list.size(), view.list.complete()); },
+  };
+}
+
+// A search that walks the order finds more hits, `budget` rows of the table a frame, while
+// fewer than a thousand are known or the user has reached the end of what was found; the
+// window is asked to draw again at once meanwhile.
+template <class List, class Conn>
+void advance_paged(Ui& ui, PagedView<List, Conn>& view, std::size_t budget) {
+  if (view.list.complete()) return;
+  if (view.list.size() >= 1'000 && view.last_drawn + 1 < view.list.size()) return;
+  if (auto more = view.list.advance(view.db, budget); !more) view.error = more.error();
+  ui.request_repaint_after(0);
+}
+
 // The texts and ids of a list page.
 struct ListPage {
   std::string_view title{};        // "Customers"

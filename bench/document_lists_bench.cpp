@@ -1,0 +1,199 @@
+// Every paged list beside invoices (bills, quotations, challans, recurring templates, notes,
+// purchase orders, payments, expenses) on the large book and, when asked (QV_BENCH_MILLION=1),
+// on the million book, each step beside its floor run in the same process on the same
+// connection, written in plain SQL from the list's own description:
+// - open: the list for no search and its first screenful (floor: COUNT(*) and the first 60
+//   rows in the list's order);
+// - middle: on a list just opened (untimed), the screenful at its middle (floor: the same page
+//   by OFFSET);
+// - each key of "P", "Pa", "Par", "Party 0042": the prefix's list made and its first screenful
+//   read (floor: the first 60 rows of the prefix's LIKE in the list's order);
+// - memory: what the list holds after screenfuls at the start, middle and end and a long scroll.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
+
+#include "book_generator.h"
+#include "list_steps.h"
+#include "db/document_lists.h"
+
+namespace qv {
+namespace {
+
+using bench::kScreenRows;
+using bench::run_sql;
+using bench::screenful;
+
+constexpr int kKeys[] = {1, 2, 3, 10};   // "P", "Pa", "Par", "Party 0042"
+
+// One list: how it is made and its description (all_list_specs() order).
+template <class Row>
+struct Kind {
+  PagedList<Row> (*make)(std::string);
+  std::size_t spec;
+};
+const Kind<PurchaseBillListRow> kBills{&purchase_bill_list, 1};
+const Kind<QuotationListRow> kQuotations{&quotation_list, 2};
+const Kind<ChallanListRow> kChallans{&challan_list, 3};
+const Kind<RecurringListRow> kRecurring{&recurring_list, 4};
+const Kind<NoteListRow> kNotes{&note_list, 5};
+const Kind<PurchaseOrderListRow> kOrders{&purchase_order_list, 6};
+const Kind<PaymentListRow> kPayments{&payment_list, 7};
+const Kind<ExpenseListRow> kExpenses{&expense_list, 8};
+
+Db* book(benchmark::State& state, bool million) {
+  auto db = million ? bench::million_book() : bench::large_book();
+  if (!db) {
+    state.SkipWithError(db.error().c_str());
+    return nullptr;
+  }
+  return *db;
+}
+
+const PagedListSpec& spec_of(std::size_t i) { return *all_list_specs().at(i); }
+
+std::string search_of(int keys) { return std::string("Party 0042").substr(0, static_cast<std::size_t>(keys)); }
+
+
+
+template <class Row>
+void open_list(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  for (auto _ : state) {
+    auto list = kind->make("");
+    if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
+    if (!screenful(state, *db, list, 0)) return;
+  }
+}
+template <class Row>
+void open_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const PagedListSpec& s = spec_of(kind->spec);
+  const std::string count = "SELECT COUNT(*) FROM " + s.table;
+  const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60";
+  for (auto _ : state) {
+    if (!run_sql(state, db->prepare(count)) || !run_sql(state, db->prepare(page))) return;
+  }
+}
+
+template <class Row>
+void middle(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = kind->make("");
+    if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
+    state.ResumeTiming();
+    if (!screenful(state, *db, list, list.size() / 2)) return;
+  }
+}
+template <class Row>
+void middle_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const PagedListSpec& s = spec_of(kind->spec);
+  auto n = db->query_int("SELECT COUNT(*) FROM " + s.table);
+  if (!n) return state.SkipWithError(n.error().c_str());
+  const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60 OFFSET ?1";
+  for (auto _ : state) {
+    if (!run_sql(state, db->prepare(page, *n / 2 / 60 * 60))) return;
+  }
+}
+
+template <class Row>
+void typing(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const std::string search = search_of(static_cast<int>(state.range(0)));
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto list = kind->make(search);
+    if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
+    if (!screenful(state, *db, list, 0)) return;
+    rows = list.size();
+  }
+  state.SetLabel("\"" + search + "\"");
+  state.counters["rows_found"] = static_cast<double>(rows);
+}
+template <class Row>
+void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const PagedListSpec& s = spec_of(kind->spec);
+  const std::string search = search_of(static_cast<int>(state.range(0)));
+  const std::string page = "SELECT " + s.row + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + " " +
+                           list_order(s) + " LIMIT 60";
+  for (auto _ : state) {
+    if (!run_sql(state, db->prepare(page, "%" + search + "%"))) return;
+  }
+  state.SetLabel("\"" + search + "\"");
+}
+
+template <class Row>
+void memory(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  double heap = 0, held = 0;
+  for (auto _ : state) {
+    const std::size_t before = mallinfo2().uordblks;
+    {
+      auto list = kind->make("");
+      if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
+      const std::size_t last = list.size() > kScreenRows ? list.size() - kScreenRows : 0;
+      for (std::size_t at : {std::size_t{0}, list.size() / 2, last})
+        if (!screenful(state, *db, list, at)) return;
+      for (std::size_t at = 0; at < std::min<std::size_t>(list.size(), 200 * 60); at += 60)
+        if (!screenful(state, *db, list, at)) return;
+      heap = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+      held = static_cast<double>(list.held_bytes());
+    }
+  }
+  state.counters["heap_MB"] = heap / 1e6;
+  state.counters["held_MB"] = held / 1e6;
+}
+
+// Registers every step of one list at both sizes.
+template <class Row>
+int register_list(const char* name, const Kind<Row>* kind) {
+  for (const bool million : {false, true}) {
+    const std::string size = million ? "/1M" : "/100k";
+    const std::string base = std::string("BM_") + name;
+    benchmark::RegisterBenchmark((base + "Open" + size).c_str(), open_list<Row>, kind, million)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((base + "OpenFloor" + size).c_str(), open_floor<Row>, kind, million)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((base + "Middle" + size).c_str(), middle<Row>, kind, million)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((base + "MiddleFloor" + size).c_str(), middle_floor<Row>, kind, million)
+        ->Unit(benchmark::kMillisecond);
+    auto* keys = benchmark::RegisterBenchmark((base + "Typing" + size).c_str(), typing<Row>, kind, million);
+    auto* floor = benchmark::RegisterBenchmark((base + "TypingFloor" + size).c_str(), typing_floor<Row>, kind, million);
+    for (const int k : kKeys) {
+      keys->Arg(k);
+      floor->Arg(k);
+    }
+    keys->Unit(benchmark::kMillisecond);
+    floor->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((base + "Memory" + size).c_str(), memory<Row>, kind, million)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+  return 0;
+}
+
+[[maybe_unused]] const int kRegistered = register_list("PurchaseBillList", &kBills) +
+                                         register_list("QuotationList", &kQuotations) +
+                                         register_list("ChallanList", &kChallans) +
+                                         register_list("RecurringList", &kRecurring) +
+                                         register_list("NoteList", &kNotes) +
+                                         register_list("PurchaseOrderList", &kOrders) +
+                                         register_list("PaymentList", &kPayments) +
+                                         register_list("ExpenseList", &kExpenses);
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+// Filling the lists' search indexes of a book written before them. On a large book this takes
+// seconds, so it runs in slices, each its own transaction: the window can draw between them,
+// and a kill at any moment leaves a book that opens and goes on from the last slice.
+#include <cstddef>
+
+#include "db/sqlite.h"
+
+namespace qv {
+
+// Creates every list's order index, search index and triggers that are missing (in the
+// caller's transaction); a new search index over stored rows is left to fill.
+[[nodiscard]] Result<void> ensure_list_indexes(Db& db);
+
+// How far the fill has come, 0..1 over the rows of every index still filling; 1 when none is.
+[[nodiscard]] Result<double> search_index_progress(Db& db);
+
+// Rows one slice indexes: a few tens of milliseconds, so a window drawn between slices stays live.
+inline constexpr std::size_t kIndexSliceRows = 5'000;
+
+// Fills at most `row_budget` more rows (one slice of the first index still filling); the
+// progress after it.
+[[nodiscard]] Result<double> step_search_indexes(Db& db, std::size_t row_budget = kIndexSliceRows);
+
+// Slices until every index is full.
+[[nodiscard]] Result<void> finish_search_indexes(Db& db);
+
+}  // namespace qv

@@ -1,0 +1,72 @@
+// The list page over a paged list: rows are read as they come into view, the count line shows
+// what a walking search has found so far ("N+", "1,000+") until the walk, advanced between
+// frames, is complete.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/document_lists.h"
+#include "harness.h"
+#include "ui/kit/list_page.h"
+#include "ui/kit/widgets.h"
+
+namespace qv::test {
+namespace {
+
+struct Screen : StatusLines {
+  std::string search;
+};
+
+TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
+  EXPECT_EQ(paged_count_text(42, true), "42");
+  EXPECT_EQ(paged_count_text(42, false), "42+");
+  EXPECT_EQ(paged_count_text(1'500, false), "1,000+");
+
+  Harness h;
+  ASSERT_TRUE(h.db().exec_batch(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO expenses (expense_date, category, vendor_name) "
+      "SELECT '2025-01-01', 'Cat ' || i, CASE WHEN i % 2 = 0 THEN 'Even Vendor' ELSE 'Odd' END FROM n"));
+  Screen s;
+  // One letter walks the table; a small first step leaves most of it for later frames.
+  ExpenseList list = expense_list("v");
+  list.set_first_step(500);
+  ASSERT_TRUE(list.open(h.db()));
+  ASSERT_FALSE(list.complete());
+  static const ListPage page{.title = "Expenses",
+                             .search_area = "exp_search_area",
+                             .search_id = "exp_search",
+                             .total_label = "Total expenses: ",
+                             .list_area = "exp_list",
+                             .grid_id = "exp_grid",
+                             .heads = {"Category", "Vendor"},
+                             .row_height = 24};
+  PagedView<ExpenseList, Db> view{list, h.db(), s.error};
+  int drawn = 0;
+  h.show([&](Ui& ui) {
+    const ListSource rows = paged_source(view, [&](Ui& row_ui, const ExpenseListRow& r, std::size_t, RowRequest&) {
+      ++drawn;
+      text(row_ui, r.category);
+      text(row_ui, r.vendor_name);
+    });
+    (void)list_page(ui, page, s.search, s, rows, {});
+    advance_paged(ui, view, 400);
+  });
+  EXPECT_TRUE(h.shows("Even Vendor"));
+  EXPECT_TRUE(h.shows("Cat 3000"));  // the newest first
+  EXPECT_LT(drawn, 200) << "rows out of view were read";
+  // Frames advance the walk until a thousand hits are known; past them it waits for the user
+  // to scroll to the end of what was found.
+  for (int frame = 0; frame < 50 && list.size() < 1'000; ++frame) h.frame();
+  h.frame();
+  EXPECT_FALSE(list.complete());
+  EXPECT_TRUE(h.shows_containing("1,000+"));
+  while (!list.complete()) ASSERT_TRUE(list.advance(h.db(), 400));
+  h.frame();
+  EXPECT_TRUE(h.shows_containing("1500")) << "the count once the walk is done";
+  EXPECT_TRUE(s.error.empty()) << s.error;
+
+}
+
+}  // namespace
+}  // namespace qv::test
