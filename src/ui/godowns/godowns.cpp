@@ -288,11 +288,13 @@ void show_godowns(GodownsScreen& s, Ui& ui, Db& db) {
   show_status_lines(ui, s);
   tab_bar(s, ui);
   space(ui, 8);
+  begin_page_scroll(ui, "godowns_tab_page");
   switch (s.tab) {
     case GodownsTab::Overview: overview_tab(s, ui, db); break;
     case GodownsTab::Transfer: show_godown_transfer(s, ui, db); break;
     case GodownsTab::StockCounts: show_stock_counts(s, ui, db); break;
   }
+  end_page_scroll(ui);
 }
 
 }  // namespace qv

@@ -155,6 +155,9 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
   ui.kit.rows.push_back(scope_row());
 }
 
+void begin_page_scroll(Ui& ui, std::string_view id) { begin_vscroll(ui, id); }
+void end_page_scroll(Ui& ui) { end_vscroll(ui); }
+
 void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height) {
   KitScroll s;
   s.parent_storage = ImGui::GetStateStorage();
