@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "app/shell.h"
+#include "app/window_size.h"
 #include "platform/file_dialog.h"
 #include "platform/process.h"
 #include "ui/kit/fonts.h"
@@ -145,8 +146,23 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, app_name.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_name.c_str());
+  // Created hidden, so that it shows at once in the size that fits the monitor's work area
+  // (a 1366 x 768 laptop would otherwise hide its bottom edge under the panel).
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   Window window(glfwCreateWindow(options.inner_width, options.inner_height, options.title.c_str(), nullptr, nullptr));
   if (!window.get()) return fail("Could not create the window: " + glfw_error_or("no OpenGL 3 context"));
+  WindowExtent work_area, frame;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+    int x = 0, y = 0;
+    glfwGetMonitorWorkarea(monitor, &x, &y, &work_area.width, &work_area.height);
+  }
+  int left = 0, top = 0, right = 0, bottom = 0;
+  glfwGetWindowFrameSize(window.get(), &left, &top, &right, &bottom);
+  frame = {left + right, top + bottom};
+  const WindowExtent first = first_window_size({options.inner_width, options.inner_height},
+                                               {options.min_width, options.min_height}, work_area, frame);
+  glfwSetWindowSize(window.get(), first.width, first.height);
+  glfwShowWindow(window.get());
   glfwSetWindowSizeLimits(window.get(), options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (!options.icon.pixels.empty()) {
     GLFWimage icon{options.icon.width, options.icon.height, const_cast<unsigned char*>(options.icon.pixels.data())};
