@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/frame_settle.h"
 #include "app/shell.h"
 #include "app/window_size.h"
 #include "platform/file_dialog.h"
@@ -34,10 +35,6 @@ void on_glfw_error(int, const char* description) { last_glfw_error() = descripti
 std::string glfw_error_or(const char* fallback) {
   return last_glfw_error().empty() ? std::string(fallback) : last_glfw_error();
 }
-
-// After input ImGui needs a few frames to settle (a click is pressed in one frame and
-// released in the next; hover looks follow the pointer one frame late).
-constexpr int kFramesAfterInput = 3;
 
 class GlfwSession {
  public:
@@ -184,12 +181,15 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   CreationContext context{textures};
   std::unique_ptr<App> app = create(context);
 
-  int frames_left = kFramesAfterInput;
+  // After input, frames follow one another until two in a row draw the same.
+  SettleAfterInput settle;
+  settle.on_input();
+  bool again = true;
   // glfwGetTime() at which a widget wants the next frame; infinity while none does.
   constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
   double deadline = kNoDeadline;
   while (!glfwWindowShouldClose(window.get())) {
-    if (frames_left > 0) {
+    if (again) {
       glfwPollEvents();
     } else {
       if (deadline == kNoDeadline) {
@@ -199,7 +199,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
       } else {
         glfwPollEvents();
       }
-      frames_left = kFramesAfterInput;
+      settle.on_input();
     }
     if (glfwWindowShouldClose(window.get())) break;
     if (glfwGetTime() >= deadline) deadline = kNoDeadline;
@@ -214,11 +214,11 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.pick_file = open_file_dialog;
     ui.textures = &textures;
     draw_frame(w, *app, ui);
-    --frames_left;
+    again = settle.drawn(picture_of(ImGui::GetDrawData()));
 
     if (ui.repaint_after) {
       if (*ui.repaint_after <= 0) {
-        frames_left = std::max(frames_left, 1);
+        again = true;
       } else {
         const double at = glfwGetTime() + *ui.repaint_after;
         deadline = std::min(deadline, at);
