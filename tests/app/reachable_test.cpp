@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/app_driver.h"
 #include "app/shell.h"
 #include "db/database.h"
 #include "ui/harness.h"
@@ -76,13 +77,8 @@ TEST_P(ScreenAtSize, EveryStepOfTheMainRoadLeavesEveryWidgetReachable) {
                             "status, grand_total) VALUES ('INV-0001', '2025-05-01', '2025-05-01', 1, "
                             "'Acme Traders Private Limited', 'Finalized', 2500)"));
   }
-  std::uintptr_t next_texture = 100;
-  TextureStore textures([&](const unsigned char*, int w, int hgt) -> Result<Texture> {
-    return Texture{reinterpret_cast<ImTextureID>(next_texture++), w, hgt};
-  },
-                        [](const Texture&) {});
-  CreationContext context{textures};
-  std::unique_ptr<App> app = create_app(context);
+  HeadlessApp whole;
+  App* app = whole.app.get();
   h.show([&](Ui& ui) { app->update(ui); });
 
   ASSERT_TRUE(h.click(nav_item_text(nav_entries_table()[static_cast<std::size_t>(road.screen)])));
