@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/frame_settle.h"
 #include "app/shell.h"
+#include "app/window_size.h"
 #include "platform/file_dialog.h"
 #include "platform/process.h"
 #include "ui/kit/fonts.h"
@@ -33,10 +35,6 @@ void on_glfw_error(int, const char* description) { last_glfw_error() = descripti
 std::string glfw_error_or(const char* fallback) {
   return last_glfw_error().empty() ? std::string(fallback) : last_glfw_error();
 }
-
-// After input ImGui needs a few frames to settle (a click is pressed in one frame and
-// released in the next; hover looks follow the pointer one frame late).
-constexpr int kFramesAfterInput = 3;
 
 class GlfwSession {
  public:
@@ -145,8 +143,23 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, app_name.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_name.c_str());
+  // Created hidden, so that it shows at once in the size that fits the monitor's work area
+  // (a 1366 x 768 laptop would otherwise hide its bottom edge under the panel).
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   Window window(glfwCreateWindow(options.inner_width, options.inner_height, options.title.c_str(), nullptr, nullptr));
   if (!window.get()) return fail("Could not create the window: " + glfw_error_or("no OpenGL 3 context"));
+  WindowExtent work_area, frame;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+    int x = 0, y = 0;
+    glfwGetMonitorWorkarea(monitor, &x, &y, &work_area.width, &work_area.height);
+  }
+  int left = 0, top = 0, right = 0, bottom = 0;
+  glfwGetWindowFrameSize(window.get(), &left, &top, &right, &bottom);
+  frame = {left + right, top + bottom};
+  const WindowExtent first = first_window_size({options.inner_width, options.inner_height},
+                                               {options.min_width, options.min_height}, work_area, frame);
+  glfwSetWindowSize(window.get(), first.width, first.height);
+  glfwShowWindow(window.get());
   glfwSetWindowSizeLimits(window.get(), options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (!options.icon.pixels.empty()) {
     GLFWimage icon{options.icon.width, options.icon.height, const_cast<unsigned char*>(options.icon.pixels.data())};
@@ -168,12 +181,15 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   CreationContext context{textures};
   std::unique_ptr<App> app = create(context);
 
-  int frames_left = kFramesAfterInput;
+  // After input, frames follow one another until two in a row draw the same.
+  SettleAfterInput settle;
+  settle.on_input();
+  bool again = true;
   // glfwGetTime() at which a widget wants the next frame; infinity while none does.
   constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
   double deadline = kNoDeadline;
   while (!glfwWindowShouldClose(window.get())) {
-    if (frames_left > 0) {
+    if (again) {
       glfwPollEvents();
     } else {
       if (deadline == kNoDeadline) {
@@ -183,7 +199,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
       } else {
         glfwPollEvents();
       }
-      frames_left = kFramesAfterInput;
+      settle.on_input();
     }
     if (glfwWindowShouldClose(window.get())) break;
     if (glfwGetTime() >= deadline) deadline = kNoDeadline;
@@ -198,11 +214,11 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.pick_file = open_file_dialog;
     ui.textures = &textures;
     draw_frame(w, *app, ui);
-    --frames_left;
+    again = settle.drawn(picture_of(ImGui::GetDrawData()));
 
     if (ui.repaint_after) {
       if (*ui.repaint_after <= 0) {
-        frames_left = std::max(frames_left, 1);
+        again = true;
       } else {
         const double at = glfwGetTime() + *ui.repaint_after;
         deadline = std::min(deadline, at);

@@ -32,6 +32,15 @@ SharedFonts& shared_fonts() {
 
 const Fonts& test_fonts() { return shared_fonts().fonts; }
 
+HeadlessApp::HeadlessApp()
+    : textures([this](const unsigned char*, int w, int h) -> Result<Texture> {
+        return Texture{reinterpret_cast<ImTextureID>(next_texture++), w, h};
+      },
+               [](const Texture&) {}) {
+  CreationContext context{textures};
+  app = create_app(context);
+}
+
 AppDriver::AppDriver(ImVec2 display, TempEnv* home) {
   if (home) {
     env_ = home;

@@ -5,6 +5,7 @@
 // it changed is drawn when the call returns.
 #include <imgui.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,15 @@ class AppDriver {
   ImVec2 mouse_{-10000, -10000};
   bool mouse_down_ = false;
   std::optional<double> repaint_after_;
+};
+
+// The real App for a Harness that draws the whole application (HarnessOptions::window =
+// false), over the book in the current home, with textures that are only numbered.
+struct HeadlessApp {
+  HeadlessApp();
+  std::uintptr_t next_texture = 100;
+  TextureStore textures;
+  std::unique_ptr<App> app;
 };
 
 // The program's fonts on one atlas built once for the test binary.

@@ -234,8 +234,9 @@ TEST(Layout, AtTheMinimumHeightTheListScrollsAndTheFooterStaysInView) {
   EXPECT_LT(settings->clip_max.y, d.find("v0.7.0  \u2022  Local & private")->min.y);
 }
 
-// At the smallest window the program allows, a list row's edit and delete buttons stand inside
-// the window beside long texts, and the edit button opens the record.
+// At the smallest window the program allows, a list row's short texts (barcode, HSN, price)
+// stand whole beside cut long ones, its edit and delete buttons stand inside the window or in
+// the list's sideways scrolling area with its bar shown, and the edit button opens the record.
 TEST(Layout, AtTheMinimumWindowTheListsKeepTheirRowActionsInView) {
   AppDriver d(ImVec2(1024, 640));
   App& app = d.app();
@@ -277,11 +278,14 @@ TEST(Layout, AtTheMinimumWindowTheListsKeepTheirRowActionsInView) {
       SCOPED_TRACE(action);
       const ProbeItem* button = d.find(action);
       ASSERT_NE(button, nullptr);
-      EXPECT_TRUE(button->visible());
-      EXPECT_EQ(xy(button->clip_min), xy(button->min));  // not cut by the list's edge
-      EXPECT_EQ(xy(button->clip_max), xy(button->max));
-      EXPECT_LE(button->max.x, 1024.0f);
+      const bool whole = xy(button->clip_min) == xy(button->min) && xy(button->clip_max) == xy(button->max);
+      const ImGuiWindow* area = ImGui::FindWindowByName(button->window.c_str());
+      ASSERT_NE(area, nullptr);
+      EXPECT_TRUE(whole || area->ScrollbarX) << "cut by the list's edge with no scroll bar to reach it";
       EXPECT_LE(button->max.y, 640.0f);
+    }
+    if (c.screen == Screen::ProductsServices) {
+      for (const char* short_text : {"8901234567890123", "73181500"}) EXPECT_TRUE(d.shows(short_text)) << short_text;
     }
     ASSERT_TRUE(d.click(c.edit));
     EXPECT_TRUE(c.editing());

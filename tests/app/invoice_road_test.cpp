@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/app_driver.h"
 #include "app/shell.h"
 #include "db/database.h"
 #include "db/invoices.h"
@@ -66,13 +67,8 @@ TEST(SalesInvoiceRoad, FromTheSidebarToTheExportedPdf) {
     product = *pid;
   }
 
-  std::uintptr_t next_texture = 100;
-  TextureStore textures([&](const unsigned char*, int w, int hgt) -> Result<Texture> {
-    return Texture{reinterpret_cast<ImTextureID>(next_texture++), w, hgt};
-  },
-                        [](const Texture&) {});
-  CreationContext context{textures};
-  std::unique_ptr<App> app = create_app(context);
+  HeadlessApp whole;
+  App* app = whole.app.get();
   h.show([&](Ui& ui) { app->update(ui); });
   h.frame(2);
 

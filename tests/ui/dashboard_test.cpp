@@ -295,10 +295,12 @@ std::vector<std::string> axis_labels(const std::vector<ChartShape>& shapes) {
 TEST(TurnoverChart, GridLabelsFollowTheLargestMonth) {
   struct Case {
     double sales;
-    std::vector<std::string> labels;
+    std::vector<std::string> labels;  // five distinct, rising labels, whatever the amounts
+    bool reaches_top;
   };
-  const Case cases[] = {{0, {"₹0", "₹0", "₹0", "₹1", "₹1"}},
-                        {50'000, {"₹0", "₹12.5K", "₹25.0K", "₹37.5K", "₹50.0K"}}};
+  const Case cases[] = {{0, {"₹0", "₹1", "₹2", "₹3", "₹4"}, false},
+                        {2.5, {"₹0", "₹1", "₹2", "₹3", "₹4"}, false},
+                        {50'000, {"₹0", "₹12.5K", "₹25.0K", "₹37.5K", "₹50.0K"}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sales);
     const auto shapes = six_months(1200, c.sales);
@@ -320,7 +322,12 @@ TEST(TurnoverChart, GridLabelsFollowTheLargestMonth) {
     const auto bars = of_kind(shapes, ChartShape::Kind::SalesBar);
     ASSERT_EQ(bars.size(), 6u);
     EXPECT_FLOAT_EQ(bars.front()->rect.Min.y, 238.0f);  // zero height
-    EXPECT_FLOAT_EQ(bars.back()->rect.Min.y, c.sales > 0 ? 24.0f : 238.0f);
+    if (c.reaches_top) {
+      EXPECT_FLOAT_EQ(bars.back()->rect.Min.y, 24.0f);
+    }
+    if (c.sales == 0) {
+      EXPECT_FLOAT_EQ(bars.back()->rect.Min.y, 238.0f);
+    }
     // Every month still shows its two values just above the bottom line when they are 0.
     const auto values = of_kind(shapes, ChartShape::Kind::BarValue);
     ASSERT_EQ(values.size(), 12u);
@@ -357,7 +364,7 @@ TEST(TurnoverChart, AnEmptyListPaintsTheGridAndAMessage) {
   const auto shapes = turnover_chart_shapes(ImRect(0, 0, 780, kChartHeight), {}, false);
   EXPECT_EQ(shapes.front().kind, ChartShape::Kind::Background);
   EXPECT_EQ(shapes.front().color, rgb(248, 248, 248));
-  EXPECT_EQ(axis_labels(shapes), (std::vector<std::string>{"₹0", "₹0", "₹0", "₹1", "₹1"}));
+  EXPECT_EQ(axis_labels(shapes), (std::vector<std::string>{"₹0", "₹1", "₹2", "₹3", "₹4"}));
   const auto message = of_kind(shapes, ChartShape::Kind::Message);
   ASSERT_EQ(message.size(), 1u);
   EXPECT_EQ(message.front()->text, "No monthly data available");

@@ -152,6 +152,9 @@ TEST_F(ExportScreenTest, ShowsThePeriodTheCheckBoxAndEveryButton) {
   EXPECT_NE(h.find("Open folder"), nullptr);
   EXPECT_TRUE(h.shows("GST returns helpers"));
   EXPECT_TRUE(h.shows("How to import in Tally"));
+  // The sales file writes a Discount entry for a discounted invoice: the help names that
+  // ledger beside the party, Sales and tax ledgers.
+  EXPECT_TRUE(h.shows_containing("3. Ensure party ledgers, Sales, CGST/SGST/IGST and Discount ledgers exist"));
   EXPECT_FALSE(h.shows_containing("Last file: "));
 }
 

@@ -38,6 +38,7 @@ SharedAtlas& shared_atlas() {
 }
 
 constexpr const char* kWindow = "Central";
+const ImVec2 kPageMargin{20.0f, 16.0f};
 
 bool is_field(const ProbeItem& i) {
   return i.kind == "text_field" || i.kind == "multiline" || i.kind == "number_field" || i.kind == "date_field";
@@ -97,6 +98,14 @@ Db& Harness::db() {
 }
 
 const Fonts& Harness::fonts() const { return shared_atlas().fonts; }
+
+ImRect Harness::page_area() const {
+  ImGui::SetCurrentContext(ctx_);
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  if (!window_) return ImRect(ImVec2(0, 0), display);
+  return ImRect(ImVec2(kSideBarWidth + kPageMargin.x, kTopBarHeight + kPageMargin.y),
+                ImVec2(display.x - kPageMargin.x, display.y - kPageMargin.y));
+}
 
 // The program's spacing and the widget looks of the two themes, so that layout and colours in
 // tests are the program's.
@@ -191,11 +200,19 @@ void Harness::frame(int count) {
     probe_.begin_frame();
     ImGui::NewFrame();
     if (window_) {
-      ImGui::SetNextWindowPos(ImVec2(0, 0));
-      ImGui::SetNextWindowSize(io.DisplaySize);
+      // The central panel of the program's window: right of the side bar, below the top bar,
+      // with the panel's margins, and neither a scroll bar nor the wheel of its own.
+      const ImVec2 room = central_room(io.DisplaySize);
+      ImGui::SetNextWindowPos(ImVec2(kSideBarWidth, kTopBarHeight));
+      ImGui::SetNextWindowSize(room);
+      ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kPageMargin);
+      ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+      ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
       ImGui::Begin(kWindow, nullptr,
                    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                       ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
+      ImGui::PopStyleVar(3);
     }
     begin_kit_frame(ui);
     if (body_) body_(ui);
@@ -305,8 +322,65 @@ const ProbeItem* Harness::locate(const char* what, std::string_view label, std::
   return item;
 }
 
+namespace {
+
+struct Span {
+  float lo, hi;
+};
+bool overlaps(Span a, Span b) { return a.hi > b.lo && a.lo < b.hi; }
+Span span(const ImRect& r, int axis) { return axis == 0 ? Span{r.Min.x, r.Max.x} : Span{r.Min.y, r.Max.y}; }
+
+// What a user can move: a shown scroll bar, or for the vertical axis the wheel (which ImGui
+// hands to the first window up the chain that takes it).
+bool user_can_scroll(const ImGuiWindow* w, int axis) {
+  if (axis == 0) return w->ScrollMax.x > 0 && w->ScrollbarX;
+  return w->ScrollMax.y > 0 && (w->ScrollbarY || (w->Flags & ImGuiWindowFlags_NoScrollWithMouse) == 0);
+}
+
+// Whether a user could bring the rectangle into view along one axis: from the widget's own
+// window outwards, every window that hides it must be one the user can scroll.
+bool reachable_along(const ImGuiWindow* w, ImRect rect, int axis) {
+  Span s = span(rect, axis);
+  for (; w; w = w->ParentWindow) {
+    if (overlaps(s, span(w->InnerClipRect, axis))) return true;
+    const Span inner = span(w->InnerRect, axis);
+    if (!overlaps(s, inner)) {
+      if (!user_can_scroll(w, axis)) return false;
+      s = inner;  // scrolled, it lands somewhere in the window's own area
+      if (overlaps(s, span(w->InnerClipRect, axis))) return true;
+    } else {
+      s = {std::max(s.lo, inner.lo), std::min(s.hi, inner.hi)};
+    }
+    if ((w->Flags & ImGuiWindowFlags_ChildWindow) == 0) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Harness::reachable_by_user(const ProbeItem& item) const {
+  ImGui::SetCurrentContext(ctx_);
+  const ImGuiWindow* w = ImGui::FindWindowByName(item.window.c_str());
+  if (!w) return item.visible();
+  const ImRect rect(item.min, item.max);
+  return reachable_along(w, rect, 0) && reachable_along(w, rect, 1);
+}
+
+std::vector<std::string> Harness::unreachable() const {
+  std::vector<std::string> out;
+  for (const ProbeItem& i : items()) {
+    if (i.interactive && !i.visible() && !reachable_by_user(i)) out.push_back(i.label.empty() ? "#" + i.id : i.label);
+  }
+  return out;
+}
+
 bool Harness::bring_into_view(const char* what, std::string_view label, const ProbeItem*& item,
                               const std::function<const ProbeItem*()>& relocate) {
+  if (item && !item->visible() && !reachable_by_user(*item)) {
+    ADD_FAILURE() << what << "(\"" << label << "\"): Not reachable by a user: "
+                  << (item->label.empty() ? item->id : item->label);
+    return false;
+  }
   for (int attempt = 0; attempt < 3 && item && !item->visible(); ++attempt) {
     probe_.request_scroll_to(item->imgui_id);
     frame(2);

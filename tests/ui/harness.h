@@ -1,6 +1,7 @@
 #pragma once
 // The headless UI test harness: a Dear ImGui context with the program's embedded fonts and a
-// 1280 x 820 display, no window and no renderer, over a real database in a temporary home.
+// 1280 x 820 display (the screen drawn in the room the program's central panel has there), no
+// window and no renderer, over a real database in a temporary home.
 // A test hands it the real screen function and drives it as a user would:
 //
 //   qv::test::Harness h;                               // temp home + open database
@@ -19,7 +20,9 @@
 // release) and the harness runs one more frame afterwards so what the click changed is on
 // screen when the call returns. Typing clicks the field, selects all with Ctrl+A, types the
 // characters and leaves the field. A widget outside the visible part of a scroll area is
-// scrolled into view first.
+// scrolled into view first, but only where a user could scroll: a widget hidden by a window
+// that shows no scroll bar (nor, vertically, takes the wheel) fails the test with "Not
+// reachable by a user: <label>".
 //
 // Failures. click, click_nth, type and choose fail the running test (ADD_FAILURE, with the
 // caption asked for and the captions on screen) and return false when the widget is missing,
@@ -35,6 +38,7 @@
 // was opened and answers with queued results (success when none is queued), the file dialog
 // answers with queued results (a cancel when none is queued).
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <deque>
 #include <filesystem>
@@ -61,6 +65,19 @@ struct FakeServices {
   std::vector<FileDialogRequest> dialogs;  // every file dialog shown
   std::deque<Result<std::optional<std::filesystem::path>>> dialog_results;  // empty = cancel
 };
+
+// The program window's fixed panels around the page (a side bar on the left, a top bar): a
+// screen drawn by the harness gets the room it has in the real window of the display's size.
+inline constexpr float kSideBarWidth = 224.0f;
+inline constexpr float kTopBarHeight = 68.0f;
+[[nodiscard]] inline ImVec2 central_room(ImVec2 display) {
+  return {display.x > kSideBarWidth ? display.x - kSideBarWidth : 0.0f,
+          display.y > kTopBarHeight ? display.y - kTopBarHeight : 0.0f};
+}
+
+// The window sizes every screen's main road is checked at: the first size and the smallest.
+inline const ImVec2 kDefaultWindow{1280, 820};
+inline const ImVec2 kSmallestWindow{1024, 640};
 
 struct HarnessOptions {
   bool dark = true;
@@ -123,6 +140,10 @@ class Harness {
   [[nodiscard]] bool shows(std::string_view text) const;
   [[nodiscard]] bool shows_containing(std::string_view part) const;
 
+  // The clickable widgets of the last frame a user could not bring into view (see click),
+  // by caption (or "#id" when they have none).
+  [[nodiscard]] std::vector<std::string> unreachable() const;
+
   // The widgets of the last frame.
   [[nodiscard]] const std::vector<ProbeItem>& items() const { return probe_.items(); }
   [[nodiscard]] std::vector<const ProbeItem*> find_all(std::string_view label) const;
@@ -146,6 +167,8 @@ class Harness {
   void set_dark(bool dark);
   [[nodiscard]] bool dark() const { return dark_; }
   [[nodiscard]] int frames_run() const { return frames_; }
+  // The part of the display a screen draws in: the central panel's room inside its margins.
+  [[nodiscard]] ImRect page_area() const;
   // What the end-of-frame check found left open in the last frame (empty when balanced).
   [[nodiscard]] const std::vector<std::string>& kit_faults() const { return probe_.faults(); }
   [[nodiscard]] const Fonts& fonts() const;
@@ -155,6 +178,9 @@ class Harness {
                           const std::function<bool(const ProbeItem&)>& filter);
   bool bring_into_view(const char* what, std::string_view label, const ProbeItem*& item,
                        const std::function<const ProbeItem*()>& relocate);
+  // Whether a user could bring the widget into view: every window hiding it offers a scroll
+  // bar or (vertically) the wheel.
+  [[nodiscard]] bool reachable_by_user(const ProbeItem& item) const;
   void click_at(ImVec2 pos);
   void park_mouse();
   void apply_style();

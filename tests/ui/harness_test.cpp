@@ -4,6 +4,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "ui/kit/kit.h"
 
 namespace qv::test {
@@ -95,6 +98,77 @@ TEST(Harness, WidgetsOutsideTheVisibleAreaAreScrolledIntoView) {
   EXPECT_EQ(far->id_path.find("long_list") != std::string::npos, true);
   ASSERT_TRUE(h.click("Row 55"));
   EXPECT_EQ(clicked, 55);
+}
+
+// The harness scrolls only where a user could: a scroll bar, or the wheel vertically. A widget
+// hidden by a window that offers neither is a fault of the screen, not something to scroll to.
+TEST(Harness, OnlyWhatAUserCouldScrollToIsReached) {
+  struct Case {
+    const char* name;
+    std::function<void(Ui&, bool&)> draw;
+    bool reachable;
+  };
+  auto far_button = [](Ui& ui, bool& clicked) {
+    if (button(ui, "Far")) clicked = true;
+  };
+  const Case cases[] = {
+      {"below the page, which has no scroll bar",
+       [&](Ui& ui, bool& c) {
+         space(ui, 2000);
+         far_button(ui, c);
+       },
+       false},
+      {"past the right edge of a row",
+       [&](Ui& ui, bool& c) {
+         begin_row(ui);
+         (void)button(ui, std::string(300, 'W'));
+         far_button(ui, c);
+         end_row(ui);
+       },
+       false},
+      {"past the right edge of a sideways scrolling area",
+       [&](Ui& ui, bool& c) {
+         begin_hscroll(ui, "wide");
+         begin_row(ui);
+         (void)button(ui, std::string(300, 'W'));
+         far_button(ui, c);
+         end_row(ui);
+         end_hscroll(ui);
+       },
+       true},
+      {"below a scrolling area's bottom",
+       [&](Ui& ui, bool& c) {
+         begin_vscroll(ui, "tall", 200);
+         space(ui, 2000);
+         far_button(ui, c);
+         end_vscroll(ui);
+       },
+       true},
+      {"below the bottom of an area that neither shows a bar nor takes the wheel",
+       [&](Ui& ui, bool& c) {
+         ImGui::BeginChild("stiff", ImVec2(0, 200), false,
+                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+         space(ui, 2000);
+         far_button(ui, c);
+         ImGui::EndChild();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(no_db());
+    bool clicked = false;
+    h.show([&](Ui& ui) { c.draw(ui, clicked); });
+    ASSERT_NE(h.find("Far"), nullptr);
+    ASSERT_FALSE(h.find("Far")->visible());
+    if (c.reachable) {
+      EXPECT_TRUE(h.click("Far"));
+      EXPECT_TRUE(clicked);
+    } else {
+      EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(h.click("Far")), "Not reachable by a user: Far");
+      EXPECT_FALSE(clicked);
+    }
+  }
 }
 
 }  // namespace

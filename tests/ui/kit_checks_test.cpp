@@ -65,7 +65,29 @@ TEST(KitTextCell, ALongTextIsCutWithAnEllipsisAndShownWholeAsItsHoverText) {
   EXPECT_LE(cut->max.x - cut->min.x, kCellTextMaxWidth + 1);
   const ProbeItem* next = h.find("short");
   ASSERT_NE(next, nullptr);
-  EXPECT_LT(next->min.x, kCellTextMaxWidth + 60);  // the next column is not pushed off the window
+  EXPECT_LT(next->min.x - h.page_area().Min.x, kCellTextMaxWidth + 60);  // the next column is not pushed off the window
+}
+
+// Selectables standing in a row as tabs: each as wide as its caption, all on one line within
+// the room, whatever the room.
+TEST(KitRow, SelectablesInARowAreAsWideAsTheirCaptions) {
+  for (const ImVec2 display : {kDefaultWindow, kSmallestWindow}) {
+    HarnessOptions o = small_window();
+    o.display = display;
+    Harness h(o);
+    h.show([](Ui& ui) {
+      begin_row(ui);
+      for (const char* tab : {"Overview & stock", "Transfer stock", "Stock counts"}) (void)selectable(ui, tab, false);
+      end_row(ui);
+    });
+    const ProbeItem* first = h.find("Overview & stock");
+    const ProbeItem* last = h.find("Stock counts");
+    ASSERT_TRUE(first && last);
+    // its rectangle takes half the item spacing on each side
+    EXPECT_LT(first->max.x - first->min.x, ImGui::CalcTextSize("Overview & stock").x + ImGui::GetStyle().ItemSpacing.x + 1);
+    EXPECT_NEAR(first->min.y, last->min.y, 0.5);
+    EXPECT_LE(last->max.x, h.page_area().Max.x);
+  }
 }
 
 }  // namespace

@@ -175,6 +175,36 @@ TEST_F(OutstandingScreenTest, AgeingPutsEachInvoiceInItsBucket) {
   EXPECT_FALSE(h.shows(kAllClear));
 }
 
+// The six bucket cards stand in a row that wraps: at the smallest window, with amounts in
+// crores, none runs past the page's right edge.
+TEST(OutstandingAgeingCards, WrapInsteadOfRunningPastTheEdge) {
+  set_fixed_now(LocalDateTime{*parse_ymd("2026-01-15"), 10, 0, 0});
+  test::HarnessOptions o;
+  o.display = test::kSmallestWindow;
+  test::Harness h(o);
+  ASSERT_TRUE(h.db().execute("INSERT INTO customers (id, name) VALUES (1, 'Acme')"));
+  int n = 0;
+  for (const char* due : {"2026-01-20", "2026-01-01", "2025-12-01", "2025-11-01", "2025-09-01"}) {
+    ++n;
+    ASSERT_TRUE(h.db().execute("INSERT INTO invoices (invoice_no, invoice_date, due_date, customer_id, customer_name, "
+                               "status, grand_total) VALUES ('INV-" + std::to_string(n) + "', '" + due + "', '" +
+                               due + "', 1, 'Acme', 'Finalized', 123456789.50)"));
+  }
+  OutstandingScreen screen(h.db());
+  h.show([&](Ui& ui) { show_outstanding(screen, ui, h.db()); });
+  ASSERT_TRUE(h.click("Aging (receivable)"));
+  const float right = h.page_area().Max.x;
+  for (const char* card : {"Current (not due)", "1–30 days", "31–60 days", "61–90 days", "90+ days", "Total open"}) {
+    const auto shown = h.find_all(card);
+    ASSERT_FALSE(shown.empty()) << card;
+    EXPECT_LE(shown.front()->max.x, right) << card;
+  }
+  for (const char* amount : {"₹123456789.50", "₹617283947.50"}) {
+    for (const ProbeItem* i : h.find_all(amount)) EXPECT_LE(i->max.x, right) << amount;
+  }
+  set_fixed_now(std::nullopt);
+}
+
 TEST_F(OutstandingScreenTest, AFailingReportShowsItsErrorNotTheAllClear) {
   start();
   sql("ALTER TABLE invoices RENAME TO invoices_away");

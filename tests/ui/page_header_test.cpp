@@ -29,7 +29,7 @@ TEST(PageHeader, FirstActionStandsAtTheRightEdgeAndEachFurtherOneToItsLeft) {
   const ProbeItem* tmpl = h.find("+ New template");
   const ProbeItem* title = h.find("Recurring invoices");
   ASSERT_TRUE(gen && tmpl && title);
-  const float right_edge = ImGui::GetIO().DisplaySize.x - ImGui::GetStyle().WindowPadding.x;
+  const float right_edge = h.page_area().Max.x;
   EXPECT_NEAR(gen->max.x, right_edge, 0.5);
   EXPECT_LT(tmpl->max.x, gen->min.x);
   EXPECT_LT(title->max.x, tmpl->min.x);

@@ -75,7 +75,7 @@ TEST(StatusLines, ErrorLineStandsAboveTheSuccessLineAndOutlastsIt) {
   EXPECT_EQ(ok->value, "✓");
   EXPECT_LT(err->max.y, ok->min.y);
   // Each banner spans the whole width.
-  EXPECT_NEAR(err->max.x - err->min.x, ImGui::GetIO().DisplaySize.x - 2 * ImGui::GetStyle().WindowPadding.x, 1.0);
+  EXPECT_NEAR(err->max.x - err->min.x, h.page_area().GetWidth(), 1.0);
 
   h.advance(3.0);
   EXPECT_TRUE(h.shows("Name is required."));

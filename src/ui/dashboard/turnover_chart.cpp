@@ -32,6 +32,25 @@ std::string one_decimal(double v, const char* unit) {
   return buf;
 }
 
+// The scale's top: the largest value, raised to at least 4 and then rounded up to whole
+// quarters of a power of ten until the five grid labels read differently, so a small or empty
+// book reads ₹0, ₹1, ₹2, ₹3, ₹4 rather than ₹0, ₹0, ₹0, ₹1, ₹1.
+double axis_top(double largest) {
+  const double least = std::max(largest, 4.0);
+  auto distinct = [](double top) {
+    for (int i = 1; i <= 4; ++i) {
+      if (compact_rupees(top * (i - 1) / 4.0) == compact_rupees(top * i / 4.0)) return false;
+    }
+    return true;
+  };
+  if (distinct(least)) return least;
+  for (double unit = 1; unit < 1e15; unit *= 10) {
+    const double top = std::ceil(least / (4 * unit)) * 4 * unit;
+    if (distinct(top)) return top;
+  }
+  return least;
+}
+
 // The height of a value's bar: the ratio in double precision, narrowed before it scales the
 // plot height. A value that is not a finite number stands at the bottom line.
 float bar_height(double value, double top, float plot_height) {
@@ -136,7 +155,7 @@ std::vector<ChartShape> turnover_chart_shapes(const ImRect& r, std::span<const M
       if (std::isfinite(v)) largest = std::max(largest, v);
     }
   }
-  const double scale_top = largest > 1.0 ? largest : 1.0;
+  const double scale_top = axis_top(largest);
 
   for (int i = 0; i <= 4; ++i) {
     const float f = static_cast<float>(i) * 0.25f;

@@ -68,7 +68,7 @@ constexpr std::string_view kGstIntro =
 constexpr std::string_view kTallyHelp =
     "1. Gateway of Tally \u2192 Import \u2192 Vouchers (or Data \u2192 Import)\n"
     "2. Select the exported .xml file\n"
-    "3. Ensure party ledgers, Sales, CGST/SGST/IGST ledgers exist (or allow create)\n"
+    "3. Ensure party ledgers, Sales, CGST/SGST/IGST and Discount ledgers exist (or allow create)\n"
     "4. Company name in Settings should match Tally company name when possible\n"
     "\n"
     "CSV opens in Excel / Google Sheets for review before filing.\n"

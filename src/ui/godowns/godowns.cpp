@@ -95,7 +95,8 @@ void location_form(GodownsScreen& s, Ui& ui, Db& db) {
   Warehouse& f = s.warehouse_form;
   space(ui, 8);
   section_heading(ui, f.id == 0 ? "Add warehouse" : "Edit warehouse");
-  weak_text(ui, "The default location is selected automatically for sales and purchases.");
+  // Wrapped: the locations column is narrow on a small window.
+  label(ui, styled("The default location is selected automatically for sales and purchases.").make_weak().wrapped());
   if (begin_form("warehouse_form", ImVec2(12, 8))) {
     text_row(ui, "Name *", "wh_name", f.name, {.width = 155, .hint = "e.g. Pune store"});
     text_row(ui, "Notes", "wh_notes", f.notes, {.width = 155, .hint = "Optional notes"});
@@ -117,7 +118,7 @@ void location_form(GodownsScreen& s, Ui& ui, Db& db) {
 
 void locations_column(GodownsScreen& s, Ui& ui, Db& db) {
   section_heading(ui, "Locations");
-  weak_text(ui, "Select a location to view its available stock.");
+  label(ui, styled("Select a location to view its available stock.").make_weak().wrapped());
   LocationRequests req;
   location_list(s, ui, req);
   if (req.select) {
@@ -288,11 +289,13 @@ void show_godowns(GodownsScreen& s, Ui& ui, Db& db) {
   show_status_lines(ui, s);
   tab_bar(s, ui);
   space(ui, 8);
+  begin_page_scroll(ui, "godowns_tab_page");
   switch (s.tab) {
     case GodownsTab::Overview: overview_tab(s, ui, db); break;
     case GodownsTab::Transfer: show_godown_transfer(s, ui, db); break;
     case GodownsTab::StockCounts: show_stock_counts(s, ui, db); break;
   }
+  end_page_scroll(ui);
 }
 
 }  // namespace qv

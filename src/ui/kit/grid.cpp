@@ -31,9 +31,10 @@ struct FittedTexts {
 FittedTexts* g_fitted = nullptr;
 
 // Per column, kept in the window's storage from one frame to the next: the widest whole text
-// its cuttable cells held (kNatural) and the least the column needs whatever the cap (kFloor:
-// its head and minimum width).
-enum FitValue : int { kNatural = 0, kFloor = 1 };
+// its cuttable cells held (kNatural), the widest of those short enough never to be cut
+// (kShort) and the least the column needs whatever the cap (kFloor: its head and minimum
+// width).
+enum FitValue : int { kNatural = 0, kFloor = 1, kShort = 2 };
 
 ImGuiID fit_key(ImGuiID grid, int column, FitValue which) {
   const int data[3] = {static_cast<int>(grid), column, static_cast<int>(which)};
@@ -66,9 +67,11 @@ void begin_fitted_texts(const char* grid_id, int columns, float cell_spacing) {
     // own total is no guide here: a column scrolled out of view keeps its old width.
     std::vector<float> natural(static_cast<std::size_t>(columns)), floor(natural.size()), had(natural.size());
     for (int i = 0; i < columns; ++i) {
-      natural[static_cast<std::size_t>(i)] = store->GetFloat(fit_key(fitted.grid, i, kNatural), 0.0f);
-      floor[static_cast<std::size_t>(i)] = store->GetFloat(fit_key(fitted.grid, i, kFloor), 0.0f);
-      had[static_cast<std::size_t>(i)] = last->Columns[i].WidthAuto;
+      const auto n = static_cast<std::size_t>(i);
+      natural[n] = store->GetFloat(fit_key(fitted.grid, i, kNatural), 0.0f);
+      floor[n] = std::max(store->GetFloat(fit_key(fitted.grid, i, kFloor), 0.0f),
+                          store->GetFloat(fit_key(fitted.grid, i, kShort), 0.0f));
+      had[n] = last->Columns[i].WidthAuto;
     }
     const float padding = cell_spacing * static_cast<float>(columns) + 2.0f;
     auto width_at = [&](float cap) {
@@ -91,8 +94,7 @@ void begin_fitted_texts(const char* grid_id, int columns, float cell_spacing) {
     fitted.fits = width_at(fitted.cap) <= room;
   }
   for (int i = 0; i < columns; ++i) {
-    store->SetFloat(fit_key(fitted.grid, i, kNatural), 0.0f);
-    store->SetFloat(fit_key(fitted.grid, i, kFloor), 0.0f);
+    for (const FitValue v : {kNatural, kFloor, kShort}) store->SetFloat(fit_key(fitted.grid, i, v), 0.0f);
   }
 }
 
@@ -151,9 +153,13 @@ void text_cell(Ui& ui, const StyledText& t, float min_width, float max_width) {
   next_cell(min_width);
   ImGui::AlignTextToFramePadding();
   if (max_width > 0 && !t.wrap && g_fitted) {
+    const float whole = text_size(ui, t).x;
     note_fit(kFloor, min_width);
-    note_fit(kNatural, text_size(ui, t).x);
-    max_width = std::min(max_width, g_fitted->cap);
+    note_fit(kNatural, whole);
+    // A date, number, amount or status is short: it keeps its whole text, and the long
+    // texts (names, descriptions) give up their room instead.
+    if (whole <= kCellTextUncutWidth) note_fit(kShort, whole);
+    else max_width = std::min(max_width, g_fitted->cap);
   }
   if (max_width <= 0 || t.wrap || text_size(ui, t).x <= max_width) {
     label(ui, t);

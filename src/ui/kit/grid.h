@@ -43,12 +43,17 @@ inline constexpr float kCellTextMaxWidth = 320.0f;
 // The narrowest a text cell of a fitted grid is cut to.
 inline constexpr float kCellTextMinWidth = 60.0f;
 
+// A text cell no wider than this (a date, a number, an amount, a status) is never cut to fit.
+inline constexpr float kCellTextUncutWidth = 150.0f;
+
 // Around a grid (begin_grid .. end_grid with the same id and `cell_spacing`, its look's
-// spacing.x): when its columns would be wider
-// than the room, its cuttable text cells are cut to the widest common width (not below
+// spacing.x): when its columns would be wider than the room, its long text cells (wider than
+// kCellTextUncutWidth: names, descriptions) are cut to the widest common width (not below
 // kCellTextMinWidth) that lets the whole grid fit, so the columns after them — a list's row
-// actions — stay in view instead of falling off the right edge. The cut follows the whole
-// texts of the last frame, so it holds still as long as the rows and the room do.
+// actions — stay in view instead of falling off the right edge. Short texts are never cut:
+// when the grid cannot fit even so, it keeps its width and the area around it scrolls
+// sideways. The cut follows the whole texts of the last frame, so it holds still as long as
+// the rows and the room do.
 void begin_fitted_texts(const char* grid_id, int columns, float cell_spacing);
 void end_fitted_texts();
 

@@ -46,6 +46,7 @@ struct KitBox {
   std::optional<BoxShadow> shadow;
   std::unique_ptr<ImDrawListSplitter> splitter;
   ImDrawList* draw_list = nullptr;
+  ImGuiID size_key = 0;  // in a wrapping row: where its size is kept for the next frame
 };
 
 struct KitScroll {

@@ -155,6 +155,9 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
   ui.kit.rows.push_back(scope_row());
 }
 
+void begin_page_scroll(Ui& ui, std::string_view id) { begin_vscroll(ui, id); }
+void end_page_scroll(Ui& ui) { end_vscroll(ui); }
+
 void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height) {
   KitScroll s;
   s.parent_storage = ImGui::GetStateStorage();
@@ -187,12 +190,24 @@ void reserve_width(Ui& ui, float width) {
 }
 
 void begin_box(Ui& ui, const BoxStyle& st) {
-  // In a left-to-right row the box starts at the row's next place, level with its top.
+  // In a left-to-right row the box starts at the row's next place, level with its top. In a
+  // wrapping row it goes where an item of its size would: the size it had on the last frame,
+  // as a box's own size is known only once it is drawn.
+  ImGuiID size_key = 0;
   if (!ui.kit.rows.empty() && ui.kit.rows.back().flow == Flow::LeftToRight) {
     const KitRow& row = ui.kit.rows.back();
-    ImGui::SetCursorScreenPos(ImVec2(row.next_x, row.origin.y));
+    if (row.wrap) {
+      size_key = ImGui::GetID(("##kit_box_" + std::to_string(row.count)).c_str());
+      ImGuiStorage* store = ImGui::GetStateStorage();
+      const ImVec2 last(store->GetFloat(size_key, 0.0f), store->GetFloat(size_key + 1, 0.0f));
+      place_next(ui, last);
+      ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, ui.kit.rows.back().line_top));
+    } else {
+      ImGui::SetCursorScreenPos(ImVec2(row.next_x, row.origin.y));
+    }
   }
   KitBox box;
+  box.size_key = size_key;
   box.start = ImGui::GetCursorScreenPos();
   box.min_width = st.full_width ? row_space_left(ui) : 0;
   box.margin_left = st.margin_left;
@@ -246,6 +261,11 @@ ImRect end_box(Ui& ui) {
                            to_imgui(box.stroke), box.rounding, 0, box.stroke_width);
   }
   box.splitter->Merge(box.draw_list);
+  if (box.size_key) {
+    ImGuiStorage* store = ImGui::GetStateStorage();
+    store->SetFloat(box.size_key, rect.GetWidth());
+    store->SetFloat(box.size_key + 1, rect.GetHeight());
+  }
   ImGui::SetCursorScreenPos(box.start);
   ImGui::Dummy(rect.GetSize());
   after_item(ui);

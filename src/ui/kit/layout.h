@@ -54,6 +54,11 @@ void end_hscroll(Ui& ui);
 void begin_vscroll(Ui& ui, std::string_view id, float height = 0, bool always_show_bar = false,
                    bool horizontal = false);
 void end_vscroll(Ui& ui);
+// The rest of a page below its fixed top (header, tabs): fills the room left and scrolls
+// vertically, by wheel and scroll bar, whenever its content is taller than that room, so a
+// form's last buttons are never out of reach on a low window. Pair with end_page_scroll.
+void begin_page_scroll(Ui& ui, std::string_view id);
+void end_page_scroll(Ui& ui);
 // A vertically scrolling area as high as its content (measured on the previous frame) but at
 // most `max_height` points, scrolling beyond that. Pair with end_vscroll.
 void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height);

@@ -46,8 +46,8 @@ void record_rect(Ui& ui, const ProbeRecord& r, ImGuiID item_id, ImVec2 min, ImVe
   ImGuiWindow* window = GImGui->CurrentWindow;
 
   if (auto target = ui.probe->scroll_target(); target && item_id != 0 && *target == item_id && window) {
-    ImGui::SetScrollFromPosY(window, (min.y + max.y) * 0.5f - window->Pos.y, 0.5f);
-    if (window->ScrollMax.x > 0) ImGui::SetScrollFromPosX(window, (min.x + max.x) * 0.5f - window->Pos.x, 0.5f);
+    // The areas around it scroll too: a field in a sideways area inside a scrolling page.
+    ImGui::ScrollToRect(window, ImRect(min, max), ImGuiScrollFlags_KeepVisibleCenterX | ImGuiScrollFlags_KeepVisibleCenterY);
     ui.probe->clear_scroll_target();
   }
 

@@ -276,6 +276,10 @@ bool selectable(Ui& ui, std::string_view label_text, bool selected, float width)
   std::string lbl(label_text);
   std::string_view shown = visible_label(lbl);
   ImVec2 ts = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size());
+  // In a row a selectable is as wide as its caption (ImGui's own would take the rest of the
+  // line and push what follows past the edge); in top-down flow it spans the line.
+  const bool in_row = !ui.kit.rows.empty() && ui.kit.rows.back().flow != Flow::TopDown;
+  if (width <= 0 && in_row) width = ts.x;
   place_next(ui, ImVec2(width > 0 ? width : ts.x, ts.y));
   bool clicked = ImGui::Selectable(lbl.c_str(), selected, 0, ImVec2(width, 0));
   ProbeRecord r;

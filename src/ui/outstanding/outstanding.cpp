@@ -176,7 +176,8 @@ void outstanding_tabs(OutstandingScreen& s, Ui& ui, Db& db) {
 
 void aging_header_row(Ui& ui, const AgingReport& r) {
   const CardStyle card{.min_width = 110, .outlined = true};
-  begin_row(ui);
+  // A row that wraps: on a narrow window the last cards go to a second line, never past the edge.
+  begin_row(ui, {.wrap = true});
   value_card(ui, "Current (not due)", rupee_text(r.bucket_current), card);
   value_card(ui, "1–30 days", rupee_text(r.bucket_1_30), card);
   value_card(ui, "31–60 days", rupee_text(r.bucket_31_60), card);

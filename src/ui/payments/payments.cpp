@@ -156,6 +156,7 @@ bool form_fields(PaymentsScreen& s, Ui& ui) {
 void form_view(PaymentsScreen& s, Ui& ui, Db& db) {
   section_heading(ui, s.form.id == 0 ? "New receipt / payment" : "Edit entry");
   show_status_lines(ui, s);
+  begin_page_scroll(ui, "payment_form_page");
   if (form_fields(s, ui)) {
     s.form.allocations.clear();
     reload_open_documents(s, db);
@@ -163,6 +164,7 @@ void form_view(PaymentsScreen& s, Ui& ui, Db& db) {
   if (s.form.party_id) payment_allocation_panel(s, ui, db);
   space(ui, 12);
   payment_form_buttons(ui, s, db);
+  end_page_scroll(ui);
 }
 
 }  // namespace
