@@ -31,7 +31,7 @@
 namespace qv::test {
 namespace {
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 LineItem rod_line(Id product) {
   LineItem l;

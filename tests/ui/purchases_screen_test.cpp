@@ -76,9 +76,8 @@ TEST_F(PurchasesScreenTest, PaymentPillsAmountsDueAndRowActionsFollowTheBillRule
     EXPECT_EQ(h.find("Delete purchase bill") != nullptr, c.delete_offered);
     if (c.pay_offered) {
       ASSERT_TRUE(h.click("Pay supplier"));
-      EXPECT_TRUE(s().pay_request);
-      EXPECT_EQ(s().pay_bill_id, id);
-      s().pay_request = false;  // the shell takes it in the same frame
+      EXPECT_EQ(next_, (Navigation{Navigation::To::PayBill, id}));
+      next_ = {};
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "models/party.h"
 #include "models/payment_state.h"
 #include "models/product.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -46,8 +47,6 @@ struct InvoicesScreen : StatusLines {
   std::vector<Attachment> attachments;  // of the invoice in `form`
   Id picked_customer_id = 0;            // the customer shown in the editor's box; 0 = none
   bool editing = false;                 // the editor is shown instead of the list
-  // Set by a row's "Receive payment"; the shell takes it right after show_invoices.
-  std::optional<Id> receive_payment_request;
 };
 
 // Re-reads the list with the search exactly as typed (its count, or the first of the search's
@@ -67,8 +66,9 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id);
 // be proposed), the business's default payment terms and one default line.
 void new_invoice(InvoicesScreen& s, Db& db);
 
-// The per-frame body: the editor while `editing`, else the list.
-void show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
+// The per-frame body: the editor while `editing`, else the list. A row's "Receive payment"
+// asks for Payments on a new receipt for that invoice.
+Navigation show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
 
 // The list's count as its label shows it: exact once known, else what was found so far with
 // "+" ("1,000+" from a thousand on).

@@ -190,9 +190,10 @@ void export_note_pdf(NotesScreen& s, Ui& ui) {
   s.error.clear();
 }
 
-void show_notes(NotesScreen& s, Ui& ui, Db& db) {
+Navigation show_notes(NotesScreen& s, Ui& ui, Db& db) {
   if (s.editing) notes_editor_view(s, ui, db);
   else notes_list_view(s, ui, db);
+  return Navigation::stay();
 }
 
 }  // namespace qv

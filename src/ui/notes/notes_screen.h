@@ -15,6 +15,7 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -89,6 +90,6 @@ bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status);
 void export_note_pdf(NotesScreen& s, Ui& ui);
 
 // The per-frame body: the editor while `editing`, else the list.
-void show_notes(NotesScreen& s, Ui& ui, Db& db);
+Navigation show_notes(NotesScreen& s, Ui& ui, Db& db);
 
 }  // namespace qv

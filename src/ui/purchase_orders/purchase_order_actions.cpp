@@ -45,17 +45,17 @@ bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderS
   return save_with_status(s.form.status, status, [&] { return save_purchase_order_form(s, db); });
 }
 
-void convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
+Navigation convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
   auto bill = convert_purchase_order_to_bill(db, s.form);
   if (!bill) {
     s.error = bill.error();
-    return;
+    return Navigation::stay();
   }
   s.set_flash("Created purchase bill " + bill->bill_no + " (draft).");
   s.error.clear();
-  s.convert_request = bill->id;
   s.editor_open = false;
   reload_purchase_orders(s, db);
+  return {Navigation::To::OpenPurchaseBill, bill->id};
 }
 
 void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
@@ -69,7 +69,7 @@ void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
   s.error.clear();
 }
 
-void po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
+Navigation po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
   using S = PurchaseOrderStatus;
   const S status = s.form.status;
   const bool confirmed = status == S::Confirmed;
@@ -87,13 +87,14 @@ void po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
   switch (action) {
     case kSaveDraft: (void)save_purchase_order_form_as(s, db, S::Draft); break;
     case kConfirm: (void)save_purchase_order_form_as(s, db, S::Confirmed); break;
-    case kConvert: convert_purchase_order_form(s, db); break;
+    case kConvert: return convert_purchase_order_form(s, db);
     case kClose: (void)save_purchase_order_form_as(s, db, S::Closed); break;
     case kCancel: (void)save_purchase_order_form_as(s, db, S::Cancelled); break;
     case kPdf: export_purchase_order_pdf(ui, s); break;
     case kBack: back_to_list(s, db); break;
     default: break;
   }
+  return Navigation::stay();
 }
 
 }  // namespace qv

@@ -104,7 +104,7 @@ void estimate_section(PoEditorFrame& f) {
 
 void actions_section(PoEditorFrame& f) {
   begin_row(f.ui);
-  po_actions(f.ui, f.read_only, f.s, f.db);
+  f.next = po_actions(f.ui, f.read_only, f.s, f.db);
   end_row(f.ui);
 }
 
@@ -116,9 +116,10 @@ constexpr EditorSection<PoEditorFrame> kPurchaseOrderSections[] = {
 
 }  // namespace
 
-void purchase_order_editor(Ui& ui, PurchaseOrdersScreen& s, bool read_only, Db& db) {
+Navigation purchase_order_editor(Ui& ui, PurchaseOrdersScreen& s, bool read_only, Db& db) {
   PoEditorFrame f{s, ui, db, read_only};
   draw_sections<PoEditorFrame>(f, ui, read_only, kPurchaseOrderSections);
+  return f.next;
 }
 
 void purchase_order_header_grid(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers,

@@ -72,14 +72,15 @@ void order_list_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
   if (req.is(RowAction::Remove)) delete_listed_order(s, db, req.id);
 }
 
-void order_editor_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
+Navigation order_editor_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
   section_heading(ui, "Purchase order");
   show_status_lines(ui, s);
   const bool read_only =
       s.form.status == PurchaseOrderStatus::Closed || s.form.status == PurchaseOrderStatus::Cancelled;
   begin_vscroll(ui, "purchase_order_editor_scroll");
-  purchase_order_editor(ui, s, read_only, db);
+  const Navigation next = purchase_order_editor(ui, s, read_only, db);
   end_vscroll(ui);
+  return next;
 }
 
 // Keeps the read when it worked; else the old value stays and the first failure is kept.
@@ -134,9 +135,10 @@ void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id) {
   reload_purchase_orders(s, db);
 }
 
-void show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
-  if (s.editor_open) order_editor_view(s, ui, db);
-  else order_list_view(s, ui, db);
+Navigation show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
+  if (s.editor_open) return order_editor_view(s, ui, db);
+  order_list_view(s, ui, db);
+  return Navigation::stay();
 }
 
 PillColors po_status_colors(PurchaseOrderStatus status) {

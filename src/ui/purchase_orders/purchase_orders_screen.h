@@ -15,6 +15,7 @@
 #include "models/party.h"
 #include "models/product.h"
 #include "ui/kit/shared_widgets.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -27,9 +28,6 @@ struct PurchaseOrdersScreen : StatusLines {
   explicit PurchaseOrdersScreen(Db& db);
 
   PurchaseOrder form = PurchaseOrder::make();  // id 0 = not saved yet
-  // The bill a conversion made, for the Purchase bills screen to open; the shell takes it at
-  // the start of the next frame.
-  std::optional<Id> convert_request;
   std::string search;                  // as typed
   std::vector<PurchaseOrder> list;     // newest date first, then newest id; no lines
   std::vector<Party> suppliers;
@@ -54,8 +52,9 @@ void new_purchase_order(PurchaseOrdersScreen& s, Db& db);
 // stay. A failed read shows its text and leaves the screen as it was.
 void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id);
 
-// The per-frame body: the editor while `editor_open`, else the list.
-void show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db);
+// The per-frame body: the editor while `editor_open`, else the list. A conversion asks for
+// the bill it made on the Purchase bills screen.
+Navigation show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db);
 
 // The pill colours of an order status: red for Cancelled, amber for the others.
 [[nodiscard]] PillColors po_status_colors(PurchaseOrderStatus status);

@@ -96,7 +96,7 @@ void delete_listed_bill(PurchasesScreen& s, Db& db, Id id) {
   reload_purchases(s, db);
 }
 
-void purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
+Navigation purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
   static const ListPage page{
       .title = "Purchases",
       .new_button = "+ New purchase bill",
@@ -122,10 +122,8 @@ void purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
   if (req.is(RowAction::Edit)) edit_listed_bill(s, db, req.id);
   if (req.is(RowAction::Duplicate)) duplicate_purchase_bill_to_form(s, db, req.id);
   if (req.is(RowAction::Remove)) delete_listed_bill(s, db, req.id);
-  if (req.is_custom(kPaySupplier)) {
-    s.pay_request = true;
-    s.pay_bill_id = req.id;
-  }
+  if (req.is_custom(kPaySupplier)) return {Navigation::To::PayBill, req.id};
+  return Navigation::stay();
 }
 
 // The pill and the amounts of a Finalized bill, from the payment rule of the models.
@@ -209,9 +207,10 @@ void new_purchase_bill(PurchasesScreen& s, Db& db) {
   s.editor_open = true;
 }
 
-void show_purchases(PurchasesScreen& s, Ui& ui, Db& db) {
-  if (s.editor_open) purchase_editor_view(s, ui, db);
-  else purchase_list_view(s, ui, db);
+Navigation show_purchases(PurchasesScreen& s, Ui& ui, Db& db) {
+  if (!s.editor_open) return purchase_list_view(s, ui, db);
+  purchase_editor_view(s, ui, db);
+  return Navigation::stay();
 }
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -27,11 +28,6 @@ struct PurchasesScreen : StatusLines {
   // The same, then the masters and the list read. A failed list read leaves its text on the
   // error line; the screen is still usable.
   [[nodiscard]] static PurchasesScreen make(Db& db);
-
-  // Set by a row's "Pay supplier"; the shell takes it right after show_purchases, in the same
-  // frame, and opens Payments with a new payment for `pay_bill_id`.
-  bool pay_request = false;
-  Id pay_bill_id = 0;
 
   PurchaseBill form = PurchaseBill::make();  // id 0 = not saved yet; `paid` as read with it
   std::string search;                        // as typed
@@ -68,7 +64,8 @@ void duplicate_purchase_bill_to_form(PurchasesScreen& s, Db& db, Id id);
 // proposed) and one default line.
 void new_purchase_bill(PurchasesScreen& s, Db& db);
 
-// The per-frame body: the editor while `editor_open`, else the list.
-void show_purchases(PurchasesScreen& s, Ui& ui, Db& db);
+// The per-frame body: the editor while `editor_open`, else the list. A row's "Pay supplier"
+// asks for Payments on a new payment for that bill.
+Navigation show_purchases(PurchasesScreen& s, Ui& ui, Db& db);
 
 }  // namespace qv

@@ -23,6 +23,7 @@
 #include "ui/documents/action_bar.h"
 #include "ui/documents/line_grid.h"
 #include "ui/kit/list_page.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -38,8 +39,6 @@ using DraftStatus = decltype(Doc{}.status);
 template <class Doc>
 struct SalesDraftScreen : StatusLines {
   Doc form = Doc::make();              // id 0 = not saved yet
-  // The draft invoice made by "Convert to Invoice"; the shell takes it after the frame.
-  std::optional<Id> converted_invoice;
   std::string search;                  // as typed
   std::vector<Doc> list;               // the drafts matching `search`, newest first
   std::vector<Party> customers;        // every customer, for the customer box
@@ -60,6 +59,7 @@ struct DraftEditorFrame {
   Db& db;
   const SalesDraftKind<Doc>& kind;
   bool read_only;  // the form is Converted or Cancelled
+  Navigation next{};  // what the action bar asked for
 };
 
 // One list row being drawn, handed to the list's cells.
@@ -151,7 +151,7 @@ void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<
 
 // The per-frame body: the editor while `editing`, else the list.
 template <class Doc>
-void show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind);
+Navigation show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind);
 
 // Validates and stores the form: a customer, then the blank lines dropped, then at least one
 // line left (else one default line is put back). Success: "{Kind} {no} saved." and the error
@@ -165,10 +165,10 @@ template <class Doc>
 bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, DraftStatus<Doc> status);
 
 // "Convert to Invoice": the form's edits are saved first (a failed save refuses the
-// conversion and says why), then the stored draft becomes a draft tax invoice, whose id is
-// left in `converted_invoice`; the form shows Converted and the list comes back.
+// conversion and says why), then the stored draft becomes a draft tax invoice, which is asked
+// for in the Sales invoices editor; the form shows Converted and the list comes back.
 template <class Doc>
-void convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
+[[nodiscard]] Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
 
 // The PDF of the form as it stands, written and opened with the viewer: "PDF: {path}".
 template <class Doc>
