@@ -43,7 +43,7 @@ TEST(PurchaseOrdersInTheShell, AConfirmedOrderFromTheListBecomesADraftBill) {
   d.frame();
   // The new draft bill opens on the Purchase bills screen.
   EXPECT_EQ(app.screen, Screen::PurchaseBills);
-  EXPECT_TRUE(app.purchases.editor_open);
+  EXPECT_TRUE(app.purchases.editing);
   EXPECT_TRUE(d.shows("Edit purchase bill"));
   EXPECT_TRUE(d.shows("PUR-0001"));
   auto bill = get_purchase_bill(app.db, app.purchases.form.id);

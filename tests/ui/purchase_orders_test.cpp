@@ -301,7 +301,7 @@ TEST_F(PurchaseOrdersTest, ConvertingAConfirmedOrderMakesOneDraftBillAndClosesTh
   edit_from_list(o.id);
   ASSERT_TRUE(h.click(kConvert));
 
-  EXPECT_FALSE(s().editor_open);
+  EXPECT_FALSE(s().editing);
   EXPECT_TRUE(h.shows("Created purchase bill PUR-0001 (draft)."));
   ASSERT_EQ(next().to, Navigation::To::OpenPurchaseBill);
   auto bill = get_purchase_bill(h.db(), next().id);
@@ -332,7 +332,7 @@ TEST_F(PurchaseOrdersTest, AFailedConversionLeavesNoBillAndRetriesOnce) {
   EXPECT_EQ(stored_status(o.id), PurchaseOrderStatus::Confirmed);
   EXPECT_EQ(s().form.status, PurchaseOrderStatus::Confirmed);
   EXPECT_TRUE(next().stays());
-  EXPECT_TRUE(s().editor_open);
+  EXPECT_TRUE(s().editing);
 
   ASSERT_TRUE(h.click(kConvert));
   EXPECT_TRUE(h.shows("Created purchase bill PUR-0001 (draft)."));
@@ -359,7 +359,7 @@ TEST_F(PurchaseOrdersTest, TheListDeletesOnlyDraftsAndShowsAFailedRead) {
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items RENAME TO po_items_away"));
   ASSERT_TRUE(h.click("Edit this purchase order"));
   EXPECT_TRUE(h.shows_containing("no such table: po_items"));
-  EXPECT_FALSE(s().editor_open);
+  EXPECT_FALSE(s().editing);
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items_away RENAME TO po_items"));
 
   // A search of blanks is used as typed, but the label still counts all orders.

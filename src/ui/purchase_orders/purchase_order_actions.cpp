@@ -18,7 +18,7 @@ namespace {
 enum BarAction { kSaveDraft = 1, kConfirm, kConvert, kClose, kCancel, kPdf, kBack };
 
 void back_to_list(PurchaseOrdersScreen& s, Db& db) {
-  s.editor_open = false;
+  s.editing = false;
   reload_purchase_orders(s, db);
 }
 
@@ -53,7 +53,7 @@ Navigation convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
   }
   s.set_flash("Created purchase bill " + bill->bill_no + " (draft).");
   s.error.clear();
-  s.editor_open = false;
+  s.editing = false;
   reload_purchase_orders(s, db);
   return {Navigation::To::OpenPurchaseBill, bill->id};
 }

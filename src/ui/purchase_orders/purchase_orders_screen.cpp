@@ -118,7 +118,7 @@ void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {
   if (auto no = next_po_no(db)) s.form.po_no = std::move(*no);
   give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_supplier_id = 0;
-  s.editor_open = true;
+  s.editing = true;
   s.clear_status();
 }
 
@@ -131,12 +131,12 @@ void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id) {
   if (order->items.empty()) order->items.push_back(LineItem{});
   s.picked_supplier_id = order->supplier_id.value_or(0);
   s.form = std::move(*order);
-  s.editor_open = true;
+  s.editing = true;
   reload_purchase_orders(s, db);
 }
 
 Navigation show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
-  if (s.editor_open) return order_editor_view(s, ui, db);
+  if (s.editing) return order_editor_view(s, ui, db);
   order_list_view(s, ui, db);
   return Navigation::stay();
 }

@@ -22,7 +22,7 @@ void refuse(PurchasesScreen& s, const char* reason) {
 }
 
 void back_to_list(PurchasesScreen& s, Db& db) {
-  s.editor_open = false;
+  s.editing = false;
   reload_purchases(s, db);
 }
 

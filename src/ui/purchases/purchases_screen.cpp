@@ -71,7 +71,7 @@ void take_into_form(PurchasesScreen& s, Db& db, PurchaseBill bill) {
   s.picked_supplier_id = bill.supplier_id.value_or(0);
   s.form = std::move(bill);
   load_purchase_attachments(s, db);
-  s.editor_open = true;
+  s.editing = true;
 }
 
 // The list's Edit: the bill is read first and the masters only once it was; the status lines
@@ -204,11 +204,11 @@ void new_purchase_bill(PurchasesScreen& s, Db& db) {
   s.picked_supplier_id = 0;
   s.attachments.clear();
   s.clear_status();
-  s.editor_open = true;
+  s.editing = true;
 }
 
 Navigation show_purchases(PurchasesScreen& s, Ui& ui, Db& db) {
-  if (!s.editor_open) return purchase_list_view(s, ui, db);
+  if (!s.editing) return purchase_list_view(s, ui, db);
   purchase_editor_view(s, ui, db);
   return Navigation::stay();
 }

@@ -12,27 +12,23 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
 
-struct RecurringScreen : StatusLines {
+struct RecurringScreen : DocumentScreen<RecurringInvoice> {
   // The state before anything is read: a new template in the form, the built-in profile, empty
   // lists, the list view.
   RecurringScreen() = default;
   // The same, then the list and the masters read (a failed read leaves that list empty).
   explicit RecurringScreen(Db& db);
 
-  RecurringInvoice form = RecurringInvoice::make();  // id 0 = not saved yet
-  std::string search;                                // as typed
-  std::vector<RecurringInvoice> list;                // without their lines
+  std::vector<RecurringInvoice> list;  // without their lines
   std::vector<Party> customers;
-  std::vector<Product> products;
-  BusinessProfile business;
   Id picked_customer_id = 0;  // the customer shown in the editor's box; 0 = none
-  bool editing = false;       // the editor is shown instead of the list
 };
 
 // Re-reads the templates (search as typed), the customers, the products and the business

@@ -23,6 +23,7 @@
 #include "ui/documents/action_bar.h"
 #include "ui/documents/line_grid.h"
 #include "ui/kit/list_page.h"
+#include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
@@ -37,15 +38,10 @@ using DraftStatus = decltype(Doc{}.status);
 // The state of one draft screen; the application keeps it for its whole life, so a
 // half-edited form survives a visit to another screen.
 template <class Doc>
-struct SalesDraftScreen : StatusLines {
-  Doc form = Doc::make();              // id 0 = not saved yet
-  std::string search;                  // as typed
+struct SalesDraftScreen : DocumentScreen<Doc> {
   std::vector<Doc> list;               // the drafts matching `search`, newest first
   std::vector<Party> customers;        // every customer, for the customer box
-  std::vector<Product> products;       // every product, for the lines' product boxes
-  BusinessProfile business;            // its state decides the inter-state flag; the PDF uses it
   Id picked_customer_id = 0;           // the customer shown in the customer box; 0 = none
-  bool editing = false;                // the editor is shown instead of the list
 };
 
 template <class Doc>
