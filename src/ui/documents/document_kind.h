@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "ui/documents/attachments.h"
 #include "ui/documents/barcode.h"
+#include "ui/documents/document_screen.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_box.h"
 #include "ui/documents/pdf_card.h"
@@ -137,8 +138,7 @@ template <class Form>
 void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool open) {
   if (auto business = get_business(db)) d.business = std::move(*business);
   if constexpr (requires { d.form.recalculate(); }) d.form.recalculate();
-  Form printed = d.form;
-  if (kind.number && is_blank(printed.*kind.number)) printed.*kind.number = kDraftPdfNumber;
+  const Form printed = printable_copy(d.form, kind.number);
   if (open || !kind.print_pdf) {
     report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path);
     return;

@@ -207,10 +207,7 @@ void note_actions(Ui& ui, NotesScreen& s, Db& db, bool read_only) {
     case NoteAction::Reopen: (void)save_note_form_as(s, db, DocStatus::Draft); break;
     case NoteAction::Finalize: (void)save_note_form_as(s, db, DocStatus::Finalized); break;
     case NoteAction::Pdf: export_note_pdf(s, ui); break;
-    case NoteAction::Back:
-      s.editing = false;
-      reload_notes(s, db);
-      break;
+    case NoteAction::Back: leave_editor(s, [&] { reload_notes(s, db); }); break;
   }
 }
 

@@ -172,18 +172,11 @@ bool save_recurring_form(RecurringScreen& s, Db& db) {
     s.error = "Title is required.";
     return false;
   }
-  if (is_blank(form.customer_name)) {
-    s.error = "Select a customer.";
-    return false;
-  }
+  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
   if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  if (auto saved = save_recurring(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash("Recurring invoice saved.");
-  s.error.clear();
-  return true;
+  return store_document(
+      s, [&] { return save_recurring(db, form); }, [] { return std::string("Recurring invoice saved."); },
+      [&] { reload_recurring(s, db); });
 }
 
 Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db) {

@@ -203,10 +203,7 @@ void draft_actions_section(DraftEditorFrame<Doc>& f) {
     case kCancel: save_as(Status::Cancelled); break;
     case kConvert: f.next = convert_sales_draft(s, f.db, kind); break;
     case kPdf: export_sales_draft_pdf(s, f.ui, kind); break;
-    case kBack:
-      s.editing = false;
-      reload_sales_drafts(s, f.db, kind);
-      break;
+    case kBack: leave_editor(s, [&] { reload_sales_drafts(s, f.db, kind); }); break;
     default: break;
   }
 }
@@ -254,18 +251,12 @@ Navigation show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const Sal
 template <class Doc>
 bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
   Doc& form = s.form;
-  if (is_blank(form.customer_name)) {
-    s.error = "Select a customer.";
-    return false;
-  }
+  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
   if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  if (auto saved = kind.save(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash(std::string(kind.saved_prefix) + form.*kind.number + " saved.");
-  s.error.clear();
-  return true;
+  return store_document(
+      s, [&] { return kind.save(db, form); },
+      [&] { return std::string(kind.saved_prefix) + form.*kind.number + " saved."; },
+      [&] { reload_sales_drafts(s, db, kind); });
 }
 
 template <class Doc>
@@ -292,10 +283,7 @@ Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraf
 
 template <class Doc>
 void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind) {
-  auto path = kind.write_pdf(s.business, s.form);
-  if (!open_written_pdf(ui, path, s)) return;
-  s.set_flash("PDF: " + *path);
-  s.error.clear();
+  export_form_pdf(s, ui, kind.number, kind.write_pdf);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------
