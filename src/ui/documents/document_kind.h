@@ -152,17 +152,23 @@ void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, 
   d.status.error.clear();
 }
 
-// The outlined "Print / Export" card with the share panel of the last exported PDF, for the
-// party's phone (and e-mail, where the kind shares by e-mail).
+// The share panel of the last exported PDF, for the party's phone (and e-mail, where the kind
+// shares by e-mail).
+template <class Form>
+void document_share_row(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui) {
+  const Party* party = kind.party_id ? find_party(d.parties, d.form.*kind.party_id) : nullptr;
+  const std::string phone = party ? party->phone : std::string();
+  const std::string email = party ? party->email : std::string();
+  pdf_share_row(ui, d.last_pdf_path, phone, kind.share_by_email ? &email : nullptr, d.status);
+}
+
+// The outlined "Print / Export" card with the share row.
 template <class Form>
 void document_pdf_card(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db) {
   pdf_card_box(ui, [&](float inside) {
     const PdfAction action = pdf_card_row(ui, kind.pdf, document_pdf_ready(kind, d.form), inside);
     if (action != PdfAction::None) export_document_pdf(kind, d, ui, db, action == PdfAction::Export);
-    const Party* party = kind.party_id ? find_party(d.parties, d.form.*kind.party_id) : nullptr;
-    const std::string phone = party ? party->phone : std::string();
-    const std::string email = party ? party->email : std::string();
-    pdf_share_row(ui, d.last_pdf_path, phone, kind.share_by_email ? &email : nullptr, d.status);
+    document_share_row(kind, d, ui);
   });
 }
 
