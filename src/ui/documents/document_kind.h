@@ -46,6 +46,11 @@ struct DocumentKind {
   std::string Form::*number = nullptr;      // the document number ("DRAFT" on a PDF while blank)
   OptionalId Form::*party_id = nullptr;     // the customer or supplier
   std::string Form::*party_name = nullptr;  // its stored name
+  bool Form::*inter_state = nullptr;        // null: always CGST + SGST
+  double Form::*discount = nullptr;         // the document discount %; null: none
+  // The kinds that store their totals recalculate them through this; null: the totals are
+  // estimated from the lines as they stand.
+  double (Form::*recalculate)() = nullptr;
   // The party's stored price of a product (special price, purchase cost); null: the catalogue
   // price always.
   std::optional<double> (*party_price)(Db&, int64_t party_id, int64_t product_id) = nullptr;
@@ -76,16 +81,15 @@ template <class Form>
 }
 
 template <class Form>
-[[nodiscard]] bool form_inter_state(const Form& form) {
-  if constexpr (requires { form.inter_state; }) return form.inter_state;
-  else return false;
+[[nodiscard]] bool form_inter_state(const DocumentKind<Form>& kind, const Form& form) {
+  return kind.inter_state && form.*kind.inter_state;
 }
 
 // The line grid, then its requests carried out.
 template <class Form>
 void document_lines(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool read_only) {
   LineRequests requests;
-  line_grid(ui, kind.lines, read_only, form_inter_state(d.form), d.form.items, d.products, requests);
+  line_grid(ui, kind.lines, read_only, form_inter_state(kind, d.form), d.form.items, d.products, requests);
   apply_line_requests(d.form, d.products, requests, party_price_lookup(kind, d.form, db), d.status,
                       kind.only_line_error);
 }
@@ -94,19 +98,13 @@ void document_lines(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& u
 // discount changed), totals worked out from the lines for the others.
 template <class Form>
 void document_totals(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, bool read_only) {
-  double* discount = nullptr;
-  if constexpr (requires { d.form.discount_percent; }) {
-    if (kind.totals.discount_id) discount = &d.form.discount_percent;
-  }
+  double* discount = kind.discount && kind.totals.discount_id ? &(d.form.*kind.discount) : nullptr;
   totals_block(ui, kind.totals, read_only, discount, [&](bool discount_changed) {
-    if constexpr (requires { d.form.grand_total = 0.0; }) {
-      if (discount_changed) d.form.recalculate();
+    if (kind.recalculate) {
+      if (discount_changed) (void)(d.form.*kind.recalculate)();
       return stored_totals(d.form);
-    } else {
-      double pct = 0;
-      if constexpr (requires { d.form.discount_percent; }) pct = d.form.discount_percent;
-      return estimate_totals(d.form.items, pct, form_inter_state(d.form));
     }
+    return estimate_totals(d.form.items, kind.discount ? d.form.*kind.discount : 0.0, form_inter_state(kind, d.form));
   });
 }
 
@@ -137,7 +135,7 @@ template <class Form>
 template <class Form>
 void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool open) {
   if (auto business = get_business(db)) d.business = std::move(*business);
-  if constexpr (requires { d.form.recalculate(); }) d.form.recalculate();
+  if (kind.recalculate) (void)(d.form.*kind.recalculate)();
   const Form printed = printable_copy(d.form, kind.number);
   if (open || !kind.print_pdf) {
     report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path);
