@@ -61,6 +61,7 @@ struct InvoiceCase {
   static Screen make(Db& db) { return InvoicesScreen::make(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_invoices(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "invoices", .new_button = "+ New Invoice", .party_combo = "inv_customer",
                                .sales = true, .product_combo = "prod_pick_0", .save = "Save Draft",
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.",
@@ -74,6 +75,7 @@ struct QuotationCase {
   static Screen make(Db& db) { return QuotationsScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_quotations(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "quotations", .new_button = "+ New quotation", .party_combo = "qt_cust",
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
                                .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .back = "Back",
@@ -86,6 +88,7 @@ struct ChallanCase {
   static Screen make(Db& db) { return ChallansScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_challans(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "delivery_challans", .new_button = "+ New challan", .party_combo = "dc_cust",
                                .sales = true, .product_combo = "dc_p_0", .save = "Save draft",
                                .saved = "Challan DC-0001 saved", .no_party = "Select a customer.",
@@ -98,6 +101,7 @@ struct RecurringCase {
   static Screen make(Db& db) { return RecurringScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_recurring(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "recurring_invoices", .new_button = "+ New template", .party_combo = "rec_cust",
                                .sales = true, .product_combo = "rec_p_0", .save = "Save",
                                .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .back = "Back",
@@ -110,6 +114,7 @@ struct BillCase {
   static Screen make(Db& db) { return PurchasesScreen::make(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchases(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "purchase_bills", .new_button = "+ New purchase bill", .party_combo = "pur_sup",
                                .sales = false, .product_combo = "pur_prod_0", .save = "Save draft",
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .back = "Back",
@@ -123,6 +128,7 @@ struct OrderCase {
   static Screen make(Db& db) { return PurchaseOrdersScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchase_orders(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "purchase_orders", .new_button = "+ New PO", .party_combo = "po_sup",
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .back = "Back",
@@ -135,6 +141,7 @@ struct NoteCase {
   static Screen make(Db& db) { return NotesScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_notes(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "credit_debit_notes", .new_button = "+ Sales CN", .party_combo = "note_cust",
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
                                .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.",
@@ -181,6 +188,7 @@ class DocumentScreens : public ::testing::Test {
   }
   Screen& s() { return screen_; }
   [[nodiscard]] bool editing() const { return Case::editing(screen_); }
+  [[nodiscard]] std::size_t listed() const { return Case::listed(screen_); }
   [[nodiscard]] int64_t stored() {
     return h.db().query_int(std::string("SELECT COUNT(*) FROM ") + t.table).value_or(-1);
   }
@@ -217,12 +225,18 @@ class DocumentScreens : public ::testing::Test {
 using Kinds = ::testing::Types<InvoiceCase, QuotationCase, ChallanCase, RecurringCase, BillCase, OrderCase, NoteCase>;
 TYPED_TEST_SUITE(DocumentScreens, Kinds);
 
+// A good save after a refused one: stored, said, the refusal gone, the list read again.
 TYPED_TEST(DocumentScreens, ASaveStoresTheFormSaysSoAndStaysInTheEditor) {
   this->start();
-  this->fill_new();
+  this->fill_new(false);
+  ASSERT_TRUE(this->h.click(this->t.save));
+  ASSERT_EQ(this->s().error, this->t.no_party);
+  ASSERT_EQ(this->listed(), 0u);
+  ASSERT_TRUE(this->h.choose(this->t.party_combo, this->t.sales ? kCustomer : kSupplier));
   ASSERT_TRUE(this->h.click(this->t.save));
   EXPECT_EQ(this->stored(), 1);
   EXPECT_EQ(this->s().error, "");
+  EXPECT_EQ(this->listed(), 1u) << "the list is read again";
   EXPECT_EQ(this->s().flash.rfind(this->t.saved, 0), 0u) << this->s().flash;
   EXPECT_TRUE(this->h.shows(this->s().flash));
   EXPECT_TRUE(this->editing());
@@ -264,12 +278,17 @@ TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithoutTheEditorsStatusLine
   EXPECT_EQ(this->s().flash, "");
   EXPECT_EQ(this->s().error, "");
   EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 1u) << "the saved form is listed";
+  // What the book holds now, not what the screen read before.
+  ASSERT_TRUE(this->h.click(this->t.edit_tip));
+  ASSERT_TRUE(this->h.db().execute(std::string("DELETE FROM ") + this->t.table));
+  ASSERT_TRUE(this->h.click(this->t.back));
+  EXPECT_EQ(this->h.find(this->t.edit_tip), nullptr) << "Back reads the list again";
   // Back from an unsaved form stores nothing.
   ASSERT_TRUE(this->h.click(this->t.new_button));
   ASSERT_TRUE(this->h.choose(this->t.party_combo, this->t.sales ? kCustomer : kSupplier));
   ASSERT_TRUE(this->h.click(this->t.back));
   EXPECT_FALSE(this->editing());
-  EXPECT_EQ(this->stored(), 1);
+  EXPECT_EQ(this->stored(), 0);
 }
 
 TYPED_TEST(DocumentScreens, DeleteInTheListRemovesTheRowAndSaysSo) {
@@ -298,7 +317,8 @@ TYPED_TEST(DocumentScreens, APdfOfAnUnsavedFormIsWrittenWithoutSaving) {
     const std::string& path = this->h.fakes().opened.back();
     EXPECT_TRUE(path.ends_with(".pdf")) << path;
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
-    EXPECT_EQ(this->s().flash.find("DRAFT"), std::string::npos);
+    EXPECT_EQ(this->s().last_pdf_path, path) << "kept for the share row";
+    EXPECT_NE(this->s().flash.find(path), std::string::npos) << this->s().flash;
     EXPECT_EQ(this->stored(), 0);
     EXPECT_EQ(this->s().form.id, 0);
     EXPECT_TRUE(this->editing());
