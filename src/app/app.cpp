@@ -111,15 +111,6 @@ void App::update(Ui& ui) {
     settings.flash = said;
   }
 
-  // Requests a screen left for another one in the previous frame are taken here, before
-  // anything is drawn, in a fixed order (the last one that changes `screen` decides): a
-  // purchase order converted to a bill, a quotation or a challan converted to an invoice, a
-  // recurring run that made exactly one invoice. Each joins with the screens that set it.
-  if (const auto bill = std::exchange(purchase_orders.convert_request, std::nullopt)) {
-    open_purchase_bill(purchases, db, *bill);
-    screen = Screen::PurchaseBills;
-  }
-
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   const ImVec2 origin = vp->WorkPos;
   const ImVec2 full = vp->WorkSize;
@@ -150,38 +141,31 @@ void App::update(Ui& ui) {
 
 namespace {
 
-// The dashboard's choice, carried out after the dashboard was drawn; the new screen shows from
-// the next frame on. Customers and Products are shown with the data they had.
-void carry_out(App& a, const DashboardAction& action) {
-  switch (action.kind) {
-    case DashboardAction::Kind::NewInvoice:
-      new_invoice(a.invoices, a.db);
-      a.screen = Screen::SalesInvoices;
-      return;
-    case DashboardAction::Kind::OpenInvoice:
-      open_invoice(a.invoices, a.db, action.invoice_id);
-      a.screen = Screen::SalesInvoices;
-      return;
-    case DashboardAction::Kind::Customers:
-      a.screen = Screen::Customers;
-      return;
-    case DashboardAction::Kind::Products:
-      a.screen = Screen::ProductsServices;
-      return;
+// The dashboard's choice as a navigation.
+Navigation dashboard_next(const std::optional<DashboardAction>& action) {
+  if (!action) return Navigation::stay();
+  switch (action->kind) {
+    case DashboardAction::Kind::NewInvoice: return {Navigation::To::NewInvoice};
+    case DashboardAction::Kind::OpenInvoice: return Navigation::open_invoice(action->invoice_id);
+    case DashboardAction::Kind::Customers: return {Navigation::To::Customers};
+    case DashboardAction::Kind::Products: return {Navigation::To::Products};
   }
+  return Navigation::stay();
 }
 
-// "Convert to Invoice" on a quotation or a challan: Sales invoices opens on the new draft from
-// the next frame, and the request is gone.
-void take_converted_invoice(App& a, std::optional<Id>& request) {
-  if (const auto id = std::exchange(request, std::nullopt)) {
-    open_invoice(a.invoices, a.db, *id);
-    a.screen = Screen::SalesInvoices;
-  }
+// A screen that never leads to another one.
+template <class Draw>
+Navigation stays(Draw&& draw) {
+  draw();
+  return Navigation::stay();
 }
 
+// Several section names differ from the sidebar labels on purpose (Overview, Receipts &
+// payments, Data export). The sidebar's icons come from Font Awesome 4.7, the nearest picture
+// to each entry's emoji; Settings keeps its own gear sign "⚙", which the text font draws.
 constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
-    {Screen::Dashboard,
+    {Screen::Dashboard, "Dashboard", "Overview", "A quick view of sales, purchases, tax and stock", "WORKSPACE",
+     "\uF015",  // home
      [](App& a) {
        a.dashboard = DashboardScreen{};
        reload_dashboard(a.dashboard, a.db);
@@ -189,120 +173,133 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      [](App& a, Ui& ui) {
        std::optional<DashboardAction> action;
        page_scroll(ui, "dashboard_page_scroll", [&] { action = show_dashboard(a.dashboard, ui, a.db); });
-       if (action) carry_out(a, *action);
+       return dashboard_next(action);
      },
      [](App& a) { reload_dashboard(a.dashboard, a.db); }},
-    {Screen::SalesInvoices, [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
-     [](App& a, Ui& ui) {
-       show_invoices(a.invoices, ui, a.db);
-       // "Receive payment" on a row: Payments opens on a new receipt for it from the next frame.
-       if (const auto id = std::exchange(a.invoices.receive_payment_request, std::nullopt)) {
-         receive_for_invoice(a.payments, a.db, *id);
-         a.screen = Screen::Payments;
-       }
-     },
+    {Screen::SalesInvoices, "Sales invoices", "Sales invoices", "Create, finalize, print and track GST invoices", "",
+     "\uF15C",  // file-text (receipt)
+     [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
+     [](App& a, Ui& ui) { return show_invoices(a.invoices, ui, a.db); },
      [](App& a) {
        load_invoice_masters(a.invoices, a.db);
        reload_invoices(a.invoices, a.db);
        reload_invoice_attachments(a.invoices, a.db);
      }},
-    {Screen::Quotations, [](App& a) { a.quotations = QuotationsScreen(a.db); },
-     [](App& a, Ui& ui) {
-       show_quotations(a.quotations, ui, a.db);
-       take_converted_invoice(a, a.quotations.converted_invoice);
-     },
+    {Screen::Quotations, "Quotations", "Quotations", "Prepare estimates and convert accepted quotes", "",
+     "\uF016",  // file-o (page)
+     [](App& a) { a.quotations = QuotationsScreen(a.db); },
+     [](App& a, Ui& ui) { return show_quotations(a.quotations, ui, a.db); },
      [](App& a) { reload_quotations(a.quotations, a.db); }},
-    {Screen::DeliveryChallans, [](App& a) { a.challans = ChallansScreen(a.db); },
-     [](App& a, Ui& ui) {
-       show_challans(a.challans, ui, a.db);
-       take_converted_invoice(a, a.challans.converted_invoice);
-     },
+    {Screen::DeliveryChallans, "Delivery challans", "Delivery challans",
+     "Track dispatches and convert them to invoices", "",
+     "\uF0D1",  // truck
+     [](App& a) { a.challans = ChallansScreen(a.db); },
+     [](App& a, Ui& ui) { return show_challans(a.challans, ui, a.db); },
      [](App& a) { reload_challans(a.challans, a.db); }},
-    {Screen::Recurring, [](App& a) { a.recurring = RecurringScreen(a.db); },
-     [](App& a, Ui& ui) {
-       show_recurring(a.recurring, ui, a.db);
-       // A run that made exactly one invoice shows it in the Sales invoices editor from the
-       // next frame; any other count leaves the screen with its message.
-       const std::vector<Id> made = std::exchange(a.recurring.generated_invoices, {});
-       if (made.size() == 1) {
-         open_invoice(a.invoices, a.db, made.front());
-         a.screen = Screen::SalesInvoices;
-       }
-     },
+    {Screen::Recurring, "Recurring", "Recurring invoices", "Automate repeat billing schedules", "",
+     "\uF01E",  // repeat
+     [](App& a) { a.recurring = RecurringScreen(a.db); },
+     [](App& a, Ui& ui) { return show_recurring(a.recurring, ui, a.db); },
      [](App& a) { reload_recurring(a.recurring, a.db); }},
-    {Screen::PurchaseBills, [](App& a) { a.purchases = PurchasesScreen::make(a.db); },
-     [](App& a, Ui& ui) {
-       show_purchases(a.purchases, ui, a.db);
-       // "Pay supplier" on a row: Payments opens on a new payment for it from the next frame.
-       if (std::exchange(a.purchases.pay_request, false)) {
-         pay_for_bill(a.payments, a.db, a.purchases.pay_bill_id);
-         a.screen = Screen::Payments;
-       }
-     },
+    {Screen::PurchaseBills, "Purchase bills", "Purchase bills", "Record supplier bills and input tax", "PURCHASES",
+     "\uF07A",  // shopping-cart
+     [](App& a) { a.purchases = PurchasesScreen::make(a.db); },
+     [](App& a, Ui& ui) { return show_purchases(a.purchases, ui, a.db); },
      [](App& a) {
        load_purchase_masters(a.purchases, a.db);
        reload_purchases(a.purchases, a.db);
        load_purchase_attachments(a.purchases, a.db);
      }},
-    {Screen::PurchaseOrders, [](App& a) { a.purchase_orders = PurchaseOrdersScreen(a.db); },
-     [](App& a, Ui& ui) { show_purchase_orders(a.purchase_orders, ui, a.db); },
+    {Screen::PurchaseOrders, "Purchase orders", "Purchase orders", "Create orders and convert them to bills", "",
+     "\uF0EA",  // clipboard
+     [](App& a) { a.purchase_orders = PurchaseOrdersScreen(a.db); },
+     [](App& a, Ui& ui) { return show_purchase_orders(a.purchase_orders, ui, a.db); },
      [](App& a) { reload_purchase_orders(a.purchase_orders, a.db); }},
-    {Screen::CreditDebitNotes, [](App& a) { a.notes = NotesScreen(a.db); },
-     [](App& a, Ui& ui) { show_notes(a.notes, ui, a.db); }, [](App& a) { reload_notes(a.notes, a.db); }},
-    {Screen::Customers, [](App& a) { a.customers = CustomersScreen(a.db); },
-     [](App& a, Ui& ui) { show_customers(a.customers, ui, a.db); },
+    {Screen::CreditDebitNotes, "Credit / debit notes", "Credit & debit notes",
+     "Manage GST adjustments for sales and purchases", "",
+     "\uF044",  // pencil-square-o (memo)
+     [](App& a) { a.notes = NotesScreen(a.db); }, [](App& a, Ui& ui) { return show_notes(a.notes, ui, a.db); },
+     [](App& a) { reload_notes(a.notes, a.db); }},
+    {Screen::Customers, "Customers", "Customers", "Customer details, balances and special prices", "DIRECTORY",
+     "\uF0C0",  // users
+     [](App& a) { a.customers = CustomersScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_customers(a.customers, ui, a.db); }); },
      [](App& a) {
        reload_customers(a.customers, a.db);
        reload_customer_prices(a.customers, a.db);
      }},
-    {Screen::Suppliers, [](App& a) { a.suppliers = SuppliersScreen(a.db); },
-     [](App& a, Ui& ui) { show_suppliers(a.suppliers, ui, a.db); },
+    {Screen::Suppliers, "Suppliers", "Suppliers", "Supplier details and purchase costs", "",
+     "\uF275",  // industry (factory)
+     [](App& a) { a.suppliers = SuppliersScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_suppliers(a.suppliers, ui, a.db); }); },
      [](App& a) {
        reload_suppliers(a.suppliers, a.db);
        reload_supplier_prices(a.suppliers, a.db);
      }},
-    {Screen::ProductsServices, [](App& a) { a.products = ProductsScreen(a.db); },
-     [](App& a, Ui& ui) { show_products(a.products, ui, a.db); },
+    {Screen::ProductsServices, "Products & services", "Products & services",
+     "Catalog, pricing, GST, barcode and stock", "",
+     "\uF1B2",  // cube (package)
+     [](App& a) { a.products = ProductsScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_products(a.products, ui, a.db); }); },
      [](App& a) {
        reload_products(a.products, a.db);
        reload_categories(a.products, a.db);
      }},
-    {Screen::Godowns, [](App& a) { a.godowns = GodownsScreen(a.db); },
-     [](App& a, Ui& ui) { show_godowns(a.godowns, ui, a.db); },
+    {Screen::Godowns, "Godowns", "Godowns", "Warehouses, transfers and stock adjustments", "",
+     "\uF1AD",  // building
+     [](App& a) { a.godowns = GodownsScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_godowns(a.godowns, ui, a.db); }); },
      [](App& a) { reload_godowns(a.godowns, a.db); }},
-    {Screen::Payments, [](App& a) { a.payments = PaymentsScreen(a.db); },
-     [](App& a, Ui& ui) { show_payments(a.payments, ui, a.db); },
+    {Screen::Payments, "Payments", "Receipts & payments", "Record and allocate money received or paid", "ACCOUNTS",
+     "\uF09D",  // credit-card
+     [](App& a) { a.payments = PaymentsScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_payments(a.payments, ui, a.db); }); },
      [](App& a) {
        reload_payments(a.payments, a.db);
        reload_open_documents(a.payments, a.db);
      }},
-    {Screen::Expenses, [](App& a) { a.expenses = ExpensesScreen(a.db); },
-     [](App& a, Ui& ui) { show_expenses(a.expenses, ui, a.db); },
+    {Screen::Expenses, "Expenses", "Expenses", "Capture business costs and eligible input tax", "",
+     "\uF0D6",  // money
+     [](App& a) { a.expenses = ExpensesScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_expenses(a.expenses, ui, a.db); }); },
      [](App& a) { reload_expenses(a.expenses, a.db); }},
-    {Screen::CashBank, [](App& a) { a.cash_book = CashBookScreen(a.db); },
-     [](App& a, Ui& ui) { show_cash_book(a.cash_book, ui, a.db); },
+    {Screen::CashBank, "Cash & bank", "Cash & bank book", "Review cash and bank movement by period", "",
+     "\uF19C",  // university (bank)
+     [](App& a) { a.cash_book = CashBookScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_cash_book(a.cash_book, ui, a.db); }); },
      [](App& a) { reload_cash_book(a.cash_book, a.db); }},
-    {Screen::PartyLedger, [](App& a) { a.outstanding = OutstandingScreen(a.db); },
-     [](App& a, Ui& ui) { show_outstanding(a.outstanding, ui, a.db); },
+    {Screen::PartyLedger, "Party ledger", "Party ledger", "Outstanding balances, activity and aging", "",
+     "\uF02D",  // book (ledger)
+     [](App& a) { a.outstanding = OutstandingScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_outstanding(a.outstanding, ui, a.db); }); },
      [](App& a) { reload_outstanding(a.outstanding, a.db); }},
-    {Screen::Reports, [](App& a) { a.reports = ReportsScreen::make(a.db); },
-     [](App& a, Ui& ui) { page_scroll(ui, "reports_page_scroll", [&] { show_reports(a.reports, ui, a.db); }); },
+    {Screen::Reports, "Reports", "Reports", "Sales, purchase, tax and inventory summaries", "",
+     "\uF080",  // bar-chart
+     [](App& a) { a.reports = ReportsScreen::make(a.db); },
+     [](App& a, Ui& ui) {
+       return stays([&] { page_scroll(ui, "reports_page_scroll", [&] { show_reports(a.reports, ui, a.db); }); });
+     },
      [](App& a) { reload_reports(a.reports, a.db); }},
     // The export screen holds no loaded data: "↻ Refresh" reloads nothing.
-    {Screen::Export, [](App& a) { a.export_view = ExportScreen::make(); },
+    {Screen::Export, "Export", "Data export", "Create accountant-ready CSV and Tally files", "",
+     "\uF093",  // upload (outbox)
+     [](App& a) { a.export_view = ExportScreen::make(); },
      [](App& a, Ui& ui) {
-       page_scroll(ui, "export_page_scroll", [&] { show_export(a.export_view, ui, a.db); });
+       return stays([&] { page_scroll(ui, "export_page_scroll", [&] { show_export(a.export_view, ui, a.db); }); });
      },
      [](App&) {}},
-    {Screen::Settings, [](App& a) { a.settings = SettingsScreen(a.db); },
-     [](App& a, Ui& ui) { show_settings(a.settings, ui, a.db); },
+    {Screen::Settings, "Settings", "Settings", "Business profile, numbering, PDF and backups", "SYSTEM",
+     "\u2699",  // gear, from the text font (U+2699)
+     [](App& a) { a.settings = SettingsScreen(a.db); },
+     [](App& a, Ui& ui) { return stays([&] { show_settings(a.settings, ui, a.db); }); },
      [](App& a) { reload_settings(a.settings, a.db); }},
 }};
 
 consteval bool table_in_screen_order() {
   for (std::size_t i = 0; i < kScreenTable.size(); ++i)
-    if (static_cast<std::size_t>(kScreenTable[i].screen) != i || !kScreenTable[i].make || !kScreenTable[i].draw ||
-        !kScreenTable[i].reload)
+    if (static_cast<std::size_t>(kScreenTable[i].screen) != i || kScreenTable[i].label.empty() ||
+        kScreenTable[i].section.empty() || kScreenTable[i].description.empty() || kScreenTable[i].icon.empty() ||
+        !kScreenTable[i].make || !kScreenTable[i].draw || !kScreenTable[i].reload)
       return false;
   return true;
 }
@@ -310,9 +307,44 @@ static_assert(table_in_screen_order(), "the screen table has one complete row pe
 
 }  // namespace
 
-const ScreenRow& screen_row(Screen screen) { return kScreenTable[static_cast<std::size_t>(screen)]; }
+const std::array<ScreenRow, kScreenCount>& screen_table() { return kScreenTable; }
+const ScreenRow& screen_row(Screen screen) { return kScreenTable[static_cast<std::size_t>(screen) % kScreenCount]; }
 
-void central_panel(App& app, Ui& ui) { screen_row(app.screen).draw(app, ui); }
+std::string_view screen_label(Screen s) { return screen_row(s).label; }
+std::string_view screen_section(Screen s) { return screen_row(s).section; }
+std::string_view screen_description(Screen s) { return screen_row(s).description; }
+
+void central_panel(App& app, Ui& ui) { go_to(app, screen_row(app.screen).draw(app, ui)); }
+
+void go_to(App& app, const Navigation& next) {
+  using To = Navigation::To;
+  switch (next.to) {
+    case To::Stay: return;
+    case To::NewInvoice:
+      new_invoice(app.invoices, app.db);
+      app.screen = Screen::SalesInvoices;
+      return;
+    case To::OpenInvoice:
+      open_invoice(app.invoices, app.db, next.id);
+      app.screen = Screen::SalesInvoices;
+      return;
+    case To::OpenPurchaseBill:
+      open_purchase_bill(app.purchases, app.db, next.id);
+      app.screen = Screen::PurchaseBills;
+      return;
+    case To::ReceivePayment:
+      receive_for_invoice(app.payments, app.db, next.id);
+      app.screen = Screen::Payments;
+      return;
+    case To::PayBill:
+      pay_for_bill(app.payments, app.db, next.id);
+      app.screen = Screen::Payments;
+      return;
+    // Customers and Products are shown with the data they had.
+    case To::Customers: app.screen = Screen::Customers; return;
+    case To::Products: app.screen = Screen::ProductsServices; return;
+  }
+}
 
 void reload_current_screen(App& app) { screen_row(app.screen).reload(app); }
 

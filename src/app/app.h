@@ -2,11 +2,14 @@
 // The application state, owned by the frame loop for the life of the process: the one
 // database connection, one state per screen, the current screen, the theme flag and the
 // branding textures. Nothing here touches the window system, so tests drive it headless.
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "app/screen.h"
 #include "db/sqlite.h"
 #include "platform/file_lock.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/textures.h"
 #include "ui/cash_book/cash_book.h"
 #include "ui/challans/challans.h"
@@ -75,27 +78,38 @@ struct App {
   // order (each loading its data) and starts on the Dashboard in the dark theme.
   [[nodiscard]] static App make(CreationContext& context);
 
-  // One frame: the requests screens left for each other, the side panel, the top bar, the
-  // refresh of the current screen when asked, and the central panel.
+  // One frame: the side panel, the top bar, the refresh of the current screen when asked, and
+  // the central panel.
   void update(Ui& ui);
 };
 
-// One row of the screen table: how start-up builds the screen's state, how the central panel
-// draws its page (and then carries out what the screen asked of another one in that frame),
-// and what "↻ Refresh" reloads. Adding a screen is its state in App plus one row.
+// One row of the screen table, everything a screen is to the shell: its sidebar label and
+// icon (with the group caption above it), the top bar's section and description, how start-up
+// builds its state, how the central panel draws its page (returning what the screen wants
+// shown next) and what "↻ Refresh" reloads. Adding a screen is its state in App plus one row.
 struct ScreenRow {
   Screen screen;
+  std::string_view label;        // the sidebar's "Sales invoices"
+  std::string_view section;      // the breadcrumb's section ("Overview" for the Dashboard)
+  std::string_view description;  // the line under the breadcrumb
+  std::string_view caption;      // the sidebar group caption above the entry; empty = none
+  std::string_view icon;         // a Font Awesome 4.7 character (Settings: the text font's gear)
   void (*make)(App& app);
-  void (*draw)(App& app, Ui& ui);
+  Navigation (*draw)(App& app, Ui& ui);
   void (*reload)(App& app);
 };
 
-// The table, indexed by Screen (checked at compile time).
+// The table, in Screen order (checked at compile time).
+[[nodiscard]] const std::array<ScreenRow, kScreenCount>& screen_table();
 [[nodiscard]] const ScreenRow& screen_row(Screen screen);
 
-// The central panel's body: the current screen's page, then whatever that screen asked of
-// another one in this frame.
+// The central panel's body: the current screen's page, then what that screen asked for in
+// this frame, carried out by go_to.
 void central_panel(App& app, Ui& ui);
+
+// Carries out what a screen asked for: the other screen's state is prepared and it becomes the
+// current screen from the next frame on. The one place where a screen leads to another.
+void go_to(App& app, const Navigation& next);
 
 // "↻ Refresh": reloads the current screen's data, and only that screen's.
 void reload_current_screen(App& app);

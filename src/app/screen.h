@@ -1,6 +1,6 @@
 #pragma once
 // The navigation targets in sidebar order, with the texts the sidebar and the top bar show
-// for each. Every table here is indexed by the Screen value.
+// for each, read from the screen's row of the screen table (app.h).
 #include <array>
 #include <cstddef>
 #include <string_view>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/app.h"
 #include "app/theme.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/probe.h"
@@ -12,37 +13,6 @@
 
 namespace qv {
 namespace {
-
-// The sidebar's icons come from Font Awesome 4.7, the nearest picture to each entry's emoji;
-// Settings keeps its own gear sign "⚙", which the text font draws.
-constexpr NavEntry kNavEntries[kScreenCount] = {
-    {"WORKSPACE", "\uF015", Screen::Dashboard},        // home
-    {"", "\uF15C", Screen::SalesInvoices},             // file-text (receipt)
-    {"", "\uF016", Screen::Quotations},                // file-o (page)
-    {"", "\uF0D1", Screen::DeliveryChallans},          // truck
-    {"", "\uF01E", Screen::Recurring},                 // repeat
-    {"PURCHASES", "\uF07A", Screen::PurchaseBills},    // shopping-cart
-    {"", "\uF0EA", Screen::PurchaseOrders},            // clipboard
-    {"", "\uF044", Screen::CreditDebitNotes},          // pencil-square-o (memo)
-    {"DIRECTORY", "\uF0C0", Screen::Customers},        // users
-    {"", "\uF275", Screen::Suppliers},                 // industry (factory)
-    {"", "\uF1B2", Screen::ProductsServices},          // cube (package)
-    {"", "\uF1AD", Screen::Godowns},                   // building
-    {"ACCOUNTS", "\uF09D", Screen::Payments},          // credit-card
-    {"", "\uF0D6", Screen::Expenses},                  // money
-    {"", "\uF19C", Screen::CashBank},                  // university (bank)
-    {"", "\uF02D", Screen::PartyLedger},               // book (ledger)
-    {"", "\uF080", Screen::Reports},                   // bar-chart
-    {"", "\uF093", Screen::Export},                    // upload (outbox)
-    {"SYSTEM", "\u2699", Screen::Settings},            // gear, from the text font (U+2699)
-};
-
-constexpr bool nav_in_screen_order() {
-  for (std::size_t i = 0; i < kScreenCount; ++i)
-    if (static_cast<std::size_t>(kNavEntries[i].screen) != i) return false;
-  return true;
-}
-static_assert(nav_in_screen_order(), "the navigation list follows the Screen order");
 
 constexpr float kSidebarFooterHeight = 68.0f;
 
@@ -101,7 +71,7 @@ void nav_section(Ui& ui, std::string_view caption) {
 }
 
 // A click only changes the current screen: no screen state is touched and nothing reloads.
-void nav_item(Ui& ui, Screen& screen, const NavEntry& entry) {
+void nav_item(Ui& ui, Screen& screen, const ScreenRow& entry) {
   const bool selected = screen == entry.screen;
   ButtonOptions o;
   o.min_size = ImVec2(ImGui::GetContentRegionAvail().x, 34.0f);
@@ -114,14 +84,14 @@ void nav_item(Ui& ui, Screen& screen, const NavEntry& entry) {
   } else {
     o.fill = kTransparent;
   }
-  if (button(ui, nav_item_text(entry), o)) screen = entry.screen;
+  if (button(ui, nav_item_text(entry.screen), o)) screen = entry.screen;
 }
 
 void sidebar_nav_scroll(Ui& ui, Screen& screen) {
   const float height = std::max(0.0f, ImGui::GetContentRegionAvail().y - kSidebarFooterHeight);
   // A child of height 0 would fill the panel; one point keeps the footer's place free.
   begin_vscroll(ui, "sidebar_navigation", std::max(1.0f, height));
-  for (const NavEntry& entry : kNavEntries) {
+  for (const ScreenRow& entry : screen_table()) {
     if (!entry.caption.empty()) nav_section(ui, entry.caption);
     nav_item(ui, screen, entry);
   }
@@ -196,10 +166,9 @@ void top_bar_title(Ui& ui, Screen screen, bool dark_mode) {
 
 }  // namespace
 
-const NavEntry (&nav_entries_table())[kScreenCount] { return kNavEntries; }
-
-std::string nav_item_text(const NavEntry& entry) {
-  return std::string(entry.icon) + "   " + std::string(screen_label(entry.screen));
+std::string nav_item_text(Screen s) {
+  const ScreenRow& row = screen_row(s);
+  return std::string(row.icon) + "   " + std::string(row.label);
 }
 
 std::string breadcrumb(Screen s) { return "Quorvanest  /  " + std::string(screen_section(s)); }

@@ -20,16 +20,8 @@ inline constexpr std::string_view kSunLabel = "\u2600";
 // Font Awesome's moon: the crescent emoji lies outside the 16-bit characters this build draws.
 inline constexpr std::string_view kMoonLabel = "\uF186";
 
-// One navigation entry: an optional group caption above it, its icon and the screen.
-struct NavEntry {
-  std::string_view caption;  // empty: no caption above this entry
-  std::string_view icon;     // a Font Awesome 4.7 character
-  Screen screen;
-};
-
-[[nodiscard]] const NavEntry (&nav_entries_table())[kScreenCount];
-// "icon, three spaces, label": the entry's text.
-[[nodiscard]] std::string nav_item_text(const NavEntry& entry);
+// "icon, three spaces, label": the screen's sidebar entry, from its row of the screen table.
+[[nodiscard]] std::string nav_item_text(Screen s);
 // "Quorvanest  /  " and the section name.
 [[nodiscard]] std::string breadcrumb(Screen s);
 

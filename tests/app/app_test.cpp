@@ -26,7 +26,7 @@ namespace {
 using test::AppDriver;
 using test::StatementCounter;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 std::pair<float, float> xy(ImVec2 v) { return {v.x, v.y}; }
 using XY = std::pair<float, float>;

@@ -17,7 +17,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 Id add_invoice(Db& db, const std::string& customer, DocStatus status) {
   Invoice inv = Invoice::make();

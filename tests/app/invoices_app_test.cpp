@@ -16,7 +16,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 void add_invoice(Db& db, std::string customer) {
   Invoice inv = Invoice::make();

@@ -27,7 +27,7 @@ HarnessOptions whole_application() {
   return o;
 }
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 TEST(MoneyRoad, AnExpenseReachesTheCashBookAndAnInvoiceTheLedger) {
   set_fixed_now(LocalDateTime{*parse_ymd("2025-06-20"), 10, 0, 0});

@@ -15,7 +15,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 Id add_party(Db& db, PartyKind kind, std::string name) {
   Party p;

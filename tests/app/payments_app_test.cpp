@@ -16,7 +16,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 Id add_customer(Db& db, const std::string& name) {
   Party p;
@@ -57,7 +57,6 @@ TEST(PaymentsInTheShell, ReceivePaymentOnAnInvoiceOpensAReceiptThatSettlesIt) {
   EXPECT_TRUE(d.shows("Partial"));
   ASSERT_TRUE(d.click("Receive payment"));
   EXPECT_EQ(app.screen, Screen::Payments);
-  EXPECT_FALSE(app.invoices.receive_payment_request.has_value());  // taken once
   EXPECT_TRUE(d.shows("New receipt / payment"));
   EXPECT_EQ(app.payments.form.amount, 1000.0);
   EXPECT_EQ(app.payments.form.notes, "Receipt against INV-0001");

@@ -16,7 +16,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 TEST(PurchaseOrdersInTheShell, AConfirmedOrderFromTheListBecomesADraftBill) {
   AppDriver d;
@@ -41,10 +41,9 @@ TEST(PurchaseOrdersInTheShell, AConfirmedOrderFromTheListBecomesADraftBill) {
   EXPECT_TRUE(d.shows("Est. total incl. tax ≈ ₹236.00"));
   ASSERT_TRUE(d.click("Convert to purchase bill"));
   d.frame();
-  // The next frame takes the request: the new draft bill opens on the Purchase bills screen.
-  EXPECT_FALSE(app.purchase_orders.convert_request);
+  // The new draft bill opens on the Purchase bills screen.
   EXPECT_EQ(app.screen, Screen::PurchaseBills);
-  EXPECT_TRUE(app.purchases.editor_open);
+  EXPECT_TRUE(app.purchases.editing);
   EXPECT_TRUE(d.shows("Edit purchase bill"));
   EXPECT_TRUE(d.shows("PUR-0001"));
   auto bill = get_purchase_bill(app.db, app.purchases.form.id);

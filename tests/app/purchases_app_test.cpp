@@ -16,7 +16,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 TEST(PurchasesInTheShell, PaySupplierOnARowOpensAPaymentThatSettlesTheBill) {
   AppDriver d;
@@ -43,7 +43,6 @@ TEST(PurchasesInTheShell, PaySupplierOnARowOpensAPaymentThatSettlesTheBill) {
 
   ASSERT_TRUE(d.click("Pay supplier"));
   EXPECT_EQ(app.screen, Screen::Payments);
-  EXPECT_FALSE(app.purchases.pay_request);  // taken once
   EXPECT_EQ(app.payments.form.kind, PaymentKind::Payment);
   EXPECT_EQ(app.payments.form.amount, 1180.0);
   ASSERT_EQ(app.payments.open_documents.size(), 1u);

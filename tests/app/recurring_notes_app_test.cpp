@@ -17,7 +17,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 void add_due_template(Db& db, const std::string& title) {
   RecurringInvoice t = RecurringInvoice::make();
@@ -52,7 +52,6 @@ TEST(RecurringInTheShell, OneGeneratedInvoiceOpensOnSalesInvoicesOthersStay) {
     ASSERT_EQ(app.recurring.list.size(), static_cast<std::size_t>(c.due));
     ASSERT_TRUE(d.click("Generate due"));
     EXPECT_EQ(app.screen, c.shown);
-    EXPECT_TRUE(app.recurring.generated_invoices.empty()) << "the shell took the request";
     if (c.message) {
       EXPECT_TRUE(d.shows(c.message));
       continue;

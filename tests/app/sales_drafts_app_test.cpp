@@ -1,5 +1,5 @@
 // Quotations and Delivery challans inside the shell: "Convert to Invoice" in the editor shows
-// Sales invoices with the new draft open in the next frame, the request is taken once, and the
+// Sales invoices with the new draft open in the next frame, and the
 // source comes back Converted and read-only.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 using test::AppDriver;
 
-std::string entry_text(Screen s) { return nav_item_text(nav_entries_table()[static_cast<std::size_t>(s)]); }
+std::string entry_text(Screen s) { return nav_item_text(s); }
 
 TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
   struct Case {
@@ -26,7 +26,6 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
     Screen screen;
     const char* edit_tip;
     std::function<void(Db&)> seed;                   // one stored draft for "Acme Traders"
-    std::function<std::optional<Id>&(App&)> request; // the screen's converted_invoice
     std::function<bool(Db&)> converted;              // the stored draft is Converted
   };
   const Case cases[] = {
@@ -38,7 +37,6 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
          q.items[0].unit_price = 500;
          ASSERT_TRUE(save_quotation(db, q));
        },
-       [](App& a) -> std::optional<Id>& { return a.quotations.converted_invoice; },
        [](Db& db) {
          auto list = list_quotations(db, "");
          return list && list->size() == 1 && list->front().status == QuotationStatus::Converted;
@@ -51,7 +49,6 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
          c.items[0].unit_price = 500;
          ASSERT_TRUE(save_challan(db, c));
        },
-       [](App& a) -> std::optional<Id>& { return a.challans.converted_invoice; },
        [](Db& db) {
          auto list = list_challans(db, "");
          return list && list->size() == 1 && list->front().status == ChallanStatus::Converted;
@@ -72,7 +69,6 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
     ASSERT_TRUE(d.click("Convert to Invoice"));
 
     EXPECT_EQ(app.screen, Screen::SalesInvoices);
-    EXPECT_FALSE(c.request(app).has_value()) << "taken once";
     ASSERT_TRUE(app.invoices.editing);
     ASSERT_NE(app.invoices.form.id, 0);
     EXPECT_EQ(app.invoices.form.status, DocStatus::Draft);

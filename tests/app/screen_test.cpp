@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/app_driver.h"
 #include "app/screen.h"
 #include "app/shell.h"
@@ -15,63 +16,39 @@
 namespace qv {
 namespace {
 
-struct ScreenRow {
-  Screen screen;
-  const char* caption;  // "" when the entry has no group caption above it
-  const char* label;
-  const char* section;
-  const char* description;
-};
-
-const ScreenRow kRows[] = {
-    {Screen::Dashboard, "WORKSPACE", "Dashboard", "Overview", "A quick view of sales, purchases, tax and stock"},
-    {Screen::SalesInvoices, "", "Sales invoices", "Sales invoices", "Create, finalize, print and track GST invoices"},
-    {Screen::Quotations, "", "Quotations", "Quotations", "Prepare estimates and convert accepted quotes"},
-    {Screen::DeliveryChallans, "", "Delivery challans", "Delivery challans",
-     "Track dispatches and convert them to invoices"},
-    {Screen::Recurring, "", "Recurring", "Recurring invoices", "Automate repeat billing schedules"},
-    {Screen::PurchaseBills, "PURCHASES", "Purchase bills", "Purchase bills", "Record supplier bills and input tax"},
-    {Screen::PurchaseOrders, "", "Purchase orders", "Purchase orders", "Create orders and convert them to bills"},
-    {Screen::CreditDebitNotes, "", "Credit / debit notes", "Credit & debit notes",
-     "Manage GST adjustments for sales and purchases"},
-    {Screen::Customers, "DIRECTORY", "Customers", "Customers", "Customer details, balances and special prices"},
-    {Screen::Suppliers, "", "Suppliers", "Suppliers", "Supplier details and purchase costs"},
-    {Screen::ProductsServices, "", "Products & services", "Products & services",
-     "Catalog, pricing, GST, barcode and stock"},
-    {Screen::Godowns, "", "Godowns", "Godowns", "Warehouses, transfers and stock adjustments"},
-    {Screen::Payments, "ACCOUNTS", "Payments", "Receipts & payments", "Record and allocate money received or paid"},
-    {Screen::Expenses, "", "Expenses", "Expenses", "Capture business costs and eligible input tax"},
-    {Screen::CashBank, "", "Cash & bank", "Cash & bank book", "Review cash and bank movement by period"},
-    {Screen::PartyLedger, "", "Party ledger", "Party ledger", "Outstanding balances, activity and aging"},
-    {Screen::Reports, "", "Reports", "Reports", "Sales, purchase, tax and inventory summaries"},
-    {Screen::Export, "", "Export", "Data export", "Create accountant-ready CSV and Tally files"},
-    {Screen::Settings, "SYSTEM", "Settings", "Settings", "Business profile, numbering, PDF and backups"},
-};
-static_assert(std::size(kRows) == kScreenCount);
-
-TEST(ScreenTexts, EveryScreenHasItsLabelBreadcrumbAndDescription) {
+// The texts stand in the screen table; these check that the shell shows each row's texts
+// where they belong, for every screen in Screen order.
+TEST(ScreenTexts, TheSidebarShowsEveryRowInScreenOrderUnderItsCaption) {
+  test::AppDriver d;
+  d.frame();
+  std::vector<std::string> expected;
   for (std::size_t i = 0; i < kScreenCount; ++i) {
-    const ScreenRow& row = kRows[i];
-    SCOPED_TRACE(row.label);
+    const ScreenRow& row = screen_table()[i];
+    SCOPED_TRACE(std::string(row.label));
     EXPECT_EQ(static_cast<std::size_t>(row.screen), i);
     EXPECT_EQ(all_screens()[i], row.screen);
-    EXPECT_EQ(screen_label(row.screen), row.label);
-    EXPECT_EQ(breadcrumb(row.screen), std::string("Quorvanest  /  ") + row.section);
-    EXPECT_EQ(screen_description(row.screen), row.description);
-    const NavEntry& entry = nav_entries_table()[i];
-    EXPECT_EQ(entry.screen, row.screen);
-    EXPECT_EQ(entry.caption, row.caption);
-    EXPECT_EQ(nav_item_text(entry), std::string(entry.icon) + "   " + row.label);
+    EXPECT_EQ(&screen_row(row.screen), &row);
+    EXPECT_EQ(nav_item_text(row.screen), std::string(row.icon) + "   " + std::string(row.label));
+    if (!row.caption.empty()) expected.emplace_back(row.caption);
+    expected.push_back(nav_item_text(row.screen));
   }
+  // The sidebar's texts, in drawing order, between the credits and the version line.
+  std::vector<std::string> shown;
+  for (const ProbeItem& item : d.items()) {
+    if (item.window.find("sidebar_navigation") == std::string::npos) continue;
+    if (!item.label.empty()) shown.push_back(item.label);
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 TEST(ScreenTexts, EachScreenShowsItsTopBarWhenChosen) {
   test::AppDriver d;
-  for (const ScreenRow& row : kRows) {
-    SCOPED_TRACE(row.label);
+  for (const ScreenRow& row : screen_table()) {
+    SCOPED_TRACE(std::string(row.label));
     d.app().screen = row.screen;
     d.frame();
-    EXPECT_TRUE(d.shows(std::string("Quorvanest  /  ") + row.section));
+    EXPECT_EQ(breadcrumb(row.screen), "Quorvanest  /  " + std::string(row.section));
+    EXPECT_TRUE(d.shows("Quorvanest  /  " + std::string(row.section)));
     EXPECT_TRUE(d.shows(row.description));
   }
 }
@@ -102,9 +79,9 @@ TEST(ScreenTexts, TheFontsDrawEveryCharacterOfTheShell) {
       {std::string(kSunLabel), kBodySize, false},     {std::string(kMoonLabel), kBodySize, false},
       {"Smart business invoicing", 10.5f, false},     {"A product by", 9.5f, false},
   };
-  for (const NavEntry& e : nav_entries_table()) {
-    cases.push_back({nav_item_text(e), kBodySize, false});
-    cases.push_back({nav_item_text(e), kBodySize, true});
+  for (const ScreenRow& e : screen_table()) {
+    cases.push_back({nav_item_text(e.screen), kBodySize, false});
+    cases.push_back({nav_item_text(e.screen), kBodySize, true});
     if (!e.caption.empty()) cases.push_back({std::string(e.caption), 10.0f, true});
     cases.push_back({breadcrumb(e.screen), kSmallSize, false});
     cases.push_back({std::string(screen_description(e.screen)), 15.0f, true});
@@ -123,7 +100,7 @@ TEST(ScreenTexts, TheFontsDrawEveryCharacterOfTheShell) {
 // Settings carries the gear sign "⚙" (U+2699) of the text font, not the icon font's cog, and
 // the atlas holds a drawn glyph for it in the sidebar's font.
 TEST(ScreenTexts, TheSettingsEntryShowsTheGearOfTheTextFont) {
-  const NavEntry& settings = nav_entries_table()[static_cast<std::size_t>(Screen::Settings)];
+  const ScreenRow& settings = screen_row(Screen::Settings);
   EXPECT_EQ(std::string(settings.icon), "\u2699");
   test::AppDriver d;
   d.frame();

@@ -38,13 +38,15 @@ class InvoicesScreenTest : public ::testing::Test {
   InvoicesScreen& start() {
     screen_ = InvoicesScreen::make(h.db());
     h.show([this](Ui& ui) {
-      show_invoices(screen_, ui, h.db());
+      if (const Navigation n = show_invoices(screen_, ui, h.db()); !n.stays()) next_ = n;
       if (ui.probe) check_tax_kind_agrees(ui.probe->current());
     });
     h.settle();
     return screen_;
   }
   InvoicesScreen& s() { return screen_; }
+  // What the screen last asked to be shown next.
+  [[nodiscard]] const Navigation& next() const { return next_; }
 
   std::string value_of(std::string_view id) const {
     const ProbeItem* item = h.find_id(id);
@@ -144,6 +146,7 @@ class InvoicesScreenTest : public ::testing::Test {
   }
 
   InvoicesScreen screen_;
+  Navigation next_;
 };
 
 TEST_F(InvoicesScreenTest, AnEmptyBookShowsTheHeadRowTheCountAndTheEmptyText) {
@@ -400,8 +403,7 @@ TEST_F(InvoicesScreenTest, TheListShowsPaymentStateDueAndTheActionsEachStatusAll
   EXPECT_EQ(row_texts("Called off")[1], "INV-0006");
 
   ASSERT_TRUE(h.click_nth("Receive payment", 0));  // the first row that offers it: "Half paid"
-  ASSERT_TRUE(s().receive_payment_request);
-  EXPECT_EQ(*s().receive_payment_request, ids[3]);
+  EXPECT_EQ(next(), (Navigation{Navigation::To::ReceivePayment, ids[3]}));
   EXPECT_FALSE(s().editing);
 }
 

@@ -294,7 +294,7 @@ TEST_F(PurchaseActionsTest, BackKeepsUnsavedEditsUntilAnotherBillIsStarted) {
   start_new_bill();
   fill_goods_line(4);
   ASSERT_TRUE(h.click("Back"));
-  EXPECT_FALSE(s().editor_open);
+  EXPECT_FALSE(s().editing);
   EXPECT_DOUBLE_EQ(s().form.items[0].quantity, 4);
   EXPECT_EQ(stored_bills(), 0);
   ASSERT_TRUE(h.click("+ New purchase bill"));

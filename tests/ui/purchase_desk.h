@@ -59,7 +59,9 @@ class PurchaseDesk : public ::testing::Test {
   // The screen as the application builds it at start-up, drawn every frame.
   PurchasesScreen& start() {
     screen_ = PurchasesScreen::make(h.db());
-    h.show([this](Ui& ui) { show_purchases(screen_, ui, h.db()); });
+    h.show([this](Ui& ui) {
+      if (const Navigation n = show_purchases(screen_, ui, h.db()); !n.stays()) next_ = n;
+    });
     h.settle();
     return screen_;
   }
@@ -120,6 +122,7 @@ class PurchaseDesk : public ::testing::Test {
   Id supplier_id = 0;
   Id product_id = 0;
   std::int64_t main_id = 0;
+  Navigation next_;  // what the screen last asked to be shown next
 
  private:
   PurchasesScreen screen_;

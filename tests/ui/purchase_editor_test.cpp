@@ -53,7 +53,7 @@ TEST_F(PurchaseEditorTest, APickedOrScannedProductTakesTheSuppliersPurchaseCost)
   start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s().editor_open = false;
+    s().editing = false;
     h.settle();
     ASSERT_TRUE(h.click("+ New purchase bill"));
     if (c.with_supplier) {
@@ -71,7 +71,7 @@ TEST_F(PurchaseEditorTest, APickedOrScannedProductTakesTheSuppliersPurchaseCost)
   }
   // A supplier without a stored cost for the product leaves the catalogue price.
   ASSERT_TRUE(delete_supplier_price(h.db(), supplier_id, product_id));
-  s().editor_open = false;
+  s().editing = false;
   h.settle();
   ASSERT_TRUE(h.click("+ New purchase bill"));
   ASSERT_TRUE(h.choose("pur_sup", kSupplier));

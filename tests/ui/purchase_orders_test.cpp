@@ -70,11 +70,15 @@ class PurchaseOrdersTest : public ::testing::Test {
 
   PurchaseOrdersScreen& start() {
     screen_ = PurchaseOrdersScreen(h.db());
-    h.show([this](Ui& ui) { show_purchase_orders(screen_, ui, h.db()); });
+    h.show([this](Ui& ui) {
+      if (const Navigation n = show_purchase_orders(screen_, ui, h.db()); !n.stays()) next_ = n;
+    });
     h.settle();
     return screen_;
   }
   PurchaseOrdersScreen& s() { return screen_; }
+  // What the screen last asked to be shown next.
+  [[nodiscard]] const Navigation& next() const { return next_; }
 
   // An order stored with the supplier and these lines.
   PurchaseOrder stored(PurchaseOrderStatus status, std::vector<LineItem> lines) {
@@ -123,6 +127,7 @@ class PurchaseOrdersTest : public ::testing::Test {
 
  private:
   PurchaseOrdersScreen screen_;
+  Navigation next_;
 };
 
 TEST_F(PurchaseOrdersTest, TheEstimateCountsTaxButNoDiscount) {
@@ -296,10 +301,10 @@ TEST_F(PurchaseOrdersTest, ConvertingAConfirmedOrderMakesOneDraftBillAndClosesTh
   edit_from_list(o.id);
   ASSERT_TRUE(h.click(kConvert));
 
-  EXPECT_FALSE(s().editor_open);
+  EXPECT_FALSE(s().editing);
   EXPECT_TRUE(h.shows("Created purchase bill PUR-0001 (draft)."));
-  ASSERT_TRUE(s().convert_request);
-  auto bill = get_purchase_bill(h.db(), *s().convert_request);
+  ASSERT_EQ(next().to, Navigation::To::OpenPurchaseBill);
+  auto bill = get_purchase_bill(h.db(), next().id);
   ASSERT_TRUE(bill) << bill.error();
   EXPECT_EQ(bill->bill_no, "PUR-0001");
   EXPECT_EQ(bill->status, DocStatus::Draft);
@@ -326,8 +331,8 @@ TEST_F(PurchaseOrdersTest, AFailedConversionLeavesNoBillAndRetriesOnce) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM purchase_bills"), 0);
   EXPECT_EQ(stored_status(o.id), PurchaseOrderStatus::Confirmed);
   EXPECT_EQ(s().form.status, PurchaseOrderStatus::Confirmed);
-  EXPECT_FALSE(s().convert_request);
-  EXPECT_TRUE(s().editor_open);
+  EXPECT_TRUE(next().stays());
+  EXPECT_TRUE(s().editing);
 
   ASSERT_TRUE(h.click(kConvert));
   EXPECT_TRUE(h.shows("Created purchase bill PUR-0001 (draft)."));
@@ -354,7 +359,7 @@ TEST_F(PurchaseOrdersTest, TheListDeletesOnlyDraftsAndShowsAFailedRead) {
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items RENAME TO po_items_away"));
   ASSERT_TRUE(h.click("Edit this purchase order"));
   EXPECT_TRUE(h.shows_containing("no such table: po_items"));
-  EXPECT_FALSE(s().editor_open);
+  EXPECT_FALSE(s().editing);
   ASSERT_TRUE(h.db().exec_batch("ALTER TABLE po_items_away RENAME TO po_items"));
 
   // A search of blanks is used as typed, but the label still counts all orders.

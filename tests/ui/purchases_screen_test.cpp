@@ -20,7 +20,7 @@ class PurchasesScreenTest : public PurchaseDesk {
     ASSERT_TRUE(h.db().exec_batch("DELETE FROM payment_allocations; DELETE FROM payments; DELETE FROM purchase_bills;"));
   }
   void show_fresh_list() {
-    s().editor_open = false;
+    s().editing = false;
     reload_purchases(s(), h.db());
     h.settle();
   }
@@ -76,9 +76,8 @@ TEST_F(PurchasesScreenTest, PaymentPillsAmountsDueAndRowActionsFollowTheBillRule
     EXPECT_EQ(h.find("Delete purchase bill") != nullptr, c.delete_offered);
     if (c.pay_offered) {
       ASSERT_TRUE(h.click("Pay supplier"));
-      EXPECT_TRUE(s().pay_request);
-      EXPECT_EQ(s().pay_bill_id, id);
-      s().pay_request = false;  // the shell takes it in the same frame
+      EXPECT_EQ(next_, (Navigation{Navigation::To::PayBill, id}));
+      next_ = {};
     }
   }
 }
@@ -102,7 +101,7 @@ TEST_F(PurchasesScreenTest, EditDuplicateAndDeleteFromTheList) {
   const Id finalized = stored_bill(100, DocStatus::Finalized);
   start();
   ASSERT_TRUE(h.click("Edit this purchase bill"));
-  EXPECT_TRUE(s().editor_open);
+  EXPECT_TRUE(s().editing);
   EXPECT_EQ(s().form.id, finalized);
   EXPECT_TRUE(h.shows("Edit purchase bill"));
   EXPECT_TRUE(h.shows("Paid ₹0.00 · Due ₹100.00"));

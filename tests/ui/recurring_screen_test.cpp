@@ -60,7 +60,9 @@ class RecurringScreenTest : public ::testing::Test {
 
   RecurringScreen& start() {
     screen_ = RecurringScreen(h.db());
-    h.show([this](Ui& ui) { show_recurring(screen_, ui, h.db()); });
+    h.show([this](Ui& ui) {
+      if (const Navigation n = show_recurring(screen_, ui, h.db()); !n.stays()) next = n;
+    });
     h.settle();
     return screen_;
   }
@@ -73,6 +75,7 @@ class RecurringScreenTest : public ::testing::Test {
 
   Harness h;
   Party customer;
+  Navigation next;  // what the screen last asked to be shown next
 
  private:
   RecurringScreen screen_;
@@ -120,12 +123,19 @@ TEST_F(RecurringScreenTest, GenerateDueSaysWhatItMadeAndHandsTheIdsOn) {
     stored("Not yet", "2025-05-01");
     for (int i = 0; i < c.due; ++i) stored("Due " + std::to_string(i), "2025-04-0" + std::to_string(i + 1));
     start();
-    s().generated_invoices = {999};  // left by an earlier run: replaced whatever this one makes
+    next = {};
     s().error = "an older failure";
     ASSERT_TRUE(h.click("Generate due"));
     EXPECT_TRUE(h.shows(c.message));
     EXPECT_EQ(s().error, "");
-    EXPECT_EQ(s().generated_invoices.size(), static_cast<std::size_t>(c.due));
+    // Exactly one invoice is opened at once; none or several leave the screen as it is.
+    if (c.due == 1) {
+      auto made = h.db().query_int("SELECT id FROM invoices");
+      ASSERT_TRUE(made);
+      EXPECT_EQ(next, Navigation::open_invoice(*made));
+    } else {
+      EXPECT_TRUE(next.stays());
+    }
     EXPECT_EQ(invoices(), static_cast<std::size_t>(c.due));
     EXPECT_FALSE(h.shows_containing("(due)")) << "the list is read again after the run";
     EXPECT_TRUE(h.shows("Recurring invoices"));
@@ -160,7 +170,7 @@ TEST_F(RecurringScreenTest, ARunThatStopsPartWaySaysHowManyInvoicesItMadeBeforeT
     EXPECT_EQ(s().error, c.error);
     EXPECT_TRUE(h.shows(c.error));
     EXPECT_EQ(s().flash, "") << "no success line beside the failure";
-    EXPECT_TRUE(s().generated_invoices.empty()) << "nothing is opened after a failed run";
+    EXPECT_TRUE(next.stays()) << "nothing is opened after a failed run";
     EXPECT_EQ(invoices(), c.made);
     // The template that ran is no longer due; the one that failed still is.
     EXPECT_EQ(h.shows("2025-04-01 (due)"), c.made == 0);

@@ -44,7 +44,7 @@ struct QuotationScreenCase {
   static std::vector<std::pair<const char*, Status>> status_buttons() {
     return {{"Mark sent", Status::Sent}, {"Accept", Status::Accepted}, {"Cancel quote", Status::Cancelled}};
   }
-  static void show(Screen& s, Ui& ui, Db& db) { show_quotations(s, ui, db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_quotations(s, ui, db); }
   static Result<Id> save(Db& db, Doc& d) { return save_quotation(db, d); }
   static Result<Doc> get(Db& db, Id id) { return get_quotation(db, id); }
 };
@@ -64,7 +64,7 @@ struct ChallanScreenCase {
   static std::vector<std::pair<const char*, Status>> status_buttons() {
     return {{"Dispatch", Status::Dispatched}, {"Delivered", Status::Delivered}, {"Cancel", Status::Cancelled}};
   }
-  static void show(Screen& s, Ui& ui, Db& db) { show_challans(s, ui, db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_challans(s, ui, db); }
   static Result<Id> save(Db& db, Doc& d) { return save_challan(db, d); }
   static Result<Doc> get(Db& db, Id id) { return get_challan(db, id); }
 };
@@ -99,7 +99,9 @@ class SalesDraftScreenTest : public ::testing::Test {
 
   Screen& start() {
     screen_ = Screen(h.db());
-    h.show([this](Ui& ui) { Case::show(screen_, ui, h.db()); });
+    h.show([this](Ui& ui) {
+      if (const Navigation n = Case::show(screen_, ui, h.db()); !n.stays()) next = n;
+    });
     return screen_;
   }
   Screen& s() { return screen_; }
@@ -138,6 +140,7 @@ class SalesDraftScreenTest : public ::testing::Test {
 
   Harness h;
   Screen screen_;
+  Navigation next;  // what the screen last asked to be shown next
   Id customer_id_ = 0;
   Id product_id_ = 0;
 };
@@ -177,11 +180,11 @@ TYPED_TEST(SalesDraftScreenTest, ConvertCarriesTheUnsavedEditsIntoTheInvoice) {
   ASSERT_DOUBLE_EQ(s.form.items[0].quantity, 5);
   ASSERT_TRUE(this->h.click("Convert to Invoice"));
 
-  ASSERT_TRUE(s.converted_invoice) << s.error;
+  ASSERT_EQ(this->next.to, Navigation::To::OpenInvoice) << s.error;
   EXPECT_EQ(s.error, "");
   EXPECT_FALSE(s.editing);
   EXPECT_TRUE(this->h.shows("Converted to draft tax invoice."));
-  auto invoice = get_invoice(this->h.db(), *s.converted_invoice);
+  auto invoice = get_invoice(this->h.db(), this->next.id);
   ASSERT_TRUE(invoice) << invoice.error();
   EXPECT_EQ(invoice->status, DocStatus::Draft);
   ASSERT_EQ(invoice->items.size(), 1u);
@@ -216,7 +219,7 @@ TYPED_TEST(SalesDraftScreenTest, ConvertIsRefusedWhenTheEditsCannotBeSaved) {
   this->fail_updates();
   ASSERT_TRUE(this->h.click("Convert to Invoice"));
   EXPECT_NE(s.error.find("forced store failure"), std::string::npos) << s.error;
-  EXPECT_FALSE(s.converted_invoice);
+  EXPECT_TRUE(this->next.stays());
   EXPECT_TRUE(s.editing);
   EXPECT_DOUBLE_EQ(s.form.items[0].quantity, 5) << "the edit stays in the form";
   EXPECT_EQ(this->invoices(), 0);

@@ -104,7 +104,7 @@ const SalesDraftKind<DeliveryChallan>& challan_kind() {
 
 ChallansScreen::ChallansScreen(Db& db) { reload_challans(*this, db); }
 
-void show_challans(ChallansScreen& s, Ui& ui, Db& db) { show_sales_drafts(s, ui, db, challan_kind()); }
+Navigation show_challans(ChallansScreen& s, Ui& ui, Db& db) { return show_sales_drafts(s, ui, db, challan_kind()); }
 void reload_challans(ChallansScreen& s, Db& db) { reload_sales_drafts(s, db, challan_kind()); }
 bool save_challan_form(ChallansScreen& s, Db& db) { return save_sales_draft_form(s, db, challan_kind()); }
 

@@ -21,7 +21,7 @@ struct ChallansScreen : SalesDraftScreen<DeliveryChallan> {
 
 [[nodiscard]] const SalesDraftKind<DeliveryChallan>& challan_kind();
 
-void show_challans(ChallansScreen& s, Ui& ui, Db& db);
+Navigation show_challans(ChallansScreen& s, Ui& ui, Db& db);
 void reload_challans(ChallansScreen& s, Db& db);
 // Validates and stores the form ("Challan {no} saved."); true when stored.
 bool save_challan_form(ChallansScreen& s, Db& db);

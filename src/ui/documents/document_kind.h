@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "ui/documents/attachments.h"
 #include "ui/documents/barcode.h"
+#include "ui/documents/document_screen.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_box.h"
 #include "ui/documents/pdf_card.h"
@@ -45,6 +46,11 @@ struct DocumentKind {
   std::string Form::*number = nullptr;      // the document number ("DRAFT" on a PDF while blank)
   OptionalId Form::*party_id = nullptr;     // the customer or supplier
   std::string Form::*party_name = nullptr;  // its stored name
+  bool Form::*inter_state = nullptr;        // null: always CGST + SGST
+  double Form::*discount = nullptr;         // the document discount %; null: none
+  // The kinds that store their totals recalculate them through this; null: the totals are
+  // estimated from the lines as they stand.
+  double (Form::*recalculate)() = nullptr;
   // The party's stored price of a product (special price, purchase cost); null: the catalogue
   // price always.
   std::optional<double> (*party_price)(Db&, int64_t party_id, int64_t product_id) = nullptr;
@@ -75,16 +81,15 @@ template <class Form>
 }
 
 template <class Form>
-[[nodiscard]] bool form_inter_state(const Form& form) {
-  if constexpr (requires { form.inter_state; }) return form.inter_state;
-  else return false;
+[[nodiscard]] bool form_inter_state(const DocumentKind<Form>& kind, const Form& form) {
+  return kind.inter_state && form.*kind.inter_state;
 }
 
 // The line grid, then its requests carried out.
 template <class Form>
 void document_lines(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool read_only) {
   LineRequests requests;
-  line_grid(ui, kind.lines, read_only, form_inter_state(d.form), d.form.items, d.products, requests);
+  line_grid(ui, kind.lines, read_only, form_inter_state(kind, d.form), d.form.items, d.products, requests);
   apply_line_requests(d.form, d.products, requests, party_price_lookup(kind, d.form, db), d.status,
                       kind.only_line_error);
 }
@@ -93,19 +98,13 @@ void document_lines(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& u
 // discount changed), totals worked out from the lines for the others.
 template <class Form>
 void document_totals(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, bool read_only) {
-  double* discount = nullptr;
-  if constexpr (requires { d.form.discount_percent; }) {
-    if (kind.totals.discount_id) discount = &d.form.discount_percent;
-  }
+  double* discount = kind.discount && kind.totals.discount_id ? &(d.form.*kind.discount) : nullptr;
   totals_block(ui, kind.totals, read_only, discount, [&](bool discount_changed) {
-    if constexpr (requires { d.form.grand_total = 0.0; }) {
-      if (discount_changed) d.form.recalculate();
+    if (kind.recalculate) {
+      if (discount_changed) (void)(d.form.*kind.recalculate)();
       return stored_totals(d.form);
-    } else {
-      double pct = 0;
-      if constexpr (requires { d.form.discount_percent; }) pct = d.form.discount_percent;
-      return estimate_totals(d.form.items, pct, form_inter_state(d.form));
     }
+    return estimate_totals(d.form.items, kind.discount ? d.form.*kind.discount : 0.0, form_inter_state(kind, d.form));
   });
 }
 
@@ -136,9 +135,8 @@ template <class Form>
 template <class Form>
 void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool open) {
   if (auto business = get_business(db)) d.business = std::move(*business);
-  if constexpr (requires { d.form.recalculate(); }) d.form.recalculate();
-  Form printed = d.form;
-  if (kind.number && is_blank(printed.*kind.number)) printed.*kind.number = kDraftPdfNumber;
+  if (kind.recalculate) (void)(d.form.*kind.recalculate)();
+  const Form printed = printable_copy(d.form, kind.number);
   if (open || !kind.print_pdf) {
     report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path);
     return;
@@ -152,17 +150,23 @@ void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, 
   d.status.error.clear();
 }
 
-// The outlined "Print / Export" card with the share panel of the last exported PDF, for the
-// party's phone (and e-mail, where the kind shares by e-mail).
+// The share panel of the last exported PDF, for the party's phone (and e-mail, where the kind
+// shares by e-mail).
+template <class Form>
+void document_share_row(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui) {
+  const Party* party = kind.party_id ? find_party(d.parties, d.form.*kind.party_id) : nullptr;
+  const std::string phone = party ? party->phone : std::string();
+  const std::string email = party ? party->email : std::string();
+  pdf_share_row(ui, d.last_pdf_path, phone, kind.share_by_email ? &email : nullptr, d.status);
+}
+
+// The outlined "Print / Export" card with the share row.
 template <class Form>
 void document_pdf_card(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db) {
   pdf_card_box(ui, [&](float inside) {
     const PdfAction action = pdf_card_row(ui, kind.pdf, document_pdf_ready(kind, d.form), inside);
     if (action != PdfAction::None) export_document_pdf(kind, d, ui, db, action == PdfAction::Export);
-    const Party* party = kind.party_id ? find_party(d.parties, d.form.*kind.party_id) : nullptr;
-    const std::string phone = party ? party->phone : std::string();
-    const std::string email = party ? party->email : std::string();
-    pdf_share_row(ui, d.last_pdf_path, phone, kind.share_by_email ? &email : nullptr, d.status);
+    document_share_row(kind, d, ui);
   });
 }
 

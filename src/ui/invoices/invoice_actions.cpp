@@ -24,11 +24,6 @@ void duplicate_form(InvoicesScreen& s, Db& db) {
   s.set_flash("Duplicated as draft.");
 }
 
-void back_to_list(InvoicesScreen& s, Db& db) {
-  s.editing = false;
-  s.clear_status();
-  reload_invoices(s, db);
-}
 
 }  // namespace
 
@@ -46,14 +41,10 @@ bool save_invoice_form(InvoicesScreen& s, Db& db) {
   }
   drop_untouched_lines(form.items);
   form.recalculate();
-  if (auto saved = save_invoice(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash("Invoice " + form.invoice_no + " saved (" + std::string(to_text(form.status)) + ")");
-  s.error.clear();
-  reload_invoices(s, db);
-  return true;
+  return store_document(
+      s, [&] { return save_invoice(db, form); },
+      [&] { return "Invoice " + form.invoice_no + " saved (" + std::string(to_text(form.status)) + ")"; },
+      [&] { reload_invoices(s, db); });
 }
 
 bool save_invoice_form_as(InvoicesScreen& s, Db& db, DocStatus status) {
@@ -81,7 +72,7 @@ void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only) {
     case kReopen: (void)save_invoice_form_as(s, db, DocStatus::Draft); break;
     case kFinalize: (void)save_invoice_form_as(s, db, DocStatus::Finalized); break;
     case kCancel: (void)save_invoice_form_as(s, db, DocStatus::Cancelled); break;
-    case kBackToList: back_to_list(s, db); break;
+    case kBackToList: leave_editor(s, [&] { reload_invoices(s, db); }); break;
     case kDuplicate: duplicate_form(s, db); break;
     default: break;
   }

@@ -91,7 +91,7 @@ void delete_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
   reload_invoices(s, db);
 }
 
-void invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
+Navigation invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
   static const ListPage page{
       .title = "Invoices",
       .new_button = "+ New Invoice",
@@ -139,7 +139,8 @@ void invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
   if (req.is(RowAction::Edit)) open_invoice(s, db, req.id);
   if (req.is(RowAction::Duplicate)) duplicate_listed_invoice(s, db, req.id);
   if (req.is(RowAction::Remove)) delete_listed_invoice(s, db, req.id);
-  if (req.is_custom(kReceivePayment)) s.receive_payment_request = req.id;
+  if (req.is_custom(kReceivePayment)) return {Navigation::To::ReceivePayment, req.id};
+  return Navigation::stay();
 }
 
 void invoice_payment_note(const InvoicesScreen& s, Ui& ui) {
@@ -232,9 +233,10 @@ void new_invoice(InvoicesScreen& s, Db& db) {
   s.editing = true;
 }
 
-void show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
-  if (s.editing) invoice_editor_view(s, ui, db);
-  else invoice_list_view(s, ui, db);
+Navigation show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
+  if (!s.editing) return invoice_list_view(s, ui, db);
+  invoice_editor_view(s, ui, db);
+  return Navigation::stay();
 }
 
 std::string invoice_count_text(const InvoiceList& list) {

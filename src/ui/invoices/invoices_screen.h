@@ -19,12 +19,14 @@
 #include "models/party.h"
 #include "models/payment_state.h"
 #include "models/product.h"
+#include "ui/documents/document_screen.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
 
-struct InvoicesScreen : StatusLines {
+struct InvoicesScreen : DocumentScreen<Invoice> {
   // The state before anything is read: a new invoice in the form, the built-in profile, empty
   // lists, the list view.
   InvoicesScreen() = default;
@@ -32,22 +34,12 @@ struct InvoicesScreen : StatusLines {
   // line; the screen is still usable.
   [[nodiscard]] static InvoicesScreen make(Db& db);
 
-  Invoice form = Invoice::make();  // id 0 = not saved yet; `paid` as read with it
-  std::string search;              // as typed
+  // The form's `paid` is as read with it.
   // The rows of list_invoices for `search`, highest number first, read a page at a time: its
   // count is read when it is made, its pages as they come into view.
   InvoiceList list = invoice_list({});
   std::vector<Party> customers;
-  std::vector<Product> products;
-  std::vector<Warehouse> warehouses;
-  BusinessProfile business;
-  std::string barcode_text;
-  std::string last_pdf_path;  // the last exported PDF (empty = none)
-  std::vector<Attachment> attachments;  // of the invoice in `form`
-  Id picked_customer_id = 0;            // the customer shown in the editor's box; 0 = none
-  bool editing = false;                 // the editor is shown instead of the list
-  // Set by a row's "Receive payment"; the shell takes it right after show_invoices.
-  std::optional<Id> receive_payment_request;
+  Id picked_customer_id = 0;  // the customer shown in the editor's box; 0 = none
 };
 
 // Re-reads the list with the search exactly as typed (its count, or the first of the search's
@@ -67,8 +59,9 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id);
 // be proposed), the business's default payment terms and one default line.
 void new_invoice(InvoicesScreen& s, Db& db);
 
-// The per-frame body: the editor while `editing`, else the list.
-void show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
+// The per-frame body: the editor while `editing`, else the list. A row's "Receive payment"
+// asks for Payments on a new receipt for that invoice.
+Navigation show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
 
 // The list's count as its label shows it: exact once known, else what was found so far with
 // "+" ("1,000+" from a thousand on).

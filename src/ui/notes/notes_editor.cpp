@@ -9,6 +9,7 @@
 #include "models/money.h"
 #include "platform/dates.h"
 #include "ui/documents/action_bar.h"
+#include "ui/documents/header_cells.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_box.h"
 #include "ui/documents/pdf_card.h"
@@ -24,11 +25,6 @@ constexpr const char* kStockHint =
 
 enum class NoteAction { None, SaveDraft, Finalize, Reopen, Pdf, Back };
 
-const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
-  auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
-  return it == warehouses.end() ? nullptr : &*it;
-}
-
 void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
 void value_cell(Ui& ui, std::string_view text) {
@@ -40,34 +36,16 @@ void value_cell(Ui& ui, std::string_view text) {
 void header_row_number_and_date(Ui& ui, CreditDebitNote& note, bool read_only) {
   next_row();
   caption(ui, "Note No");
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  label(ui, ink_text(ui, note.note_no).make_strong());
+  header_number_cell(ui, note.note_no);
   caption(ui, "Date");
-  if (read_only) {
-    value_cell(ui, ymd(note.note_date));
-    return;
-  }
-  next_cell();
-  date_field(ui, "note_date", note.note_date, 110);
+  header_date_cell(ui, "note_date", note.note_date, read_only);
 }
 
 void header_row_godown(Ui& ui, CreditDebitNote& note, const std::vector<Warehouse>& warehouses, bool read_only) {
   next_row();
   caption(ui, "Godown");
-  const Warehouse* chosen = find_warehouse(warehouses, note.warehouse_id);
-  if (read_only) {
-    value_cell(ui, chosen ? chosen->name : "\xE2\x80\x94");
-  } else {
-    next_cell();
-    if (begin_combo(ui, "note_wh", chosen ? chosen->name : "\xE2\x80\x94 Select \xE2\x80\x94", 180)) {
-      godown_picker(ui, warehouses, note.warehouse_id);
-      end_combo(ui);
-    }
-  }
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  weak_text(ui, "Stock effect on this godown");
+  header_godown_cell(ui, {.id = "note_wh", .width = 180}, warehouses, note.warehouse_id, read_only);
+  header_note_cell(ui, "Stock effect on this godown");
 }
 
 void header_row_party(Ui& ui, CreditDebitNote& note, const std::vector<Party>& parties,
@@ -207,10 +185,7 @@ void note_actions(Ui& ui, NotesScreen& s, Db& db, bool read_only) {
     case NoteAction::Reopen: (void)save_note_form_as(s, db, DocStatus::Draft); break;
     case NoteAction::Finalize: (void)save_note_form_as(s, db, DocStatus::Finalized); break;
     case NoteAction::Pdf: export_note_pdf(s, ui); break;
-    case NoteAction::Back:
-      s.editing = false;
-      reload_notes(s, db);
-      break;
+    case NoteAction::Back: leave_editor(s, [&] { reload_notes(s, db); }); break;
   }
 }
 

@@ -162,37 +162,27 @@ void open_note(NotesScreen& s, Db& db, Id id) {
 
 bool save_note_form(NotesScreen& s, Db& db) {
   CreditDebitNote& form = s.form;
-  if (is_blank(form.party_name)) {
-    s.error = kSelectNoteParty;
-    return false;
-  }
+  if (!names_party(s, form.party_name, kSelectNoteParty)) return false;
   if (!keep_saved_lines(form.items, s, kAddNoteLines)) return false;
-  if (auto saved = save_note(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash(std::string(note_kind_title(form.kind)) + " " + form.note_no + " saved (" +
-              std::string(to_text(form.status)) + ")");
-  s.error.clear();
-  reload_notes(s, db);
-  return true;
+  return store_document(
+      s, [&] { return save_note(db, form); },
+      [&] {
+        return std::string(note_kind_title(form.kind)) + " " + form.note_no + " saved (" +
+               std::string(to_text(form.status)) + ")";
+      },
+      [&] { reload_notes(s, db); });
 }
 
 bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_note_form(s, db); });
 }
 
-void export_note_pdf(NotesScreen& s, Ui& ui) {
-  auto path = write_note_pdf(s.business, s.form);
-  if (!open_written_pdf(ui, path, s)) return;
-  s.last_pdf_path = *path;
-  s.set_flash("PDF: " + *path);
-  s.error.clear();
-}
+void export_note_pdf(NotesScreen& s, Ui& ui) { export_form_pdf(s, ui, &CreditDebitNote::note_no, write_note_pdf); }
 
-void show_notes(NotesScreen& s, Ui& ui, Db& db) {
+Navigation show_notes(NotesScreen& s, Ui& ui, Db& db) {
   if (s.editing) notes_editor_view(s, ui, db);
   else notes_list_view(s, ui, db);
+  return Navigation::stay();
 }
 
 }  // namespace qv

@@ -15,6 +15,8 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/documents/document_screen.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -41,24 +43,17 @@ inline constexpr NoteKindView kNoteKindViews[] = {
 inline constexpr const char* kSelectNoteParty = "Select a party.";
 inline constexpr const char* kAddNoteLines = "Add line items.";
 
-struct NotesScreen : StatusLines {
+struct NotesScreen : DocumentScreen<CreditDebitNote> {
   // The state before anything is read: a new note in the form, the built-in profile, empty
   // lists, the list view.
   NotesScreen() = default;
   // The same, then the list and the masters read (a failed read leaves that list empty).
   explicit NotesScreen(Db& db);
 
-  CreditDebitNote form = CreditDebitNote::make();  // id 0 = not saved yet
-  std::string search;                              // as typed
-  std::vector<CreditDebitNote> list;               // without their lines, newest first
-  std::vector<Party> customers;                    // the parties of the sales kinds
-  std::vector<Party> suppliers;                    // the parties of the purchase kinds
-  std::vector<Product> products;
-  std::vector<Warehouse> warehouses;
-  BusinessProfile business;
-  std::string last_pdf_path;  // the last PDF written from this screen (empty = none)
-  Id picked_party_id = 0;     // the party shown in the editor's box; 0 = none
-  bool editing = false;       // the editor is shown instead of the list
+  std::vector<CreditDebitNote> list;  // without their lines, newest first
+  std::vector<Party> customers;       // the parties of the sales kinds
+  std::vector<Party> suppliers;       // the parties of the purchase kinds
+  Id picked_party_id = 0;             // the party shown in the editor's box; 0 = none
 };
 
 // The parties a note of this kind is written to: customers or suppliers.
@@ -89,6 +84,6 @@ bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status);
 void export_note_pdf(NotesScreen& s, Ui& ui);
 
 // The per-frame body: the editor while `editing`, else the list.
-void show_notes(NotesScreen& s, Ui& ui, Db& db);
+Navigation show_notes(NotesScreen& s, Ui& ui, Db& db);
 
 }  // namespace qv

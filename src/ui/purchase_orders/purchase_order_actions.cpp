@@ -17,59 +17,40 @@ namespace {
 
 enum BarAction { kSaveDraft = 1, kConfirm, kConvert, kClose, kCancel, kPdf, kBack };
 
-void back_to_list(PurchaseOrdersScreen& s, Db& db) {
-  s.editor_open = false;
-  reload_purchase_orders(s, db);
-}
-
 }  // namespace
 
 bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
   PurchaseOrder& form = s.form;
-  if (is_blank(form.supplier_name)) {
-    s.error = kSelectASupplier;
-    return false;
-  }
+  if (!names_party(s, form.supplier_name, kSelectASupplier)) return false;
   if (!keep_saved_lines(form.items, s, kAddPoLineItems)) return false;
-  if (auto saved = save_purchase_order(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash("PO " + form.po_no + " saved (" + std::string(to_text(form.status)) + ")");
-  s.error.clear();
-  reload_purchase_orders(s, db);
-  return true;
+  return store_document(
+      s, [&] { return save_purchase_order(db, form); },
+      [&] { return "PO " + form.po_no + " saved (" + std::string(to_text(form.status)) + ")"; },
+      [&] { reload_purchase_orders(s, db); });
 }
 
 bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_purchase_order_form(s, db); });
 }
 
-void convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
+Navigation convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
   auto bill = convert_purchase_order_to_bill(db, s.form);
   if (!bill) {
     s.error = bill.error();
-    return;
+    return Navigation::stay();
   }
   s.set_flash("Created purchase bill " + bill->bill_no + " (draft).");
   s.error.clear();
-  s.convert_request = bill->id;
-  s.editor_open = false;
+  s.editing = false;
   reload_purchase_orders(s, db);
+  return {Navigation::To::OpenPurchaseBill, bill->id};
 }
 
 void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
-  // The builder gets a copy, so "DRAFT" never becomes the number a later save would store.
-  PurchaseOrder printed = s.form;
-  if (is_blank(printed.*kPurchaseOrderKind.number)) printed.*kPurchaseOrderKind.number = kDraftPdfNumber;
-  const auto path = kPurchaseOrderKind.write_pdf(s.business, printed);
-  if (!open_written_pdf(ui, path, s)) return;
-  // No share panel here: the path is shown, not kept.
-  s.set_flash("PDF: " + *path);
-  s.error.clear();
+  export_form_pdf(s, ui, kPurchaseOrderKind.number, kPurchaseOrderKind.write_pdf);
 }
 
-void po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
+Navigation po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
   using S = PurchaseOrderStatus;
   const S status = s.form.status;
   const bool confirmed = status == S::Confirmed;
@@ -87,13 +68,14 @@ void po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
   switch (action) {
     case kSaveDraft: (void)save_purchase_order_form_as(s, db, S::Draft); break;
     case kConfirm: (void)save_purchase_order_form_as(s, db, S::Confirmed); break;
-    case kConvert: convert_purchase_order_form(s, db); break;
+    case kConvert: return convert_purchase_order_form(s, db);
     case kClose: (void)save_purchase_order_form_as(s, db, S::Closed); break;
     case kCancel: (void)save_purchase_order_form_as(s, db, S::Cancelled); break;
     case kPdf: export_purchase_order_pdf(ui, s); break;
-    case kBack: back_to_list(s, db); break;
+    case kBack: leave_editor(s, [&] { reload_purchase_orders(s, db); }); break;
     default: break;
   }
+  return Navigation::stay();
 }
 
 }  // namespace qv

@@ -22,9 +22,10 @@ bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db);
 bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderStatus status);
 
 // Converts the form into a draft purchase bill and closes the order, in one step. Success:
-// "Created purchase bill {no} (draft).", the bill's id in `convert_request`, back to the list.
-// Failure: the reason on the error line; the order and the form stay as they were.
-void convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db);
+// "Created purchase bill {no} (draft).", back to the list, and the bill asked for on the
+// Purchase bills screen. Failure: the reason on the error line; the order and the form stay as
+// they were.
+[[nodiscard]] Navigation convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db);
 // Writes the PDF of the form in memory (unsaved edits included) and opens it: "PDF: {path}".
 void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s);
 
@@ -32,6 +33,6 @@ void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s);
 // "Convert to purchase bill", "Close PO", "Cancel PO", "PDF", "Back", each where the form's
 // status offers it. Laid out from the status at the start of the frame; a click is carried out
 // after the bar.
-void po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db);
+[[nodiscard]] Navigation po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db);
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "ui/documents/party_box.h"
 #include "ui/documents/sections.h"
 #include "ui/kit/kit.h"
+#include "ui/documents/header_cells.h"
 #include "ui/purchase_orders/purchase_order_actions.h"
 #include "ui/purchase_orders/purchase_order_kind.h"
 
@@ -20,23 +21,13 @@ namespace {
 
 constexpr const char* kSelect = "— Select —";
 
-const Warehouse* find_warehouse(const std::vector<Warehouse>& warehouses, std::int64_t id) {
-  auto it = std::find_if(warehouses.begin(), warehouses.end(), [&](const Warehouse& w) { return w.id == id; });
-  return it == warehouses.end() ? nullptr : &*it;
-}
-
 void number_and_date_row(Ui& ui, PurchaseOrder& form, bool read_only) {
   next_row();
   text_cell(ui, "PO No");
   // The number is given by the first save; it is never typed here.
   text_cell(ui, ink_text(ui, form.po_no));
   text_cell(ui, "Date");
-  if (read_only) {
-    text_cell(ui, ymd(form.po_date));
-  } else {
-    next_cell();
-    date_field(ui, "po_date", form.po_date, 110);
-  }
+  header_date_cell(ui, "po_date", form.po_date, read_only);
 }
 
 void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers, Id& picked, bool read_only) {
@@ -58,16 +49,7 @@ void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& supplie
 void godown_row(Ui& ui, PurchaseOrder& form, const std::vector<Warehouse>& warehouses, bool read_only) {
   next_row();
   text_cell(ui, "Godown");
-  const Warehouse* chosen = find_warehouse(warehouses, form.warehouse_id);
-  if (read_only) {
-    text_cell(ui, chosen ? chosen->name : "—");
-  } else {
-    next_cell();
-    if (begin_combo(ui, "po_wh", chosen ? chosen->name : kSelect, 180)) {
-      godown_picker(ui, warehouses, form.warehouse_id);
-      end_combo(ui);
-    }
-  }
+  header_godown_cell(ui, {.id = "po_wh", .width = 180}, warehouses, form.warehouse_id, read_only);
   next_cell();
   ImGui::AlignTextToFramePadding();
   small_weak_text(ui, "Carried to bill on convert");
@@ -104,7 +86,7 @@ void estimate_section(PoEditorFrame& f) {
 
 void actions_section(PoEditorFrame& f) {
   begin_row(f.ui);
-  po_actions(f.ui, f.read_only, f.s, f.db);
+  f.next = po_actions(f.ui, f.read_only, f.s, f.db);
   end_row(f.ui);
 }
 
@@ -116,9 +98,10 @@ constexpr EditorSection<PoEditorFrame> kPurchaseOrderSections[] = {
 
 }  // namespace
 
-void purchase_order_editor(Ui& ui, PurchaseOrdersScreen& s, bool read_only, Db& db) {
+Navigation purchase_order_editor(Ui& ui, PurchaseOrdersScreen& s, bool read_only, Db& db) {
   PoEditorFrame f{s, ui, db, read_only};
   draw_sections<PoEditorFrame>(f, ui, read_only, kPurchaseOrderSections);
+  return f.next;
 }
 
 void purchase_order_header_grid(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers,

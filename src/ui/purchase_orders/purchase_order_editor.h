@@ -21,10 +21,11 @@ struct PoEditorFrame {
   Ui& ui;
   Db& db;
   bool read_only;  // Closed or Cancelled: texts instead of fields, no line or status buttons
+  Navigation next{};  // what the action bar asked for
 };
 
 // The editor body for one frame.
-void purchase_order_editor(Ui& ui, PurchaseOrdersScreen& s, bool read_only, Db& db);
+[[nodiscard]] Navigation purchase_order_editor(Ui& ui, PurchaseOrdersScreen& s, bool read_only, Db& db);
 
 // The body of the grid "po_hdr": number and date, supplier and status, godown.
 void purchase_order_header_grid(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers,

@@ -72,14 +72,15 @@ void order_list_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
   if (req.is(RowAction::Remove)) delete_listed_order(s, db, req.id);
 }
 
-void order_editor_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
+Navigation order_editor_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
   section_heading(ui, "Purchase order");
   show_status_lines(ui, s);
   const bool read_only =
       s.form.status == PurchaseOrderStatus::Closed || s.form.status == PurchaseOrderStatus::Cancelled;
   begin_vscroll(ui, "purchase_order_editor_scroll");
-  purchase_order_editor(ui, s, read_only, db);
+  const Navigation next = purchase_order_editor(ui, s, read_only, db);
   end_vscroll(ui);
+  return next;
 }
 
 // Keeps the read when it worked; else the old value stays and the first failure is kept.
@@ -117,7 +118,7 @@ void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {
   if (auto no = next_po_no(db)) s.form.po_no = std::move(*no);
   give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_supplier_id = 0;
-  s.editor_open = true;
+  s.editing = true;
   s.clear_status();
 }
 
@@ -130,13 +131,14 @@ void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id) {
   if (order->items.empty()) order->items.push_back(LineItem{});
   s.picked_supplier_id = order->supplier_id.value_or(0);
   s.form = std::move(*order);
-  s.editor_open = true;
+  s.editing = true;
   reload_purchase_orders(s, db);
 }
 
-void show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
-  if (s.editor_open) order_editor_view(s, ui, db);
-  else order_list_view(s, ui, db);
+Navigation show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
+  if (s.editing) return order_editor_view(s, ui, db);
+  order_list_view(s, ui, db);
+  return Navigation::stay();
 }
 
 PillColors po_status_colors(PurchaseOrderStatus status) {

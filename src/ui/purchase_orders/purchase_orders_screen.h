@@ -15,29 +15,23 @@
 #include "models/party.h"
 #include "models/product.h"
 #include "ui/kit/shared_widgets.h"
+#include "ui/documents/document_screen.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
 
-struct PurchaseOrdersScreen : StatusLines {
+struct PurchaseOrdersScreen : DocumentScreen<PurchaseOrder> {
   // Nothing read yet: a new order in the form, the built-in profile, empty lists, the list view.
   PurchaseOrdersScreen() = default;
   // The same, then the list and the masters read (reload_purchase_orders).
   explicit PurchaseOrdersScreen(Db& db);
 
-  PurchaseOrder form = PurchaseOrder::make();  // id 0 = not saved yet
-  // The bill a conversion made, for the Purchase bills screen to open; the shell takes it at
-  // the start of the next frame.
-  std::optional<Id> convert_request;
-  std::string search;                  // as typed
+  // The business's state code decides the bill's tax split.
   std::vector<PurchaseOrder> list;     // newest date first, then newest id; no lines
   std::vector<Party> suppliers;
-  std::vector<Product> products;
-  std::vector<Warehouse> warehouses;
-  BusinessProfile business;            // its state code decides the bill's tax split
   Id picked_supplier_id = 0;           // the supplier shown in the editor's combo; 0 = none
-  bool editor_open = false;            // the editor is shown instead of the list
   // The text a failed read of the last reload put on the error line, so the next reload that
   // reads everything takes it away again (and only it).
   std::string load_error;
@@ -54,8 +48,9 @@ void new_purchase_order(PurchaseOrdersScreen& s, Db& db);
 // stay. A failed read shows its text and leaves the screen as it was.
 void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id);
 
-// The per-frame body: the editor while `editor_open`, else the list.
-void show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db);
+// The per-frame body: the editor while `editing`, else the list. A conversion asks for
+// the bill it made on the Purchase bills screen.
+Navigation show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db);
 
 // The pill colours of an order status: red for Cancelled, amber for the others.
 [[nodiscard]] PillColors po_status_colors(PurchaseOrderStatus status);

@@ -21,10 +21,6 @@ void refuse(PurchasesScreen& s, const char* reason) {
   if (s.form.status == DocStatus::Finalized) s.form.status = DocStatus::Draft;
 }
 
-void back_to_list(PurchasesScreen& s, Db& db) {
-  s.editor_open = false;
-  reload_purchases(s, db);
-}
 
 }  // namespace
 
@@ -46,14 +42,10 @@ bool save_purchase_form(PurchasesScreen& s, Db& db) {
     refuse(s, kAddOneLine);
     return false;
   }
-  if (auto saved = save_purchase_bill(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash("Purchase " + form.bill_no + " saved (" + std::string(to_text(form.status)) + ")");
-  s.error.clear();
-  reload_purchases(s, db);
-  return true;
+  return store_document(
+      s, [&] { return save_purchase_bill(db, form); },
+      [&] { return "Purchase " + form.bill_no + " saved (" + std::string(to_text(form.status)) + ")"; },
+      [&] { reload_purchases(s, db); });
 }
 
 bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status) {
@@ -90,7 +82,7 @@ void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
     case kCancel: (void)save_purchase_form_as(s, db, DocStatus::Cancelled); break;
     case kDuplicate: duplicate_purchase_bill_to_form(s, db, s.form.id); break;
     case kPdf: export_purchase_pdf(ui, s, db); break;
-    case kBack: back_to_list(s, db); break;
+    case kBack: leave_editor(s, [&] { reload_purchases(s, db); }); break;
     default: break;
   }
 }

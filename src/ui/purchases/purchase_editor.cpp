@@ -54,12 +54,7 @@ void actions_section(PurchaseEditorFrame& f) {
   end_row(f.ui);
 }
 
-void share_section(PurchaseEditorFrame& f) {
-  const Party* supplier = find_party(f.s.suppliers, f.s.form.supplier_id);
-  const std::string phone = supplier ? supplier->phone : std::string();
-  const std::string email = supplier ? supplier->email : std::string();
-  pdf_share_row(f.ui, f.s.last_pdf_path, phone, &email, f.s);
-}
+void share_section(PurchaseEditorFrame& f) { document_share_row(kPurchaseBillKind, f.desk, f.ui); }
 
 void attachments_part(PurchaseEditorFrame& f) { document_attachments(kPurchaseBillKind, f.desk, f.ui, f.db); }
 

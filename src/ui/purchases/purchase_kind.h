@@ -25,6 +25,8 @@ inline const DocumentKind<PurchaseBill> kPurchaseBillKind{
     .number = &PurchaseBill::bill_no,
     .party_id = &PurchaseBill::supplier_id,
     .party_name = &PurchaseBill::supplier_name,
+    .inter_state = &PurchaseBill::inter_state,
+    .recalculate = &PurchaseBill::recalculate,
     .party_price = supplier_price,
     .write_pdf = write_purchase_bill_pdf,
 };

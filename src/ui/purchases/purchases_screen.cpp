@@ -71,7 +71,7 @@ void take_into_form(PurchasesScreen& s, Db& db, PurchaseBill bill) {
   s.picked_supplier_id = bill.supplier_id.value_or(0);
   s.form = std::move(bill);
   load_purchase_attachments(s, db);
-  s.editor_open = true;
+  s.editing = true;
 }
 
 // The list's Edit: the bill is read first and the masters only once it was; the status lines
@@ -96,7 +96,7 @@ void delete_listed_bill(PurchasesScreen& s, Db& db, Id id) {
   reload_purchases(s, db);
 }
 
-void purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
+Navigation purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
   static const ListPage page{
       .title = "Purchases",
       .new_button = "+ New purchase bill",
@@ -122,10 +122,8 @@ void purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
   if (req.is(RowAction::Edit)) edit_listed_bill(s, db, req.id);
   if (req.is(RowAction::Duplicate)) duplicate_purchase_bill_to_form(s, db, req.id);
   if (req.is(RowAction::Remove)) delete_listed_bill(s, db, req.id);
-  if (req.is_custom(kPaySupplier)) {
-    s.pay_request = true;
-    s.pay_bill_id = req.id;
-  }
+  if (req.is_custom(kPaySupplier)) return {Navigation::To::PayBill, req.id};
+  return Navigation::stay();
 }
 
 // The pill and the amounts of a Finalized bill, from the payment rule of the models.
@@ -206,12 +204,13 @@ void new_purchase_bill(PurchasesScreen& s, Db& db) {
   s.picked_supplier_id = 0;
   s.attachments.clear();
   s.clear_status();
-  s.editor_open = true;
+  s.editing = true;
 }
 
-void show_purchases(PurchasesScreen& s, Ui& ui, Db& db) {
-  if (s.editor_open) purchase_editor_view(s, ui, db);
-  else purchase_list_view(s, ui, db);
+Navigation show_purchases(PurchasesScreen& s, Ui& ui, Db& db) {
+  if (!s.editing) return purchase_list_view(s, ui, db);
+  purchase_editor_view(s, ui, db);
+  return Navigation::stay();
 }
 
 }  // namespace qv

@@ -15,12 +15,14 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/documents/document_screen.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
 
-struct PurchasesScreen : StatusLines {
+struct PurchasesScreen : DocumentScreen<PurchaseBill> {
   // The state before anything is read: a new bill in the form, the built-in profile, empty
   // lists, the list view.
   PurchasesScreen() = default;
@@ -28,23 +30,10 @@ struct PurchasesScreen : StatusLines {
   // error line; the screen is still usable.
   [[nodiscard]] static PurchasesScreen make(Db& db);
 
-  // Set by a row's "Pay supplier"; the shell takes it right after show_purchases, in the same
-  // frame, and opens Payments with a new payment for `pay_bill_id`.
-  bool pay_request = false;
-  Id pay_bill_id = 0;
-
-  PurchaseBill form = PurchaseBill::make();  // id 0 = not saved yet; `paid` as read with it
-  std::string search;                        // as typed
-  std::vector<PurchaseBill> list;            // list_purchase_bills for `search`, without lines
+  // The form's `paid` is as read with it.
+  std::vector<PurchaseBill> list;  // list_purchase_bills for `search`, without lines
   std::vector<Party> suppliers;
-  std::vector<Product> products;
-  std::vector<Warehouse> warehouses;
-  BusinessProfile business;
-  std::string barcode_text;
-  std::vector<Attachment> attachments;  // of the bill in `form`
-  std::string last_pdf_path;            // the last PDF written from this screen (empty = none)
-  Id picked_supplier_id = 0;            // the supplier shown in the editor's box; 0 = none
-  bool editor_open = false;             // the editor is shown instead of the list
+  Id picked_supplier_id = 0;  // the supplier shown in the editor's box; 0 = none
 };
 
 // Re-reads the list for the search exactly as typed. Success clears the error line; a failure
@@ -68,7 +57,8 @@ void duplicate_purchase_bill_to_form(PurchasesScreen& s, Db& db, Id id);
 // proposed) and one default line.
 void new_purchase_bill(PurchasesScreen& s, Db& db);
 
-// The per-frame body: the editor while `editor_open`, else the list.
-void show_purchases(PurchasesScreen& s, Ui& ui, Db& db);
+// The per-frame body: the editor while `editing`, else the list. A row's "Pay supplier"
+// asks for Payments on a new payment for that bill.
+Navigation show_purchases(PurchasesScreen& s, Ui& ui, Db& db);
 
 }  // namespace qv

@@ -96,7 +96,7 @@ const SalesDraftKind<Quotation>& quotation_kind() {
 
 QuotationsScreen::QuotationsScreen(Db& db) { reload_quotations(*this, db); }
 
-void show_quotations(QuotationsScreen& s, Ui& ui, Db& db) { show_sales_drafts(s, ui, db, quotation_kind()); }
+Navigation show_quotations(QuotationsScreen& s, Ui& ui, Db& db) { return show_sales_drafts(s, ui, db, quotation_kind()); }
 void reload_quotations(QuotationsScreen& s, Db& db) { reload_sales_drafts(s, db, quotation_kind()); }
 bool save_quotation_form(QuotationsScreen& s, Db& db) { return save_sales_draft_form(s, db, quotation_kind()); }
 

@@ -22,7 +22,7 @@ struct QuotationsScreen : SalesDraftScreen<Quotation> {
 
 [[nodiscard]] const SalesDraftKind<Quotation>& quotation_kind();
 
-void show_quotations(QuotationsScreen& s, Ui& ui, Db& db);
+Navigation show_quotations(QuotationsScreen& s, Ui& ui, Db& db);
 void reload_quotations(QuotationsScreen& s, Db& db);
 // Validates and stores the form ("Quotation {no} saved."); true when stored.
 bool save_quotation_form(QuotationsScreen& s, Db& db);

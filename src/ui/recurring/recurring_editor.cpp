@@ -143,10 +143,7 @@ void buttons_section(RecurringEditorFrame& f) {
   switch (action) {
     case TemplateAction::None: break;
     case TemplateAction::Save: (void)save_recurring_form(f.s, f.db); break;
-    case TemplateAction::Back:
-      f.s.editing = false;
-      reload_recurring(f.s, f.db);
-      break;
+    case TemplateAction::Back: leave_editor(f.s, [&] { reload_recurring(f.s, f.db); }); break;
   }
 }
 

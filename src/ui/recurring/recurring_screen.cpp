@@ -61,7 +61,7 @@ void delete_listed_template(RecurringScreen& s, Db& db, Id id) {
   reload_recurring(s, db);
 }
 
-void recurring_list_view(RecurringScreen& s, Ui& ui, Db& db) {
+Navigation recurring_list_view(RecurringScreen& s, Ui& ui, Db& db) {
   bool generate = false;
   const ListPage page{
       .title = "Recurring invoices",
@@ -93,9 +93,11 @@ void recurring_list_view(RecurringScreen& s, Ui& ui, Db& db) {
   };
   const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
   if (add) new_recurring_template(s, db);
-  if (generate) generate_due_invoices(s, db);
+  Navigation next;
+  if (generate) next = generate_due_invoices(s, db);
   if (req.is(RowAction::Edit)) open_recurring(s, db, req.id);
   if (req.is(RowAction::Remove)) delete_listed_template(s, db, req.id);
+  return next;
 }
 
 void recurring_editor_view(RecurringScreen& s, Ui& ui, Db& db) {
@@ -143,23 +145,25 @@ void open_recurring(RecurringScreen& s, Db& db, Id id) {
   s.editing = true;
 }
 
-void generate_due_invoices(RecurringScreen& s, Db& db) {
+Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
   RecurringRun run = run_due_recurring(db);
   if (run.error) {
     if (run.invoice_ids.empty()) {
       s.error = *run.error;
-      return;
+      return Navigation::stay();
     }
     // Invoices were made before the failure: the user must hear of them with it, and the
     // templates that ran have moved on, so the list is read again.
     s.error = generated_text(run.invoice_ids.size()) + " Then the run stopped: " + *run.error;
     reload_recurring(s, db);
-    return;
+    return Navigation::stay();
   }
   s.set_flash(run.invoice_ids.empty() ? std::string("No templates were due.") : generated_text(run.invoice_ids.size()));
-  s.generated_invoices = std::move(run.invoice_ids);
   s.error.clear();
   reload_recurring(s, db);
+  // One invoice is shown at once; several are left for the user to find in the list.
+  if (run.invoice_ids.size() == 1) return Navigation::open_invoice(run.invoice_ids.front());
+  return Navigation::stay();
 }
 
 bool save_recurring_form(RecurringScreen& s, Db& db) {
@@ -168,23 +172,17 @@ bool save_recurring_form(RecurringScreen& s, Db& db) {
     s.error = "Title is required.";
     return false;
   }
-  if (is_blank(form.customer_name)) {
-    s.error = "Select a customer.";
-    return false;
-  }
+  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
   if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  if (auto saved = save_recurring(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash("Recurring invoice saved.");
-  s.error.clear();
-  return true;
+  return store_document(
+      s, [&] { return save_recurring(db, form); }, [] { return std::string("Recurring invoice saved."); },
+      [&] { reload_recurring(s, db); });
 }
 
-void show_recurring(RecurringScreen& s, Ui& ui, Db& db) {
-  if (s.editing) recurring_editor_view(s, ui, db);
-  else recurring_list_view(s, ui, db);
+Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db) {
+  if (!s.editing) return recurring_list_view(s, ui, db);
+  recurring_editor_view(s, ui, db);
+  return Navigation::stay();
 }
 
 }  // namespace qv

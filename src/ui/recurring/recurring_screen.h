@@ -12,29 +12,23 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/documents/document_screen.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
 
-struct RecurringScreen : StatusLines {
+struct RecurringScreen : DocumentScreen<RecurringInvoice> {
   // The state before anything is read: a new template in the form, the built-in profile, empty
   // lists, the list view.
   RecurringScreen() = default;
   // The same, then the list and the masters read (a failed read leaves that list empty).
   explicit RecurringScreen(Db& db);
 
-  RecurringInvoice form = RecurringInvoice::make();  // id 0 = not saved yet
-  std::string search;                                // as typed
-  std::vector<RecurringInvoice> list;                // without their lines
+  std::vector<RecurringInvoice> list;  // without their lines
   std::vector<Party> customers;
-  std::vector<Product> products;
-  BusinessProfile business;
-  // The invoices of the last "Generate due" that made any; the shell takes them right after
-  // the screen is drawn and opens the one invoice when there is exactly one.
-  std::vector<Id> generated_invoices;
   Id picked_customer_id = 0;  // the customer shown in the editor's box; 0 = none
-  bool editing = false;       // the editor is shown instead of the list
 };
 
 // Re-reads the templates (search as typed), the customers, the products and the business
@@ -49,10 +43,11 @@ void new_recurring_template(RecurringScreen& s, Db& db);
 void open_recurring(RecurringScreen& s, Db& db, Id id);
 
 // "Generate due": one draft invoice per due template. Says how many were made (or "No
-// templates were due.") and hands their ids to the shell. A run that stops part-way says
-// how many invoices it made before the failure, with the failure, on the error line, and
-// re-reads the list, whose templates that ran have moved on.
-void generate_due_invoices(RecurringScreen& s, Db& db);
+// templates were due."); a run that made exactly one asks for it to be opened in the Sales
+// invoices editor. A run that stops part-way says how many invoices it made before the
+// failure, with the failure, on the error line, opens nothing, and re-reads the list, whose
+// templates that ran have moved on.
+[[nodiscard]] Navigation generate_due_invoices(RecurringScreen& s, Db& db);
 
 // Validates (title, customer, a line worth keeping) and stores the template. Success: "Recurring
 // invoice saved.", the error line emptied, the editor stays on the saved template. Failure:
@@ -60,6 +55,6 @@ void generate_due_invoices(RecurringScreen& s, Db& db);
 bool save_recurring_form(RecurringScreen& s, Db& db);
 
 // The per-frame body: the editor while `editing`, else the list.
-void show_recurring(RecurringScreen& s, Ui& ui, Db& db);
+Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db);
 
 }  // namespace qv

@@ -201,18 +201,15 @@ void draft_actions_section(DraftEditorFrame<Doc>& f) {
     case kFirstStep: save_as(steps[0].status); break;
     case kSecondStep: save_as(steps[1].status); break;
     case kCancel: save_as(Status::Cancelled); break;
-    case kConvert: convert_sales_draft(s, f.db, kind); break;
+    case kConvert: f.next = convert_sales_draft(s, f.db, kind); break;
     case kPdf: export_sales_draft_pdf(s, f.ui, kind); break;
-    case kBack:
-      s.editing = false;
-      reload_sales_drafts(s, f.db, kind);
-      break;
+    case kBack: leave_editor(s, [&] { reload_sales_drafts(s, f.db, kind); }); break;
     default: break;
   }
 }
 
 template <class Doc>
-void draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+Navigation draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
   // The editor body, top to bottom.
   static constexpr EditorSection<DraftEditorFrame<Doc>> kSections[] = {
       {0, false, draft_details_section<Doc>},  {8, false, draft_line_items_heading<Doc>},
@@ -226,6 +223,7 @@ void draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraf
   begin_vscroll(ui, draft_id(kind.id_prefix, "editor_scroll"));
   draw_sections<DraftEditorFrame<Doc>>(f, ui, f.read_only, kSections);
   end_vscroll(ui);
+  return f.next;
 }
 
 }  // namespace
@@ -244,26 +242,21 @@ void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<
 }
 
 template <class Doc>
-void show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
-  if (s.editing) draft_editor_view(s, ui, db, kind);
-  else draft_list_view(s, ui, db, kind);
+Navigation show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+  if (s.editing) return draft_editor_view(s, ui, db, kind);
+  draft_list_view(s, ui, db, kind);
+  return Navigation::stay();
 }
 
 template <class Doc>
 bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
   Doc& form = s.form;
-  if (is_blank(form.customer_name)) {
-    s.error = "Select a customer.";
-    return false;
-  }
+  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
   if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  if (auto saved = kind.save(db, form); !saved) {
-    s.error = saved.error();
-    return false;
-  }
-  s.set_flash(std::string(kind.saved_prefix) + form.*kind.number + " saved.");
-  s.error.clear();
-  return true;
+  return store_document(
+      s, [&] { return kind.save(db, form); },
+      [&] { return std::string(kind.saved_prefix) + form.*kind.number + " saved."; },
+      [&] { reload_sales_drafts(s, db, kind); });
 }
 
 template <class Doc>
@@ -272,28 +265,25 @@ bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<
 }
 
 template <class Doc>
-void convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
   // The store converts what is stored, so the form's edits are stored first: the invoice then
   // carries what the user sees. A save that fails says why and nothing is converted.
-  if (!draft_read_only(s.form) && !save_sales_draft_form(s, db, kind)) return;
+  if (!draft_read_only(s.form) && !save_sales_draft_form(s, db, kind)) return Navigation::stay();
   auto invoice = kind.convert(db, s.form.id);
   if (!invoice) {
     s.error = invoice.error();
-    return;
+    return Navigation::stay();
   }
   s.form.status = DraftStatus<Doc>::Converted;
   s.set_flash("Converted to draft tax invoice.");
-  s.converted_invoice = *invoice;
   s.editing = false;
   reload_sales_drafts(s, db, kind);
+  return Navigation::open_invoice(*invoice);
 }
 
 template <class Doc>
 void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind) {
-  auto path = kind.write_pdf(s.business, s.form);
-  if (!open_written_pdf(ui, path, s)) return;
-  s.set_flash("PDF: " + *path);
-  s.error.clear();
+  export_form_pdf(s, ui, kind.number, kind.write_pdf);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------
@@ -410,11 +400,11 @@ std::string draft_id(std::string_view prefix, std::string_view name) {
 // The two draft records this screen serves.
 #define QV_SALES_DRAFT_INSTANCES(Doc)                                                                      \
   template void reload_sales_drafts<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
-  template void show_sales_drafts<Doc>(SalesDraftScreen<Doc>&, Ui&, Db&, const SalesDraftKind<Doc>&);      \
+  template Navigation show_sales_drafts<Doc>(SalesDraftScreen<Doc>&, Ui&, Db&, const SalesDraftKind<Doc>&);      \
   template bool save_sales_draft_form<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);       \
   template bool save_sales_draft_as<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&,          \
                                          DraftStatus<Doc>);                                                \
-  template void convert_sales_draft<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
+  template Navigation convert_sales_draft<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
   template void export_sales_draft_pdf<Doc>(SalesDraftScreen<Doc>&, Ui&, const SalesDraftKind<Doc>&);      \
   template void draft_serial_cell<Doc>(DraftListRow<Doc>&);                                                \
   template void draft_number_cell<Doc>(DraftListRow<Doc>&);                                                \

@@ -23,6 +23,8 @@
 #include "ui/documents/action_bar.h"
 #include "ui/documents/line_grid.h"
 #include "ui/kit/list_page.h"
+#include "ui/documents/document_screen.h"
+#include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 
@@ -36,17 +38,10 @@ using DraftStatus = decltype(Doc{}.status);
 // The state of one draft screen; the application keeps it for its whole life, so a
 // half-edited form survives a visit to another screen.
 template <class Doc>
-struct SalesDraftScreen : StatusLines {
-  Doc form = Doc::make();              // id 0 = not saved yet
-  // The draft invoice made by "Convert to Invoice"; the shell takes it after the frame.
-  std::optional<Id> converted_invoice;
-  std::string search;                  // as typed
+struct SalesDraftScreen : DocumentScreen<Doc> {
   std::vector<Doc> list;               // the drafts matching `search`, newest first
   std::vector<Party> customers;        // every customer, for the customer box
-  std::vector<Product> products;       // every product, for the lines' product boxes
-  BusinessProfile business;            // its state decides the inter-state flag; the PDF uses it
   Id picked_customer_id = 0;           // the customer shown in the customer box; 0 = none
-  bool editing = false;                // the editor is shown instead of the list
 };
 
 template <class Doc>
@@ -60,6 +55,7 @@ struct DraftEditorFrame {
   Db& db;
   const SalesDraftKind<Doc>& kind;
   bool read_only;  // the form is Converted or Cancelled
+  Navigation next{};  // what the action bar asked for
 };
 
 // One list row being drawn, handed to the list's cells.
@@ -151,7 +147,7 @@ void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<
 
 // The per-frame body: the editor while `editing`, else the list.
 template <class Doc>
-void show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind);
+Navigation show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind);
 
 // Validates and stores the form: a customer, then the blank lines dropped, then at least one
 // line left (else one default line is put back). Success: "{Kind} {no} saved." and the error
@@ -165,10 +161,10 @@ template <class Doc>
 bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, DraftStatus<Doc> status);
 
 // "Convert to Invoice": the form's edits are saved first (a failed save refuses the
-// conversion and says why), then the stored draft becomes a draft tax invoice, whose id is
-// left in `converted_invoice`; the form shows Converted and the list comes back.
+// conversion and says why), then the stored draft becomes a draft tax invoice, which is asked
+// for in the Sales invoices editor; the form shows Converted and the list comes back.
 template <class Doc>
-void convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
+[[nodiscard]] Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
 
 // The PDF of the form as it stands, written and opened with the viewer: "PDF: {path}".
 template <class Doc>

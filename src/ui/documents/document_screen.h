@@ -1,0 +1,90 @@
+#pragma once
+// The state and the steps every document screen shares (invoices, quotations, challans,
+// recurring templates, purchase bills, purchase orders, credit/debit notes): the form in the
+// editor, the masters its boxes list, the PDF and barcode text, and what "Back", a save and a
+// PDF do. A kind's screen state is a DocumentScreen<Doc> with the kind's own lists beside it;
+// a mend to one of these steps is made here once for every kind.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/warehouses.h"
+#include "models/attachment.h"
+#include "models/business.h"
+#include "models/ids.h"
+#include "models/product.h"
+#include "platform/result.h"
+#include "platform/text.h"
+#include "ui/documents/pdf_card.h"
+#include "ui/kit/status.h"
+#include "ui/kit/ui.h"
+
+namespace qv {
+
+template <class Doc>
+struct DocumentScreen : StatusLines {
+  Doc form = Doc::make();                // id 0 = not saved yet
+  std::string search;                    // as typed
+  std::vector<Product> products;         // for the lines' product boxes
+  std::vector<Warehouse> warehouses;     // for the godown box of the kinds that move stock
+  BusinessProfile business;              // its state decides the inter-state flag; the PDF uses it
+  std::string barcode_text;              // the barcode row's field
+  std::string last_pdf_path;             // the last PDF written from this screen (empty = none)
+  std::vector<Attachment> attachments;   // of the stored form
+  bool editing = false;                  // the editor is shown instead of the list
+};
+
+// "Back": the editor is left without saving (the form keeps what was typed until another form
+// is started or opened), its status lines go with it, and the list is read again.
+template <class Doc, class Reload>
+void leave_editor(DocumentScreen<Doc>& s, Reload&& reload_list) {
+  s.editing = false;
+  s.clear_status();
+  reload_list();
+}
+
+// The store step of every save, after the kind's own checks: the store's refusal on the error
+// line (the form as it was, the success line untouched), or the kind's success text, the error
+// line emptied and the list read again. True when stored.
+template <class Doc, class Store, class Said, class Reload>
+bool store_document(DocumentScreen<Doc>& s, Store&& store, Said&& said, Reload&& reload_list) {
+  if (auto stored = store(); !stored) {
+    s.error = stored.error();
+    return false;
+  }
+  s.set_flash(said());
+  s.error.clear();
+  reload_list();
+  return true;
+}
+
+// The save's first check: a form names its party.
+template <class Doc>
+[[nodiscard]] bool names_party(DocumentScreen<Doc>& s, const std::string& party_name, const char* refusal) {
+  if (!is_blank(party_name)) return true;
+  s.error = refusal;
+  return false;
+}
+
+// The copy a PDF is written from: "DRAFT" stands where the number is still blank, so it never
+// becomes the number a later save would store.
+template <class Doc>
+[[nodiscard]] Doc printable_copy(const Doc& form, std::string Doc::*number) {
+  Doc printed = form;
+  if (number && is_blank(printed.*number)) printed.*number = kDraftPdfNumber;
+  return printed;
+}
+
+// "PDF" of the editor: the form as it stands (saved or not) written and opened; the path goes
+// to the share panel and the success line ("PDF: {path}"), a failure to the error line.
+template <class Doc>
+void export_form_pdf(DocumentScreen<Doc>& s, Ui& ui, std::string Doc::*number,
+                     Result<std::string> (*write)(const BusinessProfile&, const Doc&)) {
+  const auto path = write(s.business, printable_copy(s.form, number));
+  if (!open_written_pdf(ui, path, s)) return;
+  s.last_pdf_path = *path;
+  s.set_flash("PDF: " + *path);
+  s.error.clear();
+}
+
+}  // namespace qv

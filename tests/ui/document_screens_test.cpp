@@ -1,0 +1,407 @@
+// What the shared document screen does, for each of the seven kinds that use it, driven as a
+// user would: save and its failure, a save without a party, Back, delete from the list, the PDF
+// of an unsaved form, duplicate, the barcode row, the default godown and the party's price.
+// A kind without a part (no PDF, no godown…) skips that case. Each kind's own behaviour stays
+// in its own test file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/parties.h"
+#include "db/products.h"
+#include "db/warehouses.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "ui/challans/challans.h"
+#include "ui/harness.h"
+#include "ui/invoices/invoices_screen.h"
+#include "ui/notes/notes_screen.h"
+#include "ui/probe_reads.h"
+#include "ui/purchase_orders/purchase_orders_screen.h"
+#include "ui/purchases/purchases_screen.h"
+#include "ui/quotations/quotations.h"
+#include "ui/recurring/recurring_screen.h"
+
+namespace qv::test {
+namespace {
+
+constexpr const char* kCustomer = "Acme Traders";
+constexpr const char* kSupplier = "Bharat Steel";
+constexpr const char* kProduct = "Steel Rod";
+constexpr const char* kBarcode = "8901234567890";
+constexpr double kCatalogue = 250;
+constexpr double kPartyRate = 180;
+
+// What a kind shows and where, as the shared tests need it. A null text: the kind has no such
+// part.
+struct KindTexts {
+  const char* table;         // its table in the book
+  const char* new_button;
+  const char* party_combo;
+  bool sales;                // a customer's document (else a supplier's)
+  const char* product_combo; // the first line's product box
+  const char* save;          // the plain save button
+  const char* saved;         // the start of the success line of a save
+  const char* no_party;      // the refusal of a save without a party
+  const char* back;
+  const char* edit_tip;
+  const char* delete_tip;
+  const char* deleted;
+  const char* pdf = nullptr;
+  const char* duplicate = nullptr;
+  const char* barcode = nullptr;
+  const char* godown = nullptr;
+  bool party_price = false;  // a pick takes the party's own price
+  const char* title = nullptr;  // a required title field, typed before a save
+};
+
+struct InvoiceCase {
+  static constexpr auto number = &Invoice::invoice_no;
+  using Screen = InvoicesScreen;
+  static Screen make(Db& db) { return InvoicesScreen::make(db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_invoices(s, ui, db); }
+  static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
+  static constexpr KindTexts t{.table = "invoices", .new_button = "+ New Invoice", .party_combo = "inv_customer",
+                               .sales = true, .product_combo = "prod_pick_0", .save = "Save Draft",
+                               .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.",
+                               .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
+                               .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true};
+};
+struct QuotationCase {
+  static constexpr auto number = &Quotation::quote_no;
+  using Screen = QuotationsScreen;
+  static Screen make(Db& db) { return QuotationsScreen(db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_quotations(s, ui, db); }
+  static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
+  static constexpr KindTexts t{.table = "quotations", .new_button = "+ New quotation", .party_combo = "qt_cust",
+                               .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
+                               .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .back = "Back",
+                               .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
+                               .deleted = "Quotation deleted.", .pdf = "PDF"};
+};
+struct ChallanCase {
+  static constexpr auto number = &DeliveryChallan::challan_no;
+  using Screen = ChallansScreen;
+  static Screen make(Db& db) { return ChallansScreen(db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_challans(s, ui, db); }
+  static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
+  static constexpr KindTexts t{.table = "delivery_challans", .new_button = "+ New challan", .party_combo = "dc_cust",
+                               .sales = true, .product_combo = "dc_p_0", .save = "Save draft",
+                               .saved = "Challan DC-0001 saved", .no_party = "Select a customer.",
+                               .back = "Back", .edit_tip = "Edit this delivery challan",
+                               .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
+                               .pdf = "PDF"};
+};
+struct RecurringCase {
+  using Screen = RecurringScreen;
+  static Screen make(Db& db) { return RecurringScreen(db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_recurring(s, ui, db); }
+  static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
+  static constexpr KindTexts t{.table = "recurring_invoices", .new_button = "+ New template", .party_combo = "rec_cust",
+                               .sales = true, .product_combo = "rec_p_0", .save = "Save",
+                               .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .back = "Back",
+                               .edit_tip = "Edit this recurring invoice", .delete_tip = "Delete recurring invoice",
+                               .deleted = "Recurring invoice deleted.", .title = "rec_title"};
+};
+struct BillCase {
+  static constexpr auto number = &PurchaseBill::bill_no;
+  using Screen = PurchasesScreen;
+  static Screen make(Db& db) { return PurchasesScreen::make(db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchases(s, ui, db); }
+  static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
+  static constexpr KindTexts t{.table = "purchase_bills", .new_button = "+ New purchase bill", .party_combo = "pur_sup",
+                               .sales = false, .product_combo = "pur_prod_0", .save = "Save draft",
+                               .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .back = "Back",
+                               .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
+                               .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
+                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true};
+};
+struct OrderCase {
+  static constexpr auto number = &PurchaseOrder::po_no;
+  using Screen = PurchaseOrdersScreen;
+  static Screen make(Db& db) { return PurchaseOrdersScreen(db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchase_orders(s, ui, db); }
+  static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
+  static constexpr KindTexts t{.table = "purchase_orders", .new_button = "+ New PO", .party_combo = "po_sup",
+                               .sales = false, .product_combo = "po_p_0", .save = "Save draft",
+                               .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .back = "Back",
+                               .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh"};
+};
+struct NoteCase {
+  static constexpr auto number = &CreditDebitNote::note_no;
+  using Screen = NotesScreen;
+  static Screen make(Db& db) { return NotesScreen(db); }
+  static Navigation show(Screen& s, Ui& ui, Db& db) { return show_notes(s, ui, db); }
+  static bool editing(const Screen& s) { return s.editing; }
+  static std::size_t listed(const Screen& s) { return s.list.size(); }
+  static constexpr KindTexts t{.table = "credit_debit_notes", .new_button = "+ Sales CN", .party_combo = "note_cust",
+                               .sales = true, .product_combo = "n_p_0", .save = "Save draft",
+                               .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.",
+                               .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
+                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh"};
+};
+
+template <class Case>
+class DocumentScreens : public ::testing::Test {
+ protected:
+  using Screen = typename Case::Screen;
+  static constexpr const KindTexts& t = Case::t;
+
+  DocumentScreens() {
+    set_fixed_now(LocalDateTime{*parse_ymd("2025-04-01"), 10, 0, 0});
+    Party c;
+    c.name = kCustomer;
+    c.state_code = "29";
+    c.state_name = "Karnataka";
+    customer_id = save_customer(h.db(), c).value_or(0);
+    Party s;
+    s.name = kSupplier;
+    s.state_code = "29";
+    s.state_name = "Karnataka";
+    supplier_id = save_supplier(h.db(), s).value_or(0);
+    Product p;
+    p.name = kProduct;
+    p.hsn_sac = "7214";
+    p.unit_price = kCatalogue;
+    p.barcode = kBarcode;
+    p.stock_qty = 10;
+    product_id = save_product(h.db(), p).value_or(0);
+    EXPECT_NE(customer_id, 0);
+    EXPECT_NE(supplier_id, 0);
+    EXPECT_NE(product_id, 0);
+  }
+  ~DocumentScreens() override { set_fixed_now(std::nullopt); }
+
+  Screen& start() {
+    screen_ = Case::make(h.db());
+    h.show([this](Ui& ui) { (void)Case::show(screen_, ui, h.db()); });
+    h.settle();
+    return screen_;
+  }
+  Screen& s() { return screen_; }
+  [[nodiscard]] bool editing() const { return Case::editing(screen_); }
+  [[nodiscard]] std::size_t listed() const { return Case::listed(screen_); }
+  [[nodiscard]] int64_t stored() {
+    return h.db().query_int(std::string("SELECT COUNT(*) FROM ") + t.table).value_or(-1);
+  }
+
+  // "+ New …", then the party, the title where the kind needs one and the product on line 1.
+  void fill_new(bool with_party = true) {
+    ASSERT_TRUE(h.click(t.new_button));
+    h.settle();
+    if constexpr (t.title != nullptr) {
+      ASSERT_TRUE(h.type(t.title, "Monthly rods"));
+    }
+    if (with_party) {
+      ASSERT_TRUE(h.choose(t.party_combo, t.sales ? kCustomer : kSupplier));
+    }
+    ASSERT_TRUE(h.choose(t.product_combo, kProduct));
+  }
+  void saved_one() {
+    fill_new();
+    ASSERT_TRUE(h.click(t.save));
+    ASSERT_EQ(stored(), 1) << s().error;
+  }
+  void fail_inserts() {
+    ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER fail_save BEFORE INSERT ON ") + t.table +
+                               " BEGIN SELECT RAISE(ABORT, 'forced store failure'); END"));
+  }
+
+  Harness h{tall_display()};
+  Id customer_id = 0, supplier_id = 0, product_id = 0;
+
+ private:
+  Screen screen_;
+};
+
+using Kinds = ::testing::Types<InvoiceCase, QuotationCase, ChallanCase, RecurringCase, BillCase, OrderCase, NoteCase>;
+TYPED_TEST_SUITE(DocumentScreens, Kinds);
+
+// A good save after a refused one: stored, said, the refusal gone, the list read again.
+TYPED_TEST(DocumentScreens, ASaveStoresTheFormSaysSoAndStaysInTheEditor) {
+  this->start();
+  this->fill_new(false);
+  ASSERT_TRUE(this->h.click(this->t.save));
+  ASSERT_EQ(this->s().error, this->t.no_party);
+  ASSERT_EQ(this->listed(), 0u);
+  ASSERT_TRUE(this->h.choose(this->t.party_combo, this->t.sales ? kCustomer : kSupplier));
+  ASSERT_TRUE(this->h.click(this->t.save));
+  EXPECT_EQ(this->stored(), 1);
+  EXPECT_EQ(this->s().error, "");
+  EXPECT_EQ(this->listed(), 1u) << "the list is read again";
+  EXPECT_EQ(this->s().flash.rfind(this->t.saved, 0), 0u) << this->s().flash;
+  EXPECT_TRUE(this->h.shows(this->s().flash));
+  EXPECT_TRUE(this->editing());
+  EXPECT_NE(this->s().form.id, 0);
+  ASSERT_EQ(this->s().form.items.size(), 1u);
+  EXPECT_EQ(this->s().form.items[0].description, kProduct);
+}
+
+TYPED_TEST(DocumentScreens, ASaveTheBookRefusesShowsTheReasonAndStoresNothing) {
+  this->start();
+  this->fill_new();
+  this->fail_inserts();
+  ASSERT_TRUE(this->h.click(this->t.save));
+  EXPECT_EQ(this->stored(), 0);
+  EXPECT_NE(this->s().error.find("forced store failure"), std::string::npos) << this->s().error;
+  EXPECT_TRUE(this->h.shows_containing("forced store failure"));
+  EXPECT_EQ(this->s().flash, "");
+  EXPECT_TRUE(this->editing());
+  EXPECT_EQ(this->s().form.id, 0);
+  EXPECT_EQ(this->s().form.items.at(0).description, kProduct) << "the edits stay";
+}
+
+TYPED_TEST(DocumentScreens, ASaveWithoutAPartyIsRefused) {
+  this->start();
+  this->fill_new(false);
+  ASSERT_TRUE(this->h.click(this->t.save));
+  EXPECT_EQ(this->s().error, this->t.no_party);
+  EXPECT_EQ(this->stored(), 0);
+  EXPECT_TRUE(this->editing());
+}
+
+// Back shows the list read again, with the editor's status lines gone.
+TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithoutTheEditorsStatusLines) {
+  this->start();
+  this->saved_one();
+  ASSERT_FALSE(this->s().flash.empty());
+  ASSERT_TRUE(this->h.click(this->t.back));
+  EXPECT_FALSE(this->editing());
+  EXPECT_EQ(this->s().flash, "");
+  EXPECT_EQ(this->s().error, "");
+  EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 1u) << "the saved form is listed";
+  // What the book holds now, not what the screen read before.
+  ASSERT_TRUE(this->h.click(this->t.edit_tip));
+  ASSERT_TRUE(this->h.db().execute(std::string("DELETE FROM ") + this->t.table));
+  ASSERT_TRUE(this->h.click(this->t.back));
+  EXPECT_EQ(this->h.find(this->t.edit_tip), nullptr) << "Back reads the list again";
+  // Back from an unsaved form stores nothing.
+  ASSERT_TRUE(this->h.click(this->t.new_button));
+  ASSERT_TRUE(this->h.choose(this->t.party_combo, this->t.sales ? kCustomer : kSupplier));
+  ASSERT_TRUE(this->h.click(this->t.back));
+  EXPECT_FALSE(this->editing());
+  EXPECT_EQ(this->stored(), 0);
+}
+
+TYPED_TEST(DocumentScreens, DeleteInTheListRemovesTheRowAndSaysSo) {
+  this->start();
+  this->saved_one();
+  ASSERT_TRUE(this->h.click(this->t.back));
+  ASSERT_TRUE(this->h.click(this->t.delete_tip));
+  EXPECT_EQ(this->stored(), 0);
+  EXPECT_EQ(this->s().flash, this->t.deleted);
+  EXPECT_TRUE(this->h.shows(this->t.deleted));
+  EXPECT_EQ(this->h.find(this->t.edit_tip), nullptr);
+}
+
+// The PDF of a form never saved is written from what is on screen; nothing is stored and the
+// form keeps its number.
+TYPED_TEST(DocumentScreens, APdfOfAnUnsavedFormIsWrittenWithoutSaving) {
+  if constexpr (TypeParam::t.pdf == nullptr) {
+    GTEST_SKIP() << "this kind has no PDF";
+  } else {
+    this->start();
+    this->fill_new();
+    const auto number_before = this->h.texts();
+    ASSERT_TRUE(this->h.click(this->t.pdf));
+    EXPECT_EQ(this->s().error, "");
+    ASSERT_EQ(this->h.fakes().opened.size(), 1u);
+    const std::string& path = this->h.fakes().opened.back();
+    EXPECT_TRUE(path.ends_with(".pdf")) << path;
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(this->s().last_pdf_path, path) << "kept for the share row";
+    EXPECT_NE(this->s().flash.find(path), std::string::npos) << this->s().flash;
+    EXPECT_EQ(this->stored(), 0);
+    EXPECT_EQ(this->s().form.id, 0);
+    EXPECT_TRUE(this->editing());
+  }
+}
+
+// A form whose number could not be proposed prints "DRAFT" in its place, and only on the PDF.
+TYPED_TEST(DocumentScreens, APdfOfAFormWithoutANumberSaysDraftAndLeavesTheNumberBlank) {
+  if constexpr (TypeParam::t.pdf == nullptr) {
+    GTEST_SKIP() << "this kind has no PDF";
+  } else {
+    this->start();
+    this->fill_new();
+    std::string* number = &(this->s().form.*TypeParam::number);
+    number->clear();
+    this->h.frame();
+    ASSERT_TRUE(this->h.click(this->t.pdf));
+    ASSERT_EQ(this->h.fakes().opened.size(), 1u) << this->s().error;
+    const std::string& path = this->h.fakes().opened.back();
+    EXPECT_NE(std::filesystem::path(path).filename().string().find("DRAFT"), std::string::npos) << path;
+    EXPECT_EQ(*number, "");
+  }
+}
+
+TYPED_TEST(DocumentScreens, DuplicateOpensANewDraftCopy) {
+  if constexpr (TypeParam::t.duplicate == nullptr) {
+    GTEST_SKIP() << "this kind has no duplicate";
+  } else {
+    this->start();
+    this->saved_one();
+    const Id first = this->s().form.id;
+    ASSERT_TRUE(this->h.click(this->t.duplicate));
+    EXPECT_EQ(this->stored(), 2);
+    EXPECT_EQ(this->s().flash, "Duplicated as draft.");
+    EXPECT_TRUE(this->editing());
+    EXPECT_NE(this->s().form.id, first);
+    EXPECT_NE(this->s().form.id, 0);
+  }
+}
+
+TYPED_TEST(DocumentScreens, AScannedBarcodePutsItsProductOnTheFormAtThePartysPrice) {
+  if constexpr (TypeParam::t.barcode == nullptr) {
+    GTEST_SKIP() << "this kind has no barcode row";
+  } else {
+    const Id party = this->t.sales ? this->customer_id : this->supplier_id;
+    ASSERT_TRUE(this->t.sales ? set_customer_price(this->h.db(), party, this->product_id, kPartyRate)
+                              : set_supplier_price(this->h.db(), party, this->product_id, kPartyRate));
+    this->start();
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    ASSERT_TRUE(this->h.choose(this->t.party_combo, this->t.sales ? kCustomer : kSupplier));
+    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
+    EXPECT_EQ(this->s().error, "");
+    ASSERT_EQ(this->s().form.items.size(), 1u) << "the untouched default line takes the product";
+    EXPECT_EQ(this->s().form.items[0].description, kProduct);
+    EXPECT_DOUBLE_EQ(this->s().form.items[0].unit_price, kPartyRate);
+  }
+}
+
+// A form that names no godown is stored on the default one, and then names it.
+TYPED_TEST(DocumentScreens, ASavedFormIsOnTheDefaultGodownUnlessAnotherWasChosen) {
+  if constexpr (TypeParam::t.godown == nullptr) {
+    GTEST_SKIP() << "this kind moves no stock";
+  } else {
+    auto main = default_warehouse_id(this->h.db());
+    ASSERT_TRUE(main);
+    this->start();
+    this->saved_one();
+    EXPECT_EQ(this->s().form.warehouse_id, *main);
+    const ProbeItem* box = this->h.find_id(this->t.godown);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->value.rfind("Main", 0), 0u) << box->value;
+  }
+}
+
+// A product picked for a party with a price of its own: the party's price where the kind uses
+// one, the catalogue price elsewhere.
+TYPED_TEST(DocumentScreens, APickedProductTakesThePartysPriceWhereTheKindUsesOne) {
+  ASSERT_TRUE(set_customer_price(this->h.db(), this->customer_id, this->product_id, kPartyRate));
+  ASSERT_TRUE(set_supplier_price(this->h.db(), this->supplier_id, this->product_id, kPartyRate));
+  this->start();
+  this->fill_new();
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, this->t.party_price ? kPartyRate : kCatalogue);
+}
+
+}  // namespace
+}  // namespace qv::test
