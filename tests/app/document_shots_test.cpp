@@ -54,8 +54,9 @@ struct Kind {
   std::function<void(Db&, const Party& customer, const Party& supplier, Id product)> seed;
 };
 
-template <class Doc, class Save>
-void store(Db& db, Doc d, Save save) {
+// The two-argument save of each kind (the stores also take how the number was entered).
+template <class Doc, class Saved>
+void store(Db& db, Doc d, Result<Saved> (*save)(Db&, Doc&)) {
   auto saved = save(db, d);
   ASSERT_TRUE(saved) << saved.error();
 }

@@ -81,7 +81,7 @@ TEST_P(ScreenAtSize, EveryStepOfTheMainRoadLeavesEveryWidgetReachable) {
   App* app = whole.app.get();
   h.show([&](Ui& ui) { app->update(ui); });
 
-  ASSERT_TRUE(h.click(nav_item_text(nav_entries_table()[static_cast<std::size_t>(road.screen)])));
+  ASSERT_TRUE(h.click(nav_item_text(road.screen)));
   EXPECT_EQ(h.unreachable(), std::vector<std::string>{}) << "on opening: " << joined(h.unreachable());
   for (const std::string& step : road.steps) {
     if (const auto eq = step.find('='); eq != std::string::npos) {
