@@ -2,7 +2,11 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +16,9 @@
 #include "app/shell.h"
 #include "app/theme.h"
 #include "db/database.h"
+#include "db/search_index_build.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/widgets.h"
 
 namespace qv {
 namespace {
@@ -69,7 +75,43 @@ void page_scroll(Ui& ui, const char* id, Body&& body) {
   end_vscroll(ui);
 }
 
+// The share of a frame the search index fill may take: a frame at 60 Hz keeps most of its time.
+constexpr double kFillBudgetMs = 12.0;
+// Rows of one fill slice: small enough that one slice stays well inside the frame's share.
+constexpr std::size_t kFillSliceRows = 1'000;
+
+// The fill's progress line, centred at the foot of the central panel over whatever it shows.
+void search_fill_line(App& app, Ui& ui, ImVec2 pos, ImVec2 size) {
+  const std::string line = search_fill_text(*app.search_fill);
+  const ImVec2 extent(ImGui::CalcTextSize(line.c_str()).x + 32.0f, 34.0f);
+  const ImVec2 at(pos.x + std::max(0.0f, (size.x - extent.x) * 0.5f), pos.y + std::max(0.0f, size.y - extent.y - 12.0f));
+  begin_panel({"search_fill", at, extent, ImVec2(16.0f, 8.0f), top_panel_fill(app.dark_mode)});
+  weak_text(ui, line);
+  end_panel();
+}
+
 }  // namespace
+
+std::string search_fill_text(double progress) {
+  const int percent = static_cast<int>(std::floor(std::clamp(progress, 0.0, 1.0) * 100.0));
+  return "Preparing the book for fast search\u2026 " + std::to_string(percent) + " %";
+}
+
+void step_search_fill(App& app, double budget_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  while (app.search_fill) {
+    const std::int64_t before = sqlite3_total_changes64(app.db.raw());
+    auto progress = step_search_indexes(app.db, kFillSliceRows);
+    app.fill_changes += sqlite3_total_changes64(app.db.raw()) - before;
+    if (!progress || *progress >= 1.0) {
+      app.search_fill.reset();
+      return;
+    }
+    app.search_fill = *progress;
+    if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budget_ms) return;
+  }
+}
 
 App App::make(CreationContext& context) {
   App app;
@@ -80,21 +122,25 @@ App App::make(CreationContext& context) {
   auto lock = lock_book();
   if (!lock) fail_database_open(lock.error());
   app.book_lock = std::move(*lock);
-  auto db = open_database();
+  // An older book's search indexes fill between frames, so the window shows at once.
+  auto db = open_database(SearchIndexFill::Later);
   if (!db) fail_database_open(db.error());
   app.db = std::move(*db);
+  if (auto progress = search_index_progress(app.db); progress && *progress < 1.0) app.search_fill = *progress;
 
   app.app_icon = app_icon_texture(context.textures);
   app.wordmark_light = wordmark_texture(context.textures, false);
   app.wordmark_dark = wordmark_texture(context.textures, true);
 
-  // Every screen state in Screen order, each loading its data at once. A screen whose first
-  // load fails keeps the error for its own page; start-up goes on.
-  for (const Screen screen : all_screens()) screen_row(screen).make(app);
-
-  app.screen = Screen::Dashboard;
+  // Only the screen shown first is made; every other is made when it is first shown. A screen
+  // whose first load fails keeps the error for its own page; start-up goes on.
   app.dark_mode = true;
+  show_screen(app, Screen::Dashboard);
   return app;
+}
+
+std::int64_t App::book_changes() const {
+  return db.raw() ? sqlite3_total_changes64(db.raw()) - fill_changes : 0;
 }
 
 std::unique_ptr<App> create_app(CreationContext& context) { return std::make_unique<App>(App::make(context)); }
@@ -107,7 +153,8 @@ void App::update(Ui& ui) {
   // screen keeps the message that says the restore happened.
   if (std::exchange(settings.book_restored, false)) {
     const std::string said = settings.flash;
-    for (const Screen s : all_screens()) screen_row(s).make(*this);
+    made.fill(false);
+    show_screen(*this, screen);
     settings.flash = said;
   }
 
@@ -121,6 +168,7 @@ void App::update(Ui& ui) {
   sidebar(ui, inputs);
   end_panel();
   ui.dark = dark_mode;
+  if (screen != shown || !made[static_cast<std::size_t>(screen)]) show_screen(*this, screen);
 
   bool refresh_requested = false;
   const float rest_x = origin.x + kSidePanelWidth;
@@ -137,6 +185,11 @@ void App::update(Ui& ui) {
                central_panel_fill(dark_mode)});
   central_panel(*this, ui);
   end_panel();
+
+  if (search_fill) {
+    search_fill_line(*this, ui, ImVec2(rest_x, origin.y + kTopPanelHeight), ImVec2(rest_w, full.y - kTopPanelHeight));
+    step_search_fill(*this, kFillBudgetMs);
+  }
 }
 
 namespace {
@@ -316,36 +369,81 @@ std::string_view screen_description(Screen s) { return screen_row(s).description
 
 void central_panel(App& app, Ui& ui) { go_to(app, screen_row(app.screen).draw(app, ui)); }
 
+namespace {
+
+std::size_t slot(Screen s) { return static_cast<std::size_t>(s) % kScreenCount; }
+
+// What a made screen re-reads when it is shown again after the book changed: its lists and
+// masters, never an open form. Most screens' "↻ Refresh" is just that; the ones below also
+// reload something the user may be typing into.
+void reread_on_visit(App& app, Screen s) {
+  switch (s) {
+    // Settings' reload takes the business profile back into its form.
+    case Screen::Settings: return;
+    // The export screen holds nothing read from the book.
+    case Screen::Export: return;
+    // The open documents are the rows of the form's allocations, typed amounts included.
+    case Screen::Payments: reload_payments(app.payments, app.db); return;
+    // The prices belong to the party in the form.
+    case Screen::Customers: reload_customers(app.customers, app.db); return;
+    case Screen::Suppliers: reload_suppliers(app.suppliers, app.db); return;
+    default: screen_row(s).reload(app); return;
+  }
+}
+
+}  // namespace
+
+void show_screen(App& app, Screen screen) {
+  const std::size_t i = slot(screen);
+  if (!app.made[i]) {
+    screen_row(screen).make(app);
+    app.made[i] = true;
+    app.read_at[i] = app.book_changes();
+  } else if (app.read_at[i] != app.book_changes()) {
+    reread_on_visit(app, screen);
+    app.read_at[i] = app.book_changes();
+  }
+  app.screen = screen;
+  app.shown = screen;
+}
+
 void go_to(App& app, const Navigation& next) {
   using To = Navigation::To;
   switch (next.to) {
     case To::Stay: return;
     case To::NewInvoice:
+      show_screen(app, Screen::SalesInvoices);
       new_invoice(app.invoices, app.db);
-      app.screen = Screen::SalesInvoices;
       return;
     case To::OpenInvoice:
+      show_screen(app, Screen::SalesInvoices);
       open_invoice(app.invoices, app.db, next.id);
-      app.screen = Screen::SalesInvoices;
       return;
     case To::OpenPurchaseBill:
+      show_screen(app, Screen::PurchaseBills);
       open_purchase_bill(app.purchases, app.db, next.id);
-      app.screen = Screen::PurchaseBills;
       return;
     case To::ReceivePayment:
+      show_screen(app, Screen::Payments);
       receive_for_invoice(app.payments, app.db, next.id);
-      app.screen = Screen::Payments;
       return;
     case To::PayBill:
+      show_screen(app, Screen::Payments);
       pay_for_bill(app.payments, app.db, next.id);
-      app.screen = Screen::Payments;
       return;
-    // Customers and Products are shown with the data they had.
-    case To::Customers: app.screen = Screen::Customers; return;
-    case To::Products: app.screen = Screen::ProductsServices; return;
+    case To::Customers: show_screen(app, Screen::Customers); return;
+    case To::Products: show_screen(app, Screen::ProductsServices); return;
   }
 }
 
-void reload_current_screen(App& app) { screen_row(app.screen).reload(app); }
+void reload_current_screen(App& app) {
+  const std::size_t i = slot(app.screen);
+  if (!app.made[i]) {
+    show_screen(app, app.screen);
+    return;
+  }
+  screen_row(app.screen).reload(app);
+  app.read_at[i] = app.book_changes();
+}
 
 }  // namespace qv

@@ -3,7 +3,10 @@
 // database connection, one state per screen, the current screen, the theme flag and the
 // branding textures. Nothing here touches the window system, so tests drive it headless.
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/screen.h"
@@ -72,15 +75,36 @@ struct App {
   ExportScreen export_view;
   SettingsScreen settings;
 
+  // A screen's state is made the first time it is shown; until then its member above is an
+  // empty default that has read nothing.
+  std::array<bool, kScreenCount> made{};
+  // The book's change count when each made screen last read what it shows.
+  std::array<std::int64_t, kScreenCount> read_at{};
+  // The screen the central panel was last switched to (by the sidebar or a request).
+  Screen shown = Screen::Dashboard;
+
+  // While an older book's search indexes are still filling: how far, 0..1. The fill runs in
+  // slices at the end of frames; until it ends the lists find their rows by walking tables.
+  std::optional<double> search_fill;
+  // The changes the fill's own slices made, which are no change to what any screen shows.
+  std::int64_t fill_changes = 0;
+
   // Applies the dark theme, takes the book's lock and opens the database (a failure of
-  // either, such as the book being open in another window, ends the program: status 101),
-  // uploads the icon and the light and dark wordmarks, builds every screen state in Screen
-  // order (each loading its data) and starts on the Dashboard in the dark theme.
+  // either, such as the book being open in another window, ends the program: status 101)
+  // leaving an older book's search indexes to fill between frames, uploads the icon and the
+  // light and dark wordmarks, makes the Dashboard's state (the only one shown at start) and
+  // starts on the Dashboard in the dark theme.
   [[nodiscard]] static App make(CreationContext& context);
 
-  // One frame: the side panel, the top bar, the refresh of the current screen when asked, and
-  // the central panel.
+  // One frame: the side panel, the top bar, the refresh of the current screen when asked, the
+  // central panel, then one time-boxed share of the search index fill while it runs.
   void update(Ui& ui);
+
+  // The rows written to the book since it was opened (the fill's own writes left out): a
+  // screen whose read is older than this shows the book as it was.
+  [[nodiscard]] std::int64_t book_changes() const;
+  // Whether frames must keep coming without input: the search index fill is running.
+  [[nodiscard]] bool preparing_search() const { return search_fill.has_value(); }
 };
 
 // One row of the screen table, everything a screen is to the shell: its sidebar label and
@@ -111,7 +135,19 @@ void central_panel(App& app, Ui& ui);
 // current screen from the next frame on. The one place where a screen leads to another.
 void go_to(App& app, const Navigation& next);
 
-// "↻ Refresh": reloads the current screen's data, and only that screen's.
+// Makes `screen` the current one: its state is made on its first visit; a made one re-reads its
+// lists and masters when the book has changed since it last read them (an open form is kept).
+void show_screen(App& app, Screen screen);
+
+// The text shown while the search index fill runs: "Preparing the book for fast search… 42 %".
+[[nodiscard]] std::string search_fill_text(double progress);
+
+// Runs fill slices until `budget_ms` has passed or the fill ends; a failed slice stops the fill
+// for this run (the lists keep walking their tables; the next start goes on).
+void step_search_fill(App& app, double budget_ms);
+
+// "↻ Refresh": reloads the current screen's data, and only that screen's (making it first when
+// it has not been made).
 void reload_current_screen(App& app);
 
 // The creator the frame loop calls once the window exists.

@@ -132,6 +132,10 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
   glfwSwapBuffers(window);
 }
 
+// Whether the loop must draw the next frame without waiting for input: work that runs between
+// frames (an older book's search index fill) would otherwise stall until the mouse moved.
+bool work_between_frames(const App& app) { return app.preparing_search(); }
+
 }  // namespace
 
 Result<void> run_native(const std::string& app_name, const WindowOptions& options, const AppCreator& create) {
@@ -215,6 +219,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.textures = &textures;
     draw_frame(w, *app, ui);
     again = settle.drawn(picture_of(ImGui::GetDrawData()));
+    if (work_between_frames(*app)) again = true;
 
     if (ui.repaint_after) {
       if (*ui.repaint_after <= 0) {

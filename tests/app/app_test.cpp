@@ -117,9 +117,22 @@ TEST(AppStart, ASecondProgramOnTheSameBookStopsUntilTheFirstEnds) {
   EXPECT_EQ(again.app().screen, Screen::Dashboard);
 }
 
-TEST(Navigation, EachEntryOnlyChangesTheScreen) {
+TEST(Navigation, OnlyTheDashboardIsMadeAtStartAndEachOtherScreenOnItsFirstVisit) {
   AppDriver d;
   App& app = d.app();
+  for (Screen s : all_screens())
+    EXPECT_EQ(app.made[static_cast<std::size_t>(s)], s == Screen::Dashboard) << screen_label(s);
+  for (Screen s : all_screens()) {
+    ASSERT_TRUE(d.click(entry_text(s)));
+    EXPECT_TRUE(app.made[static_cast<std::size_t>(s)]) << screen_label(s);
+  }
+}
+
+TEST(Navigation, EachEntryOnlyChangesTheScreenOfAnUnchangedBook) {
+  AppDriver d;
+  App& app = d.app();
+  for (Screen s : all_screens()) ASSERT_TRUE(d.click(entry_text(s)));
+  // Every screen made and the book unchanged since: switching reads nothing.
   StatementCounter statements(app.db);
   for (Screen s : all_screens()) {
     SCOPED_TRACE(std::string(screen_label(s)));

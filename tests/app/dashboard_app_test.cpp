@@ -1,6 +1,6 @@
 // The Dashboard and Reports inside the shell: the program opens on the loaded dashboard, its
 // choices change the screen (the invoice editor, Customers, Products & services) from the next
-// frame on, and "↻ Refresh" re-reads the dashboard and the reports only while they are shown.
+// frame on, and a screen switched to reads again what the book gained since it last read it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@ namespace qv {
 namespace {
 
 using test::AppDriver;
+using test::StatementCounter;
 
 std::string entry_text(Screen s) { return nav_item_text(s); }
 
@@ -63,8 +64,8 @@ TEST(DashboardInTheShell, OpensOnTheLoadedDashboardAndCarriesOutItsChoices) {
   EXPECT_TRUE(app.invoices.editing);
   EXPECT_EQ(app.invoices.form.id, 0);
 
-  // Customers and Products are shown with what they had loaded.
-  const std::size_t products = app.products.list.size();
+  // Customers and Products show the book as it is when they are shown.
+  const std::size_t products = 2;
   Product late = Product::make();
   late.name = "Copper Wire";
   ASSERT_TRUE(save_product(app.db, late));
@@ -83,33 +84,42 @@ TEST(DashboardInTheShell, OpensOnTheLoadedDashboardAndCarriesOutItsChoices) {
     }
     ASSERT_TRUE(d.click(c.caption));
     EXPECT_EQ(app.screen, c.screen);
-    EXPECT_EQ(app.products.list.size(), products);
+    if (c.screen == Screen::ProductsServices) {
+      EXPECT_EQ(app.products.list.size(), products);
+    }
   }
 }
 
-TEST(DashboardInTheShell, RefreshReReadsTheDashboardAndTheReportsOnlyWhileShown) {
+TEST(DashboardInTheShell, AScreenSwitchedToReReadsWhatTheBookGainedSinceItsLastRead) {
   AppDriver d;
   App& app = d.app();
   EXPECT_TRUE(d.shows("Total invoices: 0"));
+
+  // Saved while the invoice screen is shown; the Dashboard, made at start, reads them on return.
+  ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
   add_invoice(app.db, "Asha Traders", DocStatus::Finalized);
-
-  // Navigation reads nothing; a refresh elsewhere leaves both screens as they were.
-  ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
-  EXPECT_EQ(app.reports.summary.sales.count, 0);
-  ASSERT_TRUE(d.click(entry_text(Screen::Customers)));
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
-  EXPECT_EQ(app.dashboard.stats.invoices, 0);
-  EXPECT_EQ(app.reports.summary.sales.count, 0);
-
-  ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
-  EXPECT_EQ(app.reports.summary.sales.count, 1);
-  EXPECT_EQ(app.dashboard.stats.invoices, 0);
-
+  add_invoice(app.db, "Bharat Steel", DocStatus::Finalized);
   ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
-  EXPECT_TRUE(d.shows("Total invoices: 0"));
+  EXPECT_TRUE(d.shows("Total invoices: 2"));
+  ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
+  EXPECT_EQ(app.reports.summary.sales.count, 2);
+
+  // A refresh elsewhere reads only the screen shown; each other one reads on its return.
+  ASSERT_TRUE(d.click(entry_text(Screen::Customers)));
+  add_invoice(app.db, "Chetan Stores", DocStatus::Finalized);
   ASSERT_TRUE(d.click("\u21BB Refresh"));
-  EXPECT_TRUE(d.shows("Total invoices: 1"));
+  EXPECT_EQ(app.dashboard.stats.invoices, 2);
+  EXPECT_EQ(app.reports.summary.sales.count, 2);
+  ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
+  EXPECT_EQ(app.reports.summary.sales.count, 3);
+  ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+  EXPECT_TRUE(d.shows("Total invoices: 3"));
+
+  // An unchanged book is not read again.
+  StatementCounter statements(app.db);
+  ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
+  ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+  EXPECT_EQ(statements.count(), 0);
 }
 
 }  // namespace

@@ -33,9 +33,7 @@ TEST(GodownsInTheShell, ACountLoadedFromTheBooksIsSavedAndPostedWithoutMovingSto
   ASSERT_TRUE(d.click(entry_text(Screen::Godowns)));
   EXPECT_TRUE(d.shows("Warehouses & inventory"));
   EXPECT_TRUE(d.shows("Main ★"));
-  EXPECT_FALSE(d.shows("Pune store"));  // navigation reads nothing
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
-  EXPECT_TRUE(d.shows("Pune store"));
+  EXPECT_TRUE(d.shows("Pune store"));  // made on its first visit, from the book as it is now
   EXPECT_TRUE(d.shows("10.000"));
 
   ASSERT_TRUE(d.click("Stock counts"));

@@ -25,7 +25,7 @@ void add_invoice(Db& db, std::string customer) {
   ASSERT_TRUE(id) << id.error();
 }
 
-TEST(InvoicesInTheShell, StartUpLoadsTheListAndRefreshReReadsItOnlyWhileShown) {
+TEST(InvoicesInTheShell, TheListIsMadeOnItsFirstVisitAndReReadWhenTheBookChanged) {
   test::TempEnv home;
   {
     AppDriver first({1280, 820}, &home);
@@ -33,23 +33,29 @@ TEST(InvoicesInTheShell, StartUpLoadsTheListAndRefreshReReadsItOnlyWhileShown) {
   }
   AppDriver d({1280, 820}, &home);
   App& app = d.app();
-  ASSERT_EQ(app.invoices.list.size(), 1u);
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::SalesInvoices)]);
 
   add_invoice(app.db, "Bharat Steel");
   Party p;
   p.name = "Chetan Stores";
   ASSERT_TRUE(save_customer(app.db, p));
-  ASSERT_TRUE(d.click("\u21BB Refresh"));  // on the Dashboard: the invoices stay as they were
-  EXPECT_EQ(app.invoices.list.size(), 1u);
+  ASSERT_TRUE(d.click("\u21BB Refresh"));  // on the Dashboard: the invoice screen is still not made
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::SalesInvoices)]);
 
   ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
-  EXPECT_TRUE(d.shows("Total invoices: 1"));  // navigation reads nothing
-  EXPECT_TRUE(app.invoices.customers.empty());
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
   EXPECT_TRUE(d.shows("Total invoices: 2"));
-  EXPECT_TRUE(d.shows("Bharat Steel"));
-  ASSERT_EQ(app.invoices.customers.size(), 1u);  // the masters are re-read too
-  EXPECT_EQ(app.invoices.customers[0].name, "Chetan Stores");
+  ASSERT_EQ(app.invoices.customers.size(), 1u);
+
+  // Written while another screen is shown: the list and the masters are read again on return.
+  ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+  add_invoice(app.db, "Deepak Agencies");
+  p.id = 0;
+  p.name = "Esha Mart";
+  ASSERT_TRUE(save_customer(app.db, p));
+  ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
+  EXPECT_TRUE(d.shows("Total invoices: 3"));
+  EXPECT_TRUE(d.shows("Deepak Agencies"));
+  EXPECT_EQ(app.invoices.customers.size(), 2u);  // the masters are re-read too
 }
 
 TEST(InvoicesInTheShell, AHalfEditedInvoiceSurvivesAVisitToAnotherScreen) {

@@ -60,11 +60,8 @@ TEST(MoneyRoad, AnExpenseReachesTheCashBookAndAnInvoiceTheLedger) {
   h.frame(2);
   EXPECT_TRUE(h.shows("Expense saved."));
 
-  // Navigation reloads nothing; "↻ Refresh" reads the book again.
+  // The book changed since the cash book read it: showing it again reads it anew.
   ASSERT_TRUE(h.click(entry_text(Screen::CashBank)));
-  h.frame(2);
-  EXPECT_TRUE(h.shows("No cash/bank movements in this period."));
-  ASSERT_TRUE(h.click("↻ Refresh"));
   h.frame(2);
   EXPECT_TRUE(h.shows("E-1"));
   EXPECT_TRUE(h.shows("₹1180.00"));

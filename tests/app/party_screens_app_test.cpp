@@ -25,24 +25,22 @@ Id add_party(Db& db, PartyKind kind, std::string name) {
   return id.value_or(0);
 }
 
-TEST(PartyScreensInTheShell, StartUpLoadsBothListsAndRefreshReReadsOnlyTheScreenShown) {
+TEST(PartyScreensInTheShell, EachListIsMadeOnItsFirstVisitAndRefreshReReadsOnlyTheScreenShown) {
   AppDriver d;
   App& app = d.app();
-  EXPECT_TRUE(app.customers.state.list.empty());
   add_party(app.db, PartyKind::Customer, "Acme Traders");
   add_party(app.db, PartyKind::Supplier, "Bharat Steel");
 
   ASSERT_TRUE(d.click(entry_text(Screen::Customers)));
   EXPECT_TRUE(d.shows("Customers"));
-  EXPECT_TRUE(d.shows("Total customers: 0"));  // navigation reads nothing
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
   EXPECT_TRUE(d.shows("Total customers: 1"));
   EXPECT_TRUE(d.shows("Acme Traders"));
-  EXPECT_TRUE(app.suppliers.state.list.empty());  // the other screen was left alone
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::Suppliers)]);  // the other screen was left alone
+  add_party(app.db, PartyKind::Customer, "Chetan Stores");
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_TRUE(d.shows("Total customers: 2"));
 
   ASSERT_TRUE(d.click(entry_text(Screen::Suppliers)));
-  EXPECT_TRUE(d.shows("Total suppliers: 0"));
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
   EXPECT_TRUE(d.shows("Total suppliers: 1"));
   EXPECT_TRUE(d.shows("Bharat Steel"));
 }

@@ -52,7 +52,7 @@ TEST(PaymentsInTheShell, ReceivePaymentOnAnInvoiceOpensAReceiptThatSettlesIt) {
   }
   AppDriver d({1280, 820}, &home);
   App& app = d.app();
-  ASSERT_EQ(app.payments.list.size(), 1u);  // built at start-up
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::Payments)]);  // made when first shown
   ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
   EXPECT_TRUE(d.shows("Partial"));
   ASSERT_TRUE(d.click("Receive payment"));
@@ -82,9 +82,7 @@ TEST(PaymentsInTheShell, RefreshReReadsTheEntriesThePartiesAndTheOpenDocuments) 
   add_invoice(db, "INV-0001", acme, 500);
   ASSERT_TRUE(d.click(entry_text(Screen::Payments)));
   EXPECT_TRUE(d.shows("Receipts & payments"));
-  EXPECT_TRUE(app.payments.customers.empty());  // navigation reads nothing
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
-  ASSERT_EQ(app.payments.customers.size(), 1u);
+  ASSERT_EQ(app.payments.customers.size(), 1u);  // made on its first visit
 
   // A form open on the customer gains the invoice made meanwhile.
   ASSERT_TRUE(d.click("+ New entry"));

@@ -24,7 +24,7 @@ void add_product(Db& db, const std::string& name) {
   ASSERT_TRUE(id) << id.error();
 }
 
-TEST(ProductsScreenInTheShell, StartUpLoadsTheCatalogueAndOnlyRefreshReReadsIt) {
+TEST(ProductsScreenInTheShell, TheCatalogueIsMadeOnItsFirstVisitAndReReadWhenTheBookChanged) {
   test::TempEnv home;
   {
     auto db = open_database();
@@ -34,27 +34,25 @@ TEST(ProductsScreenInTheShell, StartUpLoadsTheCatalogueAndOnlyRefreshReReadsIt) 
   }
   AppDriver d({1280, 820}, &home);
   App& app = d.app();
-  EXPECT_EQ(app.products.list.size(), 1u);
-  EXPECT_EQ(app.products.categories.size(), 1u);
-  EXPECT_EQ(app.products.view, ProductsView::List);
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::ProductsServices)]);
 
   add_product(app.db, "Copper Wire");
   ASSERT_TRUE(save_category(app.db, Category{0, "Wires", 0}));
   ASSERT_TRUE(d.click(entry_text(Screen::ProductsServices)));
   EXPECT_TRUE(d.shows("Products & Services"));
-  EXPECT_TRUE(d.shows("Total products: 1"));  // navigation reads nothing
-  EXPECT_TRUE(d.shows("Steel Rod"));
-
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
   EXPECT_TRUE(d.shows("Total products: 2"));
+  EXPECT_TRUE(d.shows("Steel Rod"));
   EXPECT_TRUE(d.shows("Copper Wire"));
   EXPECT_EQ(app.products.categories.size(), 2u);
+  EXPECT_EQ(app.products.view, ProductsView::List);
 
-  // A refresh on another screen leaves this one as it was.
+  // A refresh on another screen leaves this one as it was; showing it again reads the change.
   add_product(app.db, "Zinc Sheet");
   ASSERT_TRUE(d.click(entry_text(Screen::Customers)));
   ASSERT_TRUE(d.click("\u21BB Refresh"));
   EXPECT_EQ(app.products.list.size(), 2u);
+  ASSERT_TRUE(d.click(entry_text(Screen::ProductsServices)));
+  EXPECT_TRUE(d.shows("Total products: 3"));
 }
 
 TEST(ProductsScreenInTheShell, AHalfEditedFormSurvivesNavigationAndRefresh) {

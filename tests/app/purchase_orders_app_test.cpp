@@ -31,9 +31,7 @@ TEST(PurchaseOrdersInTheShell, AConfirmedOrderFromTheListBecomesADraftBill) {
 
   ASSERT_TRUE(d.click(entry_text(Screen::PurchaseOrders)));
   EXPECT_TRUE(d.shows("Purchase orders"));
-  EXPECT_TRUE(d.shows("No purchase orders yet."));  // navigation reads nothing
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
-  EXPECT_TRUE(d.shows("Total purchase orders: 1"));
+  EXPECT_TRUE(d.shows("Total purchase orders: 1"));  // made on its first visit
   EXPECT_TRUE(d.shows("Confirmed"));
 
   ASSERT_TRUE(d.click("Edit this purchase order"));

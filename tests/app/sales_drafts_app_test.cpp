@@ -90,7 +90,7 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
 }
 
 // Start-up reads both lists; "↻ Refresh" re-reads a list only while its screen is shown.
-TEST(SalesDraftsInTheShell, StartUpLoadsTheListsAndRefreshReReadsOnlyTheShownOne) {
+TEST(SalesDraftsInTheShell, EachListIsMadeOnItsFirstVisitAndRefreshReReadsOnlyTheShownOne) {
   test::TempEnv home;
   auto add_both = [](Db& db, const char* customer) {
     Quotation q = Quotation::make();
@@ -108,19 +108,18 @@ TEST(SalesDraftsInTheShell, StartUpLoadsTheListsAndRefreshReReadsOnlyTheShownOne
   }
   AppDriver d({1280, 820}, &home);
   App& app = d.app();
-  EXPECT_EQ(app.quotations.list.size(), 1u);
-  EXPECT_EQ(app.challans.list.size(), 1u);
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::Quotations)]);
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::DeliveryChallans)]);
   add_both(app.db, "Bharat Steel");
 
   ASSERT_TRUE(d.click(entry_text(Screen::Quotations)));
-  EXPECT_TRUE(d.shows("Total quotations: 1"));  // navigation reads nothing
+  EXPECT_TRUE(d.shows("Total quotations: 2"));  // made on its first visit
+  add_both(app.db, "Chetan Stores");
   ASSERT_TRUE(d.click("\u21BB Refresh"));
-  EXPECT_TRUE(d.shows("Total quotations: 2"));
-  EXPECT_EQ(app.challans.list.size(), 1u);
+  EXPECT_TRUE(d.shows("Total quotations: 3"));
+  EXPECT_FALSE(app.made[static_cast<std::size_t>(Screen::DeliveryChallans)]);
   ASSERT_TRUE(d.click(entry_text(Screen::DeliveryChallans)));
-  EXPECT_TRUE(d.shows("Total delivery challans: 1"));
-  ASSERT_TRUE(d.click("\u21BB Refresh"));
-  EXPECT_TRUE(d.shows("Total delivery challans: 2"));
+  EXPECT_TRUE(d.shows("Total delivery challans: 3"));
 }
 
 }  // namespace
