@@ -1,0 +1,89 @@
+// An older book, whose lists' search indexes were never filled, opens with a live window: the
+// first frames draw with the progress line while the fill is still going, frames go on filling
+// it slice by slice, and the lists answer meanwhile by walking their tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "app/app_driver.h"
+#include "app/shell.h"
+#include "db/database.h"
+#include "db/document_lists.h"
+#include "db/search_index_build.h"
+
+namespace qv {
+namespace {
+
+using test::AppDriver;
+
+constexpr std::string_view kFillPrefix = "Preparing the book for fast search\u2026 ";
+
+// A book with enough invoices that their index takes many slices, then with every list's
+// search index taken away as a book from before them has none.
+void make_older_book() {
+  auto db = open_database();
+  ASSERT_TRUE(db) << db.error();
+  ASSERT_TRUE(db->exec_batch(
+      "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+      "INSERT INTO invoices (invoice_no, invoice_date, customer_name, customer_gstin) "
+      "SELECT 'INV-' || i, '2025-01-01', 'Party ' || printf('%04d', i % 500), '' FROM n; COMMIT;"));
+  for (const PagedListSpec* spec : all_list_specs()) {
+    const std::string& fts = spec->search_index;
+    ASSERT_TRUE(db->exec_batch("DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts +
+                               "_insert; DROP TRIGGER IF EXISTS " + fts + "_update; DROP TRIGGER IF EXISTS " +
+                               fts + "_delete;"));
+  }
+  ASSERT_TRUE(db->exec_batch("DROP TABLE IF EXISTS search_index_build"));
+}
+
+bool shows_fill_line(const AppDriver& d) {
+  for (const ProbeItem& item : d.items())
+    if (item.label.starts_with(kFillPrefix) && item.label.ends_with(" %")) return true;
+  return false;
+}
+
+TEST(SearchFillInTheShell, AnOlderBookDrawsAtOnceAndFramesFinishItsIndexes) {
+  test::TempEnv home;
+  make_older_book();
+  AppDriver d({1280, 820}, &home);  // two frames drawn
+  App& app = d.app();
+  ASSERT_TRUE(app.preparing_search());
+  EXPECT_LT(*app.search_fill, 1.0);
+  EXPECT_TRUE(shows_fill_line(d));
+  EXPECT_TRUE(d.shows("Total invoices: 60000"));
+
+  // The lists work while the index fills: a search walks the table.
+  ASSERT_TRUE(d.click(nav_item_text(Screen::SalesInvoices)));
+  EXPECT_TRUE(d.shows("Total invoices: 60000"));
+
+  int frames = 0;
+  double last = *app.search_fill;
+  while (app.preparing_search() && frames < 5000) {
+    d.frame();
+    ++frames;
+    if (app.search_fill) {
+      EXPECT_GE(*app.search_fill, last);
+      last = *app.search_fill;
+    }
+  }
+  EXPECT_FALSE(app.preparing_search());
+  EXPECT_GT(frames, 1);  // slices spread over frames, not one long one
+  d.frame();
+  EXPECT_FALSE(shows_fill_line(d));
+  auto progress = search_index_progress(app.db);
+  ASSERT_TRUE(progress) << progress.error();
+  EXPECT_EQ(*progress, 1.0);
+}
+
+TEST(SearchFillInTheShell, TheProgressLineShowsWholePercents) {
+  struct Case {
+    double progress;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.0, "0 %"}, Case{0.425, "42 %"}, Case{0.999, "99 %"}, Case{1.0, "100 %"}})
+    EXPECT_EQ(search_fill_text(c.progress), std::string(kFillPrefix) + c.text);
+}
+
+}  // namespace
+}  // namespace qv
