@@ -1,11 +1,12 @@
-// Start-up on the large book (102,000 invoices), headless: the font atlas built on its own,
-// and the whole way to the first frame as the program takes it (the atlas, App::make with the
-// book as the program's own file, and one frame of the Dashboard).
+// Start-up headless: the font atlas built on its own, and the whole way to the first frame on
+// a new empty book, the large book (102,000 invoices) and, opt-in, the million book, all in
+// one run so each stands beside the empty book's floor.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -40,28 +41,48 @@ void BM_FontAtlasBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_FontAtlasBuild)->Unit(benchmark::kMillisecond);
 
-// A data folder whose book is the large one (a link), so App::make opens it as its own.
-Result<std::filesystem::path> large_book_home() {
-  QV_TRY(book, bench::large_book_path());
-  QV_CHECK(bench::large_book());  // opened once first: an older book gets its indexes here
-  const auto home = std::filesystem::temp_directory_path() / ("qv_bench_home_" + std::to_string(getpid()));
+// Which book start-up opens: a new empty one (the floor), the 100k book, the million book.
+enum class StartBook { Empty = 0, Large = 1, Million = 2 };
+
+// A data folder for the program's own file: the chosen book linked in, or none (a new book).
+Result<std::filesystem::path> book_home(StartBook which) {
+  const auto home = std::filesystem::temp_directory_path() /
+                    ("qv_bench_home_" + std::to_string(getpid()) + "_" + std::to_string(static_cast<int>(which)));
   const auto data = home / "quorvanest" / "Quorvanest" / "data";
   std::error_code ec;
+  std::filesystem::remove_all(home, ec);
   std::filesystem::create_directories(data, ec);
-  std::filesystem::remove(data / "quorvanest.db", ec);
-  std::filesystem::create_symlink(book, data / "quorvanest.db", ec);
+  if (ec) return fail("Unable to make the benchmark home: " + ec.message());
+  if (which == StartBook::Empty) return home;
+  // Opened once first (the million book refuses unless asked for): an older book gets its
+  // indexes here, not inside the timed start.
+  if (which == StartBook::Large) {
+    QV_CHECK(bench::large_book());
+  } else {
+    QV_CHECK(bench::million_book());
+  }
+  Result<std::string> book = which == StartBook::Large ? bench::large_book_path() : bench::million_book_path();
+  if (!book) return fail(book.error());
+  std::filesystem::create_symlink(*book, data / "quorvanest.db", ec);
   if (ec) return fail("Unable to link the benchmark book: " + ec.message());
   return home;
 }
 
+// The whole way to the first frame as the program takes it: the atlas, App::make with the book
+// as the program's own file, and one frame of the Dashboard. The atlas's share is counted apart.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
-  auto home = large_book_home();
+  const auto which = static_cast<StartBook>(state.range(0));
+  auto home = book_home(which);
   if (!home) return state.SkipWithError(home.error().c_str());
   setenv("XDG_DATA_HOME", home->c_str(), 1);
+  using Clock = std::chrono::steady_clock;
+  double atlas_ms = 0, total_ms = 0;
   for (auto _ : state) {
+    const auto start = Clock::now();
     ImFontAtlas atlas;
     Fonts fonts;
     build_atlas(atlas, fonts);
+    atlas_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     ImGuiContext* ctx = ImGui::CreateContext(&atlas);
     ImGui::SetCurrentContext(ctx);
     ImGuiIO& io = ImGui::GetIO();
@@ -84,16 +105,26 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
       ui.textures = &textures;
       app->update(ui);
       ImGui::Render();
+      total_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       state.PauseTiming();
       app.reset();
     }
     ImGui::DestroyContext(ctx);
     state.ResumeTiming();
   }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["atlas_ms"] = atlas_ms / n;
+  state.counters["atlas_share"] = total_ms > 0 ? atlas_ms / total_ms : 0;
   std::error_code ec;
   std::filesystem::remove_all(*home, ec);
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartUpToFirstFrame)
+    ->ArgName("book")  // 0: a new empty book, 1: the 100k book, 2: the million book (opt-in)
+    ->Arg(static_cast<int>(StartBook::Empty))
+    ->Arg(static_cast<int>(StartBook::Large))
+    ->Arg(static_cast<int>(StartBook::Million))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace qv
