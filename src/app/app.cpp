@@ -35,6 +35,9 @@ struct Panel {
   ImVec2 pos, size, margin;
   Color32 fill;
   Outline outline = Outline::None;
+  // Drawn over the others and never taking input: ImGui puts a new window that may not come to
+  // the front behind every other one, where it would never be seen.
+  bool overlay = false;
 };
 
 void begin_panel(const Panel& p) {
@@ -44,9 +47,11 @@ void begin_panel(const Panel& p) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, to_vec4(p.fill));
-  constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                     ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
+  constexpr ImGuiWindowFlags common = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse |
+                                      ImGuiWindowFlags_NoNav;
+  const ImGuiWindowFlags flags =
+      common | (p.overlay ? ImGuiWindowFlags_NoInputs : ImGuiWindowFlags_NoBringToFrontOnFocus);
   ImGui::Begin(p.id, nullptr, flags);
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
@@ -85,7 +90,7 @@ void search_fill_line(App& app, Ui& ui, ImVec2 pos, ImVec2 size) {
   const std::string line = search_fill_text(*app.search_fill);
   const ImVec2 extent(ImGui::CalcTextSize(line.c_str()).x + 32.0f, 34.0f);
   const ImVec2 at(pos.x + std::max(0.0f, (size.x - extent.x) * 0.5f), pos.y + std::max(0.0f, size.y - extent.y - 12.0f));
-  begin_panel({"search_fill", at, extent, ImVec2(16.0f, 8.0f), top_panel_fill(app.dark_mode)});
+  begin_panel({"search_fill", at, extent, ImVec2(16.0f, 8.0f), top_panel_fill(app.dark_mode), Outline::None, true});
   weak_text(ui, line);
   end_panel();
 }
