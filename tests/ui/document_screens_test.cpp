@@ -53,6 +53,7 @@ struct KindTexts {
   const char* godown = nullptr;
   bool party_price = false;  // a pick takes the party's own price
   const char* title = nullptr;  // a required title field, typed before a save
+  const char* number_column = nullptr;  // the document number's column; null: not numbered
 };
 
 struct InvoiceCase {
@@ -67,7 +68,7 @@ struct InvoiceCase {
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true};
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no"};
 };
 struct QuotationCase {
   static constexpr auto number = &Quotation::quote_no;
@@ -80,7 +81,7 @@ struct QuotationCase {
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
                                .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .back = "Back",
                                .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
-                               .deleted = "Quotation deleted.", .pdf = "PDF"};
+                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no"};
 };
 struct ChallanCase {
   static constexpr auto number = &DeliveryChallan::challan_no;
@@ -94,7 +95,7 @@ struct ChallanCase {
                                .saved = "Challan DC-0001 saved", .no_party = "Select a customer.",
                                .back = "Back", .edit_tip = "Edit this delivery challan",
                                .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
-                               .pdf = "PDF"};
+                               .pdf = "PDF", .number_column = "challan_no"};
 };
 struct RecurringCase {
   using Screen = RecurringScreen;
@@ -120,7 +121,7 @@ struct BillCase {
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
-                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true};
+                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no"};
 };
 struct OrderCase {
   static constexpr auto number = &PurchaseOrder::po_no;
@@ -133,7 +134,7 @@ struct OrderCase {
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
-                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh"};
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no"};
 };
 struct NoteCase {
   static constexpr auto number = &CreditDebitNote::note_no;
@@ -146,7 +147,7 @@ struct NoteCase {
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
                                .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.",
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
-                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh"};
+                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no"};
 };
 
 template <class Case>
@@ -210,6 +211,15 @@ class DocumentScreens : public ::testing::Test {
     ASSERT_TRUE(h.click(t.save));
     ASSERT_EQ(stored(), 1) << s().error;
   }
+  // Another document of the kind stored under `number` behind the screen's back: a copy of
+  // the stored row `id` (an id of NULL is given a fresh one).
+  void take_number(Id id, const std::string& number) {
+    const std::string table = t.table;
+    ASSERT_TRUE(h.db().execute("CREATE TEMP TABLE taken AS SELECT * FROM " + table + " WHERE id = " + std::to_string(id)));
+    ASSERT_TRUE(h.db().execute("UPDATE taken SET id = NULL, " + std::string(t.number_column) + " = '" + number + "'"));
+    ASSERT_TRUE(h.db().execute("INSERT INTO " + table + " SELECT * FROM taken"));
+    ASSERT_TRUE(h.db().execute("DROP TABLE taken"));
+  }
   void fail_inserts() {
     ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER fail_save BEFORE INSERT ON ") + t.table +
                                " BEGIN SELECT RAISE(ABORT, 'forced store failure'); END"));
@@ -257,6 +267,44 @@ TYPED_TEST(DocumentScreens, ASaveTheBookRefusesShowsTheReasonAndStoresNothing) {
   EXPECT_TRUE(this->editing());
   EXPECT_EQ(this->s().form.id, 0);
   EXPECT_EQ(this->s().form.items.at(0).description, kProduct) << "the edits stay";
+}
+
+// A proposal another save took while the form stood open gives way to the next free number,
+// and the success line says so; a typed number that is taken is refused and stays as typed.
+TYPED_TEST(DocumentScreens, ATakenProposalGivesWayAndATakenTypedNumberIsRefused) {
+  if constexpr (TypeParam::t.number_column == nullptr) {
+    GTEST_SKIP() << "this kind is not numbered";
+  } else {
+    this->start();
+    this->saved_one();
+    const Id first = this->s().form.id;
+    const std::string first_number = this->s().form.*TypeParam::number;
+    ASSERT_TRUE(this->h.click(this->t.back));
+    this->fill_new();
+    const std::string proposal = this->s().form.*TypeParam::number;
+    ASSERT_NE(proposal, first_number);
+    this->take_number(first, proposal);
+    ASSERT_TRUE(this->h.click(this->t.save));
+    EXPECT_EQ(this->s().error, "");
+    EXPECT_EQ(this->stored(), 3);
+    const std::string settled = this->s().form.*TypeParam::number;
+    EXPECT_NE(settled, proposal);
+    EXPECT_EQ(this->s().flash, "Saved as " + settled + ": " + proposal + " was taken meanwhile.");
+    EXPECT_TRUE(this->h.shows(this->s().flash));
+
+    ASSERT_TRUE(this->h.click(this->t.back));
+    this->fill_new();
+    this->s().number_edited = true;
+    this->s().form.*TypeParam::number = first_number;
+    ASSERT_TRUE(this->h.click(this->t.save));
+    EXPECT_EQ(this->s().error, "Number " + first_number + " is already used.");
+    EXPECT_EQ(this->stored(), 3);
+    EXPECT_EQ(this->s().form.id, 0);
+    EXPECT_EQ(this->s().form.*TypeParam::number, first_number) << "the form stays as typed";
+    ASSERT_TRUE(this->h.click(this->t.back));
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    EXPECT_FALSE(this->s().number_edited) << "a new form starts untouched";
+  }
 }
 
 TYPED_TEST(DocumentScreens, ASaveWithoutAPartyIsRefused) {

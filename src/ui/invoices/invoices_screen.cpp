@@ -225,7 +225,7 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id) {
 void new_invoice(InvoicesScreen& s, Db& db) {
   load_invoice_masters(s, db);
   s.form = Invoice::make();
-  if (auto no = next_invoice_no(db)) s.form.invoice_no = std::move(*no);
+  propose_number(s, &Invoice::invoice_no, next_invoice_no(db));
   apply_default_payment_terms(s.business, s.form);
   s.picked_customer_id = 0;
   s.attachments.clear();
