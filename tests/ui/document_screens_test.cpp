@@ -441,6 +441,22 @@ TYPED_TEST(DocumentScreens, ASavedFormIsOnTheDefaultGodownUnlessAnotherWasChosen
   }
 }
 
+// A new form names the default godown in its box from the first frame, before any save.
+TYPED_TEST(DocumentScreens, ANewFormShowsTheDefaultGodownAtOnce) {
+  if constexpr (TypeParam::t.godown == nullptr) {
+    GTEST_SKIP() << "this kind moves no stock";
+  } else {
+    auto main = default_warehouse_id(this->h.db());
+    ASSERT_TRUE(main);
+    this->start();
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    EXPECT_EQ(this->s().form.warehouse_id, *main);
+    const ProbeItem* box = this->h.find_id(this->t.godown);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->value.rfind("Main", 0), 0u) << box->value;
+  }
+}
+
 // A product picked for a party with a price of its own: the party's price where the kind uses
 // one, the catalogue price elsewhere.
 TYPED_TEST(DocumentScreens, APickedProductTakesThePartysPriceWhereTheKindUsesOne) {

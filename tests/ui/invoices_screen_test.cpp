@@ -184,9 +184,8 @@ TEST_F(InvoicesScreenTest, NewInvoiceProposesTheNumberTodayTheDefaultTermsAndOne
   EXPECT_TRUE(h.shows("Unregistered"));
   EXPECT_TRUE(h.shows("Intra-state (CGST + SGST)"));
   EXPECT_FALSE(h.shows_containing("Bill to:"));
-  // A new invoice names no godown; its save takes the default one.
-  EXPECT_EQ(value_of("inv_wh"), "— Select —");
-  EXPECT_EQ(s().form.warehouse_id, 0);
+  // A new invoice names the default godown from the first frame.
+  EXPECT_EQ(value_of("inv_wh"), "Main ★");
   EXPECT_TRUE(h.shows("Seller: My Business  ·  GSTIN: Not set  ·  27 - Maharashtra"));
   EXPECT_EQ(mixed_tax_frames, 0);
 }

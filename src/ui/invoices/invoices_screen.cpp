@@ -226,6 +226,7 @@ void new_invoice(InvoicesScreen& s, Db& db) {
   load_invoice_masters(s, db);
   s.form = Invoice::make();
   propose_number(s, &Invoice::invoice_no, next_invoice_no(db));
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   apply_default_payment_terms(s.business, s.form);
   s.picked_customer_id = 0;
   s.attachments.clear();

@@ -201,6 +201,7 @@ void new_purchase_bill(PurchasesScreen& s, Db& db) {
   load_purchase_masters(s, db);
   s.form = PurchaseBill::make();
   propose_number(s, &PurchaseBill::bill_no, next_purchase_no(db));
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_supplier_id = 0;
   s.attachments.clear();
   s.clear_status();
