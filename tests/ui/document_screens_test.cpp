@@ -439,6 +439,32 @@ TYPED_TEST(DocumentScreens, AScannedBarcodePutsItsProductOnTheFormAtThePartysPri
   }
 }
 
+// A scan fills the last line when it is blank, keeping the quantity typed there, else appends
+// a line; a blank line higher up stays blank.
+TYPED_TEST(DocumentScreens, AScanFillsTheBlankLastLineKeepingItsQuantityElseAppends) {
+  if constexpr (TypeParam::t.barcode == nullptr) {
+    GTEST_SKIP() << "this kind has no barcode row";
+  } else {
+    this->start();
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    ASSERT_TRUE(this->h.type(this->t.fields + std::string("qty_0"), "5"));
+    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
+    ASSERT_EQ(this->s().form.items.size(), 1u);
+    EXPECT_EQ(this->s().form.items[0].description, kProduct);
+    EXPECT_DOUBLE_EQ(this->s().form.items[0].quantity, 5) << "the typed quantity stays";
+
+    ASSERT_TRUE(this->h.click(this->t.back));
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    this->s().form.items.resize(2);
+    this->s().form.items[1].description = "Labour";
+    this->h.settle();
+    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
+    ASSERT_EQ(this->s().form.items.size(), 3u) << "a described last line: a new line";
+    EXPECT_EQ(this->s().form.items[0].description, "") << "a blank line higher up stays blank";
+    EXPECT_EQ(this->s().form.items[2].description, kProduct);
+  }
+}
+
 // A form that names no godown is stored on the default one, and then names it.
 TYPED_TEST(DocumentScreens, ASavedFormIsOnTheDefaultGodownUnlessAnotherWasChosen) {
   if constexpr (TypeParam::t.godown == nullptr) {
