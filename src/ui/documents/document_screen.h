@@ -37,6 +37,9 @@ struct DocumentScreen : StatusLines {
   // proposal that another save took meanwhile gives way to the next free number, a typed
   // number is refused instead.
   bool number_edited = false;
+  // Whether the user typed a due date of their own; until then it follows the date and the
+  // terms (the kinds with payment terms).
+  bool due_date_typed = false;
 
   [[nodiscard]] NumberEntry number_entry() const { return number_edited ? NumberEntry::Typed : NumberEntry::Proposed; }
 };
