@@ -42,30 +42,34 @@ struct FrozenDay {
   ~FrozenDay() { set_fixed_now(std::nullopt); }
 };
 
+// The book as the user left it last time: one customer, one product with 10 in "Main".
+void add_customer_and_product(Db& db, Id& customer, Id& product) {
+  Party c;
+  c.name = "Acme Traders";
+  c.gstin = "29AAACA1234A1Z5";
+  c.state_code = "29";
+  c.state_name = "Karnataka";
+  auto cid = save_customer(db, c);
+  ASSERT_TRUE(cid) << cid.error();
+  customer = *cid;
+  Product p;
+  p.name = "Steel Rod";
+  p.hsn_sac = "7214";
+  p.unit_price = 250;
+  p.stock_qty = 10;
+  auto pid = save_product(db, p);
+  ASSERT_TRUE(pid) << pid.error();
+  product = *pid;
+}
+
 TEST(SalesInvoiceRoad, FromTheSidebarToTheExportedPdf) {
   FrozenDay day;
   Harness h(whole_application());
   Id customer = 0, product = 0;
   {
-    // The book as the user left it last time: one customer, one product with 10 in "Main".
     auto db = open_database();
     ASSERT_TRUE(db) << db.error();
-    Party c;
-    c.name = "Acme Traders";
-    c.gstin = "29AAACA1234A1Z5";
-    c.state_code = "29";
-    c.state_name = "Karnataka";
-    auto cid = save_customer(*db, c);
-    ASSERT_TRUE(cid) << cid.error();
-    customer = *cid;
-    Product p;
-    p.name = "Steel Rod";
-    p.hsn_sac = "7214";
-    p.unit_price = 250;
-    p.stock_qty = 10;
-    auto pid = save_product(*db, p);
-    ASSERT_TRUE(pid) << pid.error();
-    product = *pid;
+    add_customer_and_product(*db, customer, product);
   }
 
   HeadlessApp whole;
@@ -154,15 +158,8 @@ TEST(SalesInvoiceRoad, ARecurringRunTakingTheProposalLeavesTheTypedInvoiceSavabl
   {
     auto db = open_database();
     ASSERT_TRUE(db) << db.error();
-    Party c;
-    c.name = "Acme Traders";
-    c.state_code = "29";
-    c.state_name = "Karnataka";
-    ASSERT_TRUE(save_customer(*db, c));
-    Product p;
-    p.name = "Steel Rod";
-    p.unit_price = 250;
-    ASSERT_TRUE(save_product(*db, p));
+    Id customer = 0, product = 0;
+    add_customer_and_product(*db, customer, product);
     for (const char* title : {"Rent", "Maintenance"}) {
       RecurringInvoice t = RecurringInvoice::make();
       t.title = title;
