@@ -15,6 +15,7 @@
 #include "db/invoices.h"
 #include "db/parties.h"
 #include "db/products.h"
+#include "db/recurring.h"
 #include "db/stock.h"
 #include "db/warehouses.h"
 #include "pdf_invoice/pdf_files.h"
@@ -41,30 +42,34 @@ struct FrozenDay {
   ~FrozenDay() { set_fixed_now(std::nullopt); }
 };
 
+// The book as the user left it last time: one customer, one product with 10 in "Main".
+void add_customer_and_product(Db& db, Id& customer, Id& product) {
+  Party c;
+  c.name = "Acme Traders";
+  c.gstin = "29AAACA1234A1Z5";
+  c.state_code = "29";
+  c.state_name = "Karnataka";
+  auto cid = save_customer(db, c);
+  ASSERT_TRUE(cid) << cid.error();
+  customer = *cid;
+  Product p;
+  p.name = "Steel Rod";
+  p.hsn_sac = "7214";
+  p.unit_price = 250;
+  p.stock_qty = 10;
+  auto pid = save_product(db, p);
+  ASSERT_TRUE(pid) << pid.error();
+  product = *pid;
+}
+
 TEST(SalesInvoiceRoad, FromTheSidebarToTheExportedPdf) {
   FrozenDay day;
   Harness h(whole_application());
   Id customer = 0, product = 0;
   {
-    // The book as the user left it last time: one customer, one product with 10 in "Main".
     auto db = open_database();
     ASSERT_TRUE(db) << db.error();
-    Party c;
-    c.name = "Acme Traders";
-    c.gstin = "29AAACA1234A1Z5";
-    c.state_code = "29";
-    c.state_name = "Karnataka";
-    auto cid = save_customer(*db, c);
-    ASSERT_TRUE(cid) << cid.error();
-    customer = *cid;
-    Product p;
-    p.name = "Steel Rod";
-    p.hsn_sac = "7214";
-    p.unit_price = 250;
-    p.stock_qty = 10;
-    auto pid = save_product(*db, p);
-    ASSERT_TRUE(pid) << pid.error();
-    product = *pid;
+    add_customer_and_product(*db, customer, product);
   }
 
   HeadlessApp whole;
@@ -143,6 +148,63 @@ TEST(SalesInvoiceRoad, FromTheSidebarToTheExportedPdf) {
                                "135.00", "885.00", "Eight Hundred Eighty-Five", "Road"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in:\n" << text;
   }
+}
+
+// The proposal of an open invoice is taken by a recurring run: the typed invoice is stored
+// under the next free number and the success line names both.
+TEST(SalesInvoiceRoad, ARecurringRunTakingTheProposalLeavesTheTypedInvoiceSavable) {
+  FrozenDay day;
+  Harness h(whole_application());
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    Id customer = 0, product = 0;
+    add_customer_and_product(*db, customer, product);
+    for (const char* title : {"Rent", "Maintenance"}) {
+      RecurringInvoice t = RecurringInvoice::make();
+      t.title = title;
+      t.customer_name = "Acme Traders";
+      t.next_run = add_days(today(), -1);
+      t.items[0].description = title;
+      t.items[0].unit_price = 1000;
+      auto id = save_recurring(*db, t);
+      ASSERT_TRUE(id) << id.error();
+    }
+  }
+
+  HeadlessApp whole;
+  App* app = whole.app.get();
+  h.show([&](Ui& ui) { app->update(ui); });
+  h.frame(2);
+  auto settle = [&] { h.frame(3); };
+
+  ASSERT_TRUE(h.click(entry_text(Screen::SalesInvoices)));
+  ASSERT_TRUE(h.click("+ New Invoice"));
+  settle();
+  EXPECT_EQ(app->invoices.form.invoice_no, "INV-0001");
+  ASSERT_TRUE(h.choose("inv_customer", "Acme Traders"));
+  ASSERT_TRUE(h.choose("prod_pick_0", "Steel Rod"));
+  ASSERT_TRUE(h.type("inv_qty_0", "3"));
+  settle();
+
+  ASSERT_TRUE(h.click(entry_text(Screen::Recurring)));
+  ASSERT_TRUE(h.click("Generate due"));
+  settle();
+  ASSERT_TRUE(h.shows("Generated 2 draft invoice(s).")) << app->recurring.error;
+
+  ASSERT_TRUE(h.click(entry_text(Screen::SalesInvoices)));
+  settle();
+  ASSERT_TRUE(h.click("Save Draft"));
+  settle();
+  EXPECT_EQ(app->invoices.error, "");
+  EXPECT_TRUE(h.shows("Saved as INV-0003: INV-0001 was taken meanwhile."));
+  auto stored = get_invoice(app->db, app->invoices.form.id);
+  ASSERT_TRUE(stored) << stored.error();
+  EXPECT_EQ(stored->invoice_no, "INV-0003");
+  ASSERT_EQ(stored->items.size(), 1u);
+  EXPECT_EQ(stored->items[0].description, "Steel Rod");
+  EXPECT_DOUBLE_EQ(stored->items[0].quantity, 3);
+  EXPECT_EQ(app->db.query_int("SELECT COUNT(*) FROM invoices").value_or(-1), 3);
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ struct KindTexts {
   const char* godown = nullptr;
   bool party_price = false;  // a pick takes the party's own price
   const char* title = nullptr;  // a required title field, typed before a save
+  const char* number_column = nullptr;  // the document number's column; null: not numbered
+  const char* fields = nullptr;         // the line fields' prefix ("inv_": "inv_qty_0", "inv_rate_0")
+  bool line_discount = true;            // the lines have a discount column
 };
 
 struct InvoiceCase {
@@ -62,12 +65,14 @@ struct InvoiceCase {
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_invoices(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
+  // The form as the editor shows it read-only.
+  static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "invoices", .new_button = "+ New Invoice", .party_combo = "inv_customer",
                                .sales = true, .product_combo = "prod_pick_0", .save = "Save Draft",
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true};
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_"};
 };
 struct QuotationCase {
   static constexpr auto number = &Quotation::quote_no;
@@ -76,11 +81,13 @@ struct QuotationCase {
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_quotations(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
+  // The form as the editor shows it read-only.
+  static void close(Screen& s) { s.form.status = QuotationStatus::Cancelled; }
   static constexpr KindTexts t{.table = "quotations", .new_button = "+ New quotation", .party_combo = "qt_cust",
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
                                .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .back = "Back",
                                .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
-                               .deleted = "Quotation deleted.", .pdf = "PDF"};
+                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_"};
 };
 struct ChallanCase {
   static constexpr auto number = &DeliveryChallan::challan_no;
@@ -89,12 +96,14 @@ struct ChallanCase {
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_challans(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
+  // The form as the editor shows it read-only.
+  static void close(Screen& s) { s.form.status = ChallanStatus::Cancelled; }
   static constexpr KindTexts t{.table = "delivery_challans", .new_button = "+ New challan", .party_combo = "dc_cust",
                                .sales = true, .product_combo = "dc_p_0", .save = "Save draft",
                                .saved = "Challan DC-0001 saved", .no_party = "Select a customer.",
                                .back = "Back", .edit_tip = "Edit this delivery challan",
                                .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
-                               .pdf = "PDF"};
+                               .pdf = "PDF", .number_column = "challan_no", .fields = "dc_"};
 };
 struct RecurringCase {
   using Screen = RecurringScreen;
@@ -106,7 +115,7 @@ struct RecurringCase {
                                .sales = true, .product_combo = "rec_p_0", .save = "Save",
                                .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .back = "Back",
                                .edit_tip = "Edit this recurring invoice", .delete_tip = "Delete recurring invoice",
-                               .deleted = "Recurring invoice deleted.", .title = "rec_title"};
+                               .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_"};
 };
 struct BillCase {
   static constexpr auto number = &PurchaseBill::bill_no;
@@ -115,12 +124,14 @@ struct BillCase {
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchases(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
+  // The form as the editor shows it read-only.
+  static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "purchase_bills", .new_button = "+ New purchase bill", .party_combo = "pur_sup",
                                .sales = false, .product_combo = "pur_prod_0", .save = "Save draft",
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
-                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true};
+                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_"};
 };
 struct OrderCase {
   static constexpr auto number = &PurchaseOrder::po_no;
@@ -129,11 +140,13 @@ struct OrderCase {
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchase_orders(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
+  // The form as the editor shows it read-only.
+  static void close(Screen& s) { s.form.status = PurchaseOrderStatus::Closed; }
   static constexpr KindTexts t{.table = "purchase_orders", .new_button = "+ New PO", .party_combo = "po_sup",
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
-                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh"};
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false};
 };
 struct NoteCase {
   static constexpr auto number = &CreditDebitNote::note_no;
@@ -142,11 +155,13 @@ struct NoteCase {
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_notes(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
+  // The form as the editor shows it read-only.
+  static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "credit_debit_notes", .new_button = "+ Sales CN", .party_combo = "note_cust",
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
                                .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.",
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
-                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh"};
+                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false};
 };
 
 template <class Case>
@@ -210,6 +225,15 @@ class DocumentScreens : public ::testing::Test {
     ASSERT_TRUE(h.click(t.save));
     ASSERT_EQ(stored(), 1) << s().error;
   }
+  // Another document of the kind stored under `number` behind the screen's back: a copy of
+  // the stored row `id` (an id of NULL is given a fresh one).
+  void take_number(Id id, const std::string& number) {
+    const std::string table = t.table;
+    ASSERT_TRUE(h.db().execute("CREATE TEMP TABLE taken AS SELECT * FROM " + table + " WHERE id = " + std::to_string(id)));
+    ASSERT_TRUE(h.db().execute("UPDATE taken SET id = NULL, " + std::string(t.number_column) + " = '" + number + "'"));
+    ASSERT_TRUE(h.db().execute("INSERT INTO " + table + " SELECT * FROM taken"));
+    ASSERT_TRUE(h.db().execute("DROP TABLE taken"));
+  }
   void fail_inserts() {
     ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER fail_save BEFORE INSERT ON ") + t.table +
                                " BEGIN SELECT RAISE(ABORT, 'forced store failure'); END"));
@@ -257,6 +281,44 @@ TYPED_TEST(DocumentScreens, ASaveTheBookRefusesShowsTheReasonAndStoresNothing) {
   EXPECT_TRUE(this->editing());
   EXPECT_EQ(this->s().form.id, 0);
   EXPECT_EQ(this->s().form.items.at(0).description, kProduct) << "the edits stay";
+}
+
+// A proposal another save took while the form stood open gives way to the next free number,
+// and the success line says so; a typed number that is taken is refused and stays as typed.
+TYPED_TEST(DocumentScreens, ATakenProposalGivesWayAndATakenTypedNumberIsRefused) {
+  if constexpr (TypeParam::t.number_column == nullptr) {
+    GTEST_SKIP() << "this kind is not numbered";
+  } else {
+    this->start();
+    this->saved_one();
+    const Id first = this->s().form.id;
+    const std::string first_number = this->s().form.*TypeParam::number;
+    ASSERT_TRUE(this->h.click(this->t.back));
+    this->fill_new();
+    const std::string proposal = this->s().form.*TypeParam::number;
+    ASSERT_NE(proposal, first_number);
+    this->take_number(first, proposal);
+    ASSERT_TRUE(this->h.click(this->t.save));
+    EXPECT_EQ(this->s().error, "");
+    EXPECT_EQ(this->stored(), 3);
+    const std::string settled = this->s().form.*TypeParam::number;
+    EXPECT_NE(settled, proposal);
+    EXPECT_EQ(this->s().flash, "Saved as " + settled + ": " + proposal + " was taken meanwhile.");
+    EXPECT_TRUE(this->h.shows(this->s().flash));
+
+    ASSERT_TRUE(this->h.click(this->t.back));
+    this->fill_new();
+    this->s().number_edited = true;
+    this->s().form.*TypeParam::number = first_number;
+    ASSERT_TRUE(this->h.click(this->t.save));
+    EXPECT_EQ(this->s().error, "Number " + first_number + " is already used.");
+    EXPECT_EQ(this->stored(), 3);
+    EXPECT_EQ(this->s().form.id, 0);
+    EXPECT_EQ(this->s().form.*TypeParam::number, first_number) << "the form stays as typed";
+    ASSERT_TRUE(this->h.click(this->t.back));
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    EXPECT_FALSE(this->s().number_edited) << "a new form starts untouched";
+  }
 }
 
 TYPED_TEST(DocumentScreens, ASaveWithoutAPartyIsRefused) {
@@ -377,6 +439,32 @@ TYPED_TEST(DocumentScreens, AScannedBarcodePutsItsProductOnTheFormAtThePartysPri
   }
 }
 
+// A scan fills the last line when it is blank, keeping the quantity typed there, else appends
+// a line; a blank line higher up stays blank.
+TYPED_TEST(DocumentScreens, AScanFillsTheBlankLastLineKeepingItsQuantityElseAppends) {
+  if constexpr (TypeParam::t.barcode == nullptr) {
+    GTEST_SKIP() << "this kind has no barcode row";
+  } else {
+    this->start();
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    ASSERT_TRUE(this->h.type(this->t.fields + std::string("qty_0"), "5"));
+    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
+    ASSERT_EQ(this->s().form.items.size(), 1u);
+    EXPECT_EQ(this->s().form.items[0].description, kProduct);
+    EXPECT_DOUBLE_EQ(this->s().form.items[0].quantity, 5) << "the typed quantity stays";
+
+    ASSERT_TRUE(this->h.click(this->t.back));
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    this->s().form.items.resize(2);
+    this->s().form.items[1].description = "Labour";
+    this->h.settle();
+    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
+    ASSERT_EQ(this->s().form.items.size(), 3u) << "a described last line: a new line";
+    EXPECT_EQ(this->s().form.items[0].description, "") << "a blank line higher up stays blank";
+    EXPECT_EQ(this->s().form.items[2].description, kProduct);
+  }
+}
+
 // A form that names no godown is stored on the default one, and then names it.
 TYPED_TEST(DocumentScreens, ASavedFormIsOnTheDefaultGodownUnlessAnotherWasChosen) {
   if constexpr (TypeParam::t.godown == nullptr) {
@@ -390,6 +478,53 @@ TYPED_TEST(DocumentScreens, ASavedFormIsOnTheDefaultGodownUnlessAnotherWasChosen
     const ProbeItem* box = this->h.find_id(this->t.godown);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->value.rfind("Main", 0), 0u) << box->value;
+  }
+}
+
+// A new form names the default godown in its box from the first frame, before any save.
+TYPED_TEST(DocumentScreens, ANewFormShowsTheDefaultGodownAtOnce) {
+  if constexpr (TypeParam::t.godown == nullptr) {
+    GTEST_SKIP() << "this kind moves no stock";
+  } else {
+    auto main = default_warehouse_id(this->h.db());
+    ASSERT_TRUE(main);
+    this->start();
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    EXPECT_EQ(this->s().form.warehouse_id, *main);
+    const ProbeItem* box = this->h.find_id(this->t.godown);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->value.rfind("Main", 0), 0u) << box->value;
+  }
+}
+
+// A line takes a quantity up to a thousand million and a rate up to a million million.
+TYPED_TEST(DocumentScreens, ALineTakesTheLargestQuantityAndRate) {
+  this->start();
+  this->fill_new();
+  const std::string f = this->t.fields;
+  ASSERT_TRUE(this->h.type(f + "qty_0", "1000000000"));
+  ASSERT_TRUE(this->h.type(f + "rate_0", "1000000000000"));
+  this->h.settle();
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).quantity, 1e9);
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, 1e12);
+}
+
+// A read-only line shows its rate and discount as the editable line does.
+TYPED_TEST(DocumentScreens, AReadOnlyLineShowsItsRateAndDiscountAsTheEditableLineDoes) {
+  if constexpr (!requires(typename TypeParam::Screen& screen) { TypeParam::close(screen); }) {
+    GTEST_SKIP() << "this kind's lines are never read-only";
+  } else {
+    this->start();
+    this->fill_new();
+    this->s().form.items.at(0).unit_price = 250;
+    this->s().form.items.at(0).discount_percent = 5;
+    TypeParam::close(this->s());
+    this->h.settle();
+    EXPECT_EQ(this->h.find_id(this->t.fields + std::string("rate_0")), nullptr) << "drawn read-only";
+    EXPECT_TRUE(this->h.shows("₹250.00"));
+    if (this->t.line_discount) {
+      EXPECT_TRUE(this->h.shows("5.0%"));
+    }
   }
 }
 

@@ -184,9 +184,8 @@ TEST_F(InvoicesScreenTest, NewInvoiceProposesTheNumberTodayTheDefaultTermsAndOne
   EXPECT_TRUE(h.shows("Unregistered"));
   EXPECT_TRUE(h.shows("Intra-state (CGST + SGST)"));
   EXPECT_FALSE(h.shows_containing("Bill to:"));
-  // A new invoice names no godown; its save takes the default one.
-  EXPECT_EQ(value_of("inv_wh"), "— Select —");
-  EXPECT_EQ(s().form.warehouse_id, 0);
+  // A new invoice names the default godown from the first frame.
+  EXPECT_EQ(value_of("inv_wh"), "Main ★");
   EXPECT_TRUE(h.shows("Seller: My Business  ·  GSTIN: Not set  ·  27 - Maharashtra"));
   EXPECT_EQ(mixed_tax_frames, 0);
 }
@@ -321,17 +320,25 @@ TEST_F(InvoicesScreenTest, ChoosingATermSetsTheDueDateFromTheInvoiceDateAndTyped
   ASSERT_TRUE(h.choose("inv_terms", "Net 30"));
   EXPECT_EQ(value_of("inv_terms"), "Net 30");
   EXPECT_EQ(value_of("inv_due"), "2025-05-01");
-  // A changed invoice date leaves the due date and the terms.
+  // A due date the user did not type follows a changed invoice date; the terms stay.
   ASSERT_TRUE(h.type("inv_date", "2025-04-05"));
   EXPECT_EQ(value_of("inv_date"), "2025-04-05");
-  EXPECT_EQ(value_of("inv_due"), "2025-05-01");
+  EXPECT_EQ(value_of("inv_due"), "2025-05-05");
+  EXPECT_EQ(value_of("inv_terms"), "Net 30");
   // A text that is not a whole date changes nothing.
   ASSERT_TRUE(h.type("inv_date", "2025-0405"));
   EXPECT_EQ(value_of("inv_date"), "2025-04-05");
-  // A typed due date leaves the terms.
+  // A typed due date leaves the terms, and a later date no longer moves it.
   ASSERT_TRUE(h.type("inv_due", "2025-06-30"));
   EXPECT_EQ(s().form.due_date, day("2025-06-30"));
   EXPECT_EQ(value_of("inv_terms"), "Net 30");
+  ASSERT_TRUE(h.type("inv_date", "2025-04-10"));
+  EXPECT_EQ(s().form.due_date, day("2025-06-30"));
+  // Picking a term again: the due date follows the date from then on.
+  ASSERT_TRUE(h.choose("inv_terms", "Net 15"));
+  EXPECT_EQ(value_of("inv_due"), "2025-04-25");
+  ASSERT_TRUE(h.type("inv_date", "2025-04-20"));
+  EXPECT_EQ(value_of("inv_due"), "2025-05-05");
   // A terms name the profile no longer defines still shows.
   s().form.payment_terms = "Net 120";
   h.settle();

@@ -31,8 +31,9 @@ struct BarcodeLook {
 [[nodiscard]] Result<std::optional<Product>> take_barcode(Db& db, std::string& code);
 
 // Adds a scanned product to any document kind: one more on the first line that already holds
-// it, else a quantity of 1 on the first blank line, or on a new line when there is none, at the
-// party's price when one is given. Returns the success text ("+1 × {name}" or "Added: {name}").
+// it, else onto the last line when that is blank (no product, no description), or onto a new
+// line, at the party's price when one is given; a blank line higher up stays blank. The line
+// keeps the quantity typed on it. Returns the success text ("+1 × {name}" or "Added: {name}").
 template <class Doc>
 std::string add_scanned_product(Doc& doc, const Product& product, std::optional<double> party_price) {
   auto held = std::find_if(doc.items.begin(), doc.items.end(),
@@ -42,15 +43,11 @@ std::string add_scanned_product(Doc& doc, const Product& product, std::optional<
     if constexpr (requires { doc.recalculate(); }) doc.recalculate();
     return "+1 × " + product.name;
   }
-  auto blank = std::find_if(doc.items.begin(), doc.items.end(),
-                            [](const LineItem& l) { return !l.product_id && is_blank(l.description); });
-  std::size_t target = static_cast<std::size_t>(blank - doc.items.begin());
-  if (blank == doc.items.end()) {
-    doc.items.emplace_back();
-    target = doc.items.size() - 1;
-  }
+  const bool last_blank =
+      !doc.items.empty() && !doc.items.back().product_id && is_blank(doc.items.back().description);
+  if (!last_blank) doc.items.emplace_back();
+  const std::size_t target = doc.items.size() - 1;
   apply_product_pick(doc, target, product, party_price);
-  doc.items[target].quantity = 1;
   if constexpr (requires { doc.recalculate(); }) doc.recalculate();
   return "Added: " + product.name;
 }

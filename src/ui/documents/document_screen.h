@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/numbering.h"
 #include "db/warehouses.h"
 #include "models/attachment.h"
 #include "models/business.h"
@@ -32,7 +33,24 @@ struct DocumentScreen : StatusLines {
   std::string last_pdf_path;             // the last PDF written from this screen (empty = none)
   std::vector<Attachment> attachments;   // of the stored form
   bool editing = false;                  // the editor is shown instead of the list
+  // Whether the user edited the number field since the form was started: an untouched
+  // proposal that another save took meanwhile gives way to the next free number, a typed
+  // number is refused instead.
+  bool number_edited = false;
+  // Whether the user typed a due date of their own; until then it follows the date and the
+  // terms (the kinds with payment terms).
+  bool due_date_typed = false;
+
+  [[nodiscard]] NumberEntry number_entry() const { return number_edited ? NumberEntry::Typed : NumberEntry::Proposed; }
 };
+
+// A new form's number: the kind's proposal (left blank when none can be made, so the save
+// numbers it), untouched so far.
+template <class Doc>
+void propose_number(DocumentScreen<Doc>& s, std::string Doc::*number, Result<DocumentNumber> proposal) {
+  if (proposal) s.form.*number = std::move(*proposal);
+  s.number_edited = false;
+}
 
 // "Back": the editor is left without saving (the form keeps what was typed until another form
 // is started or opened), its status lines go with it, and the list is read again.
@@ -56,6 +74,27 @@ bool store_document(DocumentScreen<Doc>& s, Store&& store, Said&& said, Reload&&
   s.error.clear();
   reload_list();
   return true;
+}
+
+// The store step of a numbered kind: as store_document, but when the untouched proposal was
+// taken meanwhile the success line names the number the document went in under.
+template <class Doc, class Store, class Said, class Reload>
+bool store_numbered_document(DocumentScreen<Doc>& s, std::string Doc::*number, Store&& store, Said&& said,
+                             Reload&& reload_list) {
+  FormSave saved;
+  return store_document(
+      s,
+      [&]() -> Result<void> {
+        auto stored = store(s.number_entry());
+        if (!stored) return Error(stored.error());
+        saved = std::move(*stored);
+        return {};
+      },
+      [&] {
+        std::string note = renumbered_note(saved, s.form.*number);
+        return note.empty() ? std::string(said()) : note;
+      },
+      std::forward<Reload>(reload_list));
 }
 
 // The save's first check: a form names its party.

@@ -42,10 +42,11 @@ void header_number_cell(Ui& ui, std::string_view number) {
   label(ui, ink_text(ui, std::string(number)).make_strong());
 }
 
-void header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only) {
+bool header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only) {
   next_cell();
-  if (read_only) level_text(ui, ymd(date));
-  else date_field(ui, id, date, 120);
+  if (!read_only) return date_field(ui, id, date, 120);
+  level_text(ui, ymd(date));
+  return false;
 }
 
 void header_godown_cell(Ui& ui, const GodownBoxLook& look, const std::vector<Warehouse>& warehouses,

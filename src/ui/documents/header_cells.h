@@ -24,7 +24,7 @@ void header_note_cell(Ui& ui, std::string_view note);
 // The document number in strong ink; it is never edited in the header.
 void header_number_cell(Ui& ui, std::string_view number);
 // The document date: the date field `id`, 120 wide, made afresh from the date every frame.
-void header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only);
+bool header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only);
 
 struct GodownBoxLook {
   const char* id;              // e.g. "inv_wh"

@@ -26,6 +26,9 @@ constexpr float kLineRowHeight = kMinInteractHeight;
 float head_row_height() { return ImGui::GetFrameHeight(); }
 
 std::string row_id(const char* prefix, std::size_t i) { return prefix + std::to_string(i); }
+// A line's discount %, as the field and the read-only cell show it.
+constexpr NumberSpec kLineDiscount{.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64};
+
 std::string field_id(const LineGridLook& look, const char* field, std::size_t i) {
   return std::string(look.field_prefix) + field + std::to_string(i);
 }
@@ -75,8 +78,7 @@ void editable_line_cells(Ui& ui, const LineGridLook& look, std::size_t i, LineIt
 
   if (!has(look, kLineNoDiscountColumn)) {
     next_cell(kItemsColumnMin);
-    if (number_field(ui, field_id(look, "disc_", i), line.discount_percent,
-                     {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64}))
+    if (number_field(ui, field_id(look, "disc_", i), line.discount_percent, kLineDiscount))
       req.lines_changed = true;
   }
 
@@ -91,8 +93,9 @@ void read_only_line_cells(Ui& ui, const LineGridLook& look, const LineItem& line
   text_cell(ui, line.hsn_sac, kItemsColumnMin);
   text_cell(ui, format_value(look.quantity.format, line.quantity), kItemsColumnMin);
   if (has(look, kLineUnitColumn)) text_cell(ui, line.unit, kItemsColumnMin);
-  text_cell(ui, format_value("%.2f", line.unit_price), kItemsColumnMin);
-  if (!has(look, kLineNoDiscountColumn)) text_cell(ui, format_value("%.1f", line.discount_percent), kItemsColumnMin);
+  text_cell(ui, format_value(look.rate.format, line.unit_price), kItemsColumnMin);
+  if (!has(look, kLineNoDiscountColumn))
+    text_cell(ui, format_value(kLineDiscount.format, line.discount_percent), kItemsColumnMin);
   text_cell(ui, format_value("%.0f%%", line.gst_rate), kItemsColumnMin);
 }
 

@@ -22,6 +22,9 @@
 
 namespace qv {
 
+// The largest quantity a line takes (a bill of screws runs into millions).
+inline constexpr double kMaxLineQuantity = 1'000'000'000.0;
+
 // The optional columns of a line grid.
 enum LineColumns : unsigned {
   kLineNumberColumn = 1u << 0,  // "#": the line's position from 1
@@ -45,8 +48,8 @@ struct LineGridLook {
   // delete button is the grid's own last column and no line total is shown.
   const char* summary_id = nullptr;
   // The quantity and rate fields (the read-only quantity shows in the quantity's format).
-  NumberSpec quantity{.min = 0.001, .max = 1'000'000, .speed = 0.5f, .format = "%.2f", .width = 80};
-  NumberSpec rate{.min = 0, .max = 1'000'000'000, .speed = 1.0f, .format = "₹%.2f", .width = 110};
+  NumberSpec quantity{.min = 0.001, .max = kMaxLineQuantity, .speed = 0.5f, .format = "%.2f", .width = 80};
+  NumberSpec rate{.min = 0, .max = kMaxMoney, .speed = 1.0f, .format = "₹%.2f", .width = 110};
 };
 
 // What the grid asks for while it is drawn; applied right after it.

@@ -41,8 +41,8 @@ bool save_invoice_form(InvoicesScreen& s, Db& db) {
   }
   drop_untouched_lines(form.items);
   form.recalculate();
-  return store_document(
-      s, [&] { return save_invoice(db, form); },
+  return store_numbered_document(
+      s, &Invoice::invoice_no, [&](NumberEntry entry) { return save_invoice(db, form, entry); },
       [&] { return "Invoice " + form.invoice_no + " saved (" + std::string(to_text(form.status)) + ")"; },
       [&] { reload_invoices(s, db); });
 }

@@ -40,16 +40,17 @@ constexpr EditorSection<InvoiceEditorFrame> kInvoiceEditorSections[] = {
 // A caption cell of the header grid.
 void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
-void header_row_number_and_date(Ui& ui, Invoice& inv, bool read_only) {
+void header_row_number_and_date(Ui& ui, Invoice& inv, const BusinessProfile& business, bool due_date_typed,
+                                bool read_only) {
   next_row();
   caption(ui, "Invoice No");
   header_number_cell(ui, inv.invoice_no);
   caption(ui, "Date");
-  // Moving the invoice date moves neither the due date nor the terms.
-  header_date_cell(ui, "inv_date", inv.invoice_date, read_only);
+  // A due date the user did not type follows the date; the terms stay.
+  if (header_date_cell(ui, "inv_date", inv.invoice_date, read_only)) follow_due_date(business, inv, due_date_typed);
 }
 
-void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool read_only) {
+void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool& due_date_typed, bool read_only) {
   next_row();
   caption(ui, "Due date");
   next_cell();
@@ -57,7 +58,7 @@ void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool 
     ImGui::AlignTextToFramePadding();
     text(ui, ymd(inv.due_date));
   } else {
-    invoice_due_terms_row(ui, inv.invoice_date, inv.due_date, inv.payment_terms, business);
+    invoice_due_terms_row(ui, inv.invoice_date, inv.due_date, inv.payment_terms, business, due_date_typed);
   }
   header_note_cell(ui, "Terms + due date on PDF & aging");
   next_cell();
@@ -114,7 +115,7 @@ void invoice_details_section(InvoiceEditorFrame& f) {
   begin_hscroll(f.ui, "invoice_details");
   if (begin_grid("inv_header", 4, {.striped = false, .spacing = ImVec2(12, 8)})) {
     invoice_header_grid(f.ui, f.s.form, f.s.customers, f.s.warehouses, f.s.business, f.s.picked_customer_id,
-                        f.read_only);
+                        f.s.due_date_typed, f.read_only);
     end_grid();
   }
   end_hscroll(f.ui);
@@ -174,37 +175,41 @@ void invoice_seller_footer(InvoiceEditorFrame& f) {
 
 void invoice_header_grid(Ui& ui, Invoice& inv, const std::vector<Party>& customers,
                          const std::vector<Warehouse>& warehouses, const BusinessProfile& business,
-                         Id& picked_customer_id, bool read_only) {
-  header_row_number_and_date(ui, inv, read_only);
-  header_row_due(ui, inv, business, read_only);
+                         Id& picked_customer_id, bool& due_date_typed, bool read_only) {
+  header_row_number_and_date(ui, inv, business, due_date_typed, read_only);
+  header_row_due(ui, inv, business, due_date_typed, read_only);
   header_row_godown(ui, inv, warehouses, read_only);
   header_row_customer(ui, inv, customers, business, picked_customer_id, read_only);
   header_row_supply(ui, inv);
 }
 
 void invoice_due_terms_row(Ui& ui, Date invoice_date, Date& due_date, std::string& payment_terms,
-                           const BusinessProfile& business) {
+                           const BusinessProfile& business, bool& due_date_typed) {
   begin_row(ui);
-  // A typed due date leaves the terms as they are.
-  date_field(ui, "inv_due", due_date, 110);
+  // A typed due date leaves the terms as they are, and no longer follows the date.
+  if (date_field(ui, "inv_due", due_date, 110)) due_date_typed = true;
   if (begin_combo(ui, "inv_terms", payment_terms.empty() ? "Terms…" : payment_terms, 120)) {
-    payment_term_picker(ui, parse_payment_terms(business), invoice_date, due_date, payment_terms);
+    if (payment_term_picker(ui, parse_payment_terms(business), invoice_date, due_date, payment_terms))
+      due_date_typed = false;
     end_combo(ui);
   }
   end_row(ui);
 }
 
-void payment_term_picker(Ui& ui, const std::vector<PaymentTerm>& terms, Date invoice_date, Date& due_date,
+bool payment_term_picker(Ui& ui, const std::vector<PaymentTerm>& terms, Date invoice_date, Date& due_date,
                          std::string& payment_terms) {
+  bool picked = false;
   for (std::size_t i = 0; i < terms.size(); ++i) {
     const PaymentTerm& t = terms[i];
     ImGui::PushID(static_cast<int>(i));
     if (selectable(ui, t.name, payment_terms == t.name)) {
       payment_terms = t.name;
       due_date = due_date_for_term(invoice_date, t.days);
+      picked = true;
     }
     ImGui::PopID();
   }
+  return picked;
 }
 
 void invoice_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id) {

@@ -63,12 +63,14 @@ void invoice_seller_footer(InvoiceEditorFrame& f);
 // The body of "inv_header": five rows of four cells; labels instead of editors when read-only.
 void invoice_header_grid(Ui& ui, Invoice& inv, const std::vector<Party>& customers,
                          const std::vector<Warehouse>& warehouses, const BusinessProfile& business,
-                         Id& picked_customer_id, bool read_only);
-// The due-date field and the terms box "inv_terms", side by side.
+                         Id& picked_customer_id, bool& due_date_typed, bool read_only);
+// The due-date field and the terms box "inv_terms", side by side. A typed due date sets
+// `due_date_typed`; a picked term clears it (the due date follows the terms again).
 void invoice_due_terms_row(Ui& ui, Date invoice_date, Date& due_date, std::string& payment_terms,
-                           const BusinessProfile& business);
+                           const BusinessProfile& business, bool& due_date_typed);
 // One row per term; a click sets the terms name and the due date (invoice date + its days).
-void payment_term_picker(Ui& ui, const std::vector<PaymentTerm>& terms, Date invoice_date, Date& due_date,
+// True when a term was clicked.
+bool payment_term_picker(Ui& ui, const std::vector<PaymentTerm>& terms, Date invoice_date, Date& due_date,
                          std::string& payment_terms);
 // One row per warehouse, the default one marked " ★"; a click sets the warehouse id.
 void invoice_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id);

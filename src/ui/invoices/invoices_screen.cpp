@@ -216,6 +216,8 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id) {
   }
   s.picked_customer_id = inv->customer_id.value_or(0);
   s.form = std::move(*inv);
+  // A stored due date that the terms do not give was the user's own.
+  s.due_date_typed = s.form.due_date != due_date_for_terms(s.business, s.form.payment_terms, s.form.invoice_date);
   if (s.form.items.empty()) s.form.items.push_back(default_line());
   reload_invoice_attachments(s, db);
   s.clear_status();
@@ -225,8 +227,10 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id) {
 void new_invoice(InvoicesScreen& s, Db& db) {
   load_invoice_masters(s, db);
   s.form = Invoice::make();
-  if (auto no = next_invoice_no(db)) s.form.invoice_no = std::move(*no);
+  propose_number(s, &Invoice::invoice_no, next_invoice_no(db));
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   apply_default_payment_terms(s.business, s.form);
+  s.due_date_typed = false;
   s.picked_customer_id = 0;
   s.attachments.clear();
   s.clear_status();

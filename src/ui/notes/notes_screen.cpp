@@ -140,7 +140,7 @@ void new_note(NotesScreen& s, Db& db, NoteKind kind) {
   s.form = CreditDebitNote::make();
   s.form.kind = kind;
   // Without a proposal the number is given by the first save.
-  if (auto no = next_note_no(db, kind)) s.form.note_no = std::move(*no);
+  propose_number(s, &CreditDebitNote::note_no, next_note_no(db, kind));
   s.form.warehouse_id = proposed_godown(s.warehouses);
   s.picked_party_id = 0;
   s.editing = true;
@@ -164,8 +164,8 @@ bool save_note_form(NotesScreen& s, Db& db) {
   CreditDebitNote& form = s.form;
   if (!names_party(s, form.party_name, kSelectNoteParty)) return false;
   if (!keep_saved_lines(form.items, s, kAddNoteLines)) return false;
-  return store_document(
-      s, [&] { return save_note(db, form); },
+  return store_numbered_document(
+      s, &CreditDebitNote::note_no, [&](NumberEntry entry) { return save_note(db, form, entry); },
       [&] {
         return std::string(note_kind_title(form.kind)) + " " + form.note_no + " saved (" +
                std::string(to_text(form.status)) + ")";

@@ -23,8 +23,8 @@ bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
   PurchaseOrder& form = s.form;
   if (!names_party(s, form.supplier_name, kSelectASupplier)) return false;
   if (!keep_saved_lines(form.items, s, kAddPoLineItems)) return false;
-  return store_document(
-      s, [&] { return save_purchase_order(db, form); },
+  return store_numbered_document(
+      s, &PurchaseOrder::po_no, [&](NumberEntry entry) { return save_purchase_order(db, form, entry); },
       [&] { return "PO " + form.po_no + " saved (" + std::string(to_text(form.status)) + ")"; },
       [&] { reload_purchase_orders(s, db); });
 }

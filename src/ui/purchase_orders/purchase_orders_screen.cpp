@@ -115,7 +115,7 @@ void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {
   reload_purchase_orders(s, db);
   s.form = PurchaseOrder::make();
   // Without a proposal the first save still numbers the order.
-  if (auto no = next_po_no(db)) s.form.po_no = std::move(*no);
+  propose_number(s, &PurchaseOrder::po_no, next_po_no(db));
   give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_supplier_id = 0;
   s.editing = true;

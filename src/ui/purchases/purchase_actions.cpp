@@ -42,8 +42,8 @@ bool save_purchase_form(PurchasesScreen& s, Db& db) {
     refuse(s, kAddOneLine);
     return false;
   }
-  return store_document(
-      s, [&] { return save_purchase_bill(db, form); },
+  return store_numbered_document(
+      s, &PurchaseBill::bill_no, [&](NumberEntry entry) { return save_purchase_bill(db, form, entry); },
       [&] { return "Purchase " + form.bill_no + " saved (" + std::string(to_text(form.status)) + ")"; },
       [&] { reload_purchases(s, db); });
 }

@@ -39,7 +39,7 @@ void new_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind
   reload_sales_drafts(s, db, kind);
   s.form = Doc::make();
   // When no number can be proposed it stays empty and the save assigns the next free one.
-  if (auto no = kind.next_number(db)) s.form.*kind.number = std::move(*no);
+  propose_number(s, kind.number, kind.next_number(db));
   s.picked_customer_id = 0;
   s.editing = true;
   s.clear_status();
@@ -253,8 +253,8 @@ bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKin
   Doc& form = s.form;
   if (!names_party(s, form.customer_name, "Select a customer.")) return false;
   if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  return store_document(
-      s, [&] { return kind.save(db, form); },
+  return store_numbered_document(
+      s, kind.number, [&](NumberEntry entry) { return kind.save(db, form, entry); },
       [&] { return std::string(kind.saved_prefix) + form.*kind.number + " saved."; },
       [&] { reload_sales_drafts(s, db, kind); });
 }

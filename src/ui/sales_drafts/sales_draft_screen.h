@@ -98,7 +98,7 @@ struct SalesDraftKind {
   // The store and PDF calls of the kind.
   Result<std::vector<Doc>> (*list)(Db&, std::string_view search);
   Result<Doc> (*get)(Db&, Id);
-  Result<Id> (*save)(Db&, Doc&);
+  Result<FormSave> (*save)(Db&, Doc&, NumberEntry);
   Result<void> (*remove)(Db&, Id);
   Result<Id> (*convert)(Db&, Id);
   Result<std::string> (*next_number)(Db&);
