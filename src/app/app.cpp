@@ -428,15 +428,18 @@ std::string capitalized(std::string name) {
   return name;
 }
 
+// A modal over the whole window, in its middle, sized to what it holds; closed with EndPopup.
+bool begin_centered_modal(const char* title) {
+  ImGui::OpenPopup(title);
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  return ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+}
+
 // The held step's notice over the invoice editor, until the user opens the other invoice or
 // keeps editing.
 void draw_held_notice(App& app, Ui& ui) {
   if (!app.held_navigation) return;
-  ImGui::OpenPopup("Unsaved invoice##held");
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal("Unsaved invoice##held", nullptr,
-                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings))
-    return;
+  if (!begin_centered_modal("Unsaved invoice##held")) return;
   text(ui, app.held_notice);
   space(ui, 8);
   begin_row(ui);
@@ -455,11 +458,7 @@ void draw_held_notice(App& app, Ui& ui) {
 
 void draw_close_prompt(App& app, Ui& ui) {
   if (!app.close_prompt_open) return;
-  ImGui::OpenPopup("Unsaved edits##close");
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal("Unsaved edits##close", nullptr,
-                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings))
-    return;
+  if (!begin_centered_modal("Unsaved edits##close")) return;
   strong_text(ui, "Close Quorvanest?");
   text(ui, "These documents have unsaved edits:");
   for (const UnsavedDocument& d : unsaved_documents(app)) text(ui, "  \u2022 " + capitalized(d.name));

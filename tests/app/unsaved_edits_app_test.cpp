@@ -28,6 +28,14 @@ std::size_t stored_invoices(Db& db) {
   return list ? list->size() : 0;
 }
 
+void seed_quotation(Db& db) {
+  Quotation q = Quotation::make();
+  q.customer_name = "Acme Traders";
+  q.items[0].description = "Site survey";
+  q.items[0].unit_price = 500;
+  ASSERT_TRUE(save_quotation(db, q));
+}
+
 // "+ New Invoice" on the dashboard and one typed line.
 void type_new_invoice(AppDriver& d, const std::string& customer) {
   ASSERT_TRUE(d.click("+ New Invoice"));
@@ -49,13 +57,7 @@ TEST(UnsavedInvoiceInTheShell, AStepThatWouldReplaceItKeepsItAndOffersTheOther) 
   };
   const Case cases[] = {
       {"quotation converted",
-       [](Db& db) {
-         Quotation q = Quotation::make();
-         q.customer_name = "Acme Traders";
-         q.items[0].description = "Site survey";
-         q.items[0].unit_price = 500;
-         ASSERT_TRUE(save_quotation(db, q));
-       },
+       seed_quotation,
        [](AppDriver& d) {
          ASSERT_TRUE(d.click(entry_text(Screen::Quotations)));
          ASSERT_TRUE(d.click("Edit this quotation"));
@@ -226,11 +228,7 @@ TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAsDraftsAndWritesNoStoredOne
   test::TempEnv home;
   {
     AppDriver first({1280, 820}, &home);
-    Quotation q = Quotation::make();
-    q.customer_name = "Acme Traders";
-    q.items[0].description = "Site survey";
-    q.items[0].unit_price = 500;
-    ASSERT_TRUE(save_quotation(first.app().db, q));
+    seed_quotation(first.app().db);
   }
   AppDriver d({1280, 820}, &home);
   App& app = d.app();
