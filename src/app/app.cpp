@@ -16,9 +16,16 @@
 #include "app/shell.h"
 #include "app/theme.h"
 #include "db/database.h"
+#include "db/invoices.h"
 #include "db/search_index_build.h"
+#include "ui/challans/challans.h"
+#include "ui/invoices/invoice_actions.h"
 #include "ui/kit/layout.h"
+#include "ui/kit/status.h"
 #include "ui/kit/widgets.h"
+#include "ui/purchase_orders/purchase_order_actions.h"
+#include "ui/purchases/purchase_actions.h"
+#include "ui/quotations/quotations.h"
 
 namespace qv {
 namespace {
@@ -71,6 +78,10 @@ void begin_panel(const Panel& p) {
 }
 
 void end_panel() { ImGui::End(); }
+
+void draw_held_notice(App& app, Ui& ui);
+void draw_close_prompt(App& app, Ui& ui);
+void watch_forms(App& app);
 
 // The page of a screen that fills the central panel inside its own always-scrolling area.
 template <class Body>
@@ -195,6 +206,9 @@ void App::update(Ui& ui) {
     search_fill_line(*this, ui, ImVec2(rest_x, origin.y + kTopPanelHeight), ImVec2(rest_w, full.y - kTopPanelHeight));
     step_search_fill(*this, kFillBudgetMs);
   }
+  draw_held_notice(*this, ui);
+  draw_close_prompt(*this, ui);
+  watch_forms(*this);
 }
 
 namespace {
@@ -396,6 +410,25 @@ void reread_on_visit(App& app, Screen s) {
   }
 }
 
+// A step that would replace the invoice editor's unsaved edits is held: the editor stays as
+// typed and is shown, and the notice offers the step. True when held.
+bool hold_for_unsaved_invoice(App& app, const Navigation& next) {
+  if (!has_unsaved_edits(app.invoices)) return false;
+  show_screen(app, Screen::SalesInvoices);
+  app.held_navigation = next;
+  const std::string kept = "Your unsaved invoice is still open.";
+  if (next.to == Navigation::To::NewInvoice) {
+    app.held_notice = kept;
+    app.held_button = "Start a new invoice";
+    return true;
+  }
+  auto made = get_invoice(app.db, next.id);
+  const std::string no = made ? made->invoice_no : "#" + std::to_string(next.id);
+  app.held_notice = next.to == Navigation::To::OpenMadeInvoice ? "Created " + no + " (draft). " + kept : kept;
+  app.held_button = "Open " + no;
+  return true;
+}
+
 }  // namespace
 
 void show_screen(App& app, Screen screen) {
@@ -417,10 +450,13 @@ void go_to(App& app, const Navigation& next) {
   switch (next.to) {
     case To::Stay: return;
     case To::NewInvoice:
+      if (hold_for_unsaved_invoice(app, next)) return;
       show_screen(app, Screen::SalesInvoices);
       new_invoice(app.invoices, app.db);
       return;
     case To::OpenInvoice:
+    case To::OpenMadeInvoice:
+      if (hold_for_unsaved_invoice(app, next)) return;
       show_screen(app, Screen::SalesInvoices);
       open_invoice(app.invoices, app.db, next.id);
       return;
@@ -449,6 +485,139 @@ void reload_current_screen(App& app) {
   }
   screen_row(app.screen).reload(app);
   app.read_at[i] = app.book_changes();
+}
+
+namespace {
+
+// The document editors, each with its name in the close prompt and the save of its form as it
+// stands (a new form is a Draft), in Screen order.
+std::string document_name(const char* kind, const std::string& number) {
+  return is_blank(number) ? std::string("new ") + kind : std::string(kind) + " " + number;
+}
+
+template <class Each>
+void each_editor(App& a, Each&& each) {
+  each(a.invoices, Screen::SalesInvoices, document_name("invoice", a.invoices.form.invoice_no),
+       [&] { return save_invoice_form(a.invoices, a.db); });
+  each(a.quotations, Screen::Quotations, document_name("quotation", a.quotations.form.quote_no),
+       [&] { return save_quotation_form(a.quotations, a.db); });
+  each(a.challans, Screen::DeliveryChallans,
+       document_name("delivery challan", a.challans.form.challan_no),
+       [&] { return save_challan_form(a.challans, a.db); });
+  each(a.recurring, Screen::Recurring,
+       document_name("recurring template", a.recurring.form.title),
+       [&] { return save_recurring_form(a.recurring, a.db); });
+  each(a.purchases, Screen::PurchaseBills, document_name("purchase bill", a.purchases.form.bill_no),
+       [&] { return save_purchase_form(a.purchases, a.db); });
+  each(a.purchase_orders, Screen::PurchaseOrders,
+       document_name("purchase order", a.purchase_orders.form.po_no),
+       [&] { return save_purchase_order_form(a.purchase_orders, a.db); });
+  each(a.notes, Screen::CreditDebitNotes, document_name("note", a.notes.form.note_no),
+       [&] { return save_note_form(a.notes, a.db); });
+}
+
+void watch_forms(App& app) {
+  each_editor(app, [](auto& s, Screen, const std::string&, auto&&) { watch_form(s); });
+}
+
+std::string capitalized(std::string name) {
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
+
+// A modal over the whole window, in its middle, sized to what it holds; closed with EndPopup.
+bool begin_centered_modal(const char* title) {
+  ImGui::OpenPopup(title);
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  return ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+}
+
+// The held step's notice over the invoice editor, until the user opens the other invoice or
+// keeps editing.
+void draw_held_notice(App& app, Ui& ui) {
+  if (!app.held_navigation) return;
+  if (!begin_centered_modal("Unsaved invoice##held")) return;
+  text(ui, app.held_notice);
+  space(ui, 8);
+  begin_row(ui);
+  const bool open = primary_button(ui, app.held_button, {140, 30});
+  const bool keep = button(ui, "Keep editing");
+  end_row(ui);
+  ImGui::EndPopup();
+  if (!open && !keep) return;
+  const Navigation next = *app.held_navigation;
+  app.held_navigation.reset();
+  if (!open) return;
+  // Asked for in so many words: the unsaved edits give way.
+  app.invoices.editing = false;
+  go_to(app, next);
+}
+
+void draw_close_prompt(App& app, Ui& ui) {
+  if (!app.close_prompt_open) return;
+  if (!begin_centered_modal("Unsaved edits##close")) return;
+  strong_text(ui, "Close Quorvanest?");
+  text(ui, "These documents have unsaved edits:");
+  for (const UnsavedDocument& d : unsaved_documents(app)) text(ui, "  \u2022 " + capitalized(d.name));
+  if (!app.close_prompt_error.empty()) show_error_line(ui, app.close_prompt_error);
+  space(ui, 8);
+  begin_row(ui);
+  std::optional<CloseChoice> choice;
+  if (primary_button(ui, "Save as draft", {130, 30})) choice = CloseChoice::SaveAsDraft;
+  if (button(ui, "Discard")) choice = CloseChoice::Discard;
+  if (button(ui, "Keep editing")) choice = CloseChoice::KeepEditing;
+  end_row(ui);
+  ImGui::EndPopup();
+  if (choice) choose_on_close(app, *choice);
+}
+
+}  // namespace
+
+std::vector<UnsavedDocument> unsaved_documents(const App& app) {
+  std::vector<UnsavedDocument> found;
+  each_editor(const_cast<App&>(app), [&](auto& s, Screen screen, const std::string& name, auto&&) {
+    if (has_unsaved_edits(s)) found.push_back({screen, name});
+  });
+  return found;
+}
+
+bool request_close(App& app) {
+  if (unsaved_documents(app).empty()) return true;
+  app.close_prompt_open = true;
+  app.close_prompt_error.clear();
+  return false;
+}
+
+void choose_on_close(App& app, CloseChoice choice) {
+  switch (choice) {
+    case CloseChoice::KeepEditing:
+      app.close_prompt_open = false;
+      return;
+    case CloseChoice::Discard:
+      app.close_prompt_open = false;
+      app.close_confirmed = true;
+      return;
+    case CloseChoice::SaveAsDraft: break;
+  }
+  // Each form is saved on its own: one refused keeps the prompt, naming it and why, while the
+  // ones stored stay stored (and drop out of the list).
+  app.close_prompt_error.clear();
+  each_editor(app, [&](auto& s, Screen, const std::string& name, auto&& save) {
+    if (!has_unsaved_edits(s) || save()) return;
+    if (app.close_prompt_error.empty())
+      app.close_prompt_error = capitalized(name) + " could not be saved: " + s.error;
+  });
+  if (!app.close_prompt_error.empty()) return;
+  app.close_prompt_open = false;
+  app.close_confirmed = true;
+}
+
+void close_on_signal(App& app) {
+  each_editor(app, [](auto& s, Screen, const std::string&, auto&& save) {
+    if (has_unsaved_edits(s) && s.form.id == 0) (void)save();
+  });
+  app.close_prompt_open = false;
+  app.close_confirmed = true;
 }
 
 }  // namespace qv

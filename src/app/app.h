@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/screen.h"
 #include "db/sqlite.h"
@@ -89,6 +90,18 @@ struct App {
   // The changes the fill's own slices made, which are no change to what any screen shows.
   std::int64_t fill_changes = 0;
 
+  // The window's close while editors hold unsaved edits: the prompt is shown until the user
+  // chooses; `close_confirmed` tells the frame loop to end.
+  bool close_prompt_open = false;
+  std::string close_prompt_error;  // a "Save as draft" that failed, with the kind's reason
+  bool close_confirmed = false;
+  // A step that would have replaced the invoice editor's unsaved edits (an invoice made by a
+  // conversion or a recurring run, the dashboard's "+ New Invoice" or a recent invoice): the
+  // edits stay open, the notice says why, and its button carries the step out on request.
+  std::optional<Navigation> held_navigation;
+  std::string held_notice;
+  std::string held_button;
+
   // Applies the dark theme, takes the book's lock and opens the database (a failure of
   // either, such as the book being open in another window, ends the program: status 101)
   // leaving an older book's search indexes to fill between frames, uploads the icon and the
@@ -149,6 +162,29 @@ void step_search_fill(App& app, double budget_ms);
 // "↻ Refresh": reloads the current screen's data, and only that screen's (making it first when
 // it has not been made).
 void reload_current_screen(App& app);
+
+// One document whose editor holds unsaved edits: its screen and its name in the close prompt
+// ("Invoice INV-0004", "new quotation").
+struct UnsavedDocument {
+  Screen screen;
+  std::string name;
+};
+// Every editor with unsaved edits, in Screen order.
+[[nodiscard]] std::vector<UnsavedDocument> unsaved_documents(const App& app);
+
+// The window's close button: true when nothing would be lost (the program may end now); else
+// the prompt opens, naming the documents, and the frame loop keeps running.
+[[nodiscard]] bool request_close(App& app);
+
+// The close prompt's three choices. "Save as draft" stores every editor's form as it stands
+// (a new one as a Draft) and ends the program, or, when one is refused, keeps the prompt with
+// the refusal; "Discard" ends it; "Keep editing" closes the prompt.
+enum class CloseChoice { SaveAsDraft, Discard, KeepEditing };
+void choose_on_close(App& app, CloseChoice choice);
+
+// A session's end (SIGTERM, SIGHUP) where nobody can be asked: every new form with unsaved
+// edits is kept as a Draft when it can be saved; edits of stored documents are not written.
+void close_on_signal(App& app);
 
 // The creator the frame loop calls once the window exists.
 [[nodiscard]] std::unique_ptr<App> create_app(CreationContext& context);

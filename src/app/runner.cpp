@@ -7,8 +7,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 #include "app/frame_settle.h"
 #include "app/shell.h"
@@ -136,6 +140,56 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
 // frames (an older book's search index fill) would otherwise stall until the mouse moved.
 bool work_between_frames(const App& app) { return app.preparing_search(); }
 
+// A session's end (SIGTERM, SIGHUP): the handler only notes it; the frame loop acts on it.
+volatile std::sig_atomic_t g_end_signal = 0;
+
+extern "C" void on_end_signal(int) { g_end_signal = 1; }
+
+// The handlers for as long as the loop runs, and a watcher that wakes a loop asleep in
+// glfwWaitEvents (GLFW's own wait goes on through the interrupted call) once the flag is set.
+class EndSignalWatch {
+ public:
+  EndSignalWatch() {
+    struct sigaction action {};
+    action.sa_handler = on_end_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &old_term_);
+    sigaction(SIGHUP, &action, &old_hup_);
+    watcher_ = std::jthread([](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        if (g_end_signal) {
+          glfwPostEmptyEvent();
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  ~EndSignalWatch() {
+    watcher_.request_stop();
+    watcher_.join();
+    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGHUP, &old_hup_, nullptr);
+  }
+  EndSignalWatch(const EndSignalWatch&) = delete;
+  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
+  [[nodiscard]] static bool raised() { return g_end_signal != 0; }
+
+ private:
+  struct sigaction old_term_ {};
+  struct sigaction old_hup_ {};
+  std::jthread watcher_;
+};
+
+// The window's close button asks the application first: a close that would lose unsaved
+// edits is called off and the application's prompt decides.
+bool close_asked(GLFWwindow* window, App& app) {
+  if (!glfwWindowShouldClose(window)) return false;
+  if (request_close(app)) return true;
+  glfwSetWindowShouldClose(window, GLFW_FALSE);
+  return false;
+}
+
 }  // namespace
 
 Result<void> run_native(const std::string& app_name, const WindowOptions& options, const AppCreator& create) {
@@ -192,7 +246,13 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // glfwGetTime() at which a widget wants the next frame; infinity while none does.
   constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
   double deadline = kNoDeadline;
-  while (!glfwWindowShouldClose(window.get())) {
+  EndSignalWatch end_signal;
+  while (!app->close_confirmed) {
+    if (EndSignalWatch::raised()) {
+      close_on_signal(*app);
+      break;
+    }
+    if (close_asked(window.get(), *app)) break;
     if (again) {
       glfwPollEvents();
     } else {
@@ -205,7 +265,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
       }
       settle.on_input();
     }
-    if (glfwWindowShouldClose(window.get())) break;
+    if (EndSignalWatch::raised()) continue;
+    if (close_asked(window.get(), *app)) break;
     if (glfwGetTime() >= deadline) deadline = kNoDeadline;
 
     Ui ui;

@@ -70,6 +70,9 @@ struct Invoice {
   double apply_product(std::size_t index, const Product& product);
   // Any transport text non-blank, or a distance above 0; the e-way bill date alone does not count.
   [[nodiscard]] bool has_transport_details() const;
+
+  // Field by field: an editor compares its form with the one it opened or stored.
+  friend bool operator==(const Invoice&, const Invoice&) = default;
 };
 
 // Stores no totals; the total is computed on demand by grand_total().
@@ -96,6 +99,8 @@ struct Quotation {
   [[nodiscard]] double grand_total() const;
   void set_party(const Party& party, std::string_view business_state_code);
   void apply_product(std::size_t index, const Product& product);
+
+  friend bool operator==(const Quotation&, const Quotation&) = default;
 };
 
 // Stores no totals; the total is computed on demand by grand_total().
@@ -122,6 +127,8 @@ struct DeliveryChallan {
   [[nodiscard]] double grand_total() const;
   void set_party(const Party& party, std::string_view business_state_code);
   void apply_product(std::size_t index, const Product& product);
+
+  friend bool operator==(const DeliveryChallan&, const DeliveryChallan&) = default;
 };
 
 // A template from which invoices are generated; no number, no stored totals.
@@ -147,6 +154,8 @@ struct RecurringInvoice {
   [[nodiscard]] static RecurringInvoice make();
   void set_party(const Party& party, std::string_view business_state_code);
   void apply_product(std::size_t index, const Product& product);
+
+  friend bool operator==(const RecurringInvoice&, const RecurringInvoice&) = default;
 };
 
 // A template is due when it is active and its next run is `today` or earlier; only due
@@ -182,6 +191,8 @@ struct CreditDebitNote {
   double recalculate();
   double set_party(const Party& party, std::string_view business_state_code);
   double apply_product(std::size_t index, const Product& product);
+
+  friend bool operator==(const CreditDebitNote&, const CreditDebitNote&) = default;
 };
 
 struct PurchaseBill {
@@ -211,6 +222,8 @@ struct PurchaseBill {
   double recalculate();
   double set_party(const Party& party, std::string_view business_state_code);
   double apply_product(std::size_t index, const Product& product);
+
+  friend bool operator==(const PurchaseBill&, const PurchaseBill&) = default;
 };
 
 // No place of supply, no inter-state flag, no stored totals: its lines are always split
@@ -233,6 +246,8 @@ struct PurchaseOrder {
   [[nodiscard]] static PurchaseOrder make();
   void set_party(const Party& party);
   void apply_product(std::size_t index, const Product& product);
+
+  friend bool operator==(const PurchaseOrder&, const PurchaseOrder&) = default;
 };
 
 }  // namespace qv

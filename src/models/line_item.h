@@ -28,6 +28,8 @@ struct LineItem {
   // The line rule: clamps the discount (written back), then taxable amount, the tax split
   // into CGST + SGST (intra-state) or IGST (inter-state), and the line total.
   void recalculate(bool inter_state);
+
+  friend bool operator==(const LineItem&, const LineItem&) = default;
 };
 
 // True when the description is empty after trimming white space.

@@ -132,7 +132,7 @@ TEST_F(RecurringScreenTest, GenerateDueSaysWhatItMadeAndHandsTheIdsOn) {
     if (c.due == 1) {
       auto made = h.db().query_int("SELECT id FROM invoices");
       ASSERT_TRUE(made);
-      EXPECT_EQ(next, Navigation::open_invoice(*made));
+      EXPECT_EQ(next, Navigation::open_made_invoice(*made));
     } else {
       EXPECT_TRUE(next.stays());
     }

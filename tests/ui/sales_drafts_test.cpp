@@ -180,7 +180,7 @@ TYPED_TEST(SalesDraftScreenTest, ConvertCarriesTheUnsavedEditsIntoTheInvoice) {
   ASSERT_DOUBLE_EQ(s.form.items[0].quantity, 5);
   ASSERT_TRUE(this->h.click("Convert to Invoice"));
 
-  ASSERT_EQ(this->next.to, Navigation::To::OpenInvoice) << s.error;
+  ASSERT_EQ(this->next.to, Navigation::To::OpenMadeInvoice) << s.error;
   EXPECT_EQ(s.error, "");
   EXPECT_FALSE(s.editing);
   EXPECT_TRUE(this->h.shows("Converted to draft tax invoice."));

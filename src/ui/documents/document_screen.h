@@ -22,6 +22,18 @@
 
 namespace qv {
 
+// What an editor's form was when it was opened, started or last stored, and what the screen
+// showed when that was taken; has_unsaved_edits compares the form with it.
+template <class Doc>
+struct FormBaseline {
+  Doc form = Doc::make();
+  Id id = 0;
+  bool editing = false;
+  // Frames after a load in which the form may still change without the user (the editor's
+  // first frame works out the totals and fills defaults): the baseline follows the form.
+  int settling = 0;
+};
+
 template <class Doc>
 struct DocumentScreen : StatusLines {
   Doc form = Doc::make();                // id 0 = not saved yet
@@ -41,6 +53,8 @@ struct DocumentScreen : StatusLines {
   // terms (the kinds with payment terms).
   bool due_date_typed = false;
 
+  FormBaseline<Doc> baseline;            // the form as opened, started or last stored
+
   [[nodiscard]] NumberEntry number_entry() const { return number_edited ? NumberEntry::Typed : NumberEntry::Proposed; }
 };
 
@@ -50,6 +64,37 @@ template <class Doc>
 void propose_number(DocumentScreen<Doc>& s, std::string Doc::*number, Result<DocumentNumber> proposal) {
   if (proposal) s.form.*number = std::move(*proposal);
   s.number_edited = false;
+}
+
+// The form as it stands is what is stored or freshly opened: no unsaved edits, from the end of
+// this frame and the next one on.
+template <class Doc>
+void note_form_loaded(DocumentScreen<Doc>& s) {
+  s.baseline.form = s.form;
+  s.baseline.settling = 1;
+}
+
+// Called once after every frame: a form opened or started in this frame (the editor shown, or
+// another document in it) becomes the baseline; so does the form of the frame after a load.
+template <class Doc>
+void watch_form(DocumentScreen<Doc>& s) {
+  FormBaseline<Doc>& b = s.baseline;
+  if (s.editing != b.editing || s.form.id != b.id) {
+    b.editing = s.editing;
+    b.id = s.form.id;
+    note_form_loaded(s);
+  } else if (b.settling > 0) {
+    --b.settling;
+    b.form = s.form;
+  }
+}
+
+// True while the editor is shown with a form that differs from what was opened, started or
+// stored: a new form counts once the user changed anything in it. A form left by "Back" can
+// no longer be reached and holds nothing to keep.
+template <class Doc>
+[[nodiscard]] bool has_unsaved_edits(const DocumentScreen<Doc>& s) {
+  return s.editing && !(s.form == s.baseline.form);
 }
 
 // "Back": the editor is left without saving (the form keeps what was typed until another form
@@ -72,6 +117,7 @@ bool store_document(DocumentScreen<Doc>& s, Store&& store, Said&& said, Reload&&
   }
   s.set_flash(said());
   s.error.clear();
+  note_form_loaded(s);
   reload_list();
   return true;
 }

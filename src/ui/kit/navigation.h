@@ -11,6 +11,7 @@ struct Navigation {
     Stay,              // nothing: the screen stays as it is
     NewInvoice,        // Sales invoices, on a new invoice
     OpenInvoice,       // Sales invoices, on the stored invoice `id`
+    OpenMadeInvoice,   // the same, for the Draft invoice `id` a conversion or a run just made
     OpenPurchaseBill,  // Purchase bills, on the stored bill `id`
     ReceivePayment,    // Payments, on a new receipt for the invoice `id`
     PayBill,           // Payments, on a new payment for the purchase bill `id`
@@ -22,6 +23,7 @@ struct Navigation {
 
   [[nodiscard]] static Navigation stay() { return {}; }
   [[nodiscard]] static Navigation open_invoice(Id invoice) { return {To::OpenInvoice, invoice}; }
+  [[nodiscard]] static Navigation open_made_invoice(Id invoice) { return {To::OpenMadeInvoice, invoice}; }
   [[nodiscard]] bool stays() const { return to == To::Stay; }
   friend bool operator==(const Navigation&, const Navigation&) = default;
 };

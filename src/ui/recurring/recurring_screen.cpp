@@ -162,7 +162,7 @@ Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
   s.error.clear();
   reload_recurring(s, db);
   // One invoice is shown at once; several are left for the user to find in the list.
-  if (run.invoice_ids.size() == 1) return Navigation::open_invoice(run.invoice_ids.front());
+  if (run.invoice_ids.size() == 1) return Navigation::open_made_invoice(run.invoice_ids.front());
   return Navigation::stay();
 }
 

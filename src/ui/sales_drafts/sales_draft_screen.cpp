@@ -278,7 +278,7 @@ Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraf
   s.set_flash("Converted to draft tax invoice.");
   s.editing = false;
   reload_sales_drafts(s, db, kind);
-  return Navigation::open_invoice(*invoice);
+  return Navigation::open_made_invoice(*invoice);
 }
 
 template <class Doc>

@@ -1,0 +1,258 @@
+// Unsaved edits inside the shell: a step that would replace the typed invoice keeps it and
+// offers the new one; closing the window with unsaved edits asks first; a session's end keeps
+// a new form as a Draft and writes nothing over stored documents.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/app.h"
+#include "app/app_driver.h"
+#include "app/shell.h"
+#include "db/challans.h"
+#include "db/invoices.h"
+#include "db/quotations.h"
+#include "db/recurring.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+
+namespace qv {
+namespace {
+
+using test::AppDriver;
+
+std::string entry_text(Screen s) { return nav_item_text(s); }
+
+std::size_t stored_invoices(Db& db) {
+  auto list = list_invoices(db, "");
+  return list ? list->size() : 0;
+}
+
+void seed_quotation(Db& db) {
+  Quotation q = Quotation::make();
+  q.customer_name = "Acme Traders";
+  q.items[0].description = "Site survey";
+  q.items[0].unit_price = 500;
+  ASSERT_TRUE(save_quotation(db, q));
+}
+
+// "+ New Invoice" on the dashboard and one typed line.
+void type_new_invoice(AppDriver& d, const std::string& customer) {
+  ASSERT_TRUE(d.click("+ New Invoice"));
+  App& app = d.app();
+  app.invoices.form.customer_name = customer;
+  app.invoices.form.items[0].description = "Typed line";
+  app.invoices.form.items[0].unit_price = 75;
+  d.frame(2);
+  ASSERT_EQ(unsaved_documents(app).size(), 1u);
+}
+
+TEST(UnsavedInvoiceInTheShell, AStepThatWouldReplaceItKeepsItAndOffersTheOther) {
+  struct Case {
+    const char* name;
+    std::function<void(Db&)> seed;
+    std::function<void(AppDriver&)> step;  // from the dashboard, the step that makes or opens
+    const char* notice;                    // with INV-0001 as the number made
+    const char* button;
+  };
+  const Case cases[] = {
+      {"quotation converted",
+       seed_quotation,
+       [](AppDriver& d) {
+         ASSERT_TRUE(d.click(entry_text(Screen::Quotations)));
+         ASSERT_TRUE(d.click("Edit this quotation"));
+         d.frame(3);
+         ASSERT_TRUE(d.click("Convert to Invoice"));
+       },
+       "Created INV-0001 (draft). Your unsaved invoice is still open.", "Open INV-0001"},
+      {"challan converted",
+       [](Db& db) {
+         DeliveryChallan c = DeliveryChallan::make();
+         c.customer_name = "Acme Traders";
+         c.items[0].description = "Site survey";
+         c.items[0].unit_price = 500;
+         ASSERT_TRUE(save_challan(db, c));
+       },
+       [](AppDriver& d) {
+         ASSERT_TRUE(d.click(entry_text(Screen::DeliveryChallans)));
+         ASSERT_TRUE(d.click("Edit this delivery challan"));
+         d.frame(3);
+         ASSERT_TRUE(d.click("Convert to Invoice"));
+       },
+       "Created INV-0001 (draft). Your unsaved invoice is still open.", "Open INV-0001"},
+      {"recurring run of one",
+       [](Db& db) {
+         RecurringInvoice t = RecurringInvoice::make();
+         t.title = "Monthly";
+         t.customer_name = "Acme Traders";
+         t.next_run = add_days(today(), -1);
+         t.items[0].description = "Maintenance";
+         t.items[0].unit_price = 1000;
+         ASSERT_TRUE(save_recurring(db, t));
+       },
+       [](AppDriver& d) {
+         ASSERT_TRUE(d.click(entry_text(Screen::Recurring)));
+         ASSERT_TRUE(d.click("\u21BB Refresh"));
+         ASSERT_TRUE(d.click("Generate due"));
+       },
+       "Created INV-0001 (draft). Your unsaved invoice is still open.", "Open INV-0001"},
+      {"dashboard new invoice", [](Db&) {},
+       [](AppDriver& d) {
+         ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+         ASSERT_TRUE(d.click("+ New Invoice"));
+       },
+       "Your unsaved invoice is still open.", "Start a new invoice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool open_other : {false, true}) {
+      SCOPED_TRACE(open_other ? "opens the other" : "keeps editing");
+      test::TempEnv home;
+      {
+        AppDriver first({1280, 820}, &home);
+        c.seed(first.app().db);
+      }
+      AppDriver d({1280, 820}, &home);
+      App& app = d.app();
+      // Typed with a number it has not stored: the made invoice takes INV-0001 first.
+      type_new_invoice(d, "Walk-in Customer");
+      c.step(d);
+
+      EXPECT_EQ(app.screen, Screen::SalesInvoices);
+      ASSERT_TRUE(app.invoices.editing);
+      EXPECT_EQ(app.invoices.form.id, 0);
+      EXPECT_EQ(app.invoices.form.items[0].description, "Typed line");
+      EXPECT_TRUE(d.shows(c.notice));
+      ASSERT_TRUE(d.click(open_other ? c.button : "Keep editing"));
+      EXPECT_FALSE(d.shows(c.notice));
+      if (open_other) {
+        EXPECT_NE(app.invoices.form.items[0].description, "Typed line");
+      } else {
+        EXPECT_EQ(app.invoices.form.items[0].description, "Typed line");
+        EXPECT_TRUE(d.shows("New Tax Invoice"));
+      }
+    }
+  }
+}
+
+TEST(UnsavedInvoiceInTheShell, AnInvoiceWithoutEditsIsReplacedAsBefore) {
+  AppDriver d;
+  App& app = d.app();
+  ASSERT_TRUE(d.click("+ New Invoice"));
+  d.frame(2);
+  EXPECT_TRUE(unsaved_documents(app).empty());
+  ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+  ASSERT_TRUE(d.click("+ New Invoice"));
+  EXPECT_FALSE(app.held_navigation.has_value());
+  EXPECT_FALSE(d.shows("Your unsaved invoice is still open."));
+}
+
+TEST(CloseWithUnsavedEdits, WithoutEditsTheCloseIsImmediate) {
+  AppDriver d;
+  App& app = d.app();
+  Invoice stored = Invoice::make();
+  stored.invoice_no = "INV-0001";
+  stored.customer_name = "Acme Traders";
+  stored.items[0].description = "Bolts";
+  stored.items[0].unit_price = 12.5;
+  ASSERT_TRUE(save_invoice(app.db, stored));
+  EXPECT_TRUE(request_close(app));
+  // A stored invoice opened and looked at (its totals worked out by the editor) is no edit.
+  ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  ASSERT_TRUE(d.click("Edit invoice"));
+  d.frame(3);
+  ASSERT_TRUE(app.invoices.editing);
+  EXPECT_TRUE(request_close(app));
+  EXPECT_FALSE(app.close_prompt_open);
+  // Saved after an edit: no edit left either.
+  app.invoices.form.notes = "Paid by cheque";
+  d.frame();
+  ASSERT_FALSE(request_close(app));
+  choose_on_close(app, CloseChoice::KeepEditing);
+  ASSERT_TRUE(d.click("Save Draft"));
+  EXPECT_TRUE(request_close(app));
+}
+
+TEST(CloseWithUnsavedEdits, ThePromptNamesTheDocumentsAndItsThreeChoicesDoWhatTheySay) {
+  struct Case {
+    const char* button;
+    bool closes;
+    std::size_t stored;  // invoices in the book afterwards
+    bool still_typed;    // the editor still holds the typed line
+  };
+  const Case cases[] = {
+      {"Save as draft", true, 1, true},
+      {"Discard", true, 0, true},
+      {"Keep editing", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    AppDriver d;
+    App& app = d.app();
+    type_new_invoice(d, "Acme Traders");
+    ASSERT_FALSE(request_close(app));
+    d.frame(2);
+    EXPECT_TRUE(d.shows("These documents have unsaved edits:"));
+    EXPECT_TRUE(d.shows("  \u2022 Invoice INV-0001"));
+    ASSERT_TRUE(d.click(c.button));
+    EXPECT_EQ(app.close_confirmed, c.closes);
+    EXPECT_FALSE(app.close_prompt_open);
+    EXPECT_EQ(stored_invoices(app.db), c.stored);
+    if (c.stored) {
+      auto list = list_invoices(app.db, "");
+      ASSERT_TRUE(list);
+      EXPECT_EQ(list->front().status, DocStatus::Draft);
+    }
+    EXPECT_EQ(app.invoices.form.items[0].description == "Typed line", c.still_typed);
+  }
+}
+
+TEST(CloseWithUnsavedEdits, ARefusedSaveKeepsThePromptWithTheReason) {
+  AppDriver d;
+  App& app = d.app();
+  type_new_invoice(d, "");  // no customer: the invoice's save refuses it
+  ASSERT_FALSE(request_close(app));
+  d.frame(2);
+  ASSERT_TRUE(d.click("Save as draft"));
+  EXPECT_FALSE(app.close_confirmed);
+  EXPECT_TRUE(app.close_prompt_open);
+  EXPECT_NE(app.close_prompt_error.find("Invoice INV-0001 could not be saved: "), std::string::npos)
+      << app.close_prompt_error;
+  EXPECT_EQ(stored_invoices(app.db), 0u);
+  ASSERT_TRUE(d.click("Keep editing"));
+  EXPECT_FALSE(app.close_prompt_open);
+}
+
+TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAsDraftsAndWritesNoStoredOne) {
+  test::TempEnv home;
+  {
+    AppDriver first({1280, 820}, &home);
+    seed_quotation(first.app().db);
+  }
+  AppDriver d({1280, 820}, &home);
+  App& app = d.app();
+  type_new_invoice(d, "Acme Traders");
+  ASSERT_TRUE(d.click(entry_text(Screen::Quotations)));
+  ASSERT_TRUE(d.click("Edit this quotation"));
+  d.frame(3);
+  app.quotations.form.items[0].description = "Changed, never saved";
+  d.frame();
+  ASSERT_EQ(unsaved_documents(app).size(), 2u);
+
+  close_on_signal(app);
+  EXPECT_TRUE(app.close_confirmed);
+  auto invoices = list_invoices(app.db, "");
+  ASSERT_TRUE(invoices);
+  ASSERT_EQ(invoices->size(), 1u);
+  EXPECT_EQ(invoices->front().status, DocStatus::Draft);
+  auto quotations = list_quotations(app.db, "");
+  ASSERT_TRUE(quotations);
+  ASSERT_EQ(quotations->size(), 1u);
+  auto stored = get_quotation(app.db, quotations->front().id);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->items[0].description, "Site survey");
+}
+
+}  // namespace
+}  // namespace qv
