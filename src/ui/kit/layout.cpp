@@ -143,6 +143,16 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
   if (always_show_bar) flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
   if (horizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
+  // An area that was not drawn on the last frame is newly opened (a form after its list, a list
+  // after a form or another screen): it starts at its top and left edge, not where the last one
+  // shown under this id was left scrolled.
+  ImGuiStorage* store = ImGui::GetStateStorage();
+  const ImGuiID drawn_key = ImGui::GetID((name + "#drawn").c_str());
+  const int frame = ImGui::GetFrameCount();
+  if (store->GetInt(drawn_key, -1) != frame - 1 && store->GetInt(drawn_key, -1) != frame) {
+    ImGui::SetNextWindowScroll(ImVec2(0, 0));
+  }
+  store->SetInt(drawn_key, frame);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::BeginChild(name.c_str(), ImVec2(0, height), false, flags);
   ImGui::PopStyleVar();
