@@ -168,12 +168,12 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
 void begin_page_scroll(Ui& ui, std::string_view id) { begin_vscroll(ui, id); }
 void end_page_scroll(Ui& ui) { end_vscroll(ui); }
 
-void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height) {
+void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height, bool horizontal) {
   KitScroll s;
   s.parent_storage = ImGui::GetStateStorage();
   s.key = ImGui::GetID((std::string(id) + "#height").c_str());
   const float content = s.parent_storage->GetFloat(s.key, max_height);
-  begin_vscroll(ui, id, std::clamp(content, 1.0f, std::max(1.0f, max_height)));
+  begin_vscroll(ui, id, std::clamp(content, 1.0f, std::max(1.0f, max_height)), false, horizontal);
   ui.kit.scrolls.back().parent_storage = s.parent_storage;
   ui.kit.scrolls.back().key = s.key;
   ui.kit.scrolls.back().fitted = true;
