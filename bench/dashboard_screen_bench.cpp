@@ -61,7 +61,7 @@ void BM_ShowDashboardFrame(benchmark::State& state) {
   Headless headless;
   DashboardScreen screen;
   reload_dashboard(screen, *db);
-  if (!screen.message.empty() || screen.invoices.empty()) {
+  if (!screen.message.empty() || screen.invoices.size() == 0) {
     state.SkipWithError(("the dashboard did not load: " + screen.message).c_str());
     return;
   }

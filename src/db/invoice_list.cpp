@@ -10,6 +10,11 @@ const PagedListQueries& queries() {
   return q;
 }
 
+const PagedListQueries& dated_queries() {
+  static const PagedListQueries q = make_list_queries(dated_invoice_list_spec());
+  return q;
+}
+
 Result<InvoiceListRow> read_row(const Stmt& st) {
   RowReader r(st);
   InvoiceListRow v;
@@ -51,5 +56,18 @@ const PagedListSpec& invoice_list_spec() {
 }
 
 InvoiceList invoice_list(std::string search) { return InvoiceList(queries(), &read_row, std::move(search)); }
+
+const PagedListSpec& dated_invoice_list_spec() {
+  // "2026-02-07" read as 20260207: an integer in date order that an index can hold.
+  static const PagedListSpec spec = [] {
+    PagedListSpec s = invoice_list_spec();
+    s.key = "CAST(REPLACE(invoice_date, '-', '') AS INTEGER)";
+    s.order_index = "idx_invoices_by_date";
+    return s;
+  }();
+  return spec;
+}
+
+InvoiceList dated_invoice_list() { return InvoiceList(dated_queries(), &read_row, ""); }
 
 }  // namespace qv

@@ -37,4 +37,8 @@ using InvoiceList = PagedList<InvoiceListRow>;
 // The list for a search, not read yet: open() it.
 [[nodiscard]] InvoiceList invoice_list(std::string search);
 
+// Every invoice, the latest date first (then the newest id), as the dashboard lists them.
+[[nodiscard]] const PagedListSpec& dated_invoice_list_spec();
+[[nodiscard]] InvoiceList dated_invoice_list();
+
 }  // namespace qv

@@ -213,6 +213,8 @@ Result<void> ListPager::open(Db& db) {
   cursor_ = top();
   walk_done_ = false;
   found_ = count_ = 0;
+  counting_ = count_done_ = false;
+  count_base_ = count_hits_ = 0;
   pattern_ = "%" + search_ + "%";
 
   if (search_.empty()) {
@@ -297,6 +299,34 @@ std::size_t ListPager::rows() const {
 }
 
 Result<void> ListPager::advance(Db& db, std::size_t budget) { return walk(db, budget, kStepHits); }
+
+std::optional<std::size_t> ListPager::total() const {
+  if (complete()) return rows();
+  if (count_done_) return count_base_ + count_hits_;
+  return std::nullopt;
+}
+
+Result<void> ListPager::count_ahead(Db& db, std::size_t budget) {
+  if (mode_ != Mode::Walk || walk_done_ || count_done_ || budget == 0) return {};
+  if (!counting_) {
+    counting_ = true;
+    count_cursor_ = cursor_;
+    count_base_ = found_;
+  }
+  QV_TRY(st, db.prepare(q_->walk, count_cursor_.order, count_cursor_.id, static_cast<int64_t>(budget), pattern_));
+  std::size_t seen = 0;
+  while (true) {
+    QV_TRY(more, st.step());
+    if (!more) break;
+    ++seen;
+    QV_TRY(key, read_key(st, 0, 1));
+    count_cursor_ = key;
+    QV_TRY(hit, st.col_int(2));
+    if (hit != 0) ++count_hits_;
+  }
+  if (seen < budget) count_done_ = true;
+  return {};
+}
 
 Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough) {
   if (mode_ != Mode::Walk || walk_done_ || budget == 0) return {};

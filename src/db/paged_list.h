@@ -132,6 +132,13 @@ class ListPager {
   void keep_anchor(std::size_t index, ListKey key);
   // A walk reads at most `budget` more rows of the table; nothing for the other searches.
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
+  // How many rows the whole list holds, once known: rows() when complete(), else for a walk
+  // the count that count_ahead reached at the end of the table.
+  [[nodiscard]] std::optional<std::size_t> total() const;
+  // A walk counts at most `budget` more rows beyond the hits it found, keeping no keys, so the
+  // count of a long search becomes known over a few frames without the walk reading pages no
+  // one asked for. Its count is of the table as the count began.
+  [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget);
   // The search as typed; empty lists every row.
   [[nodiscard]] const std::string& search() const { return search_; }
   // For tests: walk with fewer candidates than kMatchLimit, take a first step of another
@@ -171,6 +178,13 @@ class ListPager {
   std::vector<ListKey> kept_;
   std::vector<ListKey> walk_anchors_;
   std::vector<ListKey> tail_;  // the hits of the page being filled
+  // The count ahead: where it started (the walk's cursor and hits then), where it stands, the
+  // hits it met since, and whether it reached the end.
+  bool counting_ = false;
+  bool count_done_ = false;
+  std::size_t count_base_ = 0;
+  std::size_t count_hits_ = 0;
+  ListKey count_cursor_;
 };
 
 // The rows themselves, `kCachedPages` pages kept, the most recently used first.
@@ -191,6 +205,8 @@ class PagedList {
   [[nodiscard]] bool complete() const { return pager_.complete(); }
   [[nodiscard]] const std::string& search() const { return pager_.search(); }
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget) { return pager_.advance(db, budget); }
+  [[nodiscard]] std::optional<std::size_t> total() const { return pager_.total(); }
+  [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget) { return pager_.count_ahead(db, budget); }
   void set_match_limit(std::size_t limit) { pager_.set_match_limit(limit); }
   void set_first_step(std::size_t rows) { pager_.set_first_step(rows); }
   void set_kept_hits(std::size_t hits) { pager_.set_kept_hits(hits); }

@@ -1,6 +1,7 @@
 #include "db/search_index_build.h"
 
 #include "db/document_lists.h"
+#include "db/invoice_list.h"
 
 #include <algorithm>
 
@@ -8,7 +9,8 @@ namespace qv {
 
 Result<void> ensure_list_indexes(Db& db) {
   for (const PagedListSpec* spec : all_list_specs()) QV_CHECK(ensure_list_indexes(db, *spec));
-  return {};
+  // The dashboard's order of the invoices; it shares the invoice list's search index.
+  return ensure_list_indexes(db, dated_invoice_list_spec());
 }
 
 Result<double> search_index_progress(Db& db) {

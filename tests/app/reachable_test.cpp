@@ -28,9 +28,21 @@ struct Road {
   std::vector<std::string> steps;
 };
 
+const std::string kCustomer = "Acme Traders Private Limited";
+const std::string kSupplier = "Bharat Wholesale Supplies";
+
 const std::vector<Road>& roads() {
   static const std::vector<Road> kRoads = {
       {Screen::Dashboard, "Dashboard", {}},
+      // The document screens: the list, a new form, the form with its party chosen (its main
+      // buttons checked with everything else on the page), back to the list, a stored one.
+      {Screen::SalesInvoices, "SalesInvoices", {"+ New Invoice", "inv_customer=" + kCustomer}},
+      {Screen::Quotations, "Quotations", {"+ New quotation", "qt_cust=" + kCustomer, "Back"}},
+      {Screen::DeliveryChallans, "DeliveryChallans", {"+ New challan", "dc_cust=" + kCustomer, "Back"}},
+      {Screen::Recurring, "Recurring", {"+ New template", "rec_cust=" + kCustomer, "Back"}},
+      {Screen::PurchaseBills, "PurchaseBills", {"+ New purchase bill", "pur_sup=" + kSupplier, "Back"}},
+      {Screen::PurchaseOrders, "PurchaseOrders", {"+ New PO", "po_sup=" + kSupplier, "Back"}},
+      {Screen::CreditDebitNotes, "CreditDebitNotes", {"+ Sales CN", "note_cust=" + kCustomer, "Back"}},
       {Screen::Customers, "Customers", {"+ Add Customer"}},
       {Screen::Suppliers, "Suppliers", {"+ Add Supplier"}},
       {Screen::ProductsServices, "Products", {"+ Add Product"}},

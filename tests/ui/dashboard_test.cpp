@@ -1,5 +1,5 @@
-// The Dashboard drawn over a real database: its cards, low-stock alerts, the bounded list of the
-// newest invoices with their pills and edit buttons, a failed and a later clean refresh, and
+// The Dashboard drawn over a real database: its cards, low-stock alerts, every invoice, the
+// latest first, read a page at a time with their pills and edit buttons, a failed and a later clean refresh, and
 // the painted chart with its compact amount labels and geometry.
 #include "ui/dashboard/dashboard.h"
 
@@ -58,6 +58,15 @@ class DashboardTest : public ::testing::Test {
     for (std::size_t i = 0; i + 1 < items.size(); ++i)
       if (items[i].kind == "label" && items[i].label == title) return items[i + 1].label;
     return "<no card " + title + ">";
+  }
+  // The number of the invoice at row i of the list.
+  std::string invoice_no(std::size_t i) {
+    auto row = screen.invoices.row(db(), i);
+    return row ? (*row)->invoice_no : row.error();
+  }
+  Id invoice_id(std::size_t i) {
+    auto row = screen.invoices.row(db(), i);
+    return row ? (*row)->id : 0;
   }
   std::vector<const ProbeItem*> pills() const {
     std::vector<const ProbeItem*> out;
@@ -150,7 +159,7 @@ TEST_F(DashboardTest, DraftsAndCancelledAreListedAndCountedButOnlyFinalizedAreMo
   ASSERT_EQ(shown.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(rows[i].no);
-    EXPECT_EQ(screen.invoices[i].invoice_no, rows[i].no);
+    EXPECT_EQ(invoice_no(i), rows[i].no);
     EXPECT_EQ(shown[i]->label, rows[i].status);
     EXPECT_EQ(shown[i]->fill, rows[i].colors.dark_fill);
     EXPECT_EQ(shown[i]->text_color, rows[i].colors.dark_text);
@@ -160,21 +169,26 @@ TEST_F(DashboardTest, DraftsAndCancelledAreListedAndCountedButOnlyFinalizedAreMo
   EXPECT_FALSE(h.shows("No invoices yet. Create your first invoice to get started."));
 }
 
-TEST_F(DashboardTest, ALargeBookListsOnlyTheNewestInvoicesAndCountsThemAll) {
+TEST_F(DashboardTest, ALargeBookListsEveryInvoiceLatestFirstDrawingOnlyTheRowsInView) {
+  // Numbered against their dates, so the list's order is seen to be by date.
   ASSERT_TRUE(db().execute(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 180) "
       "INSERT INTO invoices (invoice_no, invoice_date, customer_name, status, grand_total) "
-      "SELECT printf('INV-%04d', i), date('2025-01-01', '+' || i || ' days'), 'Asha Traders', 'Finalized', i FROM n"));
+      "SELECT printf('INV-%04d', 181 - i), date('2025-01-01', '+' || i || ' days'), 'Asha Traders', 'Finalized', i "
+      "FROM n"));
   refresh();
-  ASSERT_EQ(screen.invoices.size(), static_cast<std::size_t>(kDashboardInvoiceLimit));
-  EXPECT_EQ(screen.invoices.front().invoice_no, "INV-0180");
+  ASSERT_EQ(screen.invoices.size(), 180u);
+  EXPECT_EQ(invoice_no(0), "INV-0001");
+  EXPECT_EQ(invoice_no(179), "INV-0180");
   EXPECT_EQ(card("Invoices"), "180");
+  EXPECT_TRUE(h.shows("All invoices"));
   EXPECT_TRUE(h.shows("Total invoices: 180"));
-  EXPECT_TRUE(h.shows("…and 130 more — open Sales invoices to see all."));
+  EXPECT_FALSE(h.shows_containing("more — open Sales invoices"));
   // Only the rows in view are drawn.
   const auto edits = h.find_all("Edit invoice");
   EXPECT_GT(edits.size(), 0u);
-  EXPECT_LT(edits.size(), static_cast<std::size_t>(kDashboardInvoiceLimit));
+  EXPECT_LT(edits.size(), 40u);
+  EXPECT_FALSE(h.shows("INV-0180"));
 }
 
 TEST_F(DashboardTest, TheQuickActionsAndRowButtonsReturnWhatWasChosen) {
@@ -191,7 +205,7 @@ TEST_F(DashboardTest, TheQuickActionsAndRowButtonsReturnWhatWasChosen) {
       {"+ New Invoice", std::nullopt, {Kind::NewInvoice}},
       {"Manage Customers", std::nullopt, {Kind::Customers}},
       {"Manage Products", std::nullopt, {Kind::Products}},
-      {"Edit invoice", 1, {Kind::OpenInvoice, screen.invoices[1].id}},
+      {"Edit invoice", 1, {Kind::OpenInvoice, invoice_id(1)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -200,7 +214,7 @@ TEST_F(DashboardTest, TheQuickActionsAndRowButtonsReturnWhatWasChosen) {
     ASSERT_TRUE(action.has_value());
     EXPECT_EQ(*action, c.expected);
   }
-  EXPECT_EQ(screen.invoices[1].invoice_no, "INV-0001");
+  EXPECT_EQ(invoice_no(1), "INV-0001");
 }
 
 TEST_F(DashboardTest, AFailedRefreshKeepsTheFiguresAndACleanOneClearsTheMessage) {

@@ -70,6 +70,38 @@ TEST(KitTextCell, ALongTextIsCutWithAnEllipsisAndShownWholeAsItsHoverText) {
 
 // Selectables standing in a row as tabs: each as wide as its caption, all on one line within
 // the room, whatever the room.
+// "+ New Invoice" after a long invoice was scrolled to its notes: the new form, or the list
+// shown again, starts at its top; an area drawn on every frame keeps where the user left it.
+TEST(KitScroll, AnAreaOpenedAgainStartsAtItsTopAndOneKeptOpenStaysWhereItWas) {
+  Harness h(small_window());
+  bool editing = true;
+  std::string notes;
+  h.show([&](Ui& ui) {
+    if (!editing) {
+      if (button(ui, "+ New")) editing = true;
+      return;
+    }
+    begin_vscroll(ui, "editor_scroll", 200);
+    label(ui, styled("Customer"));
+    space(ui, 1200);
+    (void)text_field(ui, "notes", notes);
+    end_vscroll(ui);
+  });
+  const float top = h.find("Customer")->min.y;
+  ASSERT_TRUE(h.type("notes", "by road"));  // scrolls the area down to the notes
+  h.frame();
+  ASSERT_LT(h.find("Customer")->min.y, top - 500);
+  h.frame(3);
+  EXPECT_LT(h.find("Customer")->min.y, top - 500);  // kept while it stays open
+
+  editing = false;
+  h.frame();
+  ASSERT_TRUE(h.click("+ New"));
+  h.frame();
+  ASSERT_NE(h.find("Customer"), nullptr);
+  EXPECT_FLOAT_EQ(h.find("Customer")->min.y, top);
+}
+
 TEST(KitRow, SelectablesInARowAreAsWideAsTheirCaptions) {
   for (const ImVec2 display : {kDefaultWindow, kSmallestWindow}) {
     HarnessOptions o = small_window();

@@ -1,6 +1,6 @@
 // The list page over a paged list: rows are read as they come into view, the count line shows
-// what a walking search has found so far ("N+", "1,000+") until the walk, advanced between
-// frames, is complete.
+// what a walking search has found so far ("N+", "1,000+") until the rest, counted in slices
+// between frames, is known, or the walk is complete.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,7 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   EXPECT_EQ(paged_count_text(42, true), "42");
   EXPECT_EQ(paged_count_text(42, false), "42+");
   EXPECT_EQ(paged_count_text(1'500, false), "1,000+");
+  EXPECT_EQ(paged_count_text(1'020, false, 2'345), "2345");
 
   Harness h;
   ASSERT_TRUE(h.db().exec_batch(
@@ -61,6 +62,20 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   h.frame();
   EXPECT_FALSE(list.complete());
   EXPECT_TRUE(h.shows_containing("1,000+"));
+  // Past them the frames count the rest, 400 rows each, reading no pages: the exact count
+  // shows long before the walk reaches the end, and then the window goes idle.
+  const std::size_t walked = list.size();
+  for (int frame = 0; frame < 20 && !list.total(); ++frame) {
+    EXPECT_TRUE(h.shows_containing(": 1,000+"));
+    h.frame();
+  }
+  h.frame();
+  ASSERT_TRUE(list.total());
+  EXPECT_EQ(*list.total(), 1'500u);
+  EXPECT_TRUE(h.shows_containing(": 1500"));
+  EXPECT_EQ(list.size(), walked);
+  EXPECT_FALSE(list.complete());
+  EXPECT_FALSE(h.repaint_after());
   while (!list.complete()) ASSERT_TRUE(list.advance(h.db(), 400));
   h.frame();
   EXPECT_TRUE(h.shows_containing("1500")) << "the count once the walk is done";

@@ -83,6 +83,34 @@ TEST(StatusLines, ErrorLineStandsAboveTheSuccessLineAndOutlastsIt) {
   EXPECT_EQ(s.error, "Name is required.");  // only the screen empties it
 }
 
+// A click aimed at a button under the success line must land on it whether the line has just
+// appeared or has just gone: the line lies over the page instead of pushing it down.
+TEST(StatusLines, SuccessLineNeverMovesThePageBelowItAndLetsClicksThrough) {
+  Harness h(no_db());
+  StatusLines s;
+  int clicks = 0;
+  h.show([&](Ui& ui) {
+    show_status_lines(ui, s);
+    if (button(ui, "Export PDF")) ++clicks;
+  });
+  ASSERT_NE(h.find("Export PDF"), nullptr);
+  const float before = h.find("Export PDF")->min.y;
+
+  s.set_flash("Invoice SLT-0002 saved (Finalized)");
+  h.frame(2);
+  const ProbeItem* line = banner(h, "Invoice SLT-0002 saved (Finalized)");
+  ASSERT_NE(line, nullptr);
+  EXPECT_FLOAT_EQ(h.find("Export PDF")->min.y, before);
+  EXPECT_LE(line->min.y, before + 1.0f);  // it stands where it always stood, over the page
+  EXPECT_NEAR(line->max.x - line->min.x, h.page_area().GetWidth(), 1.0);
+  EXPECT_TRUE(h.click("Export PDF"));
+  EXPECT_EQ(clicks, 1);
+
+  h.advance(4.0);
+  EXPECT_FALSE(h.shows("Invoice SLT-0002 saved (Finalized)"));
+  EXPECT_FLOAT_EQ(h.find("Export PDF")->min.y, before);
+}
+
 TEST(StatusLines, SetFlashLeavesTheErrorAndClearStatusEmptiesBoth) {
   Harness h(no_db());  // freezes the monotonic clock
   StatusLines s;

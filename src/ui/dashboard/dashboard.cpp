@@ -9,6 +9,7 @@
 #include "ui/dashboard/turnover_chart.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/list_page.h"
 
 namespace qv {
 namespace {
@@ -24,6 +25,7 @@ constexpr float kCardMinWidth = 142.0f;
 constexpr float kColumnMin = 80.0f;
 // Every invoice row holds the 32-point edit button; all rows are this high, as the clipper needs.
 constexpr float kInvoiceRowHeight = kMinInteractHeight;
+constexpr float kInvoiceAreaMax = 460.0f;
 
 Color32 warning_color(const Ui& ui) { return ui.dark ? kWarningDark : kWarningLight; }
 
@@ -113,42 +115,37 @@ void low_stock_section(const DashboardScreen& s, Ui& ui, std::optional<Dashboard
   }
 }
 
-void invoice_rows(const DashboardScreen& s, Ui& ui, std::optional<DashboardAction>& action) {
-  next_row();
-  for (const char* head : {"Invoice #", "Date", "Customer", "Status", "Amount", "Action"}) {
-    head_cell(ui, head, kColumnMin);
-  }
-  visible_rows(s.invoices.size(), kInvoiceRowHeight, [&](std::size_t i) {
-    const Invoice& inv = s.invoices[i];
-    text_cell(ui, inv.invoice_no, kColumnMin);
-    text_cell(ui, ymd(inv.invoice_date), kColumnMin);
-    text_cell(ui, inv.customer_name, kColumnMin);
-    const std::string_view status = to_text(inv.status);
-    pill_cell(ui, status, doc_status_colors(status), kInvoiceRowHeight, kColumnMin);
-    text_cell(ui, rupee_text(inv.grand_total), kColumnMin);
-    next_cell(kColumnMin);
-    if (edit_icon_button(ui, "Edit invoice")) action = DashboardAction{DashboardAction::Kind::OpenInvoice, inv.id};
-  });
+void draw_invoice_row(Ui& ui, const InvoiceListRow& inv, std::size_t i, RowRequest& req) {
+  text_cell(ui, inv.invoice_no, kColumnMin);
+  text_cell(ui, ymd(inv.invoice_date), kColumnMin);
+  text_cell(ui, inv.customer_name, kColumnMin);
+  const std::string_view status = to_text(inv.status);
+  pill_cell(ui, status, doc_status_colors(status), kInvoiceRowHeight, kColumnMin);
+  text_cell(ui, rupee_text(inv.grand_total), kColumnMin);
+  next_cell(kColumnMin);
+  if (edit_icon_button(ui, "Edit invoice")) req.ask(RowAction::Edit, i, inv.id);
 }
 
-void invoice_section(const DashboardScreen& s, Ui& ui, std::optional<DashboardAction>& action) {
+void invoice_section(DashboardScreen& s, Ui& ui, Db& db, std::optional<DashboardAction>& action) {
   space(ui, 16);
-  section_heading(ui, "Recent invoices");
-  // The count is the book's, not the length of the bounded list below it.
-  text(ui, "Total invoices: " + std::to_string(s.stats.invoices));
+  section_heading(ui, "All invoices");
+  text(ui, "Total invoices: " + std::to_string(s.invoices.size()));
   space(ui, 6);
-  begin_hscroll(ui, "dashboard_all_invoices_horizontal");
-  if (begin_grid("recent_invoices", 6, {.striped = true, .spacing = ImVec2(20, 10)})) {
-    invoice_rows(s, ui, action);
-    end_grid();
+  static const ListPage page{
+      .grid_id = "recent_invoices",
+      .heads = {"Invoice #", "Date", "Customer", "Status", "Amount", "Action"},
+      .column_min = kColumnMin,
+      .row_height = kInvoiceRowHeight,
+  };
+  // Its own area, as tall as its rows up to a screenful, scrolling both ways: the clipper
+  // draws only the rows in it, and the page below it stays in reach.
+  begin_fitted_vscroll(ui, "dashboard_all_invoices_horizontal", kInvoiceAreaMax, true);
+  PagedView<InvoiceList, Db> view{s.invoices, db, s.message};
+  if (const RowRequest req = list_grid(ui, page, paged_source(view, &draw_invoice_row)); req.is(RowAction::Edit)) {
+    action = DashboardAction{DashboardAction::Kind::OpenInvoice, req.id};
   }
-  end_hscroll(ui);
-  if (s.invoices.empty()) text(ui, "No invoices yet. Create your first invoice to get started.");
-  const auto listed = static_cast<std::int64_t>(s.invoices.size());
-  if (s.stats.invoices > listed && listed > 0) {
-    small_weak_text(ui,
-                    "…and " + std::to_string(s.stats.invoices - listed) + " more — open Sales invoices to see all.");
-  }
+  end_vscroll(ui);
+  if (s.invoices.size() == 0) text(ui, "No invoices yet. Create your first invoice to get started.");
 }
 
 }  // namespace
@@ -156,7 +153,12 @@ void invoice_section(const DashboardScreen& s, Ui& ui, std::optional<DashboardAc
 void reload_dashboard(DashboardScreen& s, Db& db) {
   std::string failure;
   take(dashboard_stats(db), s.stats, failure);
-  take(recent_invoices(db, kDashboardInvoiceLimit), s.invoices, failure);
+  // A failed read keeps the list that was shown.
+  if (InvoiceList fresh = dated_invoice_list(); auto opened = fresh.open(db)) {
+    s.invoices = std::move(fresh);
+  } else {
+    failure = std::move(opened.error());
+  }
   take(low_stock_products(db, kDashboardLowStockLimit), s.low_stock, failure);
   take(dashboard_chart(db, kDashboardChartMonths), s.months, failure);
   // A clean reload also clears an older failure: the figures on screen are all current again.
@@ -210,7 +212,7 @@ std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db
   end_hscroll(ui);
 
   if (!s.low_stock.empty()) low_stock_section(s, ui, action);
-  invoice_section(s, ui, action);
+  invoice_section(s, ui, db, action);
   return action;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Dashboard, the screen the program opens on: ten figure cards, the quick actions, the
 // sales and purchases chart of the last six months, the products at their reorder level and
-// the newest invoices with a button that opens each in the editor. It writes nothing; what the
+// every invoice, the latest first, with a button that opens each in the editor. It writes nothing; what the
 // user chose comes back as a DashboardAction, which the shell carries out.
 #include <cstddef>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/dashboard.h"
+#include "db/invoice_list.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
 #include "models/ids.h"
@@ -18,14 +19,14 @@
 
 namespace qv {
 
-// How many low-stock products and how many of the newest invoices the dashboard lists; the
-// cards count all of them. A large book is never read whole for a glance at its newest pages.
+// How many low-stock products the dashboard lists; the card counts all of them.
 inline constexpr std::int64_t kDashboardLowStockLimit = 12;
-inline constexpr std::int64_t kDashboardInvoiceLimit = 50;
 inline constexpr std::uint32_t kDashboardChartMonths = 6;
 
 struct DashboardScreen {
-  std::vector<Invoice> invoices;       // the newest kDashboardInvoiceLimit, latest date first
+  // Every invoice, latest date first, read a page at a time as its rows come into view, so a
+  // book of a million costs a frame what one of fifty does.
+  InvoiceList invoices = dated_invoice_list();
   std::vector<Product> low_stock;      // at most kDashboardLowStockLimit, lowest stock first
   std::vector<MonthTurnover> months;   // the chart's six months, oldest first
   std::string message;                 // the last failed query's text; empty after a clean reload

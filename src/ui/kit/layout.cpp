@@ -143,6 +143,16 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
   if (always_show_bar) flags |= ImGuiWindowFlags_AlwaysVerticalScrollbar;
   if (horizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
+  // An area that was not drawn on the last frame is newly opened (a form after its list, a list
+  // after a form or another screen): it starts at its top and left edge, not where the last one
+  // shown under this id was left scrolled.
+  ImGuiStorage* store = ImGui::GetStateStorage();
+  const ImGuiID drawn_key = ImGui::GetID((name + "#drawn").c_str());
+  const int frame = ImGui::GetFrameCount();
+  if (store->GetInt(drawn_key, -1) != frame - 1 && store->GetInt(drawn_key, -1) != frame) {
+    ImGui::SetNextWindowScroll(ImVec2(0, 0));
+  }
+  store->SetInt(drawn_key, frame);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::BeginChild(name.c_str(), ImVec2(0, height), false, flags);
   ImGui::PopStyleVar();
@@ -158,12 +168,12 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
 void begin_page_scroll(Ui& ui, std::string_view id) { begin_vscroll(ui, id); }
 void end_page_scroll(Ui& ui) { end_vscroll(ui); }
 
-void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height) {
+void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height, bool horizontal) {
   KitScroll s;
   s.parent_storage = ImGui::GetStateStorage();
   s.key = ImGui::GetID((std::string(id) + "#height").c_str());
   const float content = s.parent_storage->GetFloat(s.key, max_height);
-  begin_vscroll(ui, id, std::clamp(content, 1.0f, std::max(1.0f, max_height)));
+  begin_vscroll(ui, id, std::clamp(content, 1.0f, std::max(1.0f, max_height)), false, horizontal);
   ui.kit.scrolls.back().parent_storage = s.parent_storage;
   ui.kit.scrolls.back().key = s.key;
   ui.kit.scrolls.back().fitted = true;

@@ -60,8 +60,8 @@ void end_vscroll(Ui& ui);
 void begin_page_scroll(Ui& ui, std::string_view id);
 void end_page_scroll(Ui& ui);
 // A vertically scrolling area as high as its content (measured on the previous frame) but at
-// most `max_height` points, scrolling beyond that. Pair with end_vscroll.
-void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height);
+// most `max_height` points, scrolling beyond that (`horizontal`: sideways too). Pair with end_vscroll.
+void begin_fitted_vscroll(Ui& ui, std::string_view id, float max_height, bool horizontal = false);
 
 // Widens the area being drawn (a group, a box, a grid cell) to at least `width` points from
 // the cursor's left edge, so a card or a column keeps its minimum width with short content.

@@ -26,8 +26,9 @@ bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_vi
   return changed;
 }
 
-std::string paged_count_text(std::size_t rows, bool complete) {
+std::string paged_count_text(std::size_t rows, bool complete, std::optional<std::size_t> total) {
   if (complete) return std::to_string(rows);
+  if (total) return std::to_string(*total);
   return rows >= 1'000 ? std::string("1,000+") : std::to_string(rows) + "+";
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,10 @@ template <class Record, class DrawRow>
 }
 
 // The count line's number for a paged list whose search may still be walking: the count once
-// complete, else what was found so far with "+", and "1,000+" past a thousand.
-[[nodiscard]] std::string paged_count_text(std::size_t rows, bool complete);
+// complete or once `total` is known, else what was found so far with "+", and "1,000+" past a
+// thousand.
+[[nodiscard]] std::string paged_count_text(std::size_t rows, bool complete,
+                                           std::optional<std::size_t> total = std::nullopt);
 
 // A paged list as the list page reads it: rows read only as they come into view. `List` is any
 // list with size(), complete(), row(db, i) -> Result<const Row*> and advance(db, budget) (the
@@ -88,18 +91,27 @@ template <class List, class Conn, class DrawRow>
             }
             draw(ui, **row, i, req);
           },
-      .count_text = [&view] { return paged_count_text(view.list.size(), view.list.complete()); },
+      .count_text = [&view] { return paged_count_text(view.list.size(), view.list.complete(), view.list.total()); },
   };
 }
 
 // A search that walks the order finds more hits, `budget` rows of the table a frame, while
-// fewer than a thousand are known or the user has reached the end of what was found; the
-// window is asked to draw again at once meanwhile.
+// fewer than a thousand are known or the user has reached the end of what was found; past
+// them it counts the rest, `budget` rows a frame, until the exact count is known. The window
+// is asked to draw again at once meanwhile, and not once both wait.
 template <class List, class Conn>
 void advance_paged(Ui& ui, PagedView<List, Conn>& view, std::size_t budget) {
   if (view.list.complete()) return;
-  if (view.list.size() >= 1'000 && view.last_drawn + 1 < view.list.size()) return;
-  if (auto more = view.list.advance(view.db, budget); !more) view.error = more.error();
+  if (view.list.size() >= 1'000 && view.last_drawn + 1 < view.list.size()) {
+    if (view.list.total()) return;
+    if (auto counted = view.list.count_ahead(view.db, budget); !counted) {
+      view.error = counted.error();
+      return;
+    }
+  } else if (auto more = view.list.advance(view.db, budget); !more) {
+    view.error = more.error();
+    return;
+  }
   ui.request_repaint_after(0);
 }
 

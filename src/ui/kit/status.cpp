@@ -48,6 +48,37 @@ void status_banner(Ui& ui, std::string_view mark, std::string_view message, Colo
   space(ui, 4.0f);
 }
 
+namespace {
+
+// A timed line comes and goes by itself, so it must not push the page: it is drawn in a window
+// of its own over the place where it stands, in the tooltip layer (above the page even after a
+// click brings the page forward), and takes no input, so a click meant for what lies under it
+// still lands there.
+void flash_banner(Ui& ui, std::string_view text) {
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const float width = row_space_left(ui);
+  ImGui::SetNextWindowPos(at);
+  ImGui::SetNextWindowSize(ImVec2(width, 0));  // 0: the height follows the line
+  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing |
+                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
+                                      ImGuiWindowFlags_Tooltip;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::Begin("##flash_line", nullptr, kFlags);
+  // The page's open rows and boxes belong to the page's window, not to this one.
+  KitState page = std::move(ui.kit);
+  ui.kit = KitState{};
+  ui.kit.window_depth = page.window_depth;
+  status_banner(ui, "✓", text, kSuccessAccent, kSuccessDarkFill);
+  page.button_ids.merge(ui.kit.button_ids);
+  ui.kit = std::move(page);
+  ImGui::End();
+  ImGui::PopStyleVar(2);
+}
+
+}  // namespace
+
 void show_status_lines(Ui& ui, const std::string& error, std::string& flash, std::optional<Instant>& flash_until) {
   if (!error.empty()) status_banner(ui, "!", error, kErrorAccent, kErrorDarkFill);
   if (flash_until) {
@@ -59,7 +90,7 @@ void show_status_lines(Ui& ui, const std::string& error, std::string& flash, std
       ui.request_repaint_after(std::chrono::duration_cast<Seconds>(*flash_until - now).count());
     }
   }
-  if (!flash.empty()) status_banner(ui, "✓", flash, kSuccessAccent, kSuccessDarkFill);
+  if (!flash.empty()) flash_banner(ui, flash);
 }
 
 void show_status_lines(Ui& ui, StatusLines& s) { show_status_lines(ui, s.error, s.flash, s.flash_until); }
