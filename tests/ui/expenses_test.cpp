@@ -93,7 +93,7 @@ TEST_F(ExpensesScreenTest, RowsAreSearchedEditedAndDeleted) {
   start();
   EXPECT_TRUE(h.shows("—"));  // the rent has no vendor
   ASSERT_TRUE(h.type("exp_search", "Pump"));
-  EXPECT_TRUE(h.shows("Total expenses: 1 · Amount ₹200.00"));
+  EXPECT_TRUE(h.shows("Search results: 1 · Amount ₹200.00"));
   ASSERT_TRUE(h.type("exp_search", ""));
   ASSERT_TRUE(h.click_nth("Edit expense", 1));
   ASSERT_TRUE(h.type("exp_desc", "June"));
