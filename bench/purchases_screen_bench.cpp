@@ -23,7 +23,7 @@ void BM_ShowPurchasesListFrame(benchmark::State& state) {
   if (db == nullptr) return;
   bench::HeadlessFrames frames;
   PurchasesScreen screen = PurchasesScreen::make(*db);
-  if (!screen.error.empty() || screen.list.empty()) {
+  if (!screen.error.empty() || screen.list.size() == 0) {
     state.SkipWithError(("the list did not load: " + screen.error).c_str());
     return;
   }
@@ -39,11 +39,16 @@ void BM_ShowPurchaseEditorFrame(benchmark::State& state) {
   if (db == nullptr) return;
   bench::HeadlessFrames frames;
   PurchasesScreen screen = PurchasesScreen::make(*db);
-  if (screen.list.empty()) {
+  if (screen.list.size() == 0) {
     state.SkipWithError("the list did not load");
     return;
   }
-  open_purchase_bill(screen, *db, screen.list.front().id);
+  auto newest = screen.list.row(*db, 0);
+  if (!newest) {
+    state.SkipWithError("the list did not load");
+    return;
+  }
+  open_purchase_bill(screen, *db, (*newest)->id);
   const auto lines = static_cast<std::size_t>(state.range(0));
   const std::vector<LineItem> stored = screen.form.items;
   screen.form.items.clear();
@@ -64,7 +69,7 @@ void BM_ReloadPurchases(benchmark::State& state) {
   screen.search = state.range(0) == 0 ? "" : "Party 004";
   for (auto _ : state) {
     reload_purchases(screen, *db);
-    benchmark::DoNotOptimize(screen.list.data());
+    benchmark::DoNotOptimize(screen.list.size());
   }
   state.counters["bills"] = static_cast<double>(screen.list.size());
 }

@@ -239,6 +239,13 @@ PurchaseOrderList purchase_order_list(std::string search) { return kOrders.make(
 PaymentList payment_list(std::string search) { return kPayments.make(std::move(search)); }
 ExpenseList expense_list(std::string search) { return kExpenses.make(std::move(search)); }
 
+Result<double> expense_list_total(Db& db, const std::string& search) {
+  static const std::string all = "SELECT COALESCE(SUM(total), 0) FROM " + kExpenses.spec.table;
+  static const std::string some = all + " WHERE " + list_search_condition(kExpenses.spec, "?1");
+  if (search.empty()) return db.query_real(all);
+  return db.query_real(some, "%" + search + "%");
+}
+
 const std::vector<const PagedListSpec*>& all_list_specs() {
   static const std::vector<const PagedListSpec*> specs{
       &invoice_list_spec(), &kBills.spec,    &kQuotations.spec, &kChallans.spec, &kRecurring.spec,

@@ -132,6 +132,10 @@ using ExpenseList = PagedList<ExpenseListRow>;
 [[nodiscard]] PaymentList payment_list(std::string search);
 [[nodiscard]] ExpenseList expense_list(std::string search);
 
+// The summed totals of the expenses the list shows for `search` (every expense for an empty
+// one), read once per search: the count line gives it beside the count.
+[[nodiscard]] Result<double> expense_list_total(Db& db, const std::string& search);
+
 // Every list's spec, invoices first: what the schema makes indexes for.
 [[nodiscard]] const std::vector<const PagedListSpec*>& all_list_specs();
 

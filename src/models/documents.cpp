@@ -203,8 +203,6 @@ void RecurringInvoice::apply_product(std::size_t index, const Product& product) 
   fill_and_recalculate_line(items, index, product, inter_state);
 }
 
-bool is_recurring_due(const RecurringInvoice& tpl, Date today) { return tpl.active && tpl.next_run <= today; }
-
 // ---- CreditDebitNote ----
 
 CreditDebitNote CreditDebitNote::make() {

@@ -160,7 +160,14 @@ struct RecurringInvoice {
 
 // A template is due when it is active and its next run is `today` or earlier; only due
 // templates make an invoice in a run, and the list marks them "(due)".
-[[nodiscard]] bool is_recurring_due(const RecurringInvoice& tpl, Date today);
+template <class Template>
+  requires requires(const Template& t) {
+    t.active;
+    t.next_run;
+  }
+[[nodiscard]] bool is_recurring_due(const Template& tpl, Date today) {
+  return tpl.active && tpl.next_run <= today;
+}
 
 // The party is a customer for the two sales kinds and a supplier for the two purchase kinds.
 struct CreditDebitNote {

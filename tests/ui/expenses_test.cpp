@@ -93,7 +93,7 @@ TEST_F(ExpensesScreenTest, RowsAreSearchedEditedAndDeleted) {
   start();
   EXPECT_TRUE(h.shows("—"));  // the rent has no vendor
   ASSERT_TRUE(h.type("exp_search", "Pump"));
-  EXPECT_TRUE(h.shows("Total expenses: 1 · Amount ₹200.00"));
+  EXPECT_TRUE(h.shows("Search results: 1 · Amount ₹200.00"));
   ASSERT_TRUE(h.type("exp_search", ""));
   ASSERT_TRUE(h.click_nth("Edit expense", 1));
   ASSERT_TRUE(h.type("exp_desc", "June"));
@@ -104,6 +104,23 @@ TEST_F(ExpensesScreenTest, RowsAreSearchedEditedAndDeleted) {
   ASSERT_TRUE(h.click_nth("Delete expense", 0));
   EXPECT_TRUE(h.shows("Expense deleted."));
   EXPECT_TRUE(h.shows("Total expenses: 1 · Amount ₹200.00") || h.shows("Total expenses: 1 · Amount ₹5000.00"));
+}
+
+// A long book: the count line gives every expense and the sum of them all, the list draws only
+// what is in view, and a search counts and sums its hits alone.
+TEST_F(ExpensesScreenTest, ALongListDrawsOnlyTheRowsInView) {
+  sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+      "INSERT INTO expenses (expense_date, category, vendor_name, taxable, total) "
+      "SELECT '2025-06-01', 'Fuel', CASE WHEN i % 1000 = 0 THEN 'Pump' ELSE 'Shop' END, 10, 10 FROM n");
+  start();
+  EXPECT_TRUE(h.shows("Total expenses: 3000 · Amount ₹30000.00"));
+  const std::size_t drawn = h.find_all("Edit expense").size();
+  EXPECT_GT(drawn, 0u);
+  EXPECT_LT(drawn, 100u);
+  ASSERT_TRUE(h.type("exp_search", "Pump"));
+  h.frame(3);
+  EXPECT_TRUE(h.shows("Search results: 3 · Amount ₹30.00"));
+  EXPECT_EQ(h.find_all("Edit expense").size(), 3u);
 }
 
 }  // namespace

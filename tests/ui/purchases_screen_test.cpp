@@ -90,10 +90,11 @@ TEST_F(PurchasesScreenTest, TheSearchFiltersAsTypedAndTheCountSaysWhichListItIs)
   ASSERT_TRUE(h.type("pur_search", "PUR-0002"));
   EXPECT_TRUE(h.shows("Search results: 1"));
   ASSERT_EQ(s().list.size(), 1u);
-  EXPECT_EQ(s().list[0].bill_no, "PUR-0002");
+  EXPECT_TRUE(h.shows("PUR-0002"));
+  EXPECT_FALSE(h.shows("PUR-0001"));
   // Two spaces are searched as typed (no bill holds them), and count as an empty search.
   ASSERT_TRUE(h.type("pur_search", "  "));
-  EXPECT_TRUE(s().list.empty());
+  EXPECT_EQ(s().list.size(), 0u);
   EXPECT_TRUE(h.shows("Total purchases: 0"));
 }
 

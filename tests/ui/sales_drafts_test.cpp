@@ -264,7 +264,8 @@ TYPED_TEST(SalesDraftScreenTest, DeleteIsOfferedUnlessConverted) {
   ASSERT_TRUE(this->h.click(TypeParam::delete_tip));
   EXPECT_TRUE(this->h.shows(TypeParam::deleted));
   ASSERT_EQ(s.list.size(), 1u);
-  EXPECT_EQ(s.list[0].status, TypeParam::Status::Converted);
+  this->h.frame();
+  EXPECT_TRUE(this->h.shows("Converted"));
   EXPECT_FALSE(TypeParam::get(this->h.db(), cancelled));
   EXPECT_TRUE(this->h.find_all(TypeParam::delete_tip).empty());
 }

@@ -42,7 +42,7 @@ void transporter_field(DraftEditorFrame<DeliveryChallan>& f) {
 
 const SalesDraftKind<DeliveryChallan>& challan_kind() {
   static const SalesDraftKind<DeliveryChallan> kind{
-      .list = list_challans,
+      .list = DraftListOf<DeliveryChallan>::make,
       .get = get_challan,
       .save = save_challan,
       .remove = delete_challan,
@@ -52,6 +52,8 @@ const SalesDraftKind<DeliveryChallan>& challan_kind() {
       .status_chip = challan_status_chip,
       .number = &DeliveryChallan::challan_no,
       .date = &DeliveryChallan::challan_date,
+      .row_number = &ChallanListRow::challan_no,
+      .row_date = &ChallanListRow::challan_date,
 
       .title = "Delivery challans",
       .new_button = "+ New challan",

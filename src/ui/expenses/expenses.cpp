@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "db/expenses.h"
+#include "models/ids.h"
 #include "models/money.h"
 #include "platform/dates.h"
 #include "ui/kit/kit.h"
@@ -16,40 +17,23 @@ namespace {
 constexpr float kRowHeight = kMinInteractHeight;
 constexpr double kMaxAmount = 1'000'000'000'000.0;
 
-struct RowRequests {
-  std::optional<Id> edit;
-  std::optional<Id> remove;
-};
-
-void expense_grid(ExpensesScreen& s, Ui& ui, RowRequests& requests) {
-  GridLook look;
-  look.striped = true;
-  if (!begin_grid("exp_grid", 9, look)) return;
-  next_row();
-  for (const char* head : {"S.No.", "Date", "Category", "Vendor", "Mode", "Taxable", "GST", "Total", "Action"})
-    head_cell(ui, head);
-  visible_rows(s.list.size(), kRowHeight, [&](std::size_t i) {
-    const Expense& e = s.list[i];
-    text_cell(ui, std::to_string(i + 1));
-    text_cell(ui, ymd(e.expense_date));
-    text_cell(ui, e.category);
-    text_cell(ui, e.vendor_name.empty() ? std::string("—") : e.vendor_name);
-    text_cell(ui, e.mode);
-    text_cell(ui, rupee_text(e.taxable));
-    text_cell(ui, rupee_text(e.cgst + e.sgst + e.igst));
-    text_cell(ui, rupee_text(e.total));
-    next_cell();
-    begin_row(ui);
-    if (edit_icon_button(ui, "Edit expense")) requests.edit = e.id;
-    if (delete_icon_button(ui, "Delete expense")) requests.remove = e.id;
-    end_row(ui);
-  });
-  end_grid();
+void expense_row(Ui& ui, const ExpenseListRow& e, std::size_t i, RowRequest& req) {
+  text_cell(ui, std::to_string(i + 1));
+  text_cell(ui, ymd(e.expense_date));
+  text_cell(ui, e.category);
+  text_cell(ui, e.vendor_name.empty() ? std::string("—") : e.vendor_name);
+  text_cell(ui, e.mode);
+  text_cell(ui, rupee_text(e.taxable));
+  text_cell(ui, rupee_text(e.gst));
+  text_cell(ui, rupee_text(e.total));
+  next_cell();
+  edit_delete_actions(ui, "Edit expense", "Delete expense", i, e.id, req);
 }
 
-void apply_row_requests(ExpensesScreen& s, Db& db, const RowRequests& r) {
-  if (r.edit) {
-    auto e = get_expense(db, *r.edit);
+// Carried out after the whole grid.
+void apply_row_request(ExpensesScreen& s, Db& db, const RowRequest& r) {
+  if (r.is(RowAction::Edit)) {
+    auto e = get_expense(db, r.id);
     if (e) {
       s.form = std::move(*e);
       s.editing = true;
@@ -57,8 +41,8 @@ void apply_row_requests(ExpensesScreen& s, Db& db, const RowRequests& r) {
       s.error = e.error();
     }
   }
-  if (r.remove) {
-    auto done = delete_expense(db, *r.remove);
+  if (r.is(RowAction::Remove)) {
+    auto done = delete_expense(db, r.id);
     if (!done) {
       s.error = done.error();
       return;
@@ -70,35 +54,37 @@ void apply_row_requests(ExpensesScreen& s, Db& db, const RowRequests& r) {
 
 void list_view(ExpensesScreen& s, Ui& ui, Db& db) {
   bool new_requested = false;
-  page_header(ui, "Expenses", [&](Ui& u) { expenses_header_actions(u, new_requested); });
+  const ListPage page{
+      .title = "Expenses",
+      .more_actions = [&](Ui& area) { expenses_header_actions(area, new_requested); },
+      .intro = "Record business expenses (rent, fuel, fees…). Optional GST for ITC tracking. Appears in Cash/Bank book.",
+      .search_area = "expense_search",
+      .search_id = "exp_search",
+      .search_hint = "Search…",
+      .total_label = "Total expenses: ",
+      .list_area = "expense_list",
+      .grid_id = "exp_grid",
+      .heads = {"S.No.", "Date", "Category", "Vendor", "Mode", "Taxable", "GST", "Total", "Action"},
+      .row_height = kRowHeight,
+      .empty_text = "No expenses yet.",
+  };
+  // Rows are read from the paged list as they come into view; the count line carries the
+  // total read with the list.
+  PagedView<ExpenseList, Db> view{s.list, db, s.error};
+  ListSource rows = paged_source(view, expense_row);
+  rows.count_text = [&] {
+    return paged_count_text(s.list.size(), s.list.complete()) + " · Amount " + rupee_text(s.list_total);
+  };
+  const RowRequest req = list_page(ui, page, s.search, s, rows, {.on_search = [&] { reload_expenses(s, db); }});
+  advance_paged(ui, view, ListPager::kWalkBudget);
+  // The list has drawn this frame; the form shows from the next one.
   if (new_requested) {
     s.form = Expense::make();
     s.editing = true;
     s.clear_status();
     return;
   }
-  weak_text(ui, "Record business expenses (rent, fuel, fees…). Optional GST for ITC tracking. Appears in Cash/Bank book.");
-  space(ui, 6);
-  begin_hscroll(ui, "expense_search");
-  begin_row(ui);
-  FieldOptions search;
-  search.hint = "Search…";
-  search.width = 260;
-  if (text_field(ui, "exp_search", s.search, search)) reload_expenses(s, db);
-  end_row(ui);
-  end_hscroll(ui);
-  show_status_lines(ui, s);
-  double sum = 0;
-  for (const Expense& e : s.list) sum += e.total;
-  label(ui, ink_text(ui, "Total expenses: " + std::to_string(s.list.size()) + " · Amount " + rupee_text(sum)).make_strong());
-  RowRequests requests;
-  begin_vscroll(ui, "expense_rows");
-  begin_hscroll(ui, "expense_list");
-  expense_grid(s, ui, requests);
-  end_hscroll(ui);
-  if (s.list.empty()) text(ui, "No expenses yet.");
-  end_vscroll(ui);
-  apply_row_requests(s, db, requests);
+  apply_row_request(s, db, req);
 }
 
 FieldOptions field_options(float width, std::string hint = {}) {
@@ -195,12 +181,18 @@ void form_view(ExpensesScreen& s, Ui& ui, Db& db) {
 ExpensesScreen::ExpensesScreen(Db& db) { reload_expenses(*this, db); }
 
 void reload_expenses(ExpensesScreen& s, Db& db) {
-  auto rows = list_expenses(db, s.search);
-  if (!rows) {
-    s.error = rows.error();
+  ExpenseList fresh = expense_list(s.search);
+  if (auto opened = fresh.open(db); !opened) {
+    s.error = opened.error();
     return;
   }
-  s.list = std::move(*rows);
+  auto total = expense_list_total(db, s.search);
+  if (!total) {
+    s.error = total.error();
+    return;
+  }
+  s.list = std::move(fresh);
+  s.list_total = *total;
   s.error.clear();
 }
 

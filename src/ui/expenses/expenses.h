@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/document_lists.h"
 #include "db/sqlite.h"
 #include "models/expense.h"
 #include "ui/kit/status.h"
@@ -25,12 +26,16 @@ struct ExpensesScreen : StatusLines {
   ExpensesScreen() = default;
 
   std::string search;
-  std::vector<Expense> list;
+  // The expenses for `search`, latest first, read a page at a time: its count is read when it
+  // is made, its pages as they come into view; `list_total` is their summed total.
+  ExpenseList list = expense_list({});
+  double list_total = 0;
   Expense form = Expense::make();
   bool editing = false;
 };
 
-// Re-reads the list for the search as typed. Failure keeps the rows and shows the message.
+// Re-reads the list and its total for the search as typed. Failure keeps the rows and shows
+// the message.
 void reload_expenses(ExpensesScreen& s, Db& db);
 void show_expenses(ExpensesScreen& s, Ui& ui, Db& db);
 // "+ New expense" for the page header; sets the request flag when clicked.

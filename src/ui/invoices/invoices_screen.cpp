@@ -111,29 +111,11 @@ Navigation invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
       .on_new = [&] { new_invoice(s, db); },
       .on_search = [&] { reload_invoices(s, db); },
   };
-  // Rows are read from the paged list as they come into view.
-  std::size_t last_drawn = 0;
-  const ListSource rows{
-      .count = [&] { return s.list.size(); },
-      .draw_row =
-          [&](Ui& row_ui, std::size_t i, RowRequest& row_req) {
-            last_drawn = i;
-            auto row = s.list.row(db, i);
-            if (!row) {
-              s.error = row.error();
-              return;
-            }
-            invoice_list_row(row_ui, **row, i, row_req);
-          },
-      .count_text = [&] { return invoice_count_text(s.list); },
-  };
-  const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
-  // A search that walks the order finds more hits frame by frame while the count is small or
-  // the user has reached the end of what was found.
-  if (!s.list.complete() && (s.list.size() < 1'000 || last_drawn + 1 >= s.list.size())) {
-    if (auto more = s.list.advance(db, ListPager::kWalkBudget); !more) s.error = more.error();
-    ui.request_repaint_after(0);
-  }
+  // Rows are read from the paged list as they come into view; a walking search finds more
+  // hits between frames.
+  PagedView<InvoiceList, Db> view{s.list, db, s.error};
+  const RowRequest req = list_page(ui, page, s.search, s, paged_source(view, invoice_list_row), calls);
+  advance_paged(ui, view, ListPager::kWalkBudget);
 
   // Carried out after the whole grid.
   if (req.is(RowAction::Edit)) open_invoice(s, db, req.id);
@@ -241,11 +223,6 @@ Navigation show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
   if (!s.editing) return invoice_list_view(s, ui, db);
   invoice_editor_view(s, ui, db);
   return Navigation::stay();
-}
-
-std::string invoice_count_text(const InvoiceList& list) {
-  if (list.complete()) return std::to_string(list.size());
-  return list.size() >= 1'000 ? std::string("1,000+") : std::to_string(list.size()) + "+";
 }
 
 }  // namespace qv

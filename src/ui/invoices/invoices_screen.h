@@ -63,8 +63,4 @@ void new_invoice(InvoicesScreen& s, Db& db);
 // asks for Payments on a new receipt for that invoice.
 Navigation show_invoices(InvoicesScreen& s, Ui& ui, Db& db);
 
-// The list's count as its label shows it: exact once known, else what was found so far with
-// "+" ("1,000+" from a thousand on).
-[[nodiscard]] std::string invoice_count_text(const InvoiceList& list);
-
 }  // namespace qv

@@ -28,7 +28,7 @@ constexpr float kListColumnMin = 60.0f;
 // Every list row holds the 32-point icon buttons; all rows are this high, as the clipper needs.
 constexpr float kListRowHeight = kMinInteractHeight;
 
-void note_row_menu(Ui& ui, const CreditDebitNote& n, std::size_t i, RowRequest& req) {
+void note_row_menu(Ui& ui, const NoteListRow& n, std::size_t i, RowRequest& req) {
   begin_row(ui);
   if (edit_icon_button(ui, "Edit this credit/debit note")) req.ask(RowAction::Edit, i, n.id);
   // A Finalized note has moved stock: it is reopened, not deleted.
@@ -38,7 +38,7 @@ void note_row_menu(Ui& ui, const CreditDebitNote& n, std::size_t i, RowRequest& 
   end_row(ui);
 }
 
-void notes_list_row(Ui& ui, const CreditDebitNote& n, std::size_t i, RowRequest& req) {
+void notes_list_row(Ui& ui, const NoteListRow& n, std::size_t i, RowRequest& req) {
   text_cell(ui, std::to_string(i + 1), kListColumnMin);
   text_cell(ui, ink_text(ui, n.note_no), kListColumnMin);
   text_cell(ui, ymd(n.note_date), kListColumnMin);
@@ -49,13 +49,19 @@ void notes_list_row(Ui& ui, const CreditDebitNote& n, std::size_t i, RowRequest&
   note_row_menu(ui, n, i, req);
 }
 
+// The notes alone, their count and first page; a failed read leaves the list empty.
+void reload_note_list(NotesScreen& s, Db& db) {
+  NoteList fresh = note_list(s.search);
+  s.list = fresh.open(db) ? std::move(fresh) : note_list({});
+}
+
 void delete_listed_note(NotesScreen& s, Db& db, Id id) {
   if (auto done = delete_note(db, id); !done) {
     s.error = done.error();
     return;
   }
   s.set_flash("Credit/debit note deleted.");
-  reload_notes(s, db);
+  reload_note_list(s, db);
 }
 
 void notes_list_view(NotesScreen& s, Ui& ui, Db& db) {
@@ -77,8 +83,11 @@ void notes_list_view(NotesScreen& s, Ui& ui, Db& db) {
       .column_min = kListColumnMin,
       .row_height = kListRowHeight,
   };
-  const ListSource rows = vector_source(s.list, notes_list_row);
-  const RowRequest req = list_page(ui, page, s.search, s, rows, {.on_search = [&] { reload_notes(s, db); }});
+  // Rows are read from the paged list as they come into view.
+  PagedView<NoteList, Db> view{s.list, db, s.error};
+  const RowRequest req =
+      list_page(ui, page, s.search, s, paged_source(view, notes_list_row), {.on_search = [&] { reload_note_list(s, db); }});
+  advance_paged(ui, view, ListPager::kWalkBudget);
   // Carried out after the whole list, on the list as it was drawn.
   if (chosen) new_note(s, db, *chosen);
   if (req.is(RowAction::Edit)) open_note(s, db, req.id);
@@ -122,8 +131,7 @@ const std::vector<Party>& note_parties(const NotesScreen& s, NoteKind kind) {
 }
 
 void reload_notes(NotesScreen& s, Db& db) {
-  auto list = list_notes(db, s.search);
-  s.list = list ? std::move(*list) : std::vector<CreditDebitNote>{};
+  reload_note_list(s, db);
   auto customers = list_customers(db, "");
   s.customers = customers ? std::move(*customers) : std::vector<Party>{};
   auto suppliers = list_suppliers(db, "");
@@ -170,7 +178,7 @@ bool save_note_form(NotesScreen& s, Db& db) {
         return std::string(note_kind_title(form.kind)) + " " + form.note_no + " saved (" +
                std::string(to_text(form.status)) + ")";
       },
-      [&] { reload_notes(s, db); });
+      [&] { reload_note_list(s, db); });
 }
 
 bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {

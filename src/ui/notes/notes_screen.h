@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/document_lists.h"
 #include "db/sqlite.h"
 #include "db/warehouses.h"
 #include "models/business.h"
@@ -50,7 +51,9 @@ struct NotesScreen : DocumentScreen<CreditDebitNote> {
   // The same, then the list and the masters read (a failed read leaves that list empty).
   explicit NotesScreen(Db& db);
 
-  std::vector<CreditDebitNote> list;  // without their lines, newest first
+  // The notes for `search`, newest first, read a page at a time: its count is read when it
+  // is made, its pages as they come into view.
+  NoteList list = note_list({});
   std::vector<Party> customers;       // the parties of the sales kinds
   std::vector<Party> suppliers;       // the parties of the purchase kinds
   Id picked_party_id = 0;             // the party shown in the editor's box; 0 = none
@@ -61,7 +64,8 @@ struct NotesScreen : DocumentScreen<CreditDebitNote> {
 
 // Re-reads the notes (search as typed), the customers, the suppliers, the products, the
 // godowns and the business profile. A list that cannot be read is left empty without a
-// message; a failed profile read keeps the previous one. The form is not touched.
+// message; a failed profile read keeps the previous one. The form is not touched. A search, a
+// save or a delete re-reads the notes alone (count and the pages in view), never the masters.
 void reload_notes(NotesScreen& s, Db& db);
 
 // Starts a new note of the kind in the editor: its series' next number (empty when none can be

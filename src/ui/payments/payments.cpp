@@ -26,7 +26,7 @@ struct KindChoice {
 constexpr std::array<KindChoice, 2> kKindChoices{{{"Receipt (customer)", PaymentKind::Receipt},
                                                   {"Payment (supplier)", PaymentKind::Payment}}};
 
-void payment_row(Ui& ui, const Payment& p, std::size_t i, RowRequest& req) {
+void payment_row(Ui& ui, const PaymentListRow& p, std::size_t i, RowRequest& req) {
   text_cell(ui, std::to_string(i + 1));
   text_cell(ui, ymd(p.entry_date));
   text_cell(ui, to_text(p.kind));
@@ -36,6 +36,18 @@ void payment_row(Ui& ui, const Payment& p, std::size_t i, RowRequest& req) {
   text_cell(ui, rupee_text(p.amount));
   next_cell();
   edit_delete_actions(ui, "Edit payment", "Delete payment", i, p.id, req);
+}
+
+// The entries alone, their count and first page (a search or a delete never re-reads the
+// parties); a failure keeps the rows and shows the message, success clears the error line.
+void reload_payment_list(PaymentsScreen& s, Db& db) {
+  PaymentList fresh = payment_list(s.search);
+  if (auto opened = fresh.open(db); !opened) {
+    s.error = opened.error();
+    return;
+  }
+  s.list = std::move(fresh);
+  s.error.clear();
 }
 
 // Carried out after the whole grid.
@@ -56,7 +68,7 @@ void apply_row_request(PaymentsScreen& s, Db& db, const RowRequest& r) {
       return;
     }
     s.set_flash("Receipt/payment deleted.");
-    reload_payments(s, db);
+    reload_payment_list(s, db);
   }
 }
 
@@ -82,8 +94,11 @@ void list_view(PaymentsScreen& s, Ui& ui, Db& db) {
       .heads = {"S.No.", "Date", "Type", "Party", "Mode", "Ref", "Amount", "Action"},
       .row_height = kRowHeight,
   };
-  const RowRequest req = list_page(ui, page, s.search, s, vector_source(s.list, payment_row),
-                                   {.on_search = [&] { reload_payments(s, db); }});
+  // Rows are read from the paged list as they come into view.
+  PagedView<PaymentList, Db> view{s.list, db, s.error};
+  const RowRequest req = list_page(ui, page, s.search, s, paged_source(view, payment_row),
+                                   {.on_search = [&] { reload_payment_list(s, db); }});
+  advance_paged(ui, view, ListPager::kWalkBudget);
   // The list has drawn this frame; the form shows from the next one.
   if (new_requested)
     start_new_entry(s, db);
@@ -172,12 +187,7 @@ void form_view(PaymentsScreen& s, Ui& ui, Db& db) {
 PaymentsScreen::PaymentsScreen(Db& db) { reload_payments(*this, db); }
 
 void reload_payments(PaymentsScreen& s, Db& db) {
-  if (auto rows = list_payments(db, s.search)) {
-    s.list = std::move(*rows);
-    s.error.clear();
-  } else {
-    s.error = rows.error();
-  }
+  reload_payment_list(s, db);
   auto customers = list_customers(db, "");
   s.customers = customers ? std::move(*customers) : std::vector<Party>{};
   auto suppliers = list_suppliers(db, "");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/document_lists.h"
 #include "db/open_documents.h"
 #include "db/sqlite.h"
 #include "models/ids.h"
@@ -26,7 +27,9 @@ struct PaymentsScreen : StatusLines {
 
   Payment form = Payment::make();           // id 0 = not saved yet
   std::string search;                       // as typed
-  std::vector<Payment> list;                // list_payments for `search`, latest first
+  // list_payments for `search`, latest first, read a page at a time: its count is read when
+  // it is made, its pages as they come into view.
+  PaymentList list = payment_list({});
   std::vector<OpenDocument> open_documents; // the form's allocation rows
   std::vector<Party> customers;             // for a receipt's party box
   std::vector<Party> suppliers;             // for a payment's party box

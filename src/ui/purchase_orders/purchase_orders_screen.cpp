@@ -20,7 +20,7 @@ constexpr float kListColumnMin = 70.0f;
 // Every row holds the 32-point edit button; all rows are this high, as the clipper needs.
 constexpr float kListRowHeight = kMinInteractHeight;
 
-void order_row(Ui& ui, const PurchaseOrder& o, std::size_t i, RowRequest& req) {
+void order_row(Ui& ui, const PurchaseOrderListRow& o, std::size_t i, RowRequest& req) {
   text_cell(ui, std::to_string(i + 1), kListColumnMin);
   text_cell(ui, ink_text(ui, o.po_no), kListColumnMin);
   text_cell(ui, ymd(o.po_date), kListColumnMin);
@@ -36,13 +36,36 @@ void order_row(Ui& ui, const PurchaseOrder& o, std::size_t i, RowRequest& req) {
   end_row(ui);
 }
 
+// The orders alone, their count and first page; a failed read keeps the rows shown and gives
+// its text.
+std::string read_order_list(PurchaseOrdersScreen& s, Db& db) {
+  PurchaseOrderList fresh = purchase_order_list(s.search);
+  if (auto opened = fresh.open(db); !opened) return opened.error();
+  s.list = std::move(fresh);
+  return {};
+}
+
+// The error line after a reload: its failure shown, else only what an earlier reload put there
+// taken away.
+void settle_load_error(PurchaseOrdersScreen& s, std::string failure) {
+  if (!failure.empty()) {
+    s.error = failure;
+  } else if (!s.load_error.empty() && s.error == s.load_error) {
+    s.error.clear();
+  }
+  s.load_error = std::move(failure);
+}
+
+// A search or a delete re-reads the orders alone, never the masters.
+void reload_order_list(PurchaseOrdersScreen& s, Db& db) { settle_load_error(s, read_order_list(s, db)); }
+
 void delete_listed_order(PurchaseOrdersScreen& s, Db& db, Id id) {
   if (auto done = delete_purchase_order(db, id); !done) {
     s.error = done.error();
     return;
   }
   s.set_flash("Purchase order deleted.");
-  reload_purchase_orders(s, db);
+  reload_order_list(s, db);
 }
 
 void order_list_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
@@ -64,9 +87,12 @@ void order_list_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
   // A new order opens in the editor from the next frame; the list still draws in this one.
   const ListPageCalls calls{
       .on_new = [&] { new_purchase_order(s, db); },
-      .on_search = [&] { reload_purchase_orders(s, db); },
+      .on_search = [&] { reload_order_list(s, db); },
   };
-  const RowRequest req = list_page(ui, page, s.search, s, vector_source(s.list, order_row), calls);
+  // Rows are read from the paged list as they come into view.
+  PagedView<PurchaseOrderList, Db> view{s.list, db, s.error};
+  const RowRequest req = list_page(ui, page, s.search, s, paged_source(view, order_row), calls);
+  advance_paged(ui, view, ListPager::kWalkBudget);
   // Carried out after the whole grid: an edit first, then a delete.
   if (req.is(RowAction::Edit)) open_purchase_order(s, db, req.id);
   if (req.is(RowAction::Remove)) delete_listed_order(s, db, req.id);
@@ -95,20 +121,13 @@ void take(Result<T> read, T& into, std::string& failure) {
 PurchaseOrdersScreen::PurchaseOrdersScreen(Db& db) { reload_purchase_orders(*this, db); }
 
 void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db) {
-  std::string failure;
-  take(list_purchase_orders(db, s.search), s.list, failure);
+  std::string failure = read_order_list(s, db);
   take(list_suppliers(db, ""), s.suppliers, failure);
   take(list_products(db, ""), s.products, failure);
   take(list_warehouses(db), s.warehouses, failure);
   take(get_business(db), s.business, failure);
   give_default_godown(s.form.warehouse_id, s.warehouses);
-
-  if (!failure.empty()) {
-    s.error = failure;
-  } else if (!s.load_error.empty() && s.error == s.load_error) {
-    s.error.clear();
-  }
-  s.load_error = std::move(failure);
+  settle_load_error(s, std::move(failure));
 }
 
 void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/document_lists.h"
 #include "db/sqlite.h"
 #include "db/warehouses.h"
 #include "models/business.h"
@@ -29,7 +30,9 @@ struct PurchaseOrdersScreen : DocumentScreen<PurchaseOrder> {
   explicit PurchaseOrdersScreen(Db& db);
 
   // The business's state code decides the bill's tax split.
-  std::vector<PurchaseOrder> list;     // newest date first, then newest id; no lines
+  // The orders for `search`, newest date first, then newest id, read a page at a time: its
+  // count is read when it is made, its pages as they come into view.
+  PurchaseOrderList list = purchase_order_list({});
   std::vector<Party> suppliers;
   Id picked_supplier_id = 0;           // the supplier shown in the editor's combo; 0 = none
   // The text a failed read of the last reload put on the error line, so the next reload that
@@ -39,7 +42,8 @@ struct PurchaseOrdersScreen : DocumentScreen<PurchaseOrder> {
 
 // Re-reads the list (search as typed) and the masters, then gives a form without a godown the
 // default one. A failed read keeps what was shown and puts its text on the error line; a
-// reload that reads everything clears only an error a reload put there.
+// reload that reads everything clears only an error a reload put there. A search or a delete
+// re-reads the list alone (count and the pages in view), never the masters.
 void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db);
 // Starts a new order in the editor: today, the proposed number (empty when none can be
 // proposed), the default godown, no supplier, both status lines emptied.

@@ -28,20 +28,22 @@ constexpr int kPaySupplier = 1;
 
 // The payment pill's text and the due amount of a list row or the form: "—" for a bill that
 // is not Finalized.
-std::string payment_text(const PurchaseBill& bill) {
+template <SettledDocument Bill>
+std::string payment_text(const Bill& bill) {
   return bill.status == DocStatus::Finalized ? std::string(to_text(payment_state(bill))) : "—";
 }
-std::string due_text(const PurchaseBill& bill) {
+template <SettledDocument Bill>
+std::string due_text(const Bill& bill) {
   return bill.status == DocStatus::Finalized ? rupee_text(amount_due(bill)) : "—";
 }
 
-void bill_row_menu(Ui& ui, const PurchaseBill& bill, std::size_t i, RowRequest& req) {
+void bill_row_menu(Ui& ui, const PurchaseBillListRow& bill, std::size_t i, RowRequest& req) {
   begin_row(ui);
   if (edit_icon_button(ui, "Edit this purchase bill")) req.ask(RowAction::Edit, i, bill.id);
   if (small_button(ui, "Dup", "Duplicate as new draft")) req.ask(RowAction::Duplicate, i, bill.id);
   if (bill.status != DocStatus::Finalized) {
     if (delete_icon_button(ui, "Delete purchase bill")) req.ask(RowAction::Remove, i, bill.id);
-  } else if (can_pay_supplier(bill)) {
+  } else if (has_amount_due(bill)) {
     if (small_button(ui, "Pay supplier", "Open Payments with this purchase bill selected")) {
       req.ask(RowAction::Custom, i, bill.id, kPaySupplier);
     }
@@ -49,7 +51,7 @@ void bill_row_menu(Ui& ui, const PurchaseBill& bill, std::size_t i, RowRequest& 
   end_row(ui);
 }
 
-void bill_list_row(Ui& ui, const PurchaseBill& bill, std::size_t i, RowRequest& req) {
+void bill_list_row(Ui& ui, const PurchaseBillListRow& bill, std::size_t i, RowRequest& req) {
   text_cell(ui, std::to_string(i + 1), kListColumnMin);
   text_cell(ui, ink_text(ui, bill.bill_no), kListColumnMin);
   text_cell(ui, ymd(bill.bill_date), kListColumnMin);
@@ -116,7 +118,11 @@ Navigation purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
       .on_new = [&] { new_purchase_bill(s, db); },
       .on_search = [&] { reload_purchases(s, db); },
   };
-  const RowRequest req = list_page(ui, page, s.search, s, vector_source(s.list, bill_list_row), calls);
+  // Rows are read from the paged list as they come into view; a walking search finds more
+  // hits between frames.
+  PagedView<PurchaseBillList, Db> view{s.list, db, s.error};
+  const RowRequest req = list_page(ui, page, s.search, s, paged_source(view, bill_list_row), calls);
+  advance_paged(ui, view, ListPager::kWalkBudget);
 
   // Carried out after the whole grid, in this order.
   if (req.is(RowAction::Edit)) edit_listed_bill(s, db, req.id);
@@ -153,12 +159,12 @@ PurchasesScreen PurchasesScreen::make(Db& db) {
 }
 
 void reload_purchases(PurchasesScreen& s, Db& db) {
-  auto rows = list_purchase_bills(db, s.search);
-  if (!rows) {
-    s.error = rows.error();
+  PurchaseBillList fresh = purchase_bill_list(s.search);
+  if (auto opened = fresh.open(db); !opened) {
+    s.error = opened.error();
     return;
   }
-  s.list = std::move(*rows);
+  s.list = std::move(fresh);
   s.error.clear();
 }
 

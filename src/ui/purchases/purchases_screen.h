@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/document_lists.h"
 #include "db/sqlite.h"
 #include "db/warehouses.h"
 #include "models/attachment.h"
@@ -31,12 +32,15 @@ struct PurchasesScreen : DocumentScreen<PurchaseBill> {
   [[nodiscard]] static PurchasesScreen make(Db& db);
 
   // The form's `paid` is as read with it.
-  std::vector<PurchaseBill> list;  // list_purchase_bills for `search`, without lines
+  // The rows of list_purchase_bills for `search`, read a page at a time: its count is read
+  // when it is made, its pages as they come into view.
+  PurchaseBillList list = purchase_bill_list({});
   std::vector<Party> suppliers;
   Id picked_supplier_id = 0;  // the supplier shown in the editor's box; 0 = none
 };
 
-// Re-reads the list for the search exactly as typed. Success clears the error line; a failure
+// Re-reads the list for the search exactly as typed (its count, or the first of the search's
+// hits; rows follow as they are drawn), never the masters. Success clears the error line; a failure
 // keeps the rows on screen and shows the error.
 void reload_purchases(PurchasesScreen& s, Db& db);
 // Re-reads the business profile, the suppliers and the products (a failed read keeps the old

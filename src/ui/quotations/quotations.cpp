@@ -35,7 +35,7 @@ void valid_until_field(DraftEditorFrame<Quotation>& f) {
 
 const SalesDraftKind<Quotation>& quotation_kind() {
   static const SalesDraftKind<Quotation> kind{
-      .list = list_quotations,
+      .list = DraftListOf<Quotation>::make,
       .get = get_quotation,
       .save = save_quotation,
       .remove = delete_quotation,
@@ -45,6 +45,8 @@ const SalesDraftKind<Quotation>& quotation_kind() {
       .status_chip = quotation_status_chip,
       .number = &Quotation::quote_no,
       .date = &Quotation::quote_date,
+      .row_number = &QuotationListRow::quote_no,
+      .row_date = &QuotationListRow::quote_date,
 
       .title = "Quotations",
       .new_button = "+ New quotation",

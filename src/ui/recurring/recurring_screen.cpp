@@ -36,7 +36,7 @@ ButtonOptions generate_button_look(const Ui& ui) {
   return o;
 }
 
-void recurring_list_row(Ui& ui, const RecurringInvoice& t, Date today, std::size_t i, RowRequest& req) {
+void recurring_list_row(Ui& ui, const RecurringListRow& t, Date today, std::size_t i, RowRequest& req) {
   text_cell(ui, std::to_string(i + 1), kListColumnMin);
   text_cell(ui, t.title, kListColumnMin);
   text_cell(ui, t.customer_name, kListColumnMin);
@@ -52,13 +52,19 @@ void recurring_list_row(Ui& ui, const RecurringInvoice& t, Date today, std::size
   edit_delete_actions(ui, "Edit this recurring invoice", "Delete recurring invoice", i, t.id, req);
 }
 
+// The templates alone, their count and first page; a failed read leaves the list empty.
+void reload_template_list(RecurringScreen& s, Db& db) {
+  RecurringList fresh = recurring_list(s.search);
+  s.list = fresh.open(db) ? std::move(fresh) : recurring_list({});
+}
+
 void delete_listed_template(RecurringScreen& s, Db& db, Id id) {
   if (auto done = delete_recurring(db, id); !done) {
     s.error = done.error();
     return;
   }
   s.set_flash("Recurring invoice deleted.");
-  reload_recurring(s, db);
+  reload_template_list(s, db);
 }
 
 Navigation recurring_list_view(RecurringScreen& s, Ui& ui, Db& db) {
@@ -82,16 +88,19 @@ Navigation recurring_list_view(RecurringScreen& s, Ui& ui, Db& db) {
   };
   // Taken once, so every row of the frame is judged against the same day.
   const Date now = today();
-  const ListSource rows = vector_source(s.list, [now](Ui& row_ui, const RecurringInvoice& t, std::size_t i,
-                                                      RowRequest& req) { recurring_list_row(row_ui, t, now, i, req); });
+  // Rows are read from the paged list as they come into view.
+  PagedView<RecurringList, Db> view{s.list, db, s.error};
+  const ListSource rows = paged_source(view, [now](Ui& row_ui, const RecurringListRow& t, std::size_t i,
+                                                   RowRequest& req) { recurring_list_row(row_ui, t, now, i, req); });
   // The header's requests are carried out before the list below it is drawn, on the list as
   // it was when the frame began.
   bool add = false;
   const ListPageCalls calls{
       .on_new = [&] { add = true; },
-      .on_search = [&] { reload_recurring(s, db); },
+      .on_search = [&] { reload_template_list(s, db); },
   };
   const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
+  advance_paged(ui, view, ListPager::kWalkBudget);
   if (add) new_recurring_template(s, db);
   Navigation next;
   if (generate) next = generate_due_invoices(s, db);
@@ -115,8 +124,7 @@ std::string generated_text(std::size_t n) { return "Generated " + std::to_string
 RecurringScreen::RecurringScreen(Db& db) { reload_recurring(*this, db); }
 
 void reload_recurring(RecurringScreen& s, Db& db) {
-  auto list = list_recurring(db, s.search);
-  s.list = list ? std::move(*list) : std::vector<RecurringInvoice>{};
+  reload_template_list(s, db);
   auto customers = list_customers(db, "");
   s.customers = customers ? std::move(*customers) : std::vector<Party>{};
   auto products = list_products(db, "");
@@ -155,12 +163,12 @@ Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
     // Invoices were made before the failure: the user must hear of them with it, and the
     // templates that ran have moved on, so the list is read again.
     s.error = generated_text(run.invoice_ids.size()) + " Then the run stopped: " + *run.error;
-    reload_recurring(s, db);
+    reload_template_list(s, db);
     return Navigation::stay();
   }
   s.set_flash(run.invoice_ids.empty() ? std::string("No templates were due.") : generated_text(run.invoice_ids.size()));
   s.error.clear();
-  reload_recurring(s, db);
+  reload_template_list(s, db);
   // One invoice is shown at once; several are left for the user to find in the list.
   if (run.invoice_ids.size() == 1) return Navigation::open_made_invoice(run.invoice_ids.front());
   return Navigation::stay();
@@ -176,7 +184,7 @@ bool save_recurring_form(RecurringScreen& s, Db& db) {
   if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
   return store_document(
       s, [&] { return save_recurring(db, form); }, [] { return std::string("Recurring invoice saved."); },
-      [&] { reload_recurring(s, db); });
+      [&] { reload_template_list(s, db); });
 }
 
 Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/document_lists.h"
 #include "db/sqlite.h"
 #include "models/business.h"
 #include "models/documents.h"
@@ -26,14 +27,17 @@ struct RecurringScreen : DocumentScreen<RecurringInvoice> {
   // The same, then the list and the masters read (a failed read leaves that list empty).
   explicit RecurringScreen(Db& db);
 
-  std::vector<RecurringInvoice> list;  // without their lines
+  // The templates for `search`, next run first, read a page at a time: its count is read when
+  // it is made, its pages as they come into view.
+  RecurringList list = recurring_list({});
   std::vector<Party> customers;
   Id picked_customer_id = 0;  // the customer shown in the editor's box; 0 = none
 };
 
 // Re-reads the templates (search as typed), the customers, the products and the business
 // profile. A list that cannot be read is left empty without a message; a failed profile read
-// keeps the previous one. The form is not touched.
+// keeps the previous one. The form is not touched. A search, a save, a delete or "Generate
+// due" re-reads the templates alone (count and the pages in view), never the masters.
 void reload_recurring(RecurringScreen& s, Db& db);
 
 // Starts a new template in the editor and empties the status lines.

@@ -34,6 +34,13 @@ void centre_chip(const Ui& ui, float height) {
 
 // ---- List ----------------------------------------------------------------------------------
 
+// The list alone, its count and first page; a failed read leaves it empty.
+template <class Doc>
+void reload_draft_list(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
+  DraftList<Doc> fresh = kind.list(s.search);
+  s.list = fresh.open(db) ? std::move(fresh) : kind.list({});
+}
+
 template <class Doc>
 void new_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
   reload_sales_drafts(s, db, kind);
@@ -66,7 +73,7 @@ void delete_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& k
     return;
   }
   s.set_flash(std::string(kind.deleted));
-  reload_sales_drafts(s, db, kind);
+  reload_draft_list(s, db, kind);
 }
 
 template <class Doc>
@@ -90,13 +97,18 @@ void draft_list_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftK
   // A new draft opens in the editor from the next frame; the list still draws in this one.
   const ListPageCalls calls{
       .on_new = [&] { new_draft(s, db, kind); },
-      .on_search = [&] { reload_sales_drafts(s, db, kind); },
+      .on_search = [&] { reload_draft_list(s, db, kind); },
   };
-  const ListSource rows = vector_source(s.list, [&kind](Ui& row_ui, const Doc& doc, std::size_t i, RowRequest& req) {
-    DraftListRow<Doc> row{row_ui, doc, i, req, kind};
-    for (const DraftListColumn<Doc>& c : kind.columns) c.cell(row);
-  });
+  // Rows are read from the paged list as they come into view; a walking search finds more
+  // hits between frames. A failed page read goes to the error line.
+  PagedView<DraftList<Doc>, Db> view{s.list, db, s.error};
+  const ListSource rows =
+      paged_source(view, [&kind](Ui& row_ui, const DraftRow<Doc>& doc, std::size_t i, RowRequest& req) {
+        DraftListRow<Doc> row{row_ui, doc, i, req, kind};
+        for (const DraftListColumn<Doc>& c : kind.columns) c.cell(row);
+      });
   const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
+  advance_paged(ui, view, ListPager::kWalkBudget);
 
   // Carried out after the whole grid, the open request first.
   if (req.is(RowAction::Edit)) open_draft(s, db, kind, req.id);
@@ -203,7 +215,7 @@ void draft_actions_section(DraftEditorFrame<Doc>& f) {
     case kCancel: save_as(Status::Cancelled); break;
     case kConvert: f.next = convert_sales_draft(s, f.db, kind); break;
     case kPdf: export_sales_draft_pdf(s, f.ui, kind); break;
-    case kBack: leave_editor(s, [&] { reload_sales_drafts(s, f.db, kind); }); break;
+    case kBack: leave_editor(s, [&] { reload_draft_list(s, f.db, kind); }); break;
     default: break;
   }
 }
@@ -232,8 +244,7 @@ Navigation draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const Sal
 
 template <class Doc>
 void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
-  auto list = kind.list(db, s.search);
-  s.list = list ? std::move(*list) : std::vector<Doc>{};
+  reload_draft_list(s, db, kind);
   auto customers = list_customers(db, "");
   s.customers = customers ? std::move(*customers) : std::vector<Party>{};
   auto products = list_products(db, "");
@@ -256,7 +267,7 @@ bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKin
   return store_numbered_document(
       s, kind.number, [&](NumberEntry entry) { return kind.save(db, form, entry); },
       [&] { return std::string(kind.saved_prefix) + form.*kind.number + " saved."; },
-      [&] { reload_sales_drafts(s, db, kind); });
+      [&] { reload_draft_list(s, db, kind); });
 }
 
 template <class Doc>
@@ -277,7 +288,7 @@ Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraf
   s.form.status = DraftStatus<Doc>::Converted;
   s.set_flash("Converted to draft tax invoice.");
   s.editing = false;
-  reload_sales_drafts(s, db, kind);
+  reload_draft_list(s, db, kind);
   return Navigation::open_made_invoice(*invoice);
 }
 
@@ -294,11 +305,11 @@ void draft_serial_cell(DraftListRow<Doc>& row) {
 }
 template <class Doc>
 void draft_number_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, ink_text(row.ui, row.doc.*row.kind.number), kListColumnMin);
+  text_cell(row.ui, ink_text(row.ui, row.doc.*row.kind.row_number), kListColumnMin);
 }
 template <class Doc>
 void draft_date_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, ymd(row.doc.*row.kind.date), kListColumnMin);
+  text_cell(row.ui, ymd(row.doc.*row.kind.row_date), kListColumnMin);
 }
 template <class Doc>
 void draft_customer_cell(DraftListRow<Doc>& row) {
@@ -312,11 +323,11 @@ void draft_status_cell(DraftListRow<Doc>& row) {
 }
 template <class Doc>
 void draft_amount_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, rupee_text(row.doc.grand_total()), kListColumnMin);
+  text_cell(row.ui, rupee_text(row.doc.grand_total), kListColumnMin);
 }
 template <class Doc>
 void draft_ink_amount_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, ink_text(row.ui, rupee_text(row.doc.grand_total())), kListColumnMin);
+  text_cell(row.ui, ink_text(row.ui, rupee_text(row.doc.grand_total)), kListColumnMin);
 }
 template <class Doc>
 void draft_row_menu(DraftListRow<Doc>& row) {

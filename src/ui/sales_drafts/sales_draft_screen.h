@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/document_lists.h"
 #include "db/sqlite.h"
 #include "models/business.h"
 #include "models/documents.h"
@@ -35,11 +36,31 @@ namespace qv {
 template <class Doc>
 using DraftStatus = decltype(Doc{}.status);
 
+// The compact row of a draft kind's paged list and how an empty one is made.
+template <class Doc>
+struct DraftListOf;
+template <>
+struct DraftListOf<Quotation> {
+  using Row = QuotationListRow;
+  static QuotationList make(std::string search) { return quotation_list(std::move(search)); }
+};
+template <>
+struct DraftListOf<DeliveryChallan> {
+  using Row = ChallanListRow;
+  static ChallanList make(std::string search) { return challan_list(std::move(search)); }
+};
+template <class Doc>
+using DraftRow = typename DraftListOf<Doc>::Row;
+template <class Doc>
+using DraftList = PagedList<DraftRow<Doc>>;
+
 // The state of one draft screen; the application keeps it for its whole life, so a
 // half-edited form survives a visit to another screen.
 template <class Doc>
 struct SalesDraftScreen : DocumentScreen<Doc> {
-  std::vector<Doc> list;               // the drafts matching `search`, newest first
+  // The drafts matching `search`, newest first, read a page at a time: its count is read
+  // when it is made, its pages as they come into view.
+  DraftList<Doc> list = DraftListOf<Doc>::make({});
   std::vector<Party> customers;        // every customer, for the customer box
   Id picked_customer_id = 0;           // the customer shown in the customer box; 0 = none
 };
@@ -62,7 +83,7 @@ struct DraftEditorFrame {
 template <class Doc>
 struct DraftListRow {
   Ui& ui;
-  const Doc& doc;
+  const DraftRow<Doc>& doc;
   std::size_t index;  // from 0
   RowRequest& request;
   const SalesDraftKind<Doc>& kind;
@@ -96,7 +117,7 @@ struct DraftStatusButton {
 template <class Doc>
 struct SalesDraftKind {
   // The store and PDF calls of the kind.
-  Result<std::vector<Doc>> (*list)(Db&, std::string_view search);
+  DraftList<Doc> (*list)(std::string search);  // not read yet: open() it
   Result<Doc> (*get)(Db&, Id);
   Result<FormSave> (*save)(Db&, Doc&, NumberEntry);
   Result<void> (*remove)(Db&, Id);
@@ -106,6 +127,8 @@ struct SalesDraftKind {
   void (*status_chip)(Ui&, DraftStatus<Doc>);
   std::string Doc::*number;  // quote_no, challan_no
   Date Doc::*date;           // quote_date, challan_date
+  std::string DraftRow<Doc>::*row_number;  // the same of a list row
+  Date DraftRow<Doc>::*row_date;
 
   // The list view.
   std::string_view title;         // "Quotations"
@@ -141,7 +164,8 @@ struct SalesDraftKind {
 
 // Re-reads the list (search as typed), every customer, every product and the business profile.
 // A failed read empties its list (the profile stays as it was) and shows nothing; the form,
-// the mode and the status lines are left alone.
+// the mode and the status lines are left alone. A search, a save or a delete re-reads the
+// list alone (its count and the pages in view), never the masters.
 template <class Doc>
 void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
 
