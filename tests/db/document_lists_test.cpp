@@ -21,6 +21,7 @@
 #include "db/recurring.h"
 #include "db/search_index_build.h"
 #include "db_fixture.h"
+#include "paged_read.h"
 
 namespace qv::test {
 namespace {
@@ -224,22 +225,7 @@ class DocumentListTest : public DbTest {
     auto list = Kind::paged(search);
     list.set_match_limit(match_limit);
     list.set_kept_hits(kept_hits);
-    list.set_first_step(29);
-    auto opened = list.open(db);
-    EXPECT_TRUE(opened) << opened.error();
-    for (int guard = 0; !list.complete() && guard < 100'000; ++guard) {
-      auto step = list.advance(db, 29);
-      EXPECT_TRUE(step) << step.error();
-    }
-    EXPECT_TRUE(list.complete());
-    std::vector<Row> out(list.size());
-    for (std::size_t i = list.size(); i-- > 0;) {
-      auto row = list.row(db, i);
-      EXPECT_TRUE(row) << row.error();
-      if (!row) return {};
-      out[i] = **row;
-    }
-    return out;
+    return read_paged(db, list, 29);
   }
 
   void expect_equal_for_every_search() {

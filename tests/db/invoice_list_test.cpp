@@ -13,6 +13,7 @@
 #include "db/invoices.h"
 #include "db/schema.h"
 #include "db_fixture.h"
+#include "paged_read.h"
 
 namespace qv::test {
 namespace {
@@ -58,22 +59,7 @@ class InvoiceListTest : public DbTest {
     InvoiceList list = invoice_list(search);
     list.set_match_limit(match_limit);
     list.set_kept_hits(kept_hits);
-    list.set_first_step(97);
-    auto opened = list.open(db);
-    EXPECT_TRUE(opened) << opened.error();
-    for (int guard = 0; !list.complete() && guard < 100'000; ++guard) {
-      auto step = list.advance(db, 97);
-      EXPECT_TRUE(step) << step.error();
-    }
-    EXPECT_TRUE(list.complete());
-    std::vector<InvoiceListRow> out(list.size());
-    for (std::size_t i = list.size(); i-- > 0;) {
-      auto row = list.row(db, i);
-      EXPECT_TRUE(row) << row.error();
-      if (!row) return {};
-      out[i] = **row;
-    }
-    return out;
+    return read_paged(db, list, 97);
   }
 };
 
