@@ -132,6 +132,14 @@ bool AppDriver::click(std::string_view label) {
     probe_.request_scroll_to(item->imgui_id);
     frame(2);
     item = find(label);
+    // A user clicks once the scrolled page stands still: a section that came into sight may
+    // still take its height.
+    for (int n = 0; item && n < 10; ++n) {
+      const ImVec2 was = item->min;
+      frame();
+      item = find(label);
+      if (item && item->min.x == was.x && item->min.y == was.y) break;
+    }
     if (!item || !item->visible()) {
       ADD_FAILURE() << "widget \"" << label << "\" cannot be scrolled into view";
       return false;

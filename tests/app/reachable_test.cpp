@@ -36,7 +36,7 @@ const std::vector<Road>& roads() {
       {Screen::Dashboard, "Dashboard", {}},
       // The document screens: the list, a new form, the form with its party chosen (its main
       // buttons checked with everything else on the page), back to the list, a stored one.
-      {Screen::SalesInvoices, "SalesInvoices", {"+ New Invoice", "inv_customer=" + kCustomer}},
+      {Screen::SalesInvoices, "SalesInvoices", {"+ New Invoice", "inv_customer=" + kCustomer, "Back to list"}},
       {Screen::Quotations, "Quotations", {"+ New quotation", "qt_cust=" + kCustomer, "Back"}},
       {Screen::DeliveryChallans, "DeliveryChallans", {"+ New challan", "dc_cust=" + kCustomer, "Back"}},
       {Screen::Recurring, "Recurring", {"+ New template", "rec_cust=" + kCustomer, "Back"}},

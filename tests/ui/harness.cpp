@@ -384,6 +384,7 @@ bool Harness::bring_into_view(const char* what, std::string_view label, const Pr
   for (int attempt = 0; attempt < 3 && item && !item->visible(); ++attempt) {
     probe_.request_scroll_to(item->imgui_id);
     frame(2);
+    settle();  // a user clicks once the scrolled page stands still
     item = relocate();
   }
   if (!item) {

@@ -175,8 +175,9 @@ void line_grid_area(Ui& ui, const LineGridLook& look, float width, bool read_onl
     end_grid();
   }
   end_hscroll(ui);
-  ImGuiWindow* w = ImGui::GetCurrentWindow();
-  storage->SetFloat(key, std::max(1.0f, w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y));
+  // Out of sight, the area laid nothing out: it keeps the height it had.
+  if (ImGuiWindow* w = ImGui::GetCurrentWindow(); !w->SkipItems)
+    storage->SetFloat(key, std::max(1.0f, w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y));
   ImGui::EndChild();
 }
 

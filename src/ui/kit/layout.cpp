@@ -130,9 +130,13 @@ void end_hscroll(Ui& ui) {
   KitScroll s = ui.kit.scrolls.back();
   ui.kit.scrolls.pop_back();
   ImGuiWindow* w = ImGui::GetCurrentWindow();
-  float content = w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y + 2 * w->WindowPadding.y;
-  float bar = w->ScrollbarX ? ImGui::GetStyle().ScrollbarSize : 0.0f;
-  s.parent_storage->SetFloat(s.key, std::max(1.0f, content + bar));
+  // A child scrolled out of sight lays nothing out this frame: its height stays what it was,
+  // or the page above would shrink under a user scrolled further down.
+  if (!w->SkipItems) {
+    float content = w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y + 2 * w->WindowPadding.y;
+    float bar = w->ScrollbarX ? ImGui::GetStyle().ScrollbarSize : 0.0f;
+    s.parent_storage->SetFloat(s.key, std::max(1.0f, content + bar));
+  }
   if (s.probe_scope && ui.probe) ui.probe->pop_scope();
   ImGui::EndChild();
   after_item(ui);
@@ -184,8 +188,7 @@ void end_vscroll(Ui& ui) {
   if (!ui.kit.rows.empty() && ui.kit.rows.back().count == -1) ui.kit.rows.pop_back();
   KitScroll s = ui.kit.scrolls.back();
   ui.kit.scrolls.pop_back();
-  if (s.fitted && s.parent_storage) {
-    const ImGuiWindow* w = ImGui::GetCurrentWindow();
+  if (const ImGuiWindow* w = ImGui::GetCurrentWindow(); s.fitted && s.parent_storage && !w->SkipItems) {
     s.parent_storage->SetFloat(s.key, std::max(1.0f, w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y));
   }
   if (s.probe_scope && ui.probe) ui.probe->pop_scope();
