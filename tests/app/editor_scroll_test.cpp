@@ -48,5 +48,30 @@ TEST(EditorScroll, SectionsScrolledOutOfSightKeepTheirHeight) {
   EXPECT_EQ(bottom, first_bottom);
 }
 
+// In the smallest window the PDF card's "not ready" hint does not run over the card's note.
+TEST(EditorScroll, ThePdfCardHintNeverRunsOverItsNote) {
+  for (const ImVec2 size : {kDefaultWindow, kSmallestWindow}) {
+    SCOPED_TRACE(size.x);
+    HarnessOptions o;
+    o.open_database = false;
+    o.window = false;
+    o.display = size;
+    Harness h(o);
+    HeadlessApp whole;
+    App* app = whole.app.get();
+    h.show([&](Ui& ui) { app->update(ui); });
+    ASSERT_TRUE(h.click(nav_item_text(Screen::SalesInvoices)));
+    ASSERT_TRUE(h.click("+ New Invoice"));
+    const ProbeItem* hint = h.find("Select a customer and add line items first");
+    const ProbeItem* note = h.find("Professional A4 tax invoice PDF with seller, buyer, GST breakup & totals.");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(note, nullptr);
+    const bool apart = hint->min.x >= note->max.x || hint->max.x <= note->min.x || hint->min.y >= note->max.y ||
+                       hint->max.y <= note->min.y;
+    EXPECT_TRUE(apart) << "hint " << hint->min.x << "," << hint->min.y << " note ends " << note->max.x << ","
+                       << note->max.y;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <imgui.h>
+
 #include "ui/kit/kit.h"
 #include "ui/kit/share_panel.h"
 
@@ -30,6 +32,14 @@ PdfAction pdf_card_row(Ui& ui, const PdfCardLook& look, bool ready, float width)
   PdfAction action = PdfAction::None;
   RowOptions row;
   row.width = width;
+  // The hint stands beside the buttons where the row has room for it, else on a line of its
+  // own below, so it never runs over the card's note.
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const float left = std::max(ImGui::CalcTextSize(look.title).x * 15.0f / ImGui::GetFontSize(),
+                              ImGui::CalcTextSize(look.note).x);
+  const float buttons = 120.0f + (look.print_caption ? 130.0f + spacing : 0.0f);
+  const bool hint_beside = left + ImGui::CalcTextSize(look.not_ready).x + buttons + 4 * spacing <= width;
+  const Color32 hint_color = ui.dark ? kNotReadyDark : kNotReadyLight;
   begin_row(ui, row);
   begin_box(ui, BoxStyle{});
   label(ui, ink_text(ui, look.title).sized(15.0f).make_strong());
@@ -43,9 +53,10 @@ PdfAction pdf_card_row(Ui& ui, const PdfCardLook& look, bool ready, float width)
   if (look.print_caption &&
       button(ui, look.print_caption, pdf_button(ui, kPrintFill, {130, 34}, look.print_tooltip, ready)))
     action = PdfAction::Print;
-  if (!ready) colored_text(ui, look.not_ready, ui.dark ? kNotReadyDark : kNotReadyLight);
+  if (!ready && hint_beside) colored_text(ui, look.not_ready, hint_color);
   end_row(ui);
   end_row(ui);
+  if (!ready && !hint_beside) colored_text(ui, look.not_ready, hint_color);
   return action;
 }
 
