@@ -32,7 +32,7 @@ constexpr int kKeys[] = {1, 2, 3, 10};   // "P", "Pa", "Par", "Party 0042"
 template <class Row>
 struct Kind {
   PagedList<Row> (*make)(std::string);
-  std::size_t spec;
+  std::size_t layout;
 };
 const Kind<PurchaseBillListRow> kBills{&purchase_bill_list, 1};
 const Kind<QuotationListRow> kQuotations{&quotation_list, 2};
@@ -72,7 +72,7 @@ template <class Row>
 void open_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
   Db* db = book(state, million);
   if (!db) return;
-  const PagedListSpec& s = spec_of(kind->spec);
+  const PagedListSpec& s = spec_of(kind->layout);
   const std::string count = "SELECT COUNT(*) FROM " + s.table;
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60";
   for (auto _ : state) {
@@ -96,7 +96,7 @@ template <class Row>
 void middle_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
   Db* db = book(state, million);
   if (!db) return;
-  const PagedListSpec& s = spec_of(kind->spec);
+  const PagedListSpec& s = spec_of(kind->layout);
   auto n = db->query_int("SELECT COUNT(*) FROM " + s.table);
   if (!n) return state.SkipWithError(n.error().c_str());
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60 OFFSET ?1";
@@ -124,7 +124,7 @@ template <class Row>
 void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
   Db* db = book(state, million);
   if (!db) return;
-  const PagedListSpec& s = spec_of(kind->spec);
+  const PagedListSpec& s = spec_of(kind->layout);
   const std::string search = search_of(static_cast<int>(state.range(0)));
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + " " +
                            list_order(s) + " LIMIT 60";

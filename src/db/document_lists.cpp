@@ -18,19 +18,19 @@ std::size_t text_heap(const auto&... texts) {
 
 Date date_or_today(const std::string& text) { return parse_ymd_or(text, today()); }
 
-// One list: its spec, the statements made from it once, and its row reader.
+// One list: its layout, the statements made from it once, and its row reader.
 template <class Row>
 struct ListKind {
-  PagedListSpec spec;
+  PagedListSpec layout;
   Result<Row> (*read)(const Stmt&);
   PagedList<Row> make(std::string search) const {
-    static const PagedListQueries queries = make_list_queries(spec);
+    static const PagedListQueries queries = make_list_queries(layout);
     return PagedList<Row>(queries, read, std::move(search));
   }
 };
 
 const ListKind<PurchaseBillListRow> kBills{
-    .spec = {.table = "purchase_bills",
+    .layout = {.table = "purchase_bills",
              .key = "CAST(SUBSTR(bill_no, INSTR(bill_no, '-') + 1) AS INTEGER)",
              .direction = ListDirection::Descending,
              .searched = {"bill_no", "supplier_name", "supplier_gstin"},
@@ -55,7 +55,7 @@ const ListKind<PurchaseBillListRow> kBills{
     }};
 
 const ListKind<QuotationListRow> kQuotations{
-    .spec = {.table = "quotations",
+    .layout = {.table = "quotations",
              .key = "id",
              .direction = ListDirection::Descending,
              .searched = {"quote_no", "customer_name", "customer_gstin"},
@@ -78,7 +78,7 @@ const ListKind<QuotationListRow> kQuotations{
     }};
 
 const ListKind<ChallanListRow> kChallans{
-    .spec = {.table = "delivery_challans",
+    .layout = {.table = "delivery_challans",
              .key = "id",
              .direction = ListDirection::Descending,
              .searched = {"challan_no", "customer_name"},
@@ -101,7 +101,7 @@ const ListKind<ChallanListRow> kChallans{
     }};
 
 const ListKind<RecurringListRow> kRecurring{
-    .spec = {.table = "recurring_invoices",
+    .layout = {.table = "recurring_invoices",
              .key = date_key("next_run"),
              .direction = ListDirection::Ascending,
              .searched = {"title", "customer_name"},
@@ -124,7 +124,7 @@ const ListKind<RecurringListRow> kRecurring{
     }};
 
 const ListKind<NoteListRow> kNotes{
-    .spec = {.table = "credit_debit_notes",
+    .layout = {.table = "credit_debit_notes",
              .key = date_key("note_date"),
              .direction = ListDirection::Descending,
              .searched = {"note_no", "party_name", "kind", "ref_doc_no"},
@@ -147,7 +147,7 @@ const ListKind<NoteListRow> kNotes{
     }};
 
 const ListKind<PurchaseOrderListRow> kOrders{
-    .spec = {.table = "purchase_orders",
+    .layout = {.table = "purchase_orders",
              .key = date_key("po_date"),
              .direction = ListDirection::Descending,
              .searched = {"po_no", "supplier_name"},
@@ -169,7 +169,7 @@ const ListKind<PurchaseOrderListRow> kOrders{
 
 // The allocated sums come from idx_alloc_payment.
 const ListKind<PaymentListRow> kPayments{
-    .spec = {.table = "payments",
+    .layout = {.table = "payments",
              .key = date_key("entry_date"),
              .direction = ListDirection::Descending,
              .searched = {"party_name", "reference", "mode", "kind"},
@@ -194,7 +194,7 @@ const ListKind<PaymentListRow> kPayments{
     }};
 
 const ListKind<ExpenseListRow> kExpenses{
-    .spec = {.table = "expenses",
+    .layout = {.table = "expenses",
              .key = date_key("expense_date"),
              .direction = ListDirection::Descending,
              .searched = {"category", "description", "vendor_name", "reference", "mode"},
@@ -240,16 +240,16 @@ PaymentList payment_list(std::string search) { return kPayments.make(std::move(s
 ExpenseList expense_list(std::string search) { return kExpenses.make(std::move(search)); }
 
 Result<double> expense_list_total(Db& db, const std::string& search) {
-  static const std::string all = "SELECT COALESCE(SUM(total), 0) FROM " + kExpenses.spec.table;
-  static const std::string some = all + " WHERE " + list_search_condition(kExpenses.spec, "?1");
+  static const std::string all = "SELECT COALESCE(SUM(total), 0) FROM " + kExpenses.layout.table;
+  static const std::string some = all + " WHERE " + list_search_condition(kExpenses.layout, "?1");
   if (search.empty()) return db.query_real(all);
   return db.query_real(some, "%" + search + "%");
 }
 
 const std::vector<const PagedListSpec*>& all_list_specs() {
   static const std::vector<const PagedListSpec*> specs{
-      &invoice_list_spec(), &kBills.spec,    &kQuotations.spec, &kChallans.spec, &kRecurring.spec,
-      &kNotes.spec,         &kOrders.spec,   &kPayments.spec,   &kExpenses.spec};
+      &invoice_list_spec(), &kBills.layout,    &kQuotations.layout, &kChallans.layout, &kRecurring.layout,
+      &kNotes.layout,         &kOrders.layout,   &kPayments.layout,   &kExpenses.layout};
   return specs;
 }
 

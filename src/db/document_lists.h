@@ -136,7 +136,7 @@ using ExpenseList = PagedList<ExpenseListRow>;
 // one), read once per search: the count line gives it beside the count.
 [[nodiscard]] Result<double> expense_list_total(Db& db, const std::string& search);
 
-// Every list's spec, invoices first: what the schema makes indexes for.
+// Every list's layout, invoices first: what the schema makes indexes for.
 [[nodiscard]] const std::vector<const PagedListSpec*>& all_list_specs();
 
 }  // namespace qv

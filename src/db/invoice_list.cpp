@@ -41,7 +41,7 @@ std::size_t heap_bytes(const InvoiceListRow& row) {
 
 const PagedListSpec& invoice_list_spec() {
   // The paid sums come from idx_alloc_doc.
-  static const PagedListSpec spec{
+  static const PagedListSpec layout{
       .table = "invoices",
       .key = QV_INVOICE_ORDER_KEY,
       .direction = ListDirection::Descending,
@@ -52,20 +52,20 @@ const PagedListSpec& invoice_list_spec() {
       .order_index = "idx_invoices_list_order",
       .search_index = "invoice_search",
   };
-  return spec;
+  return layout;
 }
 
 InvoiceList invoice_list(std::string search) { return InvoiceList(queries(), &read_row, std::move(search)); }
 
 const PagedListSpec& dated_invoice_list_spec() {
   // "2026-02-07" read as 20260207: an integer in date order that an index can hold.
-  static const PagedListSpec spec = [] {
+  static const PagedListSpec layout = [] {
     PagedListSpec s = invoice_list_spec();
     s.key = "CAST(REPLACE(invoice_date, '-', '') AS INTEGER)";
     s.order_index = "idx_invoices_by_date";
     return s;
   }();
-  return spec;
+  return layout;
 }
 
 InvoiceList dated_invoice_list() { return InvoiceList(dated_queries(), &read_row, ""); }

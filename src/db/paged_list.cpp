@@ -71,96 +71,96 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 }
 
 // The columns as `prefix.column`, comma separated.
-std::string columns_of(const PagedListSpec& spec, std::string_view prefix) {
+std::string columns_of(const PagedListSpec& layout, std::string_view prefix) {
   std::vector<std::string> out;
-  for (const auto& c : spec.searched) out.push_back(std::string(prefix) + c);
+  for (const auto& c : layout.searched) out.push_back(std::string(prefix) + c);
   return joined(out, ", ");
 }
 
-// True in SQL when the row of id `id` is already in the spec's search index.
-std::string indexed(const PagedListSpec& spec, std::string_view id) {
-  return "NOT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + spec.search_index +
+// True in SQL when the row of id `id` is already in the layout's search index.
+std::string indexed(const PagedListSpec& layout, std::string_view id) {
+  return "NOT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + layout.search_index +
          "' AND finished = 0 AND done_through < " + std::string(id) + ")";
 }
 
 }  // namespace
 
-std::string list_search_condition(const PagedListSpec& spec, std::string_view param) {
+std::string list_search_condition(const PagedListSpec& layout, std::string_view param) {
   std::vector<std::string> likes;
-  for (const auto& c : spec.searched) likes.push_back(c + " LIKE " + std::string(param));
+  for (const auto& c : layout.searched) likes.push_back(c + " LIKE " + std::string(param));
   return "(" + joined(likes, " OR ") + ")";
 }
 
-std::string list_order(const PagedListSpec& spec) {
-  const char* dir = spec.direction == ListDirection::Ascending ? " ASC" : " DESC";
-  return "ORDER BY " + spec.key + dir + ", id" + dir;
+std::string list_order(const PagedListSpec& layout) {
+  const char* dir = layout.direction == ListDirection::Ascending ? " ASC" : " DESC";
+  return "ORDER BY " + layout.key + dir + ", id" + dir;
 }
 
-PagedListQueries make_list_queries(const PagedListSpec& spec) {
-  const bool asc = spec.direction == ListDirection::Ascending;
-  const std::string& k = spec.key;
-  const std::string from = " FROM " + spec.table;
+PagedListQueries make_list_queries(const PagedListSpec& layout) {
+  const bool asc = layout.direction == ListDirection::Ascending;
+  const std::string& k = layout.key;
+  const std::string from = " FROM " + layout.table;
   // Keyset: the rows after (?1, ?2) in the list's order.
   const std::string after = asc ? " WHERE " + k + " >= ?1 AND (" + k + " > ?1 OR id > ?2) "
                                 : " WHERE " + k + " <= ?1 AND (" + k + " < ?1 OR id < ?2) ";
-  const std::string order = list_order(spec);
-  const std::string& fts = spec.search_index;
+  const std::string order = list_order(layout);
+  const std::string& fts = layout.search_index;
   PagedListQueries q;
   q.ascending = asc;
   q.count = "SELECT COUNT(*)" + from;
   q.after = "SELECT " + k + ", id" + from + after + order + " LIMIT ?3";
   q.at = "SELECT " + k + ", id" + from + " " + order + " LIMIT 1 OFFSET ?1";
-  q.walk = "SELECT " + k + ", id, COALESCE(" + list_search_condition(spec, "?4") + ", 0)" + from + after + order +
+  q.walk = "SELECT " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0)" + from + after + order +
            " LIMIT ?3";
   q.candidates = "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH ?1 LIMIT ?2)";
-  q.matches = "SELECT id, " + k + ", COALESCE(" + list_search_condition(spec, "?2") + ", 0) FROM (SELECT rowid AS hit FROM " +
-              fts + " WHERE " + fts + " MATCH ?1 LIMIT ?3) JOIN " + spec.table + " ON " + spec.table + ".id = hit";
+  q.matches = "SELECT id, " + k + ", COALESCE(" + list_search_condition(layout, "?2") + ", 0) FROM (SELECT rowid AS hit FROM " +
+              fts + " WHERE " + fts + " MATCH ?1 LIMIT ?3) JOIN " + layout.table + " ON " + layout.table + ".id = hit";
   q.newest = "SELECT COALESCE(MAX(id), 0)" + from;
   q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
   q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
-  q.row = "SELECT " + spec.row + from + " WHERE id = ?1";
-  q.page_rows = "SELECT " + spec.row + ", " + k + ", id" + from + after + order + " LIMIT ?3";
+  q.row = "SELECT " + layout.row + from + " WHERE id = ?1";
+  q.page_rows = "SELECT " + layout.row + ", " + k + ", id" + from + after + order + " LIMIT ?3";
   q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
   return q;
 }
 
-Result<void> ensure_list_indexes(Db& db, const PagedListSpec& spec) {
-  const bool asc = spec.direction == ListDirection::Ascending;
+Result<void> ensure_list_indexes(Db& db, const PagedListSpec& layout) {
+  const bool asc = layout.direction == ListDirection::Ascending;
   const char* dir = asc ? " ASC" : " DESC";
-  const std::string& fts = spec.search_index;
+  const std::string& fts = layout.search_index;
   QV_CHECK(db.exec_batch(
       "CREATE TABLE IF NOT EXISTS search_index_build (name TEXT PRIMARY KEY, done_through INTEGER NOT NULL, "
       "done INTEGER NOT NULL, total INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0)"));
-  if (spec.key != "id")
-    QV_CHECK(db.exec_batch("CREATE INDEX IF NOT EXISTS " + spec.order_index + " ON " + spec.table + "(" + spec.key +
+  if (layout.key != "id")
+    QV_CHECK(db.exec_batch("CREATE INDEX IF NOT EXISTS " + layout.order_index + " ON " + layout.table + "(" + layout.key +
                            dir + ", id" + dir + ")"));
   QV_TRY(present, db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = ?1", fts));
   if (present == 0) {
     // External content: the text stays in the table, the index holds only its trigrams.
-    QV_CHECK(db.exec_batch("CREATE VIRTUAL TABLE " + fts + " USING fts5(" + joined(spec.searched, ", ") +
-                           ", content='" + spec.table + "', content_rowid='id', tokenize='trigram')"));
-    QV_TRY(rows, db.query_int("SELECT COUNT(*) FROM " + spec.table));
+    QV_CHECK(db.exec_batch("CREATE VIRTUAL TABLE " + fts + " USING fts5(" + joined(layout.searched, ", ") +
+                           ", content='" + layout.table + "', content_rowid='id', tokenize='trigram')"));
+    QV_TRY(rows, db.query_int("SELECT COUNT(*) FROM " + layout.table));
     if (rows > 0)
       QV_CHECK(db.execute("INSERT INTO search_index_build (name, done_through, done, total) VALUES (?1, 0, 0, ?2)",
                           fts, rows));
   }
   // Every change of a row replaces its entry, whatever columns it touched, so the index never
   // holds a text the table no longer has; a row the fill has not reached yet is left to it.
-  const std::string cols = joined(spec.searched, ", ");
-  const std::string olds = columns_of(spec, "old."), news = columns_of(spec, "new.");
+  const std::string cols = joined(layout.searched, ", ");
+  const std::string olds = columns_of(layout, "old."), news = columns_of(layout, "new.");
   const std::string put_new = "  INSERT INTO " + fts + "(rowid, " + cols + ") SELECT new.id, " + news + " WHERE " +
-                              indexed(spec, "new.id") + ";\n";
+                              indexed(layout, "new.id") + ";\n";
   const std::string drop_old = "  INSERT INTO " + fts + "(" + fts + ", rowid, " + cols + ") SELECT 'delete', old.id, " +
-                               olds + " WHERE " + indexed(spec, "old.id") + ";\n";
-  const std::string on = " ON " + spec.table + " BEGIN\n";
+                               olds + " WHERE " + indexed(layout, "old.id") + ";\n";
+  const std::string on = " ON " + layout.table + " BEGIN\n";
   return db.exec_batch("CREATE TRIGGER IF NOT EXISTS " + fts + "_insert AFTER INSERT" + on + put_new + "END;\n" +
                        "CREATE TRIGGER IF NOT EXISTS " + fts + "_delete AFTER DELETE" + on + drop_old + "END;\n" +
                        "CREATE TRIGGER IF NOT EXISTS " + fts + "_update AFTER UPDATE" + on + drop_old + put_new +
                        "END;\n");
 }
 
-Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec) {
-  QV_TRY(st, db.prepare("SELECT done, total, finished FROM search_index_build WHERE name = ?1", spec.search_index));
+Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& layout) {
+  QV_TRY(st, db.prepare("SELECT done, total, finished FROM search_index_build WHERE name = ?1", layout.search_index));
   QV_TRY(found, st.step());
   if (!found) return IndexFill{};
   RowReader r(st);
@@ -169,19 +169,19 @@ Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec) {
   return fill;
 }
 
-Result<IndexFill> step_list_index(Db& db, const PagedListSpec& spec, std::size_t budget) {
-  const std::string& fts = spec.search_index;
+Result<IndexFill> step_list_index(Db& db, const PagedListSpec& layout, std::size_t budget) {
+  const std::string& fts = layout.search_index;
   QV_TRY(txn, Txn::begin(db));
   QV_TRY(st, db.prepare("SELECT done_through, done, total FROM search_index_build WHERE name = ?1 AND finished = 0",
                         fts));
   QV_TRY(found, st.step());
-  if (!found) return list_index_fill(db, spec);
+  if (!found) return list_index_fill(db, layout);
   RowReader r(st);
   const int64_t through = r.i64(), done = r.i64(), total = r.i64();
   if (r.error()) return fail(*r.error());
   st = Stmt();
   const auto limit = static_cast<int64_t>(std::max<std::size_t>(budget, 1));
-  QV_TRY(slice, db.prepare("SELECT COUNT(*), MAX(id) FROM (SELECT id FROM " + spec.table +
+  QV_TRY(slice, db.prepare("SELECT COUNT(*), MAX(id) FROM (SELECT id FROM " + layout.table +
                                " WHERE id > ?1 ORDER BY id LIMIT ?2)",
                            through, limit));
   QV_TRY(any, slice.step());
@@ -191,8 +191,8 @@ Result<IndexFill> step_list_index(Db& db, const PagedListSpec& spec, std::size_t
   slice = Stmt();
   IndexFill after{.done = done + rows, .total = std::max(total, done + rows), .finished = rows < limit};
   if (rows > 0)
-    QV_CHECK(db.execute("INSERT INTO " + fts + "(rowid, " + joined(spec.searched, ", ") + ") SELECT id, " +
-                            joined(spec.searched, ", ") + " FROM " + spec.table + " WHERE id > ?1 AND id <= ?2",
+    QV_CHECK(db.execute("INSERT INTO " + fts + "(rowid, " + joined(layout.searched, ", ") + ") SELECT id, " +
+                            joined(layout.searched, ", ") + " FROM " + layout.table + " WHERE id > ?1 AND id <= ?2",
                         through, last));
   // After the last slice the triggers keep every row; the record stays (counted as done) until
   // every index is full, so the progress over all of them never steps back.

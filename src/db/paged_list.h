@@ -51,7 +51,7 @@ struct PagedListSpec {
   std::string search_index;     // the name of the trigram index over `searched`
 };
 
-// The statements of one list, made from its spec (only values are bound):
+// The statements of one list, made from its layout (only values are bound):
 struct PagedListQueries {
   bool ascending = false;
   std::string count;       // SELECT COUNT(*) of the table
@@ -68,20 +68,20 @@ struct PagedListQueries {
   std::string pending;     // 1 while the search index is still being filled, else 0
 };
 
-[[nodiscard]] PagedListQueries make_list_queries(const PagedListSpec& spec);
+[[nodiscard]] PagedListQueries make_list_queries(const PagedListSpec& layout);
 
-// The search's LIKE over the spec's columns on parameter `param` ("?4"), as the walk and the
+// The search's LIKE over the layout's columns on parameter `param` ("?4"), as the walk and the
 // whole-table read both spell it.
-[[nodiscard]] std::string list_search_condition(const PagedListSpec& spec, std::string_view param);
+[[nodiscard]] std::string list_search_condition(const PagedListSpec& layout, std::string_view param);
 // "ORDER BY key DESC, id DESC" (or ASC) of the list.
-[[nodiscard]] std::string list_order(const PagedListSpec& spec);
+[[nodiscard]] std::string list_order(const PagedListSpec& layout);
 
 // Creates the order index, and the search index with its triggers, when missing. A new search
 // index over a table that already holds rows is not filled here (that may take seconds): it is
 // recorded in `search_index_build` and filled a slice at a time by step_list_index. Runs in
 // the caller's transaction. Until it is full the list's search walks the table instead, and
 // the triggers keep in step only the rows already indexed, so the fill never meets a row twice.
-[[nodiscard]] Result<void> ensure_list_indexes(Db& db, const PagedListSpec& spec);
+[[nodiscard]] Result<void> ensure_list_indexes(Db& db, const PagedListSpec& layout);
 
 // Where a fill stands: rows indexed, rows to index in all, and whether it is over.
 struct IndexFill {
@@ -90,12 +90,12 @@ struct IndexFill {
   bool finished = false;
   friend bool operator==(const IndexFill&, const IndexFill&) = default;
 };
-// The fill of the spec's search index; {} when there was none to do (or every fill is over).
-[[nodiscard]] Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& spec);
+// The fill of the layout's search index; {} when there was none to do (or every fill is over).
+[[nodiscard]] Result<IndexFill> list_index_fill(Db& db, const PagedListSpec& layout);
 // Indexes at most `budget` more rows of the table in one transaction of its own, so a kill at
 // any moment loses at most that slice and the next call goes on from where the last commit
 // left it. The fill after the slice.
-[[nodiscard]] Result<IndexFill> step_list_index(Db& db, const PagedListSpec& spec, std::size_t budget);
+[[nodiscard]] Result<IndexFill> step_list_index(Db& db, const PagedListSpec& layout, std::size_t budget);
 
 class ListPager {
  public:

@@ -8,7 +8,7 @@
 namespace qv {
 
 Result<void> ensure_list_indexes(Db& db) {
-  for (const PagedListSpec* spec : all_list_specs()) QV_CHECK(ensure_list_indexes(db, *spec));
+  for (const PagedListSpec* layout : all_list_specs()) QV_CHECK(ensure_list_indexes(db, *layout));
   // The dashboard's order of the invoices; it shares the invoice list's search index.
   return ensure_list_indexes(db, dated_invoice_list_spec());
 }
@@ -16,8 +16,8 @@ Result<void> ensure_list_indexes(Db& db) {
 Result<double> search_index_progress(Db& db) {
   IndexFill all;
   bool open = false;
-  for (const PagedListSpec* spec : all_list_specs()) {
-    QV_TRY(fill, list_index_fill(db, *spec));
+  for (const PagedListSpec* layout : all_list_specs()) {
+    QV_TRY(fill, list_index_fill(db, *layout));
     all.done += fill.done;
     all.total += fill.total;
     open = open || (fill != IndexFill{} && !fill.finished);
@@ -32,10 +32,10 @@ Result<double> search_index_progress(Db& db) {
 }
 
 Result<double> step_search_indexes(Db& db, std::size_t row_budget) {
-  for (const PagedListSpec* spec : all_list_specs()) {
-    QV_TRY(fill, list_index_fill(db, *spec));
+  for (const PagedListSpec* layout : all_list_specs()) {
+    QV_TRY(fill, list_index_fill(db, *layout));
     if (fill == IndexFill{} || fill.finished) continue;
-    QV_CHECK(step_list_index(db, *spec, row_budget));
+    QV_CHECK(step_list_index(db, *layout, row_budget));
     break;
   }
   return search_index_progress(db);

@@ -28,8 +28,8 @@ void make_older_book() {
       "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
       "INSERT INTO invoices (invoice_no, invoice_date, customer_name, customer_gstin) "
       "SELECT 'INV-' || i, '2025-01-01', 'Party ' || printf('%04d', i % 500), '' FROM n; COMMIT;"));
-  for (const PagedListSpec* spec : all_list_specs()) {
-    const std::string& fts = spec->search_index;
+  for (const PagedListSpec* layout : all_list_specs()) {
+    const std::string& fts = layout->search_index;
     ASSERT_TRUE(db->exec_batch("DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts +
                                "_insert; DROP TRIGGER IF EXISTS " + fts + "_update; DROP TRIGGER IF EXISTS " +
                                fts + "_delete;"));

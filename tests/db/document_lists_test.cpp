@@ -276,10 +276,10 @@ TYPED_TEST(DocumentListTest, EqualsTheWholeTableReadForEverySearchAndSize) {
 // lists are right before, during and after, and a write during the fill reaches the index.
 TYPED_TEST(DocumentListTest, IndexFilledInSlicesAfterTheRowsWereStored) {
   for (int i = 0; i < 150; ++i) TypeParam::add(this->db, i);
-  for (const PagedListSpec* spec : all_list_specs()) {
-    ASSERT_TRUE(this->db.exec_batch("DROP TABLE " + spec->search_index + "; DROP TRIGGER " + spec->search_index +
-                                    "_insert; DROP TRIGGER " + spec->search_index + "_update; DROP TRIGGER " +
-                                    spec->search_index + "_delete;"));
+  for (const PagedListSpec* layout : all_list_specs()) {
+    ASSERT_TRUE(this->db.exec_batch("DROP TABLE " + layout->search_index + "; DROP TRIGGER " + layout->search_index +
+                                    "_insert; DROP TRIGGER " + layout->search_index + "_update; DROP TRIGGER " +
+                                    layout->search_index + "_delete;"));
   }
   {
     auto txn = Txn::begin(this->db);

@@ -36,8 +36,8 @@ class SearchIndexBuildTest : public DbTest {
     drop_indexes();
   }
   void drop_indexes() {
-    for (const PagedListSpec* spec : all_list_specs()) {
-      const std::string& fts = spec->search_index;
+    for (const PagedListSpec* layout : all_list_specs()) {
+      const std::string& fts = layout->search_index;
       ASSERT_TRUE(db.exec_batch("DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts +
                                 "_insert; DROP TRIGGER IF EXISTS " + fts + "_update; DROP TRIGGER IF EXISTS " + fts +
                                 "_delete;"));
@@ -46,10 +46,10 @@ class SearchIndexBuildTest : public DbTest {
   }
   // FTS5's own check that an index holds exactly the rows of its table.
   void expect_indexes_whole(Db& book) {
-    for (const PagedListSpec* spec : all_list_specs()) {
-      auto checked = book.exec_batch("INSERT INTO " + spec->search_index + "(" + spec->search_index +
+    for (const PagedListSpec* layout : all_list_specs()) {
+      auto checked = book.exec_batch("INSERT INTO " + layout->search_index + "(" + layout->search_index +
                                      ") VALUES('integrity-check')");
-      EXPECT_TRUE(checked) << spec->search_index << ": " << checked.error();
+      EXPECT_TRUE(checked) << layout->search_index << ": " << checked.error();
     }
   }
 };
