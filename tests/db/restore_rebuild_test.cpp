@@ -13,6 +13,7 @@
 #include "db/invoices.h"
 #include "db/payments.h"
 #include "db_fixture.h"
+#include "restore_fixture.h"
 #include "platform/dates.h"
 
 namespace qv {
@@ -79,19 +80,8 @@ void rebuild_payments(Db& db, const std::string& tail, const std::string& extra_
   ASSERT_TRUE(r) << r.error();
 }
 
-class RestoreRebuildTest : public test::DbTest {
+class RestoreRebuildTest : public test::RestoreFixture {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    ASSERT_TRUE(db.execute("UPDATE business SET name = 'Live Book' WHERE id = 1"));
-  }
-  fs::path live() { return env.data_folder() / "quorvanest.db"; }
-  fs::path picked() { return env.root() / "picked"; }
-  fs::path backups() { return env.root() / "home" / "Documents" / "Quorvanest" / "backups"; }
-  std::string live_bytes() {
-    EXPECT_TRUE(db.exec_batch("PRAGMA wal_checkpoint(TRUNCATE);"));
-    return read_file(live()) + "|" + read_file(live().string() + "-wal");
-  }
   // The restored book holds the good backup whole and takes the saves of every day.
   void expect_restored_and_usable() {
     EXPECT_EQ(integrity(db), "ok");

@@ -17,6 +17,7 @@
 #include "db/database.h"
 #include "db/invoices.h"
 #include "db_fixture.h"
+#include "restore_fixture.h"
 #include "platform/files.h"
 
 namespace qv {
@@ -48,22 +49,7 @@ std::set<std::string> names_in(const fs::path& dir) {
   return out;
 }
 
-class RestoreSafetyTest : public test::DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    ASSERT_TRUE(db.execute("UPDATE business SET name = 'Live Book' WHERE id = 1"));
-  }
-  fs::path live() { return env.data_folder() / "quorvanest.db"; }
-  fs::path picked() { return env.root() / "picked"; }
-  fs::path backups() { return env.root() / "home" / "Documents" / "Quorvanest" / "backups"; }
-  // The live file and its log, after writing the log back, so that a later comparison sees
-  // any byte a refused restore changed.
-  std::string live_bytes() {
-    EXPECT_TRUE(db.exec_batch("PRAGMA wal_checkpoint(TRUNCATE);"));
-    return read_file(live()) + "|" + read_file(live().string() + "-wal");
-  }
-};
+class RestoreSafetyTest : public test::RestoreFixture {};
 
 TEST_F(RestoreSafetyTest, EachFileIsRefusedWithTheBookUntouchedOrRestoredWhole) {
   // A WAL book whose three invoices are committed in its "-wal" only.
