@@ -6,6 +6,7 @@
 #include "db/challans.h"
 #include "db/conversions_store.h"
 #include "db/numbering.h"
+#include "models/money.h"
 #include "pdf_invoice/document_builders.h"
 #include "ui/kit/grid.h"
 
@@ -26,8 +27,8 @@ constexpr std::array<PillColors, 5> kChallanChips{{
 }};
 static_assert(kChallanChips.size() == static_cast<std::size_t>(ChallanStatus::Cancelled) + 1);
 
-void vehicle_cell(DraftListRow<DeliveryChallan>& row) {
-  text_cell(row.ui, row.doc.vehicle_no.empty() ? std::string("—") : row.doc.vehicle_no, 60.0f);
+ListCell vehicle_cell(const ListCellContext&, const ChallanListRow& row) {
+  return plain_cell(row.vehicle_no.empty() ? std::string("—") : row.vehicle_no);
 }
 
 void vehicle_field(DraftEditorFrame<DeliveryChallan>& f) {
@@ -45,35 +46,36 @@ const SalesDraftKind<DeliveryChallan>& challan_kind() {
       .list = DraftListOf<DeliveryChallan>::make,
       .get = get_challan,
       .save = save_challan,
-      .remove = delete_challan,
       .convert = convert_challan_to_invoice,
       .next_number = next_challan_no,
       .write_pdf = write_challan_pdf,
       .status_chip = challan_status_chip,
       .number = &DeliveryChallan::challan_no,
       .date = &DeliveryChallan::challan_date,
-      .row_number = &ChallanListRow::challan_no,
-      .row_date = &ChallanListRow::challan_date,
 
-      .title = "Delivery challans",
-      .new_button = "+ New challan",
-      .search_area = "delivery_challan_search",
-      .search_id = "dc_search",
-      .total_label = "Total delivery challans: ",
-      .list_area = "delivery_challan_list",
-      .list_grid = "dc_list",
-      .empty_list = "No delivery challans yet. Create one to ship goods, then convert to invoice.",
-      .columns = {{"S.No.", draft_serial_cell<DeliveryChallan>},
-                  {"Challan #", draft_number_cell<DeliveryChallan>},
-                  {"Date", draft_date_cell<DeliveryChallan>},
-                  {"Customer", draft_customer_cell<DeliveryChallan>},
-                  {"Vehicle", vehicle_cell},
-                  {"Status", draft_status_cell<DeliveryChallan>},
-                  {"Amount", draft_ink_amount_cell<DeliveryChallan>},
-                  {"Action", draft_row_menu<DeliveryChallan>}},
-      .edit_tip = "Edit this delivery challan",
-      .delete_tip = "Delete this delivery challan",
-      .deleted = "Delivery challan deleted.",
+      .listing = {.name = "dc",
+                  .title = "Delivery challans",
+                  .new_button = "+ New challan",
+                  .search_area = "delivery_challan_search",
+                  .search_hint = "Search…",
+                  .total_label = "Total delivery challans: ",
+                  .list_area = "delivery_challan_list",
+                  .grid_id = "dc_list",
+                  .columns = {{"Challan #", ink_of<ChallanListRow, &ChallanListRow::challan_no>},
+                              {"Date", date_of<ChallanListRow, &ChallanListRow::challan_date>},
+                              {"Customer", text_of<ChallanListRow, &ChallanListRow::customer_name>},
+                              {"Vehicle", vehicle_cell},
+                              {"Status", draft_status_cell<DeliveryChallan, challan_status_colors>},
+                              {"Amount",
+                               [](const ListCellContext& c, const ChallanListRow& row) {
+                                 return ink_cell(c, rupee_text(row.grand_total));
+                               }}},
+                  .empty_text = "No delivery challans yet. Create one to ship goods, then convert to invoice.",
+                  .edit_tip = "Edit this delivery challan",
+                  .delete_tip = "Delete this delivery challan",
+                  .deletable = draft_deletable<DeliveryChallan>,
+                  .remove = delete_challan,
+                  .deleted = "Delivery challan deleted."},
 
       .new_heading = "New delivery challan",
       .edit_heading = "Edit delivery challan",

@@ -16,6 +16,7 @@
 #include "models/payment_terms.h"
 #include "platform/dates.h"
 #include "platform/text.h"
+#include "ui/documents/document_list.h"
 #include "ui/invoices/invoice_editor.h"
 #include "ui/invoices/invoice_kind.h"
 #include "ui/kit/grid.h"
@@ -25,104 +26,62 @@ namespace qv {
 namespace {
 
 
-constexpr float kListColumnMin = 70.0f;
-// Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
-constexpr float kListRowHeight = kMinInteractHeight;
+// A Finalized invoice is stored for good: it is not deleted, its money is received instead.
+bool invoice_deletable(const InvoiceListRow& inv) { return inv.status != DocStatus::Finalized; }
+bool invoice_receivable(const InvoiceListRow& inv) { return inv.status == DocStatus::Finalized && has_amount_due(inv); }
 
-// The row menu's own action beside edit, duplicate and delete.
-constexpr int kReceivePayment = 1;
-
-// Moves to the next cell, with a pill centred in the row's height.
-void pill_cell(Ui& ui) {
-  next_cell(kListColumnMin);
-  const ImFont* font = ui.font(11.0f, true);
-  const float pill_height = (font ? font->FontSize : ImGui::GetFontSize()) + 6.0f;
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, (kListRowHeight - pill_height) * 0.5f));
-}
-
-void invoice_row_menu(Ui& ui, const InvoiceListRow& inv, std::size_t i, RowRequest& req) {
-  begin_row(ui);
-  if (edit_icon_button(ui, "Edit invoice")) req.ask(RowAction::Edit, i, inv.id);
-  if (small_button(ui, "Dup", "Duplicate as new draft")) req.ask(RowAction::Duplicate, i, inv.id);
-  if (inv.status != DocStatus::Finalized) {
-    if (delete_icon_button(ui, "Delete this invoice")) req.ask(RowAction::Remove, i, inv.id);
-  } else if (has_amount_due(inv)) {
-    if (small_button(ui, "Receive payment", "Open Payments with this invoice selected")) {
-      req.ask(RowAction::Custom, i, inv.id, kReceivePayment);
-    }
-  }
-  end_row(ui);
-}
-
-void invoice_list_row(Ui& ui, const InvoiceListRow& inv, std::size_t i, RowRequest& req) {
-  const bool finalized = inv.status == DocStatus::Finalized;
-  text_cell(ui, std::to_string(i + 1), kListColumnMin);
-  text_cell(ui, inv.invoice_no, kListColumnMin);
-  text_cell(ui, ymd(inv.invoice_date), kListColumnMin);
-  text_cell(ui, inv.customer_name, kListColumnMin);
-  text_cell(ui, inv.inter_state ? "IGST" : "CGST+SGST", kListColumnMin);
-  pill_cell(ui);
-  const std::string_view status = to_text(inv.status);
-  pill(ui, status, doc_status_colors(status));
-  text_cell(ui, rupee_text(inv.grand_total), kListColumnMin);
-  pill_cell(ui);
-  status_pill(ui, finalized ? to_text(payment_state(inv)) : "—");
-  text_cell(ui, finalized ? rupee_text(amount_due(inv)) : "—", kListColumnMin);
-  next_cell(kListColumnMin);
-  invoice_row_menu(ui, inv, i, req);
-}
-
-void duplicate_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
-  auto copy = duplicate_invoice(db, id);
-  if (!copy) {
-    s.error = copy.error();
-    return;
-  }
-  open_invoice(s, db, *copy);
-  s.set_flash("Duplicated as draft.");
-}
-
-void delete_listed_invoice(InvoicesScreen& s, Db& db, Id id) {
-  if (auto done = delete_invoice(db, id); !done) {
-    s.error = done.error();
-    return;
-  }
-  s.set_flash("Invoice deleted.");
-  reload_invoices(s, db);
-}
+const DocumentList<InvoiceListRow> kInvoiceList{
+    .name = "inv",
+    .title = "Invoices",
+    .new_button = "+ New Invoice",
+    .search_area = "invoice_search",
+    .search_hint = "Invoice #, customer, GSTIN…",
+    .total_label = "Total invoices: ",
+    .list_area = "invoice_list",
+    .grid_id = "invoices_grid",
+    .columns =
+        {
+            {"Invoice #", text_of<InvoiceListRow, &InvoiceListRow::invoice_no>},
+            {"Date", date_of<InvoiceListRow, &InvoiceListRow::invoice_date>},
+            {"Customer", text_of<InvoiceListRow, &InvoiceListRow::customer_name>},
+            {"Type",
+             [](const ListCellContext&, const InvoiceListRow& r) {
+               return plain_cell(r.inter_state ? "IGST" : "CGST+SGST");
+             }},
+            {"Status",
+             [](const ListCellContext&, const InvoiceListRow& r) {
+               const std::string_view status = to_text(r.status);
+               return pill_cell_of(status, doc_status_colors(status));
+             }},
+            {"Amount", amount_of<InvoiceListRow, &InvoiceListRow::grand_total>},
+            {"Payment",
+             [](const ListCellContext&, const InvoiceListRow& r) {
+               const std::string_view payment = r.status == DocStatus::Finalized ? to_text(payment_state(r)) : "—";
+               return pill_cell_of(payment, status_pill_colors(payment));
+             }},
+            {"Due",
+             [](const ListCellContext&, const InvoiceListRow& r) {
+               return plain_cell(r.status == DocStatus::Finalized ? rupee_text(amount_due(r)) : "—");
+             }},
+        },
+    .empty_text = "No invoices yet.",
+    .edit_tip = "Edit invoice",
+    .duplicate = duplicate_invoice,
+    .delete_tip = "Delete this invoice",
+    .deletable = invoice_deletable,
+    .remove = delete_invoice,
+    .deleted = "Invoice deleted.",
+    .link = {.caption = "Receive payment",
+             .tooltip = "Open Payments with this invoice selected",
+             .shown = invoice_receivable,
+             .to = Navigation::To::ReceivePayment},
+};
 
 Navigation invoice_list_view(InvoicesScreen& s, Ui& ui, Db& db) {
-  static const ListPage page{
-      .title = "Invoices",
-      .new_button = "+ New Invoice",
-      .search_area = "invoice_search",
-      .search_id = "inv_search",
-      .search_hint = "Invoice #, customer, GSTIN…",
-      .total_label = "Total invoices: ",
-      .list_area = "invoice_list",
-      .grid_id = "invoices_grid",
-      .heads = {"S.No.", "Invoice #", "Date", "Customer", "Type", "Status", "Amount", "Payment", "Due", "Action"},
-      .column_min = kListColumnMin,
-      .row_height = kListRowHeight,
-      .empty_text = "No invoices yet.",
-  };
-  // A new invoice opens in the editor from the next frame; the list still draws in this one.
-  const ListPageCalls calls{
-      .on_new = [&] { new_invoice(s, db); },
-      .on_search = [&] { reload_invoices(s, db); },
-  };
-  // Rows are read from the paged list as they come into view; a walking search finds more
-  // hits between frames.
-  PagedView<InvoiceList, Db> view{s.list, db, s.error};
-  const RowRequest req = list_page(ui, page, s.search, s, paged_source(view, invoice_list_row), calls);
-  advance_paged(ui, view, ListPager::kWalkBudget);
-
-  // Carried out after the whole grid.
-  if (req.is(RowAction::Edit)) open_invoice(s, db, req.id);
-  if (req.is(RowAction::Duplicate)) duplicate_listed_invoice(s, db, req.id);
-  if (req.is(RowAction::Remove)) delete_listed_invoice(s, db, req.id);
-  if (req.is_custom(kReceivePayment)) return {Navigation::To::ReceivePayment, req.id};
-  return Navigation::stay();
+  return document_list(s, ui, db, kInvoiceList,
+                       {.on_new = [&] { new_invoice(s, db); },
+                        .reload = [&] { reload_invoices(s, db); },
+                        .open = [&](Id id) { open_invoice(s, db, id); }});
 }
 
 void invoice_payment_note(const InvoicesScreen& s, Ui& ui) {

@@ -18,36 +18,12 @@
 #include "ui/documents/line_grid.h"
 #include "ui/documents/pdf_card.h"
 #include "ui/documents/action_bar.h"
+#include "ui/documents/document_list.h"
 #include "ui/kit/kit.h"
 #include "ui/notes/notes_editor.h"
 
 namespace qv {
 namespace {
-
-constexpr float kListColumnMin = 60.0f;
-// Every list row holds the 32-point icon buttons; all rows are this high, as the clipper needs.
-constexpr float kListRowHeight = kMinInteractHeight;
-
-void note_row_menu(Ui& ui, const NoteListRow& n, std::size_t i, RowRequest& req) {
-  begin_row(ui);
-  if (edit_icon_button(ui, "Edit this credit/debit note")) req.ask(RowAction::Edit, i, n.id);
-  // A Finalized note has moved stock: it is reopened, not deleted.
-  if (n.status != DocStatus::Finalized) {
-    if (delete_icon_button(ui, "Delete note")) req.ask(RowAction::Remove, i, n.id);
-  }
-  end_row(ui);
-}
-
-void notes_list_row(Ui& ui, const NoteListRow& n, std::size_t i, RowRequest& req) {
-  text_cell(ui, std::to_string(i + 1), kListColumnMin);
-  text_cell(ui, ink_text(ui, n.note_no), kListColumnMin);
-  text_cell(ui, ymd(n.note_date), kListColumnMin);
-  text_cell(ui, note_kind_title(n.kind), kListColumnMin);
-  text_cell(ui, n.party_name, kListColumnMin);
-  text_cell(ui, rupee_text(n.grand_total), kListColumnMin);
-  next_cell(kListColumnMin);
-  note_row_menu(ui, n, i, req);
-}
 
 // The notes alone, their count and first page; a failed read leaves the list empty.
 void reload_note_list(NotesScreen& s, Db& db) {
@@ -55,43 +31,43 @@ void reload_note_list(NotesScreen& s, Db& db) {
   s.list = fresh.open(db) ? std::move(fresh) : note_list({});
 }
 
-void delete_listed_note(NotesScreen& s, Db& db, Id id) {
-  if (auto done = delete_note(db, id); !done) {
-    s.error = done.error();
-    return;
-  }
-  s.set_flash("Credit/debit note deleted.");
-  reload_note_list(s, db);
-}
+// A Finalized note has moved stock: it is reopened, not deleted.
+bool note_deletable(const NoteListRow& n) { return n.status != DocStatus::Finalized; }
 
+const DocumentList<NoteListRow> kNoteList{
+    .name = "note",
+    .title = "Credit / debit notes",
+    .search_area = "credit_debit_note_search",
+    .total_label = "Total credit/debit notes: ",
+    .list_area = "credit_debit_note_list",
+    .grid_id = "notes_list",
+    .columns =
+        {
+            {"No.", ink_of<NoteListRow, &NoteListRow::note_no>},
+            {"Date", date_of<NoteListRow, &NoteListRow::note_date>},
+            {"Type",
+             [](const ListCellContext&, const NoteListRow& r) { return plain_cell(std::string(note_kind_title(r.kind))); }},
+            {"Party", text_of<NoteListRow, &NoteListRow::party_name>},
+            {"Amount", amount_of<NoteListRow, &NoteListRow::grand_total>},
+        },
+    .edit_tip = "Edit this credit/debit note",
+    .delete_tip = "Delete note",
+    .deletable = note_deletable,
+    .remove = delete_note,
+    .deleted = "Credit/debit note deleted.",
+};
+
+// One "+ New" button per kind of note, each starting its kind right after the header.
 void notes_list_view(NotesScreen& s, Ui& ui, Db& db) {
-  std::optional<NoteKind> chosen;
-  const ListPage page{
-      .title = "Credit / debit notes",
-      .more_actions =
-          [&](Ui& area) {
-            for (const NoteKindView& k : kNoteKindViews) {
-              if (button(area, k.new_button)) chosen = k.kind;
-            }
-          },
-      .search_area = "credit_debit_note_search",
-      .search_id = "note_search",
-      .total_label = "Total credit/debit notes: ",
-      .list_area = "credit_debit_note_list",
-      .grid_id = "notes_list",
-      .heads = {"S.No.", "No.", "Date", "Type", "Party", "Amount", "Action"},
-      .column_min = kListColumnMin,
-      .row_height = kListRowHeight,
-  };
-  // Rows are read from the paged list as they come into view.
-  PagedView<NoteList, Db> view{s.list, db, s.error};
-  const RowRequest req =
-      list_page(ui, page, s.search, s, paged_source(view, notes_list_row), {.on_search = [&] { reload_note_list(s, db); }});
-  advance_paged(ui, view, ListPager::kWalkBudget);
-  // Carried out after the whole list, on the list as it was drawn.
-  if (chosen) new_note(s, db, *chosen);
-  if (req.is(RowAction::Edit)) open_note(s, db, req.id);
-  if (req.is(RowAction::Remove)) delete_listed_note(s, db, req.id);
+  (void)document_list(s, ui, db, kNoteList,
+                      {.more_actions =
+                           [&](Ui& area) {
+                             for (const NoteKindView& k : kNoteKindViews) {
+                               if (button(area, k.new_button)) new_note(s, db, k.kind);
+                             }
+                           },
+                       .reload = [&] { reload_note_list(s, db); },
+                       .open = [&](Id id) { open_note(s, db, id); }});
 }
 
 void notes_editor_view(NotesScreen& s, Ui& ui, Db& db) {

@@ -10,31 +10,12 @@
 #include "db/purchase_orders.h"
 #include "models/enums.h"
 #include "platform/dates.h"
+#include "ui/documents/document_list.h"
 #include "ui/kit/kit.h"
 #include "ui/purchase_orders/purchase_order_editor.h"
 
 namespace qv {
 namespace {
-
-constexpr float kListColumnMin = 70.0f;
-// Every row holds the 32-point edit button; all rows are this high, as the clipper needs.
-constexpr float kListRowHeight = kMinInteractHeight;
-
-void order_row(Ui& ui, const PurchaseOrderListRow& o, std::size_t i, RowRequest& req) {
-  text_cell(ui, std::to_string(i + 1), kListColumnMin);
-  text_cell(ui, ink_text(ui, o.po_no), kListColumnMin);
-  text_cell(ui, ymd(o.po_date), kListColumnMin);
-  text_cell(ui, o.supplier_name, kListColumnMin);
-  pill_cell(ui, to_text(o.status), po_status_colors(o.status), kListRowHeight, kListColumnMin);
-  next_cell(kListColumnMin);
-  begin_row(ui);
-  if (edit_icon_button(ui, "Edit this purchase order")) req.ask(RowAction::Edit, i, o.id);
-  // Only a Draft can go: a confirmed order has been sent to its supplier.
-  if (o.status == PurchaseOrderStatus::Draft && delete_icon_button(ui, "Delete purchase order")) {
-    req.ask(RowAction::Remove, i, o.id);
-  }
-  end_row(ui);
-}
 
 // The orders alone, their count and first page; a failed read keeps the rows shown and gives
 // its text.
@@ -59,43 +40,41 @@ void settle_load_error(PurchaseOrdersScreen& s, std::string failure) {
 // A search or a delete re-reads the orders alone, never the masters.
 void reload_order_list(PurchaseOrdersScreen& s, Db& db) { settle_load_error(s, read_order_list(s, db)); }
 
-void delete_listed_order(PurchaseOrdersScreen& s, Db& db, Id id) {
-  if (auto done = delete_purchase_order(db, id); !done) {
-    s.error = done.error();
-    return;
-  }
-  s.set_flash("Purchase order deleted.");
-  reload_order_list(s, db);
-}
+// Only a Draft can go: a confirmed order has been sent to its supplier.
+bool order_deletable(const PurchaseOrderListRow& o) { return o.status == PurchaseOrderStatus::Draft; }
+
+const DocumentList<PurchaseOrderListRow> kOrderList{
+    .name = "po",
+    .title = "Purchase orders",
+    .new_button = "+ New PO",
+    .search_area = "purchase_order_search",
+    .search_hint = "Search…",
+    .total_label = "Total purchase orders: ",
+    .list_area = "purchase_order_list",
+    .grid_id = "po_list",
+    .columns =
+        {
+            {"PO #", ink_of<PurchaseOrderListRow, &PurchaseOrderListRow::po_no>},
+            {"Date", date_of<PurchaseOrderListRow, &PurchaseOrderListRow::po_date>},
+            {"Supplier", text_of<PurchaseOrderListRow, &PurchaseOrderListRow::supplier_name>},
+            {"Status",
+             [](const ListCellContext&, const PurchaseOrderListRow& r) {
+               return pill_cell_of(to_text(r.status), po_status_colors(r.status));
+             }},
+        },
+    .empty_text = "No purchase orders yet.",
+    .edit_tip = "Edit this purchase order",
+    .delete_tip = "Delete purchase order",
+    .deletable = order_deletable,
+    .remove = delete_purchase_order,
+    .deleted = "Purchase order deleted.",
+};
 
 void order_list_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
-  // After a failed read the list may be empty only because it could not be read.
-  const ListPage page{
-      .title = "Purchase orders",
-      .new_button = "+ New PO",
-      .search_area = "purchase_order_search",
-      .search_id = "po_search",
-      .search_hint = "Search…",
-      .total_label = "Total purchase orders: ",
-      .list_area = "purchase_order_list",
-      .grid_id = "po_list",
-      .heads = {"S.No.", "PO #", "Date", "Supplier", "Status", "Action"},
-      .column_min = kListColumnMin,
-      .row_height = kListRowHeight,
-      .empty_text = s.load_error.empty() ? "No purchase orders yet." : "",
-  };
-  // A new order opens in the editor from the next frame; the list still draws in this one.
-  const ListPageCalls calls{
-      .on_new = [&] { new_purchase_order(s, db); },
-      .on_search = [&] { reload_order_list(s, db); },
-  };
-  // Rows are read from the paged list as they come into view.
-  PagedView<PurchaseOrderList, Db> view{s.list, db, s.error};
-  const RowRequest req = list_page(ui, page, s.search, s, paged_source(view, order_row), calls);
-  advance_paged(ui, view, ListPager::kWalkBudget);
-  // Carried out after the whole grid: an edit first, then a delete.
-  if (req.is(RowAction::Edit)) open_purchase_order(s, db, req.id);
-  if (req.is(RowAction::Remove)) delete_listed_order(s, db, req.id);
+  (void)document_list(s, ui, db, kOrderList,
+                      {.on_new = [&] { new_purchase_order(s, db); },
+                       .reload = [&] { reload_order_list(s, db); },
+                       .open = [&](Id id) { open_purchase_order(s, db, id); }});
 }
 
 Navigation order_editor_view(PurchaseOrdersScreen& s, Ui& ui, Db& db) {

@@ -12,19 +12,13 @@
 #include "models/money.h"
 #include "models/payment_state.h"
 #include "platform/dates.h"
+#include "ui/documents/document_list.h"
 #include "ui/kit/kit.h"
 #include "ui/purchases/purchase_editor.h"
 #include "ui/purchases/purchase_kind.h"
 
 namespace qv {
 namespace {
-
-constexpr float kListColumnMin = 70.0f;
-// Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
-constexpr float kListRowHeight = kMinInteractHeight;
-
-// The row menu's own action beside edit, duplicate and delete.
-constexpr int kPaySupplier = 1;
 
 // The payment pill's text and the due amount of a list row or the form: "—" for a bill that
 // is not Finalized.
@@ -35,35 +29,6 @@ std::string payment_text(const Bill& bill) {
 template <SettledDocument Bill>
 std::string due_text(const Bill& bill) {
   return bill.status == DocStatus::Finalized ? rupee_text(amount_due(bill)) : "—";
-}
-
-void bill_row_menu(Ui& ui, const PurchaseBillListRow& bill, std::size_t i, RowRequest& req) {
-  begin_row(ui);
-  if (edit_icon_button(ui, "Edit this purchase bill")) req.ask(RowAction::Edit, i, bill.id);
-  if (small_button(ui, "Dup", "Duplicate as new draft")) req.ask(RowAction::Duplicate, i, bill.id);
-  if (bill.status != DocStatus::Finalized) {
-    if (delete_icon_button(ui, "Delete purchase bill")) req.ask(RowAction::Remove, i, bill.id);
-  } else if (has_amount_due(bill)) {
-    if (small_button(ui, "Pay supplier", "Open Payments with this purchase bill selected")) {
-      req.ask(RowAction::Custom, i, bill.id, kPaySupplier);
-    }
-  }
-  end_row(ui);
-}
-
-void bill_list_row(Ui& ui, const PurchaseBillListRow& bill, std::size_t i, RowRequest& req) {
-  text_cell(ui, std::to_string(i + 1), kListColumnMin);
-  text_cell(ui, ink_text(ui, bill.bill_no), kListColumnMin);
-  text_cell(ui, ymd(bill.bill_date), kListColumnMin);
-  text_cell(ui, bill.supplier_name, kListColumnMin);
-  const std::string_view status = to_text(bill.status);
-  pill_cell(ui, status, doc_status_colors(status), kListRowHeight, kListColumnMin);
-  text_cell(ui, rupee_text(bill.grand_total), kListColumnMin);
-  const std::string payment = payment_text(bill);
-  pill_cell(ui, payment, status_pill_colors(payment), kListRowHeight, kListColumnMin);
-  text_cell(ui, due_text(bill), kListColumnMin);
-  next_cell(kListColumnMin);
-  bill_row_menu(ui, bill, i, req);
 }
 
 // A read bill into the form: the default line when it has none, its supplier in the box, its
@@ -88,48 +53,56 @@ void edit_listed_bill(PurchasesScreen& s, Db& db, Id id) {
   take_into_form(s, db, std::move(*bill));
 }
 
-void delete_listed_bill(PurchasesScreen& s, Db& db, Id id) {
-  if (auto done = delete_purchase_bill(db, id); !done) {
-    s.error = done.error();
-    return;
-  }
-  // The form is left alone, even when it holds the deleted bill.
-  s.set_flash("Purchase deleted.");
-  reload_purchases(s, db);
-}
+// A Finalized bill has moved stock: it is not deleted, its supplier is paid instead.
+bool bill_deletable(const PurchaseBillListRow& bill) { return bill.status != DocStatus::Finalized; }
+bool bill_payable(const PurchaseBillListRow& bill) { return bill.status == DocStatus::Finalized && has_amount_due(bill); }
 
+const DocumentList<PurchaseBillListRow> kBillList{
+    .name = "pur",
+    .title = "Purchases",
+    .new_button = "+ New purchase bill",
+    .search_area = "purchase_search",
+    .total_label = "Total purchases: ",
+    .list_area = "purchases_list",
+    .grid_id = "purchases_grid",
+    .columns =
+        {
+            {"Bill #", ink_of<PurchaseBillListRow, &PurchaseBillListRow::bill_no>},
+            {"Date", date_of<PurchaseBillListRow, &PurchaseBillListRow::bill_date>},
+            {"Supplier", text_of<PurchaseBillListRow, &PurchaseBillListRow::supplier_name>},
+            {"Status",
+             [](const ListCellContext&, const PurchaseBillListRow& r) {
+               const std::string_view status = to_text(r.status);
+               return pill_cell_of(status, doc_status_colors(status));
+             }},
+            {"Amount", amount_of<PurchaseBillListRow, &PurchaseBillListRow::grand_total>},
+            {"Payment",
+             [](const ListCellContext&, const PurchaseBillListRow& r) {
+               const std::string payment = payment_text(r);
+               return pill_cell_of(payment, status_pill_colors(payment));
+             }},
+            {"Due", [](const ListCellContext&, const PurchaseBillListRow& r) { return plain_cell(due_text(r)); }},
+        },
+    .empty_text = "No purchase bills yet.",
+    .edit_tip = "Edit this purchase bill",
+    .duplicate = duplicate_purchase_bill,
+    .delete_tip = "Delete purchase bill",
+    .deletable = bill_deletable,
+    .remove = delete_purchase_bill,
+    .deleted = "Purchase deleted.",
+    .link = {.caption = "Pay supplier",
+             .tooltip = "Open Payments with this purchase bill selected",
+             .shown = bill_payable,
+             .to = Navigation::To::PayBill},
+};
+
+// The list's Edit and a duplicate's copy open as edit_listed_bill does; a delete leaves the
+// form alone, even when it holds the deleted bill.
 Navigation purchase_list_view(PurchasesScreen& s, Ui& ui, Db& db) {
-  static const ListPage page{
-      .title = "Purchases",
-      .new_button = "+ New purchase bill",
-      .search_area = "purchase_search",
-      .search_id = "pur_search",
-      .search_hint = "",
-      .total_label = "Total purchases: ",
-      .list_area = "purchases_list",
-      .grid_id = "purchases_grid",
-      .heads = {"S.No.", "Bill #", "Date", "Supplier", "Status", "Amount", "Payment", "Due", "Action"},
-      .column_min = kListColumnMin,
-      .row_height = kListRowHeight,
-      .empty_text = "No purchase bills yet.",
-  };
-  // A new bill opens in the editor from the next frame; the list still draws in this one.
-  const ListPageCalls calls{
-      .on_new = [&] { new_purchase_bill(s, db); },
-      .on_search = [&] { reload_purchases(s, db); },
-  };
-  // Rows are read from the paged list as they come into view; a walking search finds more
-  // hits between frames.
-  PagedView<PurchaseBillList, Db> view{s.list, db, s.error};
-  const RowRequest req = list_page(ui, page, s.search, s, paged_source(view, bill_list_row), calls);
-  advance_paged(ui, view, ListPager::kWalkBudget);
-
-  // Carried out after the whole grid, in this order.
-  if (req.is(RowAction::Edit)) edit_listed_bill(s, db, req.id);
-  if (req.is(RowAction::Duplicate)) duplicate_purchase_bill_to_form(s, db, req.id);
-  if (req.is(RowAction::Remove)) delete_listed_bill(s, db, req.id);
-  if (req.is_custom(kPaySupplier)) return {Navigation::To::PayBill, req.id};
-  return Navigation::stay();
+  return document_list(s, ui, db, kBillList,
+                       {.on_new = [&] { new_purchase_bill(s, db); },
+                        .reload = [&] { reload_purchases(s, db); },
+                        .open = [&](Id id) { edit_listed_bill(s, db, id); }});
 }
 
 // The pill and the amounts of a Finalized bill, from the payment rule of the models.

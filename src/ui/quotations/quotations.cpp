@@ -23,10 +23,6 @@ constexpr std::array<PillColors, 5> kQuotationChips{{
 }};
 static_assert(kQuotationChips.size() == static_cast<std::size_t>(QuotationStatus::Cancelled) + 1);
 
-void valid_until_cell(DraftListRow<Quotation>& row) {
-  text_cell(row.ui, ymd(row.doc.valid_until), 60.0f);
-}
-
 void valid_until_field(DraftEditorFrame<Quotation>& f) {
   draft_date_widget(f.ui, "qt_valid", f.s.form.valid_until, f.read_only);
 }
@@ -38,35 +34,33 @@ const SalesDraftKind<Quotation>& quotation_kind() {
       .list = DraftListOf<Quotation>::make,
       .get = get_quotation,
       .save = save_quotation,
-      .remove = delete_quotation,
       .convert = convert_quotation_to_invoice,
       .next_number = next_quote_no,
       .write_pdf = write_quotation_pdf,
       .status_chip = quotation_status_chip,
       .number = &Quotation::quote_no,
       .date = &Quotation::quote_date,
-      .row_number = &QuotationListRow::quote_no,
-      .row_date = &QuotationListRow::quote_date,
 
-      .title = "Quotations",
-      .new_button = "+ New quotation",
-      .search_area = "quotation_search",
-      .search_id = "qt_search",
-      .total_label = "Total quotations: ",
-      .list_area = "quotation_list",
-      .list_grid = "quote_list",
-      .empty_list = "No quotations yet. Create one and convert to invoice when accepted.",
-      .columns = {{"S.No.", draft_serial_cell<Quotation>},
-                  {"Quote #", draft_number_cell<Quotation>},
-                  {"Date", draft_date_cell<Quotation>},
-                  {"Valid", valid_until_cell},
-                  {"Customer", draft_customer_cell<Quotation>},
-                  {"Status", draft_status_cell<Quotation>},
-                  {"Amount", draft_amount_cell<Quotation>},
-                  {"Action", draft_row_menu<Quotation>}},
-      .edit_tip = "Edit this quotation",
-      .delete_tip = "Delete this quotation",
-      .deleted = "Quotation deleted.",
+      .listing = {.name = "qt",
+                  .title = "Quotations",
+                  .new_button = "+ New quotation",
+                  .search_area = "quotation_search",
+                  .search_hint = "Search…",
+                  .total_label = "Total quotations: ",
+                  .list_area = "quotation_list",
+                  .grid_id = "quote_list",
+                  .columns = {{"Quote #", ink_of<QuotationListRow, &QuotationListRow::quote_no>},
+                              {"Date", date_of<QuotationListRow, &QuotationListRow::quote_date>},
+                              {"Valid", date_of<QuotationListRow, &QuotationListRow::valid_until>},
+                              {"Customer", text_of<QuotationListRow, &QuotationListRow::customer_name>},
+                              {"Status", draft_status_cell<Quotation, quotation_status_colors>},
+                              {"Amount", amount_of<QuotationListRow, &QuotationListRow::grand_total>}},
+                  .empty_text = "No quotations yet. Create one and convert to invoice when accepted.",
+                  .edit_tip = "Edit this quotation",
+                  .delete_tip = "Delete this quotation",
+                  .deletable = draft_deletable<Quotation>,
+                  .remove = delete_quotation,
+                  .deleted = "Quotation deleted."},
 
       .new_heading = "New quotation",
       .edit_heading = "Edit quotation",

@@ -12,15 +12,12 @@
 #include "platform/dates.h"
 #include "platform/text.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/document_list.h"
 #include "ui/kit/kit.h"
 #include "ui/recurring/recurring_editor.h"
 
 namespace qv {
 namespace {
-
-constexpr float kListColumnMin = 60.0f;
-// Every list row holds the 32-point icon buttons; all rows are this high, as the clipper needs.
-constexpr float kListRowHeight = kMinInteractHeight;
 
 constexpr Color32 kGenerateFill = rgb(30, 120, 70);
 constexpr Color32 kDueDark = rgb(200, 120, 40);
@@ -36,76 +33,57 @@ ButtonOptions generate_button_look(const Ui& ui) {
   return o;
 }
 
-void recurring_list_row(Ui& ui, const RecurringListRow& t, Date today, std::size_t i, RowRequest& req) {
-  text_cell(ui, std::to_string(i + 1), kListColumnMin);
-  text_cell(ui, t.title, kListColumnMin);
-  text_cell(ui, t.customer_name, kListColumnMin);
-  text_cell(ui, to_text(t.frequency), kListColumnMin);
-  if (is_recurring_due(t, today)) {
-    text_cell(ui, styled(ymd(t.next_run) + " (due)").colored(ui.dark ? kDueDark : kDueLight), kListColumnMin);
-  } else {
-    text_cell(ui, ymd(t.next_run), kListColumnMin);
-  }
-  text_cell(ui, t.active ? "Yes" : "No", kListColumnMin);
-  text_cell(ui, std::to_string(t.due_days), kListColumnMin);
-  next_cell(kListColumnMin);
-  edit_delete_actions(ui, "Edit this recurring invoice", "Delete recurring invoice", i, t.id, req);
-}
-
 // The templates alone, their count and first page; a failed read leaves the list empty.
 void reload_template_list(RecurringScreen& s, Db& db) {
   RecurringList fresh = recurring_list(s.search);
   s.list = fresh.open(db) ? std::move(fresh) : recurring_list({});
 }
 
-void delete_listed_template(RecurringScreen& s, Db& db, Id id) {
-  if (auto done = delete_recurring(db, id); !done) {
-    s.error = done.error();
-    return;
-  }
-  s.set_flash("Recurring invoice deleted.");
-  reload_template_list(s, db);
+// The next run, marked "(due)" in the due colour once it is today or earlier.
+ListCell next_run_cell(const ListCellContext& c, const RecurringListRow& t) {
+  if (!is_recurring_due(t, c.today)) return date_cell(t.next_run);
+  return styled_cell(styled(ymd(t.next_run) + " (due)").colored(c.ui.dark ? kDueDark : kDueLight));
 }
 
+const DocumentList<RecurringListRow> kTemplateList{
+    .name = "rec",
+    .title = "Recurring invoices",
+    .new_button = "+ New template",
+    .intro = "Templates create draft tax invoices on a schedule. Run \xE2\x80\x9CGenerate due\xE2\x80\x9D when next "
+             "run \xE2\x89\xA4 today.",
+    .search_area = "recurring_search",
+    .search_hint = "Search\xE2\x80\xA6",
+    .total_label = "Total recurring invoices: ",
+    .list_area = "recurring_invoice_list",
+    .grid_id = "rec_list",
+    .columns =
+        {
+            {"Title", text_of<RecurringListRow, &RecurringListRow::title>},
+            {"Customer", text_of<RecurringListRow, &RecurringListRow::customer_name>},
+            {"Freq",
+             [](const ListCellContext&, const RecurringListRow& t) { return plain_cell(std::string(to_text(t.frequency))); }},
+            {"Next run", next_run_cell},
+            {"Active", [](const ListCellContext&, const RecurringListRow& t) { return plain_cell(t.active ? "Yes" : "No"); }},
+            {"Due days",
+             [](const ListCellContext&, const RecurringListRow& t) { return plain_cell(std::to_string(t.due_days)); }},
+        },
+    .empty_text = "No recurring templates yet.",
+    .edit_tip = "Edit this recurring invoice",
+    .delete_tip = "Delete recurring invoice",
+    .remove = delete_recurring,
+    .deleted = "Recurring invoice deleted.",
+};
+
+// "Generate due", the kind's own header button, runs after the list is drawn.
 Navigation recurring_list_view(RecurringScreen& s, Ui& ui, Db& db) {
   bool generate = false;
-  const ListPage page{
-      .title = "Recurring invoices",
-      .new_button = "+ New template",
-      .more_actions = [&](Ui& area) { generate = button(area, "Generate due", generate_button_look(area)) || generate; },
-      .intro = "Templates create draft tax invoices on a schedule. Run \xE2\x80\x9CGenerate due\xE2\x80\x9D when next "
-               "run \xE2\x89\xA4 today.",
-      .search_area = "recurring_search",
-      .search_id = "rec_search",
-      .search_hint = "Search\xE2\x80\xA6",
-      .total_label = "Total recurring invoices: ",
-      .list_area = "recurring_invoice_list",
-      .grid_id = "rec_list",
-      .heads = {"S.No.", "Title", "Customer", "Freq", "Next run", "Active", "Due days", "Action"},
-      .column_min = kListColumnMin,
-      .row_height = kListRowHeight,
-      .empty_text = "No recurring templates yet.",
-  };
-  // Taken once, so every row of the frame is judged against the same day.
-  const Date now = today();
-  // Rows are read from the paged list as they come into view.
-  PagedView<RecurringList, Db> view{s.list, db, s.error};
-  const ListSource rows = paged_source(view, [now](Ui& row_ui, const RecurringListRow& t, std::size_t i,
-                                                   RowRequest& req) { recurring_list_row(row_ui, t, now, i, req); });
-  // The header's requests are carried out before the list below it is drawn, on the list as
-  // it was when the frame began.
-  bool add = false;
-  const ListPageCalls calls{
-      .on_new = [&] { add = true; },
-      .on_search = [&] { reload_template_list(s, db); },
-  };
-  const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
-  advance_paged(ui, view, ListPager::kWalkBudget);
-  if (add) new_recurring_template(s, db);
-  Navigation next;
-  if (generate) next = generate_due_invoices(s, db);
-  if (req.is(RowAction::Edit)) open_recurring(s, db, req.id);
-  if (req.is(RowAction::Remove)) delete_listed_template(s, db, req.id);
+  const Navigation next = document_list(
+      s, ui, db, kTemplateList,
+      {.on_new = [&] { new_recurring_template(s, db); },
+       .more_actions = [&](Ui& area) { generate = button(area, "Generate due", generate_button_look(area)) || generate; },
+       .reload = [&] { reload_template_list(s, db); },
+       .open = [&](Id id) { open_recurring(s, db, id); }});
+  if (generate) return generate_due_invoices(s, db);
   return next;
 }
 

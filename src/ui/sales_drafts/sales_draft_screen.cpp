@@ -21,10 +21,6 @@
 namespace qv {
 namespace {
 
-constexpr float kListColumnMin = 60.0f;
-// Every list row holds the 32-point edit button; all rows are this high, as the clipper needs.
-constexpr float kListRowHeight = kMinInteractHeight;
-
 // Moves the cursor down so a status chip stands centred in a row `height` high.
 void centre_chip(const Ui& ui, float height) {
   const ImFont* font = ui.font(11.0f, true);
@@ -67,52 +63,11 @@ void open_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kin
 }
 
 template <class Doc>
-void delete_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind, Id id) {
-  if (auto done = kind.remove(db, id); !done) {
-    s.error = done.error();
-    return;
-  }
-  s.set_flash(std::string(kind.deleted));
-  reload_draft_list(s, db, kind);
-}
-
-template <class Doc>
 void draft_list_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
-  ListPage page{
-      .title = kind.title,
-      .new_button = kind.new_button,
-      .search_area = kind.search_area,
-      .search_id = kind.search_id,
-      .search_hint = "Search…",
-      .total_label = kind.total_label,
-      .list_area = kind.list_area,
-      .grid_id = kind.list_grid,
-      .heads = {},
-      .column_min = kListColumnMin,
-      .row_height = kListRowHeight,
-      .empty_text = kind.empty_list,
-  };
-  page.heads.reserve(kind.columns.size());
-  for (const DraftListColumn<Doc>& c : kind.columns) page.heads.push_back(c.head);
-  // A new draft opens in the editor from the next frame; the list still draws in this one.
-  const ListPageCalls calls{
-      .on_new = [&] { new_draft(s, db, kind); },
-      .on_search = [&] { reload_draft_list(s, db, kind); },
-  };
-  // Rows are read from the paged list as they come into view; a walking search finds more
-  // hits between frames. A failed page read goes to the error line.
-  PagedView<DraftList<Doc>, Db> view{s.list, db, s.error};
-  const ListSource rows =
-      paged_source(view, [&kind](Ui& row_ui, const DraftRow<Doc>& doc, std::size_t i, RowRequest& req) {
-        DraftListRow<Doc> row{row_ui, doc, i, req, kind};
-        for (const DraftListColumn<Doc>& c : kind.columns) c.cell(row);
-      });
-  const RowRequest req = list_page(ui, page, s.search, s, rows, calls);
-  advance_paged(ui, view, ListPager::kWalkBudget);
-
-  // Carried out after the whole grid, the open request first.
-  if (req.is(RowAction::Edit)) open_draft(s, db, kind, req.id);
-  if (req.is(RowAction::Remove)) delete_draft(s, db, kind, req.id);
+  (void)document_list(s, ui, db, kind.listing,
+                      {.on_new = [&] { new_draft(s, db, kind); },
+                       .reload = [&] { reload_draft_list(s, db, kind); },
+                       .open = [&](Id id) { open_draft(s, db, kind, id); }});
 }
 
 // ---- Editor --------------------------------------------------------------------------------
@@ -300,48 +255,6 @@ void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKi
 // ---- Cells ----------------------------------------------------------------------------------
 
 template <class Doc>
-void draft_serial_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, std::to_string(row.index + 1), kListColumnMin);
-}
-template <class Doc>
-void draft_number_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, ink_text(row.ui, row.doc.*row.kind.row_number), kListColumnMin);
-}
-template <class Doc>
-void draft_date_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, ymd(row.doc.*row.kind.row_date), kListColumnMin);
-}
-template <class Doc>
-void draft_customer_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, row.doc.customer_name, kListColumnMin);
-}
-template <class Doc>
-void draft_status_cell(DraftListRow<Doc>& row) {
-  next_cell(kListColumnMin);
-  centre_chip(row.ui, kListRowHeight);
-  row.kind.status_chip(row.ui, row.doc.status);
-}
-template <class Doc>
-void draft_amount_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, rupee_text(row.doc.grand_total), kListColumnMin);
-}
-template <class Doc>
-void draft_ink_amount_cell(DraftListRow<Doc>& row) {
-  text_cell(row.ui, ink_text(row.ui, rupee_text(row.doc.grand_total)), kListColumnMin);
-}
-template <class Doc>
-void draft_row_menu(DraftListRow<Doc>& row) {
-  next_cell(kListColumnMin);
-  begin_row(row.ui);
-  if (edit_icon_button(row.ui, row.kind.edit_tip)) row.request.ask(RowAction::Edit, row.index, row.doc.id);
-  // A converted draft is the origin of an invoice and stays.
-  if (row.doc.status != DraftStatus<Doc>::Converted && delete_icon_button(row.ui, row.kind.delete_tip)) {
-    row.request.ask(RowAction::Remove, row.index, row.doc.id);
-  }
-  end_row(row.ui);
-}
-
-template <class Doc>
 void draft_number_field(DraftEditorFrame<Doc>& f) {
   ImGui::AlignTextToFramePadding();
   label(f.ui, ink_text(f.ui, f.s.form.*f.kind.number).make_strong());
@@ -417,14 +330,6 @@ std::string draft_id(std::string_view prefix, std::string_view name) {
                                          DraftStatus<Doc>);                                                \
   template Navigation convert_sales_draft<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
   template void export_sales_draft_pdf<Doc>(SalesDraftScreen<Doc>&, Ui&, const SalesDraftKind<Doc>&);      \
-  template void draft_serial_cell<Doc>(DraftListRow<Doc>&);                                                \
-  template void draft_number_cell<Doc>(DraftListRow<Doc>&);                                                \
-  template void draft_date_cell<Doc>(DraftListRow<Doc>&);                                                  \
-  template void draft_customer_cell<Doc>(DraftListRow<Doc>&);                                              \
-  template void draft_status_cell<Doc>(DraftListRow<Doc>&);                                                \
-  template void draft_amount_cell<Doc>(DraftListRow<Doc>&);                                                \
-  template void draft_ink_amount_cell<Doc>(DraftListRow<Doc>&);                                            \
-  template void draft_row_menu<Doc>(DraftListRow<Doc>&);                                                   \
   template void draft_number_field<Doc>(DraftEditorFrame<Doc>&);                                           \
   template void draft_date_field<Doc>(DraftEditorFrame<Doc>&);                                             \
   template void draft_status_field<Doc>(DraftEditorFrame<Doc>&);                                           \

@@ -23,7 +23,7 @@
 #include "platform/result.h"
 #include "ui/documents/action_bar.h"
 #include "ui/documents/line_grid.h"
-#include "ui/kit/list_page.h"
+#include "ui/documents/document_list.h"
 #include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
@@ -79,22 +79,6 @@ struct DraftEditorFrame {
   Navigation next{};  // what the action bar asked for
 };
 
-// One list row being drawn, handed to the list's cells.
-template <class Doc>
-struct DraftListRow {
-  Ui& ui;
-  const DraftRow<Doc>& doc;
-  std::size_t index;  // from 0
-  RowRequest& request;
-  const SalesDraftKind<Doc>& kind;
-};
-
-template <class Doc>
-struct DraftListColumn {
-  std::string_view head;
-  void (*cell)(DraftListRow<Doc>& row);  // draws the row's cell (the grid is at the cell before it)
-};
-
 // A caption and the widget beside it, in the header grid.
 template <class Doc>
 struct DraftHeaderCell {
@@ -120,29 +104,15 @@ struct SalesDraftKind {
   DraftList<Doc> (*list)(std::string search);  // not read yet: open() it
   Result<Doc> (*get)(Db&, Id);
   Result<FormSave> (*save)(Db&, Doc&, NumberEntry);
-  Result<void> (*remove)(Db&, Id);
   Result<Id> (*convert)(Db&, Id);
   Result<std::string> (*next_number)(Db&);
   Result<std::string> (*write_pdf)(const BusinessProfile&, const Doc&);
   void (*status_chip)(Ui&, DraftStatus<Doc>);
   std::string Doc::*number;  // quote_no, challan_no
   Date Doc::*date;           // quote_date, challan_date
-  std::string DraftRow<Doc>::*row_number;  // the same of a list row
-  Date DraftRow<Doc>::*row_date;
 
-  // The list view.
-  std::string_view title;         // "Quotations"
-  std::string_view new_button;    // "+ New quotation"
-  std::string_view search_area;   // "quotation_search"
-  std::string_view search_id;     // "qt_search"
-  std::string_view total_label;   // "Total quotations: "
-  std::string_view list_area;     // "quotation_list"
-  std::string_view list_grid;     // "quote_list"
-  std::string_view empty_list;    // "No quotations yet. …"
-  std::vector<DraftListColumn<Doc>> columns;
-  std::string_view edit_tip;      // "Edit this quotation"
-  std::string_view delete_tip;    // "Delete this quotation"
-  std::string_view deleted;       // "Quotation deleted."
+  // The list view, its delete among its row actions.
+  DocumentList<DraftRow<Doc>> listing;
 
   // The editor.
   std::string_view new_heading;    // "New quotation"
@@ -203,15 +173,16 @@ template <class Doc>
 
 // ---- Cells the kinds put in their tables ----------------------------------------------------
 
-// List cells.
-template <class Doc> void draft_serial_cell(DraftListRow<Doc>& row);    // 1, 2, …
-template <class Doc> void draft_number_cell(DraftListRow<Doc>& row);    // the number as ink text
-template <class Doc> void draft_date_cell(DraftListRow<Doc>& row);      // "%Y-%m-%d"
-template <class Doc> void draft_customer_cell(DraftListRow<Doc>& row);  // the customer's name
-template <class Doc> void draft_status_cell(DraftListRow<Doc>& row);    // the status chip
-template <class Doc> void draft_amount_cell(DraftListRow<Doc>& row);    // "₹{:.2}" of the total
-template <class Doc> void draft_ink_amount_cell(DraftListRow<Doc>& row);  // the same as ink text
-template <class Doc> void draft_row_menu(DraftListRow<Doc>& row);       // edit; delete unless Converted
+// A converted draft is the origin of an invoice and stays.
+template <class Doc>
+[[nodiscard]] bool draft_deletable(const DraftRow<Doc>& row) {
+  return row.status != DraftStatus<Doc>::Converted;
+}
+// The status chip of a list row, in the kind's colours.
+template <class Doc, PillColors (*Colors)(DraftStatus<Doc>)>
+[[nodiscard]] ListCell draft_status_cell(const ListCellContext&, const DraftRow<Doc>& row) {
+  return pill_cell_of(to_text(row.status), Colors(row.status));
+}
 
 // Header cells.
 template <class Doc> void draft_number_field(DraftEditorFrame<Doc>& f);    // never editable
