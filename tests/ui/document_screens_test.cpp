@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "db/parties.h"
 #include "db/products.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr const char* kCustomer = "Acme Traders";
 constexpr const char* kSupplier = "Bharat Steel";
 constexpr const char* kProduct = "Steel Rod";
+constexpr const char* kOtherParty = "Zenith Metals";
 constexpr const char* kBarcode = "8901234567890";
 constexpr double kCatalogue = 250;
 constexpr double kPartyRate = 180;
@@ -56,6 +58,9 @@ struct KindTexts {
   const char* number_column = nullptr;  // the document number's column; null: not numbered
   const char* fields = nullptr;         // the line fields' prefix ("inv_": "inv_qty_0", "inv_rate_0")
   bool line_discount = true;            // the lines have a discount column
+  const char* search = nullptr;         // the list's search field
+  const char* total = nullptr;          // the count line's label while nothing is searched
+  const char* empty = nullptr;          // the text under an empty list; null: none
 };
 
 struct InvoiceCase {
@@ -72,7 +77,7 @@ struct InvoiceCase {
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_"};
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet."};
 };
 struct QuotationCase {
   static constexpr auto number = &Quotation::quote_no;
@@ -87,7 +92,7 @@ struct QuotationCase {
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
                                .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .back = "Back",
                                .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
-                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_"};
+                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_", .search = "qt_search", .total = "Total quotations: ", .empty = "No quotations yet. Create one and convert to invoice when accepted."};
 };
 struct ChallanCase {
   static constexpr auto number = &DeliveryChallan::challan_no;
@@ -103,7 +108,7 @@ struct ChallanCase {
                                .saved = "Challan DC-0001 saved", .no_party = "Select a customer.",
                                .back = "Back", .edit_tip = "Edit this delivery challan",
                                .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
-                               .pdf = "PDF", .number_column = "challan_no", .fields = "dc_"};
+                               .pdf = "PDF", .number_column = "challan_no", .fields = "dc_", .search = "dc_search", .total = "Total delivery challans: ", .empty = "No delivery challans yet. Create one to ship goods, then convert to invoice."};
 };
 struct RecurringCase {
   using Screen = RecurringScreen;
@@ -115,7 +120,7 @@ struct RecurringCase {
                                .sales = true, .product_combo = "rec_p_0", .save = "Save",
                                .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .back = "Back",
                                .edit_tip = "Edit this recurring invoice", .delete_tip = "Delete recurring invoice",
-                               .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_"};
+                               .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_", .search = "rec_search", .total = "Total recurring invoices: ", .empty = "No recurring templates yet."};
 };
 struct BillCase {
   static constexpr auto number = &PurchaseBill::bill_no;
@@ -131,7 +136,7 @@ struct BillCase {
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
-                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_"};
+                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .empty = "No purchase bills yet."};
 };
 struct OrderCase {
   static constexpr auto number = &PurchaseOrder::po_no;
@@ -146,7 +151,7 @@ struct OrderCase {
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
-                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false};
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .empty = "No purchase orders yet."};
 };
 struct NoteCase {
   static constexpr auto number = &CreditDebitNote::note_no;
@@ -161,7 +166,7 @@ struct NoteCase {
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
                                .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.",
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
-                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false};
+                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: "};
 };
 
 template <class Case>
@@ -233,6 +238,32 @@ class DocumentScreens : public ::testing::Test {
     ASSERT_TRUE(h.db().execute("UPDATE taken SET id = NULL, " + std::string(t.number_column) + " = '" + number + "'"));
     ASSERT_TRUE(h.db().execute("INSERT INTO " + table + " SELECT * FROM taken"));
     ASSERT_TRUE(h.db().execute("DROP TABLE taken"));
+  }
+  // Two stored documents, the first for the fixture's party and the second for kOtherParty;
+  // the list is shown again. Gives their ids.
+  std::pair<Id, Id> two_listed() {
+    Party other;
+    other.name = kOtherParty;
+    other.state_code = "29";
+    other.state_name = "Karnataka";
+    EXPECT_TRUE(t.sales ? save_customer(h.db(), other) : save_supplier(h.db(), other));
+    start();
+    saved_one();
+    const Id first = s().form.id;
+    EXPECT_TRUE(h.click(t.back));
+    fill_new();
+    EXPECT_TRUE(h.choose(t.party_combo, kOtherParty));
+    EXPECT_TRUE(h.click(t.save));
+    const Id second = s().form.id;
+    EXPECT_EQ(stored(), 2) << s().error;
+    EXPECT_TRUE(h.click(t.back));
+    return {first, second};
+  }
+  // The book's table of the kind away (and back), so that its list cannot be read.
+  void hide_table(bool away) {
+    const std::string table = t.table;
+    ASSERT_TRUE(h.db().execute(away ? "ALTER TABLE " + table + " RENAME TO hidden_away"
+                                    : "ALTER TABLE hidden_away RENAME TO " + table));
   }
   void fail_inserts() {
     ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER fail_save BEFORE INSERT ON ") + t.table +
@@ -536,6 +567,72 @@ TYPED_TEST(DocumentScreens, APickedProductTakesThePartysPriceWhereTheKindUsesOne
   this->start();
   this->fill_new();
   EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, this->t.party_price ? kPartyRate : kCatalogue);
+}
+
+// The search narrows the rows as typed and the count line follows; "Clear" shows them all.
+TYPED_TEST(DocumentScreens, TheSearchNarrowsTheListAndTheCountLineFollowsIt) {
+  this->two_listed();
+  const std::string total = this->t.total;
+  const char* party = this->t.sales ? kCustomer : kSupplier;
+  EXPECT_TRUE(this->h.shows(total + "2"));
+  ASSERT_TRUE(this->h.type(this->t.search, kOtherParty));
+  EXPECT_TRUE(this->h.shows("Search results: 1"));
+  EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 1u);
+  EXPECT_TRUE(this->h.shows(kOtherParty));
+  EXPECT_FALSE(this->h.shows(party));
+  ASSERT_TRUE(this->h.type(this->t.search, "nothing like it"));
+  EXPECT_TRUE(this->h.shows("Search results: 0"));
+  EXPECT_EQ(this->h.find(this->t.edit_tip), nullptr);
+  ASSERT_TRUE(this->h.click("Clear"));
+  EXPECT_EQ(this->s().search, "");
+  EXPECT_TRUE(this->h.shows(total + "2"));
+  EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 2u);
+}
+
+// A row's edit opens that row's document, whichever row it is.
+TYPED_TEST(DocumentScreens, ARowsEditOpensThatRowsDocument) {
+  const auto [first, second] = this->two_listed();
+  ASSERT_NE(first, second);
+  for (const auto& [search, id] : {std::pair{kOtherParty, second}, std::pair{this->t.sales ? kCustomer : kSupplier, first}}) {
+    SCOPED_TRACE(search);
+    ASSERT_TRUE(this->h.type(this->t.search, search));
+    ASSERT_EQ(this->h.find_all(this->t.edit_tip).size(), 1u);
+    ASSERT_TRUE(this->h.click(this->t.edit_tip));
+    EXPECT_TRUE(this->editing());
+    EXPECT_EQ(this->s().form.id, id);
+    ASSERT_TRUE(this->h.click(this->t.back));
+  }
+}
+
+// A list that cannot be read says why, keeps the rows it showed and does not claim to be
+// empty; the next good read takes the reason away.
+TYPED_TEST(DocumentScreens, AListThatCannotBeReadSaysWhyAndKeepsItsRows) {
+  this->start();
+  if constexpr (TypeParam::t.empty != nullptr) {
+    EXPECT_TRUE(this->h.shows(this->t.empty));
+  }
+  this->hide_table(true);
+  ASSERT_TRUE(this->h.type(this->t.search, "x"));
+  EXPECT_NE(this->s().error.find("no such table"), std::string::npos) << this->s().error;
+  EXPECT_TRUE(this->h.shows_containing("no such table"));
+  if constexpr (TypeParam::t.empty != nullptr) {
+    EXPECT_FALSE(this->h.shows(this->t.empty)) << "a list that could not be read is not known to be empty";
+  }
+  this->hide_table(false);
+  ASSERT_TRUE(this->h.click("Clear"));
+  EXPECT_EQ(this->s().error, "");
+
+  this->saved_one();
+  ASSERT_TRUE(this->h.click(this->t.back));
+  this->hide_table(true);
+  ASSERT_TRUE(this->h.type(this->t.search, "x"));
+  EXPECT_TRUE(this->h.shows_containing("no such table"));
+  EXPECT_EQ(this->listed(), 1u);
+  EXPECT_NE(this->h.find(this->t.edit_tip), nullptr) << "the rows shown stay";
+  this->hide_table(false);
+  ASSERT_TRUE(this->h.click("Clear"));
+  EXPECT_EQ(this->s().error, "");
+  EXPECT_TRUE(this->h.shows(std::string(this->t.total) + "1"));
 }
 
 }  // namespace

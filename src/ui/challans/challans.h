@@ -15,7 +15,7 @@ namespace qv {
 struct ChallansScreen : SalesDraftScreen<DeliveryChallan> {
   // The list view over a new challan, nothing read yet.
   ChallansScreen() = default;
-  // The same, then everything read; a read that fails leaves its list empty, silently.
+  // The same, then everything read, as reload_sales_drafts does.
   explicit ChallansScreen(Db& db);
 };
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/paged_list.h"
@@ -140,6 +141,21 @@ void duplicate_listed(StatusLines& status, Result<Id> copy, const std::function<
 // A delete said and the list read again; a refusal on the error line.
 void delete_listed(StatusLines& status, Result<void> done, std::string_view deleted,
                    const std::function<void()>& reload);
+// The list read again into `list` from `fresh` (not open yet). A failure keeps the rows shown
+// and says why on the error line; a success takes away the reason an earlier failed read left
+// there, and only that one.
+template <class Row>
+void reread_list(PagedList<Row>& list, PagedList<Row> fresh, Db& db, StatusLines& status, std::string& read_error) {
+  if (auto opened = fresh.open(db); !opened) {
+    status.error = opened.error();
+    read_error = opened.error();
+    return;
+  }
+  list = std::move(fresh);
+  if (!read_error.empty() && status.error == read_error) status.error.clear();
+  read_error.clear();
+}
+
 // Draws the list page of `s` (a screen with `search`, `list` and the status lines) and
 // carries out what a row asked for, after the whole grid; returns the screen a row's link
 // asks for.

@@ -25,11 +25,8 @@
 namespace qv {
 namespace {
 
-// The notes alone, their count and first page; a failed read leaves the list empty.
-void reload_note_list(NotesScreen& s, Db& db) {
-  NoteList fresh = note_list(s.search);
-  s.list = fresh.open(db) ? std::move(fresh) : note_list({});
-}
+// The notes alone, their count and first page.
+void reload_note_list(NotesScreen& s, Db& db) { reread_list(s.list, note_list(s.search), db, s, s.list_error); }
 
 // A Finalized note has moved stock: it is reopened, not deleted.
 bool note_deletable(const NoteListRow& n) { return n.status != DocStatus::Finalized; }

@@ -48,7 +48,7 @@ struct NotesScreen : DocumentScreen<CreditDebitNote> {
   // The state before anything is read: a new note in the form, the built-in profile, empty
   // lists, the list view.
   NotesScreen() = default;
-  // The same, then the list and the masters read (a failed read leaves that list empty).
+  // The same, then the list and the masters read (a list that cannot be read says why).
   explicit NotesScreen(Db& db);
 
   // The notes for `search`, newest first, read a page at a time: its count is read when it
@@ -57,14 +57,16 @@ struct NotesScreen : DocumentScreen<CreditDebitNote> {
   std::vector<Party> customers;       // the parties of the sales kinds
   std::vector<Party> suppliers;       // the parties of the purchase kinds
   Id picked_party_id = 0;             // the party shown in the editor's box; 0 = none
+  std::string list_error;             // what the last failed list read put on the error line
 };
 
 // The parties a note of this kind is written to: customers or suppliers.
 [[nodiscard]] const std::vector<Party>& note_parties(const NotesScreen& s, NoteKind kind);
 
 // Re-reads the notes (search as typed), the customers, the suppliers, the products, the
-// godowns and the business profile. A list that cannot be read is left empty without a
-// message; a failed profile read keeps the previous one. The form is not touched. A search, a
+// godowns and the business profile. The notes that cannot be read stay as shown and the error
+// line says why; a master list that cannot be read is left empty without a message; a failed
+// profile read keeps the previous one. The form is not touched. A search, a
 // save or a delete re-reads the notes alone (count and the pages in view), never the masters.
 void reload_notes(NotesScreen& s, Db& db);
 

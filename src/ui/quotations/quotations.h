@@ -16,7 +16,7 @@ namespace qv {
 struct QuotationsScreen : SalesDraftScreen<Quotation> {
   // The list view over a new quotation, nothing read yet.
   QuotationsScreen() = default;
-  // The same, then everything read; a read that fails leaves its list empty, silently.
+  // The same, then everything read, as reload_sales_drafts does.
   explicit QuotationsScreen(Db& db);
 };
 

@@ -33,10 +33,9 @@ ButtonOptions generate_button_look(const Ui& ui) {
   return o;
 }
 
-// The templates alone, their count and first page; a failed read leaves the list empty.
+// The templates alone, their count and first page.
 void reload_template_list(RecurringScreen& s, Db& db) {
-  RecurringList fresh = recurring_list(s.search);
-  s.list = fresh.open(db) ? std::move(fresh) : recurring_list({});
+  reread_list(s.list, recurring_list(s.search), db, s, s.list_error);
 }
 
 // The next run, marked "(due)" in the due colour once it is today or earlier.

@@ -24,7 +24,7 @@ struct RecurringScreen : DocumentScreen<RecurringInvoice> {
   // The state before anything is read: a new template in the form, the built-in profile, empty
   // lists, the list view.
   RecurringScreen() = default;
-  // The same, then the list and the masters read (a failed read leaves that list empty).
+  // The same, then the list and the masters read (a list that cannot be read says why).
   explicit RecurringScreen(Db& db);
 
   // The templates for `search`, next run first, read a page at a time: its count is read when
@@ -32,10 +32,12 @@ struct RecurringScreen : DocumentScreen<RecurringInvoice> {
   RecurringList list = recurring_list({});
   std::vector<Party> customers;
   Id picked_customer_id = 0;  // the customer shown in the editor's box; 0 = none
+  std::string list_error;     // what the last failed list read put on the error line
 };
 
 // Re-reads the templates (search as typed), the customers, the products and the business
-// profile. A list that cannot be read is left empty without a message; a failed profile read
+// profile. Templates that cannot be read stay as shown and the error line says why; a master
+// list that cannot be read is left empty without a message; a failed profile read
 // keeps the previous one. The form is not touched. A search, a save, a delete or "Generate
 // due" re-reads the templates alone (count and the pages in view), never the masters.
 void reload_recurring(RecurringScreen& s, Db& db);

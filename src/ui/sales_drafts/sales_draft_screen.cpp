@@ -30,11 +30,10 @@ void centre_chip(const Ui& ui, float height) {
 
 // ---- List ----------------------------------------------------------------------------------
 
-// The list alone, its count and first page; a failed read leaves it empty.
+// The list alone, its count and first page.
 template <class Doc>
 void reload_draft_list(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
-  DraftList<Doc> fresh = kind.list(s.search);
-  s.list = fresh.open(db) ? std::move(fresh) : kind.list({});
+  reread_list(s.list, kind.list(s.search), db, s, s.list_error);
 }
 
 template <class Doc>

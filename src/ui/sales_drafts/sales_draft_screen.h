@@ -63,6 +63,7 @@ struct SalesDraftScreen : DocumentScreen<Doc> {
   DraftList<Doc> list = DraftListOf<Doc>::make({});
   std::vector<Party> customers;        // every customer, for the customer box
   Id picked_customer_id = 0;           // the customer shown in the customer box; 0 = none
+  std::string list_error;              // what the last failed list read put on the error line
 };
 
 template <class Doc>
@@ -133,8 +134,9 @@ struct SalesDraftKind {
 // ---- The screen ---------------------------------------------------------------------------
 
 // Re-reads the list (search as typed), every customer, every product and the business profile.
-// A failed read empties its list (the profile stays as it was) and shows nothing; the form,
-// the mode and the status lines are left alone. A search, a save or a delete re-reads the
+// Drafts that cannot be read stay as shown and the error line says why (the next good read
+// takes that away); a master list that cannot be read is emptied and a failed profile read
+// keeps the profile, silently; the form and the mode are left alone. A search, a save or a delete re-reads the
 // list alone (its count and the pages in view), never the masters.
 template <class Doc>
 void reload_sales_drafts(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
