@@ -1,9 +1,5 @@
 #include "ui/invoices/invoices_screen.h"
 
-#include <imgui.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "db/attachments.h"

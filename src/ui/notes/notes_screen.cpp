@@ -1,7 +1,6 @@
 #include "ui/notes/notes_screen.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 

@@ -1,6 +1,5 @@
 #include "ui/purchase_orders/purchase_orders_screen.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "db/business_store.h"

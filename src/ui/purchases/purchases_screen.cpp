@@ -1,6 +1,5 @@
 #include "ui/purchases/purchases_screen.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
