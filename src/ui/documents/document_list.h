@@ -8,10 +8,11 @@
 //
 //   const DocumentList<PurchaseOrderListRow> kOrderList{
 //       .name = "po", .title = "Purchase orders", .new_button = "+ New PO", ...,
-//       .columns = {{"PO #", [](const ListCellContext& c, const PurchaseOrderListRow& o) {
-//                      return ink_cell(c, o.po_no); }}, ...},
-//       .edit_tip = "Edit this purchase order", ...};
-//   return document_list(s, ui, db, kOrderList, {.on_new = ..., .reload = ..., .open = ...});
+//       .columns = {{"PO #", ink_of<PurchaseOrderListRow, &PurchaseOrderListRow::po_no>}, ...},
+//       .edit_tip = "Edit this purchase order", .remove = delete_purchase_order, ...};
+//   (void)document_list(s, ui, db, kOrderList, {.on_new = ..., .reload = ..., .open = ...});
+//
+// The search field's id is "{name}_search", the name the tests and the harness address it by.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -25,11 +26,11 @@
 #include "models/ids.h"
 #include "platform/dates.h"
 #include "platform/result.h"
-#include "ui/kit/shared_widgets.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/list_page.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/page_header.h"
+#include "ui/kit/shared_widgets.h"
 #include "ui/kit/status.h"
 #include "ui/kit/ui.h"
 #include "ui/kit/widgets.h"
@@ -93,7 +94,7 @@ struct ListRowLink {
   Navigation::To to = Navigation::To::Stay;
 };
 
-// The description of one kind's list page. The search field is "{name}_search".
+// The description of one kind's list page.
 template <class Row>
 struct DocumentList {
   std::string_view name;             // "inv": the page's id scope
