@@ -452,6 +452,26 @@ TYPED_TEST(DocumentScreens, DuplicateOpensANewDraftCopy) {
   }
 }
 
+// "Dup" in a row stores a copy as a new draft and opens it, the success line still saying so
+// in the editor.
+TYPED_TEST(DocumentScreens, DupInTheListOpensTheCopyAndSaysSo) {
+  if constexpr (TypeParam::t.duplicate == nullptr) {
+    GTEST_SKIP() << "this kind has no duplicate";
+  } else {
+    this->start();
+    this->saved_one();
+    const Id first = this->s().form.id;
+    ASSERT_TRUE(this->h.click(this->t.back));
+    ASSERT_TRUE(this->h.click("Dup"));
+    EXPECT_EQ(this->stored(), 2);
+    EXPECT_TRUE(this->editing());
+    EXPECT_NE(this->s().form.id, first);
+    EXPECT_NE(this->s().form.id, 0);
+    EXPECT_EQ(this->s().flash, "Duplicated as draft.");
+    EXPECT_TRUE(this->h.shows("Duplicated as draft."));
+  }
+}
+
 TYPED_TEST(DocumentScreens, AScannedBarcodePutsItsProductOnTheFormAtThePartysPrice) {
   if constexpr (TypeParam::t.barcode == nullptr) {
     GTEST_SKIP() << "this kind has no barcode row";
