@@ -214,5 +214,27 @@ TEST_F(RestoreSafetyTest, AKillAtAnyMomentLeavesNoPartialBackupAndNoTemporaryCop
   EXPECT_GT(backups_made, 0);
 }
 
+// A restore killed after it kept the previous book under a second name of its file, before the
+// new book was renamed in, leaves one file under both names: the next start gives the live
+// book a file of its own, so what it writes never reaches the safety copy.
+TEST_F(RestoreSafetyTest, ABookLeftSharingItsFileWithItsSafetyCopyGetsAFileOfItsOwn) {
+  ASSERT_TRUE(db.exec_batch("PRAGMA journal_mode = DELETE;"));
+  db.close();
+  fs::create_directories(backups());
+  const fs::path kept = backups() / "quorvanest_before_restore_20260101_000000.db";
+  fs::create_hard_link(live(), kept);
+  const std::string kept_bytes = read_file(kept);
+
+  auto next = open_database();
+  ASSERT_TRUE(next) << next.error();
+  ASSERT_TRUE(next->execute("UPDATE business SET name = 'Written After' WHERE id = 1"));
+  next->close();
+  EXPECT_EQ(fs::hard_link_count(live()), 1u);
+  EXPECT_TRUE(read_file(kept) == kept_bytes) << "the safety copy changed";
+  auto safety = Db::open_read_only(kept.string());
+  ASSERT_TRUE(safety) << safety.error();
+  EXPECT_EQ(business_name(*safety), "Live Book");
+}
+
 }  // namespace
 }  // namespace qv
