@@ -1,6 +1,8 @@
 // Start-up headless: the font atlas built on its own, and the whole way to the first frame on
 // a new empty book, the large book (102,000 invoices) and, opt-in, the million book, all in
-// one run so each stands beside the empty book's floor.
+// one run so each stands beside the empty book's floor. Then the first open of those books as
+// an older release left them (no search indexes, no date order index of the dashboard): the
+// first frame, and the longest wait between frames while the upgrade goes on beside them.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 #include <stdlib.h>
@@ -8,11 +10,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/app.h"
 #include "book_generator.h"
+#include "db/document_lists.h"
+#include "db/invoice_list.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
 #include "ui/kit/textures.h"
@@ -125,6 +131,121 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->Arg(static_cast<int>(StartBook::Million))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The headless window of one start: the atlas, a context of the window's size, numbered textures.
+struct HeadlessStart {
+  ImFontAtlas atlas;
+  Fonts fonts;
+  ImGuiContext* ctx = nullptr;
+  std::uintptr_t next = 100;
+  TextureStore textures{[this](const unsigned char*, int w, int h) -> Result<Texture> {
+                          return Texture{reinterpret_cast<ImTextureID>(next++), w, h};
+                        },
+                        [](const Texture&) {}};
+  HeadlessStart() {
+    build_atlas(atlas, fonts);
+    ctx = ImGui::CreateContext(&atlas);
+    ImGui::SetCurrentContext(ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 820);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.FontDefault = fonts.body();
+  }
+  ~HeadlessStart() { ImGui::DestroyContext(ctx); }
+  HeadlessStart(const HeadlessStart&) = delete;
+  HeadlessStart& operator=(const HeadlessStart&) = delete;
+  void frame(App& app) {
+    ImGui::NewFrame();
+    Ui ui;
+    ui.fonts = &fonts;
+    ui.now = mono_now();
+    ui.textures = &textures;
+    app.update(ui);
+    ImGui::Render();
+  }
+};
+
+// The chosen book as an older release left it, in a home of its own: a copy with every list's
+// search index and the dashboard's date order index taken away. Returns the copy; each start
+// installs a fresh copy of it as the program's own file.
+Result<std::filesystem::path> older_book(StartBook which, const std::filesystem::path& home) {
+  if (which == StartBook::Large) {
+    QV_CHECK(bench::large_book());
+  } else {
+    QV_CHECK(bench::million_book());
+  }
+  Result<std::string> book = which == StartBook::Large ? bench::large_book_path() : bench::million_book_path();
+  if (!book) return fail(book.error());
+  const auto older = home / "older.db";
+  std::error_code ec;
+  std::filesystem::copy_file(*book, older, ec);
+  if (ec) return fail("Unable to copy the benchmark book: " + ec.message());
+  QV_TRY(db, Db::open(older.string()));
+  std::string drop = "BEGIN; DROP TABLE IF EXISTS search_index_build; DROP INDEX IF EXISTS " +
+                     dated_invoice_list_spec().order_index + ";";
+  for (const PagedListSpec* layout : all_list_specs()) {
+    const std::string& fts = layout->search_index;
+    drop += " DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts + "_insert; DROP TRIGGER IF EXISTS " +
+            fts + "_update; DROP TRIGGER IF EXISTS " + fts + "_delete;";
+  }
+  QV_CHECK(db.exec_batch(drop + " COMMIT; PRAGMA journal_mode = DELETE;"));
+  return older;
+}
+
+// An older book's first open as the program takes it: the window's first frame (atlas, App::make,
+// one frame of the Dashboard), then frames one after another until the upgrade has ended. The
+// time is the first frame's; the longest wait between two frames and the whole upgrade are
+// counters.
+void BM_OlderBookFirstOpen(benchmark::State& state) {
+  const auto which = static_cast<StartBook>(state.range(0));
+  auto home = book_home(StartBook::Empty);
+  if (!home) return state.SkipWithError(home.error().c_str());
+  auto older = older_book(which, *home);
+  if (!older) return state.SkipWithError(older.error().c_str());
+  const auto live = *home / "quorvanest" / "Quorvanest" / "data" / "quorvanest.db";
+  setenv("XDG_DATA_HOME", home->c_str(), 1);
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  double longest_gap = 0, upgrade = 0, frames = 0;
+  for (auto _ : state) {
+    std::error_code ec;
+    std::filesystem::remove(live, ec);
+    std::filesystem::copy_file(*older, live, ec);
+    if (ec) return state.SkipWithError(("Unable to install the older book: " + ec.message()).c_str());
+    const auto start = Clock::now();
+    {
+      HeadlessStart window;
+      CreationContext context{window.textures};
+      auto app = std::make_unique<App>(App::make(context));
+      window.frame(*app);
+      auto last = Clock::now();
+      state.SetIterationTime(std::chrono::duration<double>(last - start).count());
+      auto upgrading = [&] { return app->preparing_search() || (app->date_index && app->date_index->running()); };
+      while (upgrading()) {
+        window.frame(*app);
+        const auto now = Clock::now();
+        longest_gap = std::max(longest_gap, ms(now - last));
+        last = now;
+        ++frames;
+      }
+      upgrade += ms(last - start);
+    }
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["longest_gap_ms"] = longest_gap;
+  state.counters["upgrade_ms"] = upgrade / n;
+  state.counters["frames"] = frames / n;
+  std::error_code ec;
+  std::filesystem::remove_all(*home, ec);
+}
+BENCHMARK(BM_OlderBookFirstOpen)
+    ->ArgName("book")  // 1: the 100k book, 2: the million book (opt-in)
+    ->Arg(static_cast<int>(StartBook::Large))
+    ->Arg(static_cast<int>(StartBook::Million))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace qv
