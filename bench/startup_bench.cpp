@@ -50,6 +50,17 @@ BENCHMARK(BM_FontAtlasBuild)->Unit(benchmark::kMillisecond);
 // Which book start-up opens: a new empty one (the floor), the 100k book, the million book.
 enum class StartBook { Empty = 0, Large = 1, Million = 2 };
 
+// The cached 100k or million book's path, opened once first (the million book refuses unless
+// asked for): a book of an older layout gets its indexes here, not inside a timed start.
+Result<std::string> prepared_book(StartBook which) {
+  if (which == StartBook::Large) {
+    QV_CHECK(bench::large_book());
+    return bench::large_book_path();
+  }
+  QV_CHECK(bench::million_book());
+  return bench::million_book_path();
+}
+
 // A data folder for the program's own file: the chosen book linked in, or none (a new book).
 Result<std::filesystem::path> book_home(StartBook which) {
   const auto home = std::filesystem::temp_directory_path() /
@@ -60,77 +71,14 @@ Result<std::filesystem::path> book_home(StartBook which) {
   std::filesystem::create_directories(data, ec);
   if (ec) return fail("Unable to make the benchmark home: " + ec.message());
   if (which == StartBook::Empty) return home;
-  // Opened once first (the million book refuses unless asked for): an older book gets its
-  // indexes here, not inside the timed start.
-  if (which == StartBook::Large) {
-    QV_CHECK(bench::large_book());
-  } else {
-    QV_CHECK(bench::million_book());
-  }
-  Result<std::string> book = which == StartBook::Large ? bench::large_book_path() : bench::million_book_path();
-  if (!book) return fail(book.error());
-  std::filesystem::create_symlink(*book, data / "quorvanest.db", ec);
+  QV_TRY(book, prepared_book(which));
+  std::filesystem::create_symlink(book, data / "quorvanest.db", ec);
   if (ec) return fail("Unable to link the benchmark book: " + ec.message());
   return home;
 }
 
-// The whole way to the first frame as the program takes it: the atlas, App::make with the book
-// as the program's own file, and one frame of the Dashboard. The atlas's share is counted apart.
-void BM_StartUpToFirstFrame(benchmark::State& state) {
-  const auto which = static_cast<StartBook>(state.range(0));
-  auto home = book_home(which);
-  if (!home) return state.SkipWithError(home.error().c_str());
-  setenv("XDG_DATA_HOME", home->c_str(), 1);
-  using Clock = std::chrono::steady_clock;
-  double atlas_ms = 0, total_ms = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    ImFontAtlas atlas;
-    Fonts fonts;
-    build_atlas(atlas, fonts);
-    atlas_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    ImGuiContext* ctx = ImGui::CreateContext(&atlas);
-    ImGui::SetCurrentContext(ctx);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 820);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.FontDefault = fonts.body();
-    std::uintptr_t next = 100;
-    TextureStore textures([&next](const unsigned char*, int w, int h) -> Result<Texture> {
-      return Texture{reinterpret_cast<ImTextureID>(next++), w, h};
-    },
-                          [](const Texture&) {});
-    {
-      CreationContext context{textures};
-      auto app = std::make_unique<App>(App::make(context));
-      ImGui::NewFrame();
-      Ui ui;
-      ui.fonts = &fonts;
-      ui.now = mono_now();
-      ui.textures = &textures;
-      app->update(ui);
-      ImGui::Render();
-      total_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      state.PauseTiming();
-      app.reset();
-    }
-    ImGui::DestroyContext(ctx);
-    state.ResumeTiming();
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["atlas_ms"] = atlas_ms / n;
-  state.counters["atlas_share"] = total_ms > 0 ? atlas_ms / total_ms : 0;
-  std::error_code ec;
-  std::filesystem::remove_all(*home, ec);
-}
-BENCHMARK(BM_StartUpToFirstFrame)
-    ->ArgName("book")  // 0: a new empty book, 1: the 100k book, 2: the million book (opt-in)
-    ->Arg(static_cast<int>(StartBook::Empty))
-    ->Arg(static_cast<int>(StartBook::Large))
-    ->Arg(static_cast<int>(StartBook::Million))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The headless window of one start: the atlas, a context of the window's size, numbered textures.
 struct HeadlessStart {
@@ -142,8 +90,10 @@ struct HeadlessStart {
                           return Texture{reinterpret_cast<ImTextureID>(next++), w, h};
                         },
                         [](const Texture&) {}};
+  std::chrono::steady_clock::time_point atlas_built;
   HeadlessStart() {
     build_atlas(atlas, fonts);
+    atlas_built = std::chrono::steady_clock::now();
     ctx = ImGui::CreateContext(&atlas);
     ImGui::SetCurrentContext(ctx);
     ImGuiIO& io = ImGui::GetIO();
@@ -166,20 +116,52 @@ struct HeadlessStart {
   }
 };
 
+// The whole way to the first frame as the program takes it: the atlas, App::make with the book
+// as the program's own file, and one frame of the Dashboard. The atlas's share is counted apart.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+  const auto which = static_cast<StartBook>(state.range(0));
+  auto home = book_home(which);
+  if (!home) return state.SkipWithError(home.error().c_str());
+  setenv("XDG_DATA_HOME", home->c_str(), 1);
+  double atlas_ms = 0, total_ms = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto window = std::make_unique<HeadlessStart>();
+    atlas_ms += ms(window->atlas_built - start);
+    {
+      CreationContext context{window->textures};
+      auto app = std::make_unique<App>(App::make(context));
+      window->frame(*app);
+      total_ms += ms(Clock::now() - start);
+      state.PauseTiming();
+      app.reset();
+    }
+    window.reset();
+    state.ResumeTiming();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["atlas_ms"] = atlas_ms / n;
+  state.counters["atlas_share"] = total_ms > 0 ? atlas_ms / total_ms : 0;
+  std::error_code ec;
+  std::filesystem::remove_all(*home, ec);
+}
+
+BENCHMARK(BM_StartUpToFirstFrame)
+    ->ArgName("book")  // 0: a new empty book, 1: the 100k book, 2: the million book (opt-in)
+    ->Arg(static_cast<int>(StartBook::Empty))
+    ->Arg(static_cast<int>(StartBook::Large))
+    ->Arg(static_cast<int>(StartBook::Million))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // The chosen book as an older release left it, in a home of its own: a copy with every list's
 // search index and the dashboard's date order index taken away. Returns the copy; each start
 // installs a fresh copy of it as the program's own file.
 Result<std::filesystem::path> older_book(StartBook which, const std::filesystem::path& home) {
-  if (which == StartBook::Large) {
-    QV_CHECK(bench::large_book());
-  } else {
-    QV_CHECK(bench::million_book());
-  }
-  Result<std::string> book = which == StartBook::Large ? bench::large_book_path() : bench::million_book_path();
-  if (!book) return fail(book.error());
+  QV_TRY(book, prepared_book(which));
   const auto older = home / "older.db";
   std::error_code ec;
-  std::filesystem::copy_file(*book, older, ec);
+  std::filesystem::copy_file(book, older, ec);
   if (ec) return fail("Unable to copy the benchmark book: " + ec.message());
   QV_TRY(db, Db::open(older.string()));
   std::string drop = "BEGIN; DROP TABLE IF EXISTS search_index_build; DROP INDEX IF EXISTS " +
@@ -205,8 +187,6 @@ void BM_OlderBookFirstOpen(benchmark::State& state) {
   if (!older) return state.SkipWithError(older.error().c_str());
   const auto live = *home / "quorvanest" / "Quorvanest" / "data" / "quorvanest.db";
   setenv("XDG_DATA_HOME", home->c_str(), 1);
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   double longest_gap = 0, upgrade = 0, frames = 0;
   for (auto _ : state) {
     std::error_code ec;
@@ -245,7 +225,7 @@ BENCHMARK(BM_OlderBookFirstOpen)
     ->Arg(static_cast<int>(StartBook::Million))
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(2);
+    ->Iterations(1);  // a whole upgrade each, over a fresh copy of the book
 
 }  // namespace
 }  // namespace qv

@@ -70,7 +70,9 @@ void DateIndexBuild::run(const std::string& path) {
     // The sort of a large index spreads over a few threads of SQLite's own.
     if (db->exec_batch("PRAGMA threads = 2;")) {
       auto missing = date_index_missing(*db);
-      if (missing && *missing) (void)build_date_index(*db);
+      // The index's pages went to the log; they are written back here, so that the program's
+      // next write does not do it inside a frame.
+      if (missing && *missing && build_date_index(*db)) (void)db->exec_batch("PRAGMA wal_checkpoint(PASSIVE);");
     }
   }
   finished_ = true;

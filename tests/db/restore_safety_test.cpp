@@ -17,6 +17,7 @@
 #include "db/database.h"
 #include "db/invoices.h"
 #include "db_fixture.h"
+#include "kill_child.h"
 #include "restore_fixture.h"
 #include "platform/files.h"
 
@@ -169,35 +170,20 @@ TEST_F(RestoreSafetyTest, AKillAtAnyMomentLeavesNoPartialBackupAndNoTemporaryCop
   std::mt19937 random(20260115);
   constexpr int kKills = 12;
   for (int k = 0; k < kKills; ++k) {
-    // The child says when it has opened the book and made its first backup, so the kill clock
-    // starts inside the work however slow the machine is.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      auto book = open_database();
-      if (!book) ::_exit(2);
-      (void)backup_database(*book);
-      const char byte = 1;
-      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-      ::close(ready[1]);
-      for (int i = 1;; ++i) {
-        if (i % 2 == 0) (void)backup_database(*book);
-        else (void)restore_backup(*book, chosen);
-      }
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const ssize_t got = ::read(ready[0], &byte, 1);
-    ::close(ready[0]);
-    ASSERT_EQ(got, 1) << "the child ended before its first backup";
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+    const auto status = test::kill_during(
+        [&](const std::function<void()>& began) {
+          auto book = open_database();
+          if (!book) ::_exit(2);
+          (void)backup_database(*book);
+          began();
+          for (int i = 1;; ++i) {
+            if (i % 2 == 0) (void)backup_database(*book);
+            else (void)restore_backup(*book, chosen);
+          }
+        },
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
+    ASSERT_TRUE(status) << "the child ended before its first backup";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "the child stopped by itself: " << *status;
 
     // The next start: the book opens whole and nothing half-written is left anywhere.
     auto next = open_database();

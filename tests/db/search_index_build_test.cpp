@@ -21,6 +21,7 @@
 #include "db/invoices.h"
 #include "db/schema.h"
 #include "db_fixture.h"
+#include "kill_child.h"
 
 namespace qv::test {
 namespace {
@@ -96,34 +97,22 @@ TEST_F(SearchIndexBuildTest, AKillAtAnyMomentOfTheUpgradeLeavesABookThatOpensAnd
     constexpr int kKills = 8;
     int killed_inside = 0;
     for (int k = 0; k < kKills; ++k) {
-      int ready[2];
-      ASSERT_EQ(::pipe(ready), 0);
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        ::close(ready[0]);
-        auto book = open_database(SearchIndexFill::Later);
-        if (!book) ::_exit(2);
-        const char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-        ::close(ready[1]);
-        if (auto missing = date_index_missing(*book); !missing || (*missing && !build_date_index(*book))) ::_exit(5);
-        for (;;) {
-          auto progress = step_search_indexes(*book, 300);
-          if (!progress) ::_exit(4);
-          if (*progress >= 1.0) ::_exit(0);
-        }
-      }
-      ::close(ready[1]);
-      char byte = 0;
-      const ssize_t got = ::read(ready[0], &byte, 1);
-      ::close(ready[0]);
-      ASSERT_EQ(got, 1) << "the child could not open the book";
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 120)(random)));
-      ::kill(child, SIGKILL);
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+      const auto status = test::kill_during(
+          [](const std::function<void()>& began) {
+            auto book = open_database(SearchIndexFill::Later);
+            if (!book) ::_exit(2);
+            began();
+            if (auto missing = date_index_missing(*book); !missing || (*missing && !build_date_index(*book)))
+              ::_exit(5);
+            for (;;) {
+              auto progress = step_search_indexes(*book, 300);
+              if (!progress) ::_exit(4);
+              if (*progress >= 1.0) ::_exit(0);
+            }
+          },
+          std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 120)(random)));
+      ASSERT_TRUE(status) << "the child could not open the book";
+      ASSERT_TRUE(WIFSIGNALED(*status) || (WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) << *status;
 
       // The next start opens the book, the fill stands where a slice last committed.
       auto next = open_database(SearchIndexFill::Later);
@@ -133,7 +122,7 @@ TEST_F(SearchIndexBuildTest, AKillAtAnyMomentOfTheUpgradeLeavesABookThatOpensAnd
       auto missing = date_index_missing(*next);
       ASSERT_TRUE(missing) << missing.error();
       const bool done = *progress >= 1.0 && !*missing;
-      if (WIFSIGNALED(status) && !done) ++killed_inside;
+      if (WIFSIGNALED(*status) && !done) ++killed_inside;
       db = std::move(*next);
       if (done) {
         expect_indexes_whole(db);
