@@ -152,7 +152,6 @@ App App::make(CreationContext& context) {
   auto db = open_database(SearchIndexFill::Later);
   if (!db) fail_database_open(db.error());
   app.db = std::move(*db);
-  start_book_upgrade(app);
 
   app.app_icon = app_icon_texture(context.textures);
   app.wordmark_light = wordmark_texture(context.textures, false);
@@ -162,6 +161,8 @@ App App::make(CreationContext& context) {
   // whose first load fails keeps the error for its own page; start-up goes on.
   app.dark_mode = true;
   show_screen(app, Screen::Dashboard);
+  // Only after the Dashboard's first read, which the index build would slow down.
+  start_book_upgrade(app);
   return app;
 }
 
