@@ -109,8 +109,9 @@ struct App {
   // Applies the dark theme, takes the book's lock and opens the database (a failure of
   // either, such as the book being open in another window, ends the program: status 101)
   // leaving an older book's search indexes to fill between frames, uploads the icon and the
-  // light and dark wordmarks, makes the Dashboard's state (the only one shown at start) and
-  // starts on the Dashboard in the dark theme.
+  // light and dark wordmarks, makes the Dashboard's state (the only one shown at start), then
+  // starts the book's upgrade off the frame (start_book_upgrade) and starts on the Dashboard in
+  // the dark theme.
   [[nodiscard]] static App make(CreationContext& context);
 
   // One frame: the side panel, the top bar, the refresh of the current screen when asked, the
