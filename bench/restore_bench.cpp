@@ -1,11 +1,14 @@
 // Restoring the large book (102,000 invoices, about 450,000 lines) over a live book, beside a
 // plain VACUUM INTO of the same file in the same run: the restore copies the file privately,
-// checks it whole, builds a fresh book from its rows and keeps a safety copy of the previous
-// book, so a few copies' worth is its expected cost.
+// checks it whole beside building a fresh book from its rows, and keeps the previous book
+// under a second name of its file; the search indexes' fill and the dashboard's date index are
+// left to the frames after it. A few copies' worth is its expected cost: the counter
+// x_vacuum_into is the restore's time over a VACUUM INTO timed right after it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -34,14 +37,35 @@ struct BenchHome {
   fs::path backups() const { return root / "home" / "Documents" / "Quorvanest" / "backups"; }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// `spent` over the time of as many VACUUM INTO runs of the book made now.
+double vacuum_ratio(const benchmark::State& state, Clock::duration spent, const std::string& book,
+                    const fs::path& target) {
+  auto source = Db::open_read_only(book);
+  if (!source) return 0;
+  Clock::duration vacuum{};
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    const auto start = Clock::now();
+    if (!source->execute("VACUUM INTO ?1", target.string())) return 0;
+    vacuum += Clock::now() - start;
+    std::error_code ec;
+    fs::remove(target, ec);
+  }
+  return vacuum.count() > 0 ? std::chrono::duration<double>(spent) / std::chrono::duration<double>(vacuum) : 0;
+}
+
 void BM_RestoreLargeBook(benchmark::State& state) {
   auto book = bench::large_book_path();
   if (!book) return state.SkipWithError(book.error().c_str());
   BenchHome home;
   auto live = open_database();
   if (!live) return state.SkipWithError(live.error().c_str());
+  Clock::duration spent{};
   for (auto _ : state) {
+    const auto start = Clock::now();
     auto restored = restore_backup(*live, *book);
+    spent += Clock::now() - start;
     if (!restored) return state.SkipWithError(restored.error().c_str());
     state.PauseTiming();
     std::error_code ec;
@@ -49,6 +73,7 @@ void BM_RestoreLargeBook(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["MB"] = static_cast<double>(fs::file_size(*book)) / 1e6;
+  state.counters["x_vacuum_into"] = vacuum_ratio(state, spent, *book, home.root / "copy.db");
 }
 BENCHMARK(BM_RestoreLargeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 

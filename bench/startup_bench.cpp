@@ -1,6 +1,8 @@
 // Start-up headless: the font atlas built on its own, and the whole way to the first frame on
 // a new empty book, the large book (102,000 invoices) and, opt-in, the million book, all in
-// one run so each stands beside the empty book's floor.
+// one run so each stands beside the empty book's floor. Then the first open of those books as
+// an older release left them (no search indexes, no date order index of the dashboard): the
+// first frame, and the longest wait between frames while the upgrade goes on beside them.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 #include <stdlib.h>
@@ -8,11 +10,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/app.h"
 #include "book_generator.h"
+#include "db/document_lists.h"
+#include "db/invoice_list.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
 #include "ui/kit/textures.h"
@@ -44,6 +50,17 @@ BENCHMARK(BM_FontAtlasBuild)->Unit(benchmark::kMillisecond);
 // Which book start-up opens: a new empty one (the floor), the 100k book, the million book.
 enum class StartBook { Empty = 0, Large = 1, Million = 2 };
 
+// The cached 100k or million book's path, opened once first (the million book refuses unless
+// asked for): a book of an older layout gets its indexes here, not inside a timed start.
+Result<std::string> prepared_book(StartBook which) {
+  if (which == StartBook::Large) {
+    QV_CHECK(bench::large_book());
+    return bench::large_book_path();
+  }
+  QV_CHECK(bench::million_book());
+  return bench::million_book_path();
+}
+
 // A data folder for the program's own file: the chosen book linked in, or none (a new book).
 Result<std::filesystem::path> book_home(StartBook which) {
   const auto home = std::filesystem::temp_directory_path() /
@@ -54,19 +71,50 @@ Result<std::filesystem::path> book_home(StartBook which) {
   std::filesystem::create_directories(data, ec);
   if (ec) return fail("Unable to make the benchmark home: " + ec.message());
   if (which == StartBook::Empty) return home;
-  // Opened once first (the million book refuses unless asked for): an older book gets its
-  // indexes here, not inside the timed start.
-  if (which == StartBook::Large) {
-    QV_CHECK(bench::large_book());
-  } else {
-    QV_CHECK(bench::million_book());
-  }
-  Result<std::string> book = which == StartBook::Large ? bench::large_book_path() : bench::million_book_path();
-  if (!book) return fail(book.error());
-  std::filesystem::create_symlink(*book, data / "quorvanest.db", ec);
+  QV_TRY(book, prepared_book(which));
+  std::filesystem::create_symlink(book, data / "quorvanest.db", ec);
   if (ec) return fail("Unable to link the benchmark book: " + ec.message());
   return home;
 }
+
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The headless window of one start: the atlas, a context of the window's size, numbered textures.
+struct HeadlessStart {
+  ImFontAtlas atlas;
+  Fonts fonts;
+  ImGuiContext* ctx = nullptr;
+  std::uintptr_t next = 100;
+  TextureStore textures{[this](const unsigned char*, int w, int h) -> Result<Texture> {
+                          return Texture{reinterpret_cast<ImTextureID>(next++), w, h};
+                        },
+                        [](const Texture&) {}};
+  std::chrono::steady_clock::time_point atlas_built;
+  HeadlessStart() {
+    build_atlas(atlas, fonts);
+    atlas_built = std::chrono::steady_clock::now();
+    ctx = ImGui::CreateContext(&atlas);
+    ImGui::SetCurrentContext(ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1280, 820);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.FontDefault = fonts.body();
+  }
+  ~HeadlessStart() { ImGui::DestroyContext(ctx); }
+  HeadlessStart(const HeadlessStart&) = delete;
+  HeadlessStart& operator=(const HeadlessStart&) = delete;
+  void frame(App& app) {
+    ImGui::NewFrame();
+    Ui ui;
+    ui.fonts = &fonts;
+    ui.now = mono_now();
+    ui.textures = &textures;
+    app.update(ui);
+    ImGui::Render();
+  }
+};
 
 // The whole way to the first frame as the program takes it: the atlas, App::make with the book
 // as the program's own file, and one frame of the Dashboard. The atlas's share is counted apart.
@@ -75,41 +123,20 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   auto home = book_home(which);
   if (!home) return state.SkipWithError(home.error().c_str());
   setenv("XDG_DATA_HOME", home->c_str(), 1);
-  using Clock = std::chrono::steady_clock;
   double atlas_ms = 0, total_ms = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    ImFontAtlas atlas;
-    Fonts fonts;
-    build_atlas(atlas, fonts);
-    atlas_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    ImGuiContext* ctx = ImGui::CreateContext(&atlas);
-    ImGui::SetCurrentContext(ctx);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280, 820);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.FontDefault = fonts.body();
-    std::uintptr_t next = 100;
-    TextureStore textures([&next](const unsigned char*, int w, int h) -> Result<Texture> {
-      return Texture{reinterpret_cast<ImTextureID>(next++), w, h};
-    },
-                          [](const Texture&) {});
+    auto window = std::make_unique<HeadlessStart>();
+    atlas_ms += ms(window->atlas_built - start);
     {
-      CreationContext context{textures};
+      CreationContext context{window->textures};
       auto app = std::make_unique<App>(App::make(context));
-      ImGui::NewFrame();
-      Ui ui;
-      ui.fonts = &fonts;
-      ui.now = mono_now();
-      ui.textures = &textures;
-      app->update(ui);
-      ImGui::Render();
-      total_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      window->frame(*app);
+      total_ms += ms(Clock::now() - start);
       state.PauseTiming();
       app.reset();
     }
-    ImGui::DestroyContext(ctx);
+    window.reset();
     state.ResumeTiming();
   }
   const auto n = static_cast<double>(state.iterations());
@@ -118,6 +145,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(*home, ec);
 }
+
 BENCHMARK(BM_StartUpToFirstFrame)
     ->ArgName("book")  // 0: a new empty book, 1: the 100k book, 2: the million book (opt-in)
     ->Arg(static_cast<int>(StartBook::Empty))
@@ -125,6 +153,79 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->Arg(static_cast<int>(StartBook::Million))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The chosen book as an older release left it, in a home of its own: a copy with every list's
+// search index and the dashboard's date order index taken away. Returns the copy; each start
+// installs a fresh copy of it as the program's own file.
+Result<std::filesystem::path> older_book(StartBook which, const std::filesystem::path& home) {
+  QV_TRY(book, prepared_book(which));
+  const auto older = home / "older.db";
+  std::error_code ec;
+  std::filesystem::copy_file(book, older, ec);
+  if (ec) return fail("Unable to copy the benchmark book: " + ec.message());
+  QV_TRY(db, Db::open(older.string()));
+  std::string drop = "BEGIN; DROP TABLE IF EXISTS search_index_build; DROP INDEX IF EXISTS " +
+                     dated_invoice_list_spec().order_index + ";";
+  for (const PagedListSpec* layout : all_list_specs()) {
+    const std::string& fts = layout->search_index;
+    drop += " DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts + "_insert; DROP TRIGGER IF EXISTS " +
+            fts + "_update; DROP TRIGGER IF EXISTS " + fts + "_delete;";
+  }
+  QV_CHECK(db.exec_batch(drop + " COMMIT; PRAGMA journal_mode = DELETE;"));
+  return older;
+}
+
+// An older book's first open as the program takes it: the window's first frame (atlas, App::make,
+// one frame of the Dashboard), then frames one after another until the upgrade has ended. The
+// time is the first frame's; the longest wait between two frames and the whole upgrade are
+// counters.
+void BM_OlderBookFirstOpen(benchmark::State& state) {
+  const auto which = static_cast<StartBook>(state.range(0));
+  auto home = book_home(StartBook::Empty);
+  if (!home) return state.SkipWithError(home.error().c_str());
+  auto older = older_book(which, *home);
+  if (!older) return state.SkipWithError(older.error().c_str());
+  const auto live = *home / "quorvanest" / "Quorvanest" / "data" / "quorvanest.db";
+  setenv("XDG_DATA_HOME", home->c_str(), 1);
+  double longest_gap = 0, upgrade = 0, frames = 0;
+  for (auto _ : state) {
+    std::error_code ec;
+    std::filesystem::remove(live, ec);
+    std::filesystem::copy_file(*older, live, ec);
+    if (ec) return state.SkipWithError(("Unable to install the older book: " + ec.message()).c_str());
+    const auto start = Clock::now();
+    {
+      HeadlessStart window;
+      CreationContext context{window.textures};
+      auto app = std::make_unique<App>(App::make(context));
+      window.frame(*app);
+      auto last = Clock::now();
+      state.SetIterationTime(std::chrono::duration<double>(last - start).count());
+      auto upgrading = [&] { return app->preparing_search() || (app->date_index && app->date_index->running()); };
+      while (upgrading()) {
+        window.frame(*app);
+        const auto now = Clock::now();
+        longest_gap = std::max(longest_gap, ms(now - last));
+        last = now;
+        ++frames;
+      }
+      upgrade += ms(last - start);
+    }
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["longest_gap_ms"] = longest_gap;
+  state.counters["upgrade_ms"] = upgrade / n;
+  state.counters["frames"] = frames / n;
+  std::error_code ec;
+  std::filesystem::remove_all(*home, ec);
+}
+BENCHMARK(BM_OlderBookFirstOpen)
+    ->ArgName("book")  // 1: the 100k book, 2: the million book (opt-in)
+    ->Arg(static_cast<int>(StartBook::Large))
+    ->Arg(static_cast<int>(StartBook::Million))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);  // a whole upgrade each, over a fresh copy of the book
 
 }  // namespace
 }  // namespace qv

@@ -114,6 +114,7 @@ std::string search_fill_text(double progress) {
 }
 
 void step_search_fill(App& app, double budget_ms) {
+  if (app.date_index && app.date_index->running()) return;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   while (app.search_fill) {
@@ -129,6 +130,15 @@ void step_search_fill(App& app, double budget_ms) {
   }
 }
 
+void start_book_upgrade(App& app) {
+  app.date_index.reset();
+  app.search_fill.reset();
+  if (auto progress = search_index_progress(app.db); progress && *progress < 1.0) app.search_fill = *progress;
+  auto missing = date_index_missing(app.db);
+  auto path = database_path();
+  if (missing && *missing && path) app.date_index = std::make_unique<DateIndexBuild>(path->string());
+}
+
 App App::make(CreationContext& context) {
   App app;
   // The theme comes first: every start looks the same, dark, whatever was used last time.
@@ -142,7 +152,6 @@ App App::make(CreationContext& context) {
   auto db = open_database(SearchIndexFill::Later);
   if (!db) fail_database_open(db.error());
   app.db = std::move(*db);
-  if (auto progress = search_index_progress(app.db); progress && *progress < 1.0) app.search_fill = *progress;
 
   app.app_icon = app_icon_texture(context.textures);
   app.wordmark_light = wordmark_texture(context.textures, false);
@@ -152,6 +161,8 @@ App App::make(CreationContext& context) {
   // whose first load fails keeps the error for its own page; start-up goes on.
   app.dark_mode = true;
   show_screen(app, Screen::Dashboard);
+  // Only after the Dashboard's first read, which the index build would slow down.
+  start_book_upgrade(app);
   return app;
 }
 
@@ -168,6 +179,8 @@ void App::update(Ui& ui) {
   // or list still holding ids of the old book can save over the restored rows. The settings
   // screen keeps the message that says the restore happened.
   if (std::exchange(settings.book_restored, false)) {
+    // A restored book's search indexes and date order are made from its rows off the frame.
+    start_book_upgrade(*this);
     const std::string said = settings.flash;
     made.fill(false);
     show_screen(*this, screen);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/screen.h"
+#include "db/search_index_build.h"
 #include "db/sqlite.h"
 #include "platform/file_lock.h"
 #include "ui/kit/navigation.h"
@@ -89,6 +90,9 @@ struct App {
   std::optional<double> search_fill;
   // The changes the fill's own slices made, which are no change to what any screen shows.
   std::int64_t fill_changes = 0;
+  // The dashboard's date order index of an older or restored book, built off the drawing
+  // thread; the fill's slices wait while it runs, as they would wait for its write.
+  std::unique_ptr<DateIndexBuild> date_index;
 
   // The window's close while editors hold unsaved edits: the prompt is shown until the user
   // chooses; `close_confirmed` tells the frame loop to end.
@@ -105,8 +109,9 @@ struct App {
   // Applies the dark theme, takes the book's lock and opens the database (a failure of
   // either, such as the book being open in another window, ends the program: status 101)
   // leaving an older book's search indexes to fill between frames, uploads the icon and the
-  // light and dark wordmarks, makes the Dashboard's state (the only one shown at start) and
-  // starts on the Dashboard in the dark theme.
+  // light and dark wordmarks, makes the Dashboard's state (the only one shown at start), then
+  // starts the book's upgrade off the frame (start_book_upgrade) and starts on the Dashboard in
+  // the dark theme.
   [[nodiscard]] static App make(CreationContext& context);
 
   // One frame: the side panel, the top bar, the refresh of the current screen when asked, the
@@ -156,8 +161,13 @@ void show_screen(App& app, Screen screen);
 [[nodiscard]] std::string search_fill_text(double progress);
 
 // Runs fill slices until `budget_ms` has passed or the fill ends; a failed slice stops the fill
-// for this run (the lists keep walking their tables; the next start goes on).
+// for this run (the lists keep walking their tables; the next start goes on). Nothing while the
+// date order index is being built.
 void step_search_fill(App& app, double budget_ms);
+
+// Starts making what the book in app.db still lacks, off the frame: its search indexes' fill
+// (between frames) and its date order index (DateIndexBuild). At start and after a restore.
+void start_book_upgrade(App& app);
 
 // "↻ Refresh": reloads the current screen's data, and only that screen's (making it first when
 // it has not been made).

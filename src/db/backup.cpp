@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "db/number_checks.h"
 #include "db/schema.h"
+#include "db/search_index_build.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/documents.h"
@@ -491,7 +492,8 @@ Result<void> build_fresh_book(const fs::path& copy, const fs::path& fresh_path) 
   // The file is a temporary one until it is installed, then flushed whole: no journal on disk
   // and no flush per transaction are needed to keep it.
   auto ready = fresh.exec_batch(
-      "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; "
+      "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144; PRAGMA temp_store = MEMORY; "
+      "PRAGMA locking_mode = EXCLUSIVE; PRAGMA threads = 4; "
       "PRAGMA trusted_schema = OFF; PRAGMA foreign_keys = OFF;");
   if (ready) ready = init_schema(fresh);
   if (ready) {
@@ -515,19 +517,74 @@ Result<void> build_fresh_book(const fs::path& copy, const fs::path& fresh_path) 
   return {};
 }
 
-// The current book, kept before a restore replaces it, under a name of its own so that it
+// A free name for the safety copy of the current book in the backups folder, its own so that it
 // never collides with a backup the user made in the same second.
-Result<fs::path> write_safety_copy(Db& db) {
+Result<fs::path> safety_copy_name() {
   QV_TRY(folder, backup_folder());
   QV_CHECK(create_folders(folder));
-  std::string stamp = format_date_time(now_local(), "%Y%m%d_%H%M%S");
+  const std::string stamp = format_date_time(now_local(), "%Y%m%d_%H%M%S");
   for (int k = 1;; ++k) {
     fs::path target = folder / ("quorvanest_before_restore_" + stamp + (k > 1 ? "_" + std::to_string(k) : "") + ".db");
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    if (!fs::exists(fs::symlink_status(target, ec))) return target;
+  }
+}
+
+// Gives the closed book file a second name in the backups folder: a hard link where the file
+// system allows (nothing is copied, and the install's rename leaves the old file under that
+// name alone), else a flushed copy under a temporary name renamed in. Either way the name
+// holds the whole book from the moment it appears. The error is the bare reason.
+Result<void> keep_file_as(const fs::path& live, const fs::path& target) {
+  std::error_code ec;
+  fs::create_hard_link(live, target, ec);
+  if (!ec) {
+    (void)sync_path(target.parent_path());
+    return {};
+  }
+  if (ec == std::errc::file_exists) return fail(kExists);
+  QV_TRY(tmp, copy_to_temp_beside(live, target));
+  if (auto moved = rename_no_replace(tmp, target)) {
+    remove_with_companions(tmp);
+    return fail(moved == std::errc::file_exists ? std::string(kExists) : moved.message());
+  }
+  (void)sync_path(target.parent_path());
+  return {};
+}
+
+// Whether the live book now lies whole in its main file, left in the rollback-journal mode, so
+// that the file alone is the book: what its "-wal" held is written back, and the header no
+// longer asks a reader of the file for a log beside it.
+bool fold_into_main_file(Db& db) {
+  auto mode = db.query_row("PRAGMA journal_mode = DELETE");
+  if (!mode) return false;
+  auto text = mode->col_text(0);
+  return text && *text == "delete";
+}
+
+// The current book, kept in the backups folder before a restore replaces it, with the live
+// connection closed on success. A book alone in its main file is kept by giving that file a
+// second name; one that cannot be (another reader holds it, the file is a link) is copied
+// through SQLite while still open. On failure the live connection is open on the book as it was.
+Result<fs::path> keep_previous_book(Db& db, const fs::path& live) {
+  QV_TRY(target, safety_copy_name());
+  std::error_code ec;
+  const bool plain_file = !fs::is_symlink(live, ec) && !ec;
+  if (!plain_file || !fold_into_main_file(db)) {
     QV_CHECK(write_checked_copy(db, target));
+    Db previous;
+    db.swap_connection(previous);
     return target;
   }
+  {
+    Db previous;
+    db.swap_connection(previous);
+  }
+  auto kept = keep_file_as(live, target);
+  if (kept) return target;
+  // The file is the live book as it was: reopened, it takes the log mode back.
+  auto reopened = Db::open(live.string());
+  if (reopened && prepare_connection(*reopened, SearchIndexFill::Later)) db.swap_connection(*reopened);
+  return fail(kept.error());
 }
 
 void remove_companions(const fs::path& live) {
@@ -545,7 +602,8 @@ Result<void> install_book(Db& db, const fs::path& copy, const fs::path& live, bo
   replaced = true;
   (void)sync_path(live.parent_path());
   QV_TRY(fresh, Db::open(live.string()));
-  auto ready = prepare_connection(fresh);
+  // The search indexes and the dashboard's date order are made from the rows between frames.
+  auto ready = prepare_connection(fresh, SearchIndexFill::Later);
   if (!ready) {
     fresh.close();
     return fail(ready.error());
@@ -568,7 +626,7 @@ Result<void> reopen_previous(Db& db, const fs::path& safety, const fs::path& liv
   }
   if (live_replaced) return fail("could not reopen");
   QV_TRY(fresh, Db::open(live.string()));
-  QV_CHECK(prepare_connection(fresh));
+  QV_CHECK(prepare_connection(fresh, SearchIndexFill::Later));
   db.swap_connection(fresh);
   return {};
 }
@@ -620,17 +678,17 @@ Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<
   auto checked = std::async(std::launch::async, [&] { return check_private_copy(copy.path); });
   TempFile fresh{temp_path_beside(live)};
   auto built = build_fresh_book(copy.path, fresh.path);
+  // The fresh book goes to disk while the check may still be running.
+  std::error_code synced = built ? sync_path(fresh.path) : std::error_code();
   if (!checked.get()) return fail(kNotABackup);
   if (!built) return fail(built.error());
-  if (auto synced = sync_path(fresh.path)) return fail("Restore copy failed: " + synced.message());
+  if (synced) return fail("Restore copy failed: " + synced.message());
 
-  auto safety = write_safety_copy(db);
+  // Nothing else may write the live book while its file is replaced.
+  stop_date_index_builds();
+  auto safety = keep_previous_book(db, live);
   if (!safety) return fail("Could not save a safety copy of the current data: " + safety.error());
 
-  {
-    Db previous;
-    db.swap_connection(previous);
-  }
   bool replaced = false;
   auto installed = install_book(db, fresh.path, live, replaced);
   if (installed) return {};

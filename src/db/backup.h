@@ -28,12 +28,16 @@ namespace qv {
 // later layout added may be missing and takes its default; anything unknown stays behind), and
 // every value must meet the stores' rules: amounts and quantities finite within
 // ±1,000,000,000,000, ids from 1 to 999,999,999,999, document counters from 1 to 999,999,999,
-// no broken foreign key. The indexes are then built from the rows. A refused file gives "Not a
-// Quorvanest backup." or, for a value, "Not a Quorvanest backup: invoice INV-0001 holds an
-// amount that is not a number."; the live book is left byte for byte as it was. Only then is a
-// safety copy of the current book written to the backups folder and the fresh book renamed
-// over the database. When anything fails after the live connection closed, the safety copy is
-// put back and reopened, so the Db always ends on a real book (the restored one on success).
+// no broken foreign key. The indexes are then built from the rows; the search indexes' fill and
+// the dashboard's date order index are left, as for an older book, to the caller's frames
+// (database.h, SearchIndexFill::Later). A refused file gives "Not a Quorvanest backup." or, for
+// a value, "Not a Quorvanest backup: invoice INV-0001 holds an amount that is not a number.";
+// the live book is left byte for byte as it was. Only then are the process's date index builds
+// stopped, the current book kept in the backups folder as its safety copy (its file, whole in
+// the rollback-journal mode, given a second name there, or copied where it cannot be) and the
+// fresh book renamed over the database. When anything fails after the live connection closed,
+// the safety copy is put back and reopened, so the Db always ends on a real book (the restored
+// one on success).
 [[nodiscard]] Result<void> restore_backup(Db& db, const std::filesystem::path& chosen);
 // The same, calling `after_copy` once the private copy is taken (a test changes the chosen
 // file there, as a sync folder might).

@@ -47,15 +47,33 @@ Result<void> prepare_connection(Db& db, SearchIndexFill fill) {
   QV_CHECK(check_schema_version(db));
   QV_CHECK(db.exec_batch("PRAGMA journal_mode = WAL;"));
   QV_CHECK(init_schema(db));
-  if (fill == SearchIndexFill::Now) return finish_search_indexes(db);
+  if (fill == SearchIndexFill::Later) return {};
+  QV_CHECK(finish_search_indexes(db));
+  QV_TRY(date_index, date_index_missing(db));
+  if (date_index) QV_CHECK(build_date_index(db));
   return {};
 }
+
+namespace {
+
+// A restore keeps the book it replaces by giving its file a second name in the backups folder;
+// killed before the new book was renamed in, it leaves one file under both names. The live
+// book then gets a file of its own again before it is opened, so the kept copy never changes.
+void own_file(const std::filesystem::path& live) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(live, ec) || ec) return;
+  const auto links = std::filesystem::hard_link_count(live, ec);
+  if (!ec && links > 1) (void)copy_file_atomic(live, live);
+}
+
+}  // namespace
 
 Result<Db> open_database(SearchIndexFill fill) {
   QV_TRY(path, database_path());
   QV_CHECK(create_folders(path.parent_path()));
   remove_temp_files(path.parent_path());
   if (auto backups = backup_folder()) remove_temp_files(*backups);
+  own_file(path);
   QV_TRY(db, Db::open(path.string()));
   auto ready = prepare_connection(db, fill);
   if (!ready) {

@@ -23,9 +23,11 @@ inline constexpr const char* kBookInUse = "the book is already open in another Q
 // folder. Fails with kBookInUse when another process holds it.
 [[nodiscard]] Result<FileLock> lock_book();
 
-// Whether an open fills the search indexes an older book lacks before it returns, or leaves
-// them to the caller's step_search_indexes (search_index_build.h), slice by slice between
-// frames. Until they are full a search walks its table, so the lists stay right meanwhile.
+// Whether an open fills the search indexes an older book lacks (and builds the dashboard's date
+// order index) before it returns, or leaves them to the caller: step_search_indexes slice by
+// slice between frames and DateIndexBuild off the drawing thread (search_index_build.h).
+// Until they are made a search walks its table and the dashboard sorts as it reads, so the
+// screens stay right meanwhile.
 enum class SearchIndexFill { Now, Later };
 
 // Runs the pragmas and the schema procedure on an open connection (used at open and after
@@ -33,8 +35,9 @@ enum class SearchIndexFill { Now, Later };
 [[nodiscard]] Result<void> prepare_connection(Db& db, SearchIndexFill fill = SearchIndexFill::Now);
 
 // Resolves the path, creates its folder, removes the temporary copies a killed backup or
-// restore left in the data and backups folders, opens the file, sets the pragmas and brings
-// the schema up to date. The program calls it only while it holds lock_book().
+// restore left in the data and backups folders, gives the book a file of its own again when a
+// killed restore left it shared with its safety copy, opens the file, sets the pragmas and
+// brings the schema up to date. The program calls it only while it holds lock_book().
 [[nodiscard]] Result<Db> open_database(SearchIndexFill fill = SearchIndexFill::Now);
 
 }  // namespace qv

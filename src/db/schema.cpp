@@ -479,10 +479,13 @@ constexpr ColumnAddition kColumnAdditions[] = {
   return db.exec_batch("CREATE INDEX IF NOT EXISTS idx_notes_party ON credit_debit_notes(party_id, kind);\n");
 }
 
-// The stored total of every quotation or challan, from its lines, as their saves now write it.
+// The stored total of every quotation or challan that holds none, from its lines, as their
+// saves now write it. A column just added holds 0 in every row; the rows of a restored backup
+// of this layout come with their totals, which are kept (a true total of 0 is merely
+// computed again).
 template <class Doc>
 [[nodiscard]] Result<void> fill_stored_totals(Db& db, const char* table, Result<Doc> (*get)(Db&, Id)) {
-  QV_TRY(ids, db.prepare(std::string("SELECT id FROM ") + table + " ORDER BY id"));
+  QV_TRY(ids, db.prepare(std::string("SELECT id FROM ") + table + " WHERE grand_total = 0 ORDER BY id"));
   std::vector<Id> all;
   QV_CHECK(ids.each([&](Stmt& row) -> Result<void> {
     QV_TRY(id, row.col_int(0));

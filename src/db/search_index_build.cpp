@@ -4,13 +4,88 @@
 #include "db/invoice_list.h"
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
 
 namespace qv {
+namespace {
+
+// Every DateIndexBuild alive, for stop_date_index_builds.
+std::mutex g_builds_mutex;
+std::vector<DateIndexBuild*> g_builds;
+
+}  // namespace
 
 Result<void> ensure_list_indexes(Db& db) {
   for (const PagedListSpec* layout : all_list_specs()) QV_CHECK(ensure_list_indexes(db, *layout));
-  // The dashboard's order of the invoices; it shares the invoice list's search index.
+  // The dashboard's order of the invoices (it shares the invoice list's search index): made at
+  // once only over no rows.
+  QV_TRY(later, date_index_missing(db));
+  if (later) return {};
   return ensure_list_indexes(db, dated_invoice_list_spec());
+}
+
+Result<bool> date_index_missing(Db& db) {
+  QV_TRY(missing, db.query_int("SELECT NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1) "
+                               "AND EXISTS (SELECT 1 FROM invoices)",
+                               dated_invoice_list_spec().order_index));
+  return missing != 0;
+}
+
+Result<void> build_date_index(Db& db) {
+  QV_TRY(txn, Txn::begin(db));
+  QV_CHECK(ensure_list_indexes(db, dated_invoice_list_spec()));
+  return txn.commit();
+}
+
+DateIndexBuild::DateIndexBuild(std::string path) {
+  {
+    std::lock_guard lock(g_builds_mutex);
+    g_builds.push_back(this);
+  }
+  thread_ = std::thread([this, path = std::move(path)] { run(path); });
+}
+
+DateIndexBuild::~DateIndexBuild() {
+  stop();
+  std::lock_guard lock(g_builds_mutex);
+  std::erase(g_builds, this);
+}
+
+void DateIndexBuild::run(const std::string& path) {
+  if (auto db = Db::open(path)) {
+    // A stop is seen within a few thousand steps of whatever statement runs, and undone.
+    sqlite3_progress_handler(
+        db->raw(), 1000, [](void* self) { return static_cast<DateIndexBuild*>(self)->stopping_.load() ? 1 : 0; }, this);
+    // Waiting for the program's own write ends as soon as a stop is asked.
+    sqlite3_busy_handler(
+        db->raw(),
+        [](void* self, int tries) {
+          if (static_cast<DateIndexBuild*>(self)->stopping_.load() || tries > 5'000) return 0;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return 1;
+        },
+        this);
+    // The sort of a large index spreads over a few threads of SQLite's own.
+    if (db->exec_batch("PRAGMA threads = 2;")) {
+      auto missing = date_index_missing(*db);
+      // The index's pages went to the log; they are written back here, so that the program's
+      // next write does not do it inside a frame.
+      if (missing && *missing && build_date_index(*db)) (void)db->exec_batch("PRAGMA wal_checkpoint(PASSIVE);");
+    }
+  }
+  finished_ = true;
+}
+
+void DateIndexBuild::stop() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void stop_date_index_builds() {
+  std::lock_guard lock(g_builds_mutex);
+  for (DateIndexBuild* build : g_builds) build->stop();
 }
 
 Result<double> search_index_progress(Db& db) {

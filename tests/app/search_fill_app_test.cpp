@@ -1,6 +1,7 @@
 // An older book, whose lists' search indexes were never filled, opens with a live window: the
 // first frames draw with the progress line while the fill is still going, frames go on filling
-// it slice by slice, and the lists answer meanwhile by walking their tables.
+// it slice by slice (the dashboard's date index builds off the drawing thread), and the lists
+// answer meanwhile by walking their tables.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,8 @@ using test::AppDriver;
 constexpr std::string_view kFillPrefix = "Preparing the book for fast search\u2026 ";
 
 // A book with enough invoices that their index takes many slices, then with every list's
-// search index taken away as a book from before them has none.
+// search index and the dashboard's date order index taken away as a book from before them
+// has none.
 void make_older_book() {
   auto db = open_database();
   ASSERT_TRUE(db) << db.error();
@@ -34,7 +36,7 @@ void make_older_book() {
                                "_insert; DROP TRIGGER IF EXISTS " + fts + "_update; DROP TRIGGER IF EXISTS " +
                                fts + "_delete;"));
   }
-  ASSERT_TRUE(db->exec_batch("DROP TABLE IF EXISTS search_index_build"));
+  ASSERT_TRUE(db->exec_batch("DROP TABLE IF EXISTS search_index_build; DROP INDEX idx_invoices_by_date;"));
 }
 
 bool shows_fill_line(const AppDriver& d) {
@@ -74,6 +76,9 @@ TEST(SearchFillInTheShell, AnOlderBookDrawsAtOnceAndFramesFinishItsIndexes) {
   auto progress = search_index_progress(app.db);
   ASSERT_TRUE(progress) << progress.error();
   EXPECT_EQ(*progress, 1.0);
+  // The date order index was built beside the frames, on a connection of its own.
+  EXPECT_FALSE(app.date_index && app.date_index->running());
+  EXPECT_FALSE(date_index_missing(app.db).value_or(true));
 }
 
 TEST(SearchFillInTheShell, TheProgressLineShowsWholePercents) {

@@ -16,6 +16,7 @@
 #include "db/invoices.h"
 #include "db/parties.h"
 #include "db/products.h"
+#include "db/search_index_build.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "ui/harness.h"
@@ -147,6 +148,14 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   EXPECT_TRUE(h.shows("Total invoices: 1"));
   EXPECT_FALSE(h.shows("New Tax Invoice"));
   EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM customers").value_or(-1), 1);
+
+  // The restored rows' search indexes and date order are made by the frames that follow, not
+  // inside the one that restored.
+  EXPECT_TRUE(app->preparing_search());
+  for (int frames = 0; frames < 500 && (app->preparing_search() || (app->date_index && app->date_index->running())); ++frames) h.frame();
+  EXPECT_FALSE(app->preparing_search());
+  EXPECT_EQ(search_index_progress(db).value_or(0.0), 1.0);
+  EXPECT_FALSE(date_index_missing(db).value_or(true));
 }
 
 TEST_F(SettingsInTheApp, TheSavedSellerIsWhatTheNextInvoiceAndItsPdfSay) {

@@ -7,10 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/invoice_list.h"
 #include "db/invoices.h"
+#include "db/search_index_build.h"
 #include "db/payments.h"
 #include "db_fixture.h"
 #include "restore_fixture.h"
@@ -218,6 +221,32 @@ TEST_F(RestoreRebuildTest, AChosenFileThatChangesDuringTheRestoreNeverInstallsAB
   }
   stop = true;
   writer.join();
+}
+
+// The restored rows are found at once; their search indexes and the dashboard's date order are
+// made afterwards between frames, as an older book's are, not inside the restore.
+TEST_F(RestoreRebuildTest, TheRestoredBookFindsAtOnceAndMakesItsIndexesLater) {
+  const fs::path chosen = picked() / "good.db";
+  make_good_book(chosen);
+  auto r = restore_backup(db, chosen);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_LT(search_index_progress(db).value_or(1.0), 1.0);
+  EXPECT_TRUE(date_index_missing(db).value_or(false));
+  auto found_now = [&] {
+    InvoiceList found = invoice_list("Asha");
+    EXPECT_TRUE(found.open(db));
+    InvoiceList dated = dated_invoice_list();
+    EXPECT_TRUE(dated.open(db));
+    return std::pair(found.size(), dated.size());
+  };
+  EXPECT_EQ(found_now(), std::pair(std::size_t{1}, std::size_t{1}));
+
+  ASSERT_TRUE(finish_search_indexes(db));
+  ASSERT_TRUE(build_date_index(db));
+  EXPECT_EQ(search_index_progress(db).value_or(0.0), 1.0);
+  EXPECT_FALSE(date_index_missing(db).value_or(true));
+  EXPECT_EQ(found_now(), std::pair(std::size_t{1}, std::size_t{1}));
+  EXPECT_EQ(integrity(db), "ok");
 }
 
 }  // namespace

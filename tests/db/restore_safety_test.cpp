@@ -17,6 +17,7 @@
 #include "db/database.h"
 #include "db/invoices.h"
 #include "db_fixture.h"
+#include "kill_child.h"
 #include "restore_fixture.h"
 #include "platform/files.h"
 
@@ -169,35 +170,20 @@ TEST_F(RestoreSafetyTest, AKillAtAnyMomentLeavesNoPartialBackupAndNoTemporaryCop
   std::mt19937 random(20260115);
   constexpr int kKills = 12;
   for (int k = 0; k < kKills; ++k) {
-    // The child says when it has opened the book and made its first backup, so the kill clock
-    // starts inside the work however slow the machine is.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      auto book = open_database();
-      if (!book) ::_exit(2);
-      (void)backup_database(*book);
-      const char byte = 1;
-      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-      ::close(ready[1]);
-      for (int i = 1;; ++i) {
-        if (i % 2 == 0) (void)backup_database(*book);
-        else (void)restore_backup(*book, chosen);
-      }
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const ssize_t got = ::read(ready[0], &byte, 1);
-    ::close(ready[0]);
-    ASSERT_EQ(got, 1) << "the child ended before its first backup";
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+    const auto status = test::kill_during(
+        [&](const std::function<void()>& began) {
+          auto book = open_database();
+          if (!book) ::_exit(2);
+          (void)backup_database(*book);
+          began();
+          for (int i = 1;; ++i) {
+            if (i % 2 == 0) (void)backup_database(*book);
+            else (void)restore_backup(*book, chosen);
+          }
+        },
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 600)(random)));
+    ASSERT_TRUE(status) << "the child ended before its first backup";
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "the child stopped by itself: " << *status;
 
     // The next start: the book opens whole and nothing half-written is left anywhere.
     auto next = open_database();
@@ -212,6 +198,28 @@ TEST_F(RestoreSafetyTest, AKillAtAnyMomentLeavesNoPartialBackupAndNoTemporaryCop
   int backups_made = 0;
   expect_only_whole_books(backups(), backups_made);
   EXPECT_GT(backups_made, 0);
+}
+
+// A restore killed after it kept the previous book under a second name of its file, before the
+// new book was renamed in, leaves one file under both names: the next start gives the live
+// book a file of its own, so what it writes never reaches the safety copy.
+TEST_F(RestoreSafetyTest, ABookLeftSharingItsFileWithItsSafetyCopyGetsAFileOfItsOwn) {
+  ASSERT_TRUE(db.exec_batch("PRAGMA journal_mode = DELETE;"));
+  db.close();
+  fs::create_directories(backups());
+  const fs::path kept = backups() / "quorvanest_before_restore_20260101_000000.db";
+  fs::create_hard_link(live(), kept);
+  const std::string kept_bytes = read_file(kept);
+
+  auto next = open_database();
+  ASSERT_TRUE(next) << next.error();
+  ASSERT_TRUE(next->execute("UPDATE business SET name = 'Written After' WHERE id = 1"));
+  next->close();
+  EXPECT_EQ(fs::hard_link_count(live()), 1u);
+  EXPECT_TRUE(read_file(kept) == kept_bytes) << "the safety copy changed";
+  auto safety = Db::open_read_only(kept.string());
+  ASSERT_TRUE(safety) << safety.error();
+  EXPECT_EQ(business_name(*safety), "Live Book");
 }
 
 }  // namespace

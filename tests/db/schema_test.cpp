@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "db/quotations.h"
 #include "db/warehouses.h"
 #include "support/temp_env.h"
 #include "db_fixture.h"
@@ -260,6 +261,43 @@ TEST(SchemaVersion, AVersionOneBookGainsTheNotesPartyIndex) {
 
 // A book of a newer release is refused before anything is written to it: a build that does
 // not know its layout must not "upgrade" it.
+// A quotation's stored total comes from its lines where the book held none (a book of the
+// layout before it), and a book that holds one keeps it (a restored backup of this layout,
+// whose rows are copied into a fresh book that runs every step again).
+TEST(SchemaVersion, QuotationTotalsAreFilledWhereMissingAndKeptWhereStored) {
+  TempEnv env;
+  struct Case {
+    const char* name;
+    const char* edit;  // after the save
+    double total;      // stored once the book is open again
+  };
+  const Case cases[] = {
+      {"a book of layout 2", "ALTER TABLE quotations DROP COLUMN grand_total; PRAGMA user_version = 2;", 236.0},
+      {"a stored total, all steps run again", "UPDATE quotations SET grand_total = 99; PRAGMA user_version = 0;", 99.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto db = open_database();
+      ASSERT_TRUE(db) << db.error();
+      ASSERT_TRUE(db->exec_batch("DELETE FROM quotations;"));
+      Quotation q = Quotation::make();
+      q.customer_name = "Asha Traders";
+      q.items.front().description = "Bolts";
+      q.items.front().quantity = 2;
+      q.items.front().unit_price = 100;
+      auto saved = save_quotation(*db, q);
+      ASSERT_TRUE(saved) << saved.error();
+      ASSERT_TRUE(db->exec_batch(c.edit));
+    }
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    auto total = db->query_row("SELECT grand_total FROM quotations");
+    ASSERT_TRUE(total) << total.error();
+    EXPECT_DOUBLE_EQ(sqlite3_column_double(total->raw(), 0), c.total);
+  }
+}
+
 TEST(SchemaVersion, ABookOfANewerReleaseIsRefusedUntouched) {
   TempEnv env;
   const auto path = env.data_folder() / "quorvanest.db";

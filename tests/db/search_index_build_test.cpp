@@ -1,6 +1,7 @@
-// An older book's first open fills its search indexes in slices; a kill at any moment of the
-// fill (a user closing a window that seems stuck) leaves a book that opens, goes on with the
-// fill, and ends with indexes that hold exactly what their tables hold.
+// An older book's first open (and a restore) fills its search indexes in slices and builds the
+// dashboard's date index on a connection of its own; a kill at any moment (a user closing a
+// window that seems stuck) leaves a book that opens, goes on with the work, and ends with
+// indexes that hold exactly what their tables hold.
 #include "db/search_index_build.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/document_lists.h"
 #include "db/invoice_list.h"
 #include "db/invoices.h"
+#include "db/schema.h"
 #include "db_fixture.h"
+#include "kill_child.h"
 
 namespace qv::test {
 namespace {
@@ -54,67 +59,130 @@ class SearchIndexBuildTest : public DbTest {
   }
 };
 
-TEST_F(SearchIndexBuildTest, AKillAtAnyMomentOfTheFillLeavesABookThatOpensAndFillsAgain) {
+// Where a fill starts from: a book from before the indexes, or a backup just restored, whose
+// indexes are made from its rows between frames as well.
+enum class Start { OlderBook, RestoredBackup };
+
+TEST_F(SearchIndexBuildTest, AKillAtAnyMomentOfTheUpgradeLeavesABookThatOpensAndBuildsAgain) {
   make_older_book();
-  db.close();
-  std::mt19937 random(20261215);
-  constexpr int kKills = 8;
-  int killed_inside = 0;
-  for (int k = 0; k < kKills; ++k) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      auto book = open_database(SearchIndexFill::Later);
-      if (!book) ::_exit(2);
-      const char byte = 1;
-      if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-      ::close(ready[1]);
-      for (;;) {
-        auto progress = step_search_indexes(*book, 300);
-        if (!progress) ::_exit(4);
-        if (*progress >= 1.0) ::_exit(0);
+  // A whole book of the same rows, to restore.
+  const std::filesystem::path backup = env.root() / "picked" / "whole.db";
+  std::filesystem::create_directories(backup.parent_path());
+  ASSERT_TRUE(prepare_connection(db));
+  ASSERT_TRUE(db.execute("VACUUM INTO ?1", backup.string()));
+
+  for (const Start start : {Start::OlderBook, Start::RestoredBackup}) {
+    SCOPED_TRACE(start == Start::OlderBook ? "an older book" : "a restored backup");
+    // Brings the book back to where the upgrade begins.
+    auto begin = [&] {
+      if (start == Start::OlderBook) {
+        drop_indexes();
+        ASSERT_TRUE(db.exec_batch("DROP INDEX IF EXISTS " + dated_invoice_list_spec().order_index));
+        ASSERT_TRUE(init_schema(db));  // as the first open records what it leaves to do
+      } else {
+        auto restored = restore_backup(db, backup);
+        ASSERT_TRUE(restored) << restored.error();
+      }
+      ASSERT_LT(search_index_progress(db).value_or(1.0), 1.0);
+      ASSERT_TRUE(date_index_missing(db).value_or(false));
+      db.close();
+    };
+    if (!db.is_open()) {
+      auto opened = open_database(SearchIndexFill::Later);
+      ASSERT_TRUE(opened) << opened.error();
+      db = std::move(*opened);
+    }
+    begin();
+    std::mt19937 random(20261215);
+    constexpr int kKills = 8;
+    int killed_inside = 0;
+    for (int k = 0; k < kKills; ++k) {
+      const auto status = test::kill_during(
+          [](const std::function<void()>& began) {
+            auto book = open_database(SearchIndexFill::Later);
+            if (!book) ::_exit(2);
+            began();
+            if (auto missing = date_index_missing(*book); !missing || (*missing && !build_date_index(*book)))
+              ::_exit(5);
+            for (;;) {
+              auto progress = step_search_indexes(*book, 300);
+              if (!progress) ::_exit(4);
+              if (*progress >= 1.0) ::_exit(0);
+            }
+          },
+          std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 120)(random)));
+      ASSERT_TRUE(status) << "the child could not open the book";
+      ASSERT_TRUE(WIFSIGNALED(*status) || (WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) << *status;
+
+      // The next start opens the book, the fill stands where a slice last committed.
+      auto next = open_database(SearchIndexFill::Later);
+      ASSERT_TRUE(next) << next.error();
+      auto progress = search_index_progress(*next);
+      ASSERT_TRUE(progress) << progress.error();
+      auto missing = date_index_missing(*next);
+      ASSERT_TRUE(missing) << missing.error();
+      const bool done = *progress >= 1.0 && !*missing;
+      if (WIFSIGNALED(*status) && !done) ++killed_inside;
+      db = std::move(*next);
+      if (done) {
+        expect_indexes_whole(db);
+        begin();  // the next round starts again from the beginning
+      } else {
+        db.close();
       }
     }
-    ::close(ready[1]);
-    char byte = 0;
-    const ssize_t got = ::read(ready[0], &byte, 1);
-    ::close(ready[0]);
-    ASSERT_EQ(got, 1) << "the child could not open the book";
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 120)(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    EXPECT_GT(killed_inside, 0) << "no kill landed inside the upgrade";
 
-    // The next start opens the book, the fill stands where a slice last committed.
-    auto next = open_database(SearchIndexFill::Later);
-    ASSERT_TRUE(next) << next.error();
-    auto progress = search_index_progress(*next);
-    ASSERT_TRUE(progress) << progress.error();
-    if (WIFSIGNALED(status) && *progress < 1.0) ++killed_inside;
-    if (*progress >= 1.0) {
-      expect_indexes_whole(*next);
-      db = std::move(*next);
-      drop_indexes();  // the next round starts again from an older book
-      db.close();
-    }
+    // The last upgrade runs to its end: every index holds its table, the searches find what
+    // LIKE does, and the dashboard's order has its index.
+    auto book = open_database();
+    ASSERT_TRUE(book) << book.error();
+    EXPECT_EQ(search_index_progress(*book).value_or(-1), 1.0);
+    EXPECT_FALSE(date_index_missing(*book).value_or(true));
+    expect_indexes_whole(*book);
+    auto expected = list_invoices(*book, "Party 0042");
+    ASSERT_TRUE(expected) << expected.error();
+    InvoiceList list = invoice_list("Party 0042");
+    ASSERT_TRUE(list.open(*book));
+    EXPECT_EQ(list.size(), expected->size());
+    EXPECT_EQ(list.size(), 40u);
+    db = std::move(*book);
   }
-  EXPECT_GT(killed_inside, 0) << "no kill landed inside the fill";
+}
 
-  // The last fill runs to its end: every index holds its table, the searches find what LIKE does.
-  auto book = open_database();
-  ASSERT_TRUE(book) << book.error();
-  EXPECT_EQ(search_index_progress(*book).value_or(-1), 1.0);
-  expect_indexes_whole(*book);
-  auto expected = list_invoices(*book, "Party 0042");
-  ASSERT_TRUE(expected) << expected.error();
-  InvoiceList list = invoice_list("Party 0042");
-  ASSERT_TRUE(list.open(*book));
-  EXPECT_EQ(list.size(), expected->size());
-  EXPECT_EQ(list.size(), 40u);
+// The date order index is built off the drawing thread; a stop (the window closing, a restore)
+// ends the build at once, even while it waits for the program's own write, and leaves the
+// book as it was, to build next time.
+TEST_F(SearchIndexBuildTest, TheDateIndexBuildsOnItsOwnConnectionAndAStopLeavesTheBookAsItWas) {
+  make_older_book();
+  ASSERT_TRUE(db.exec_batch("DROP INDEX " + dated_invoice_list_spec().order_index));
+  ASSERT_TRUE(date_index_missing(db).value_or(false));
+  const std::string path = database_path()->string();
+
+  // Held by the program's own write, the build waits; the stop ends it.
+  ASSERT_TRUE(db.exec_batch("BEGIN IMMEDIATE"));
+  {
+    DateIndexBuild build(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(build.running());
+    const auto asked = std::chrono::steady_clock::now();
+    build.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    EXPECT_FALSE(build.running());
+  }
+  ASSERT_TRUE(db.exec_batch("COMMIT"));
+  EXPECT_TRUE(date_index_missing(db).value_or(false));
+
+  // Left alone, it builds the index; the dashboard's order then reads through it.
+  {
+    DateIndexBuild build(path);
+    while (build.running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(date_index_missing(db).value_or(true));
+  auto plan = db.query_row("EXPLAIN QUERY PLAN SELECT id FROM invoices ORDER BY " + dated_invoice_list_spec().key +
+                           " DESC, id DESC LIMIT 60");
+  ASSERT_TRUE(plan) << plan.error();
+  EXPECT_NE(plan->col_text(3).value_or("").find(dated_invoice_list_spec().order_index), std::string::npos);
 }
 
 }  // namespace
