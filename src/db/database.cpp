@@ -43,6 +43,8 @@ Result<void> prepare_connection(Db& db, SearchIndexFill fill) {
   // schema trusted, because the search index's triggers write a virtual table, which SQLite
   // allows only from a trusted schema.
   QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON;"));
+  // A save never waits for the dashboard's date index being built beside it.
+  give_way_to_own_writes(db);
   // A book of a newer release is refused before the journal mode changes its header.
   QV_CHECK(check_schema_version(db));
   QV_CHECK(db.exec_batch("PRAGMA journal_mode = WAL;"));

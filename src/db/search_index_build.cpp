@@ -39,7 +39,22 @@ Result<void> build_date_index(Db& db) {
   return txn.commit();
 }
 
-DateIndexBuild::DateIndexBuild(std::string path) {
+namespace {
+
+// How long the program's own connection waits for the book, as Db's busy timeout; and how long
+// the build waits after the program's last write before it starts again.
+constexpr int kOwnWriteWaitMs = 5'000;
+constexpr int64_t kQuietMs = 1'000;
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+DateIndexBuild::DateIndexBuild(std::string path, std::function<void(const std::atomic<bool>&)> holding)
+    : holding_(std::move(holding)) {
   {
     std::lock_guard lock(g_builds_mutex);
     g_builds.push_back(this);
@@ -55,9 +70,15 @@ DateIndexBuild::~DateIndexBuild() {
 
 void DateIndexBuild::run(const std::string& path) {
   if (auto db = Db::open(path)) {
-    // A stop is seen within a few thousand steps of whatever statement runs, and undone.
+    // A stop or a write of the program's own is seen within a few thousand steps of whatever
+    // statement runs, and the build is undone.
     sqlite3_progress_handler(
-        db->raw(), 1000, [](void* self) { return static_cast<DateIndexBuild*>(self)->stopping_.load() ? 1 : 0; }, this);
+        db->raw(), 1000,
+        [](void* self) {
+          auto* build = static_cast<DateIndexBuild*>(self);
+          return build->stopping_.load() || build->giving_way_.load() ? 1 : 0;
+        },
+        this);
     // Waiting for the program's own write ends as soon as a stop is asked.
     sqlite3_busy_handler(
         db->raw(),
@@ -69,13 +90,42 @@ void DateIndexBuild::run(const std::string& path) {
         this);
     // The sort of a large index spreads over a few threads of SQLite's own.
     if (db->exec_batch("PRAGMA threads = 2;")) {
-      auto missing = date_index_missing(*db);
-      // The index's pages went to the log; they are written back here, so that the program's
-      // next write does not do it inside a frame.
-      if (missing && *missing && build_date_index(*db)) (void)db->exec_batch("PRAGMA wal_checkpoint(PASSIVE);");
+      while (wait_for_quiet()) {
+        giving_way_ = false;
+        auto missing = date_index_missing(*db);
+        if (!missing || !*missing) break;
+        auto built = [&]() -> Result<void> {
+          QV_TRY(txn, Txn::begin(*db));
+          if (holding_) holding_(giving_way_);
+          QV_CHECK(ensure_list_indexes(*db, dated_invoice_list_spec()));
+          return txn.commit();
+        }();
+        if (built) {
+          // The index's pages went to the log; they are written back here, so that the
+          // program's next write does not do it inside a frame.
+          (void)db->exec_batch("PRAGMA wal_checkpoint(PASSIVE);");
+          break;
+        }
+        // Anything but giving way to the program is left for the next start.
+        if (!giving_way_) break;
+      }
     }
   }
   finished_ = true;
+}
+
+// Waits until the program's own connection has not written for a while; false on a stop.
+bool DateIndexBuild::wait_for_quiet() {
+  while (!stopping_) {
+    if (now_ms() - last_write_ms_.load() >= kQuietMs) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+void DateIndexBuild::give_way() {
+  last_write_ms_ = now_ms();
+  giving_way_ = true;
 }
 
 void DateIndexBuild::stop() {
@@ -86,6 +136,21 @@ void DateIndexBuild::stop() {
 void stop_date_index_builds() {
   std::lock_guard lock(g_builds_mutex);
   for (DateIndexBuild* build : g_builds) build->stop();
+}
+
+void give_way_to_own_writes(Db& db) {
+  sqlite3_busy_handler(
+      db.raw(),
+      [](void*, int tries) {
+        {
+          std::lock_guard lock(g_builds_mutex);
+          for (DateIndexBuild* build : g_builds) build->give_way();
+        }
+        if (tries >= kOwnWriteWaitMs) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+      },
+      nullptr);
 }
 
 Result<double> search_index_progress(Db& db) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -183,6 +184,36 @@ TEST_F(SearchIndexBuildTest, TheDateIndexBuildsOnItsOwnConnectionAndAStopLeavesT
                            " DESC, id DESC LIMIT 60");
   ASSERT_TRUE(plan) << plan.error();
   EXPECT_NE(plan->col_text(3).value_or("").find(dated_invoice_list_spec().order_index), std::string::npos);
+}
+
+// A save made while the build holds the book does not wait for it: the build gives way (rolled
+// back) and builds once the program has been quiet. Before, the save waited for the whole build
+// and failed "database is locked" past the busy timeout.
+TEST_F(SearchIndexBuildTest, ASaveWhileTheDateIndexBuildsGoesFirstAndTheBuildFollows) {
+  make_older_book();
+  ASSERT_TRUE(db.exec_batch("DROP INDEX " + dated_invoice_list_spec().order_index));
+  std::atomic<bool> holding = false;
+  int attempts = 0;
+  DateIndexBuild build(database_path()->string(), [&](const std::atomic<bool>& giving_way) {
+    // The first attempt keeps the book until a write asks it to give way, or well past any wait.
+    if (attempts++ > 0) return;
+    holding = true;
+    for (int i = 0; i < 10'000 && !giving_way; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (int i = 0; i < 5'000 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(holding.load());
+
+  auto txn = Txn::begin(db);
+  ASSERT_TRUE(txn) << txn.error();
+  ASSERT_TRUE(db.execute("UPDATE invoices SET notes = 'saved meanwhile' WHERE id = 1"));
+  ASSERT_TRUE(txn->commit());
+  EXPECT_TRUE(build.running());
+  EXPECT_TRUE(date_index_missing(db).value_or(false));
+
+  while (build.running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(attempts, 2);
+  EXPECT_FALSE(date_index_missing(db).value_or(true));
+  EXPECT_EQ(db.query_int("SELECT notes = 'saved meanwhile' FROM invoices WHERE id = 1").value_or(0), 1);
 }
 
 }  // namespace
