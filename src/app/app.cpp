@@ -137,6 +137,19 @@ void start_book_upgrade(App& app) {
   auto missing = date_index_missing(app.db);
   auto path = database_path();
   if (missing && *missing && path) app.date_index = std::make_unique<DateIndexBuild>(path->string());
+  // Without a build to wait for, the Dashboard's list is read as it stands.
+  app.date_order_pending = app.date_index != nullptr;
+  app.dashboard.wait_for_date_order = app.date_order_pending;
+  if (!app.date_order_pending && app.dashboard.awaiting_date_order) reload_dashboard(app.dashboard, app.db);
+}
+
+void finish_date_order(App& app) {
+  if (!app.date_index || app.date_index->running()) return;
+  app.date_index.reset();
+  // The Dashboard's list waited for the index; built or not, it is read now.
+  app.date_order_pending = false;
+  app.dashboard.wait_for_date_order = false;
+  if (app.made[static_cast<std::size_t>(Screen::Dashboard)]) reload_dashboard(app.dashboard, app.db);
 }
 
 App App::make(CreationContext& context) {
@@ -208,6 +221,7 @@ void App::update(Ui& ui) {
   end_panel();
 
   if (refresh_requested) reload_current_screen(*this);
+  finish_date_order(*this);
 
   begin_panel({"Central", ImVec2(rest_x, origin.y + kTopPanelHeight),
                ImVec2(rest_w, std::max(0.0f, full.y - kTopPanelHeight)), ImVec2(20.0f, 16.0f),
@@ -253,6 +267,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      "\uF015",  // home
      [](App& a) {
        a.dashboard = DashboardScreen{};
+       a.dashboard.wait_for_date_order = a.date_order_pending;
        reload_dashboard(a.dashboard, a.db);
      },
      [](App& a, Ui& ui) {

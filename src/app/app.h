@@ -93,6 +93,9 @@ struct App {
   // The dashboard's date order index of an older or restored book, built off the drawing
   // thread; the fill's slices wait while it runs, as they would wait for its write.
   std::unique_ptr<DateIndexBuild> date_index;
+  // Whether the Dashboard's list waits for that build: from the start until start_book_upgrade
+  // finds none to run, or until it ends.
+  bool date_order_pending = true;
 
   // The window's close while editors hold unsaved edits: the prompt is shown until the user
   // chooses; `close_confirmed` tells the frame loop to end.
@@ -168,6 +171,8 @@ void step_search_fill(App& app, double budget_ms);
 // Starts making what the book in app.db still lacks, off the frame: its search indexes' fill
 // (between frames) and its date order index (DateIndexBuild). At start and after a restore.
 void start_book_upgrade(App& app);
+// Once that date order build has ended: the Dashboard, which waited for it, reads its list.
+void finish_date_order(App& app);
 
 // "↻ Refresh": reloads the current screen's data, and only that screen's (making it first when
 // it has not been made).

@@ -79,6 +79,12 @@ TEST(SearchFillInTheShell, AnOlderBookDrawsAtOnceAndFramesFinishItsIndexes) {
   // The date order index was built beside the frames, on a connection of its own.
   EXPECT_FALSE(app.date_index && app.date_index->running());
   EXPECT_FALSE(date_index_missing(app.db).value_or(true));
+  // The Dashboard, which waited for that order, lists its invoices.
+  ASSERT_TRUE(d.click(nav_item_text(Screen::Dashboard)));
+  EXPECT_FALSE(d.shows("Putting the invoices in date order\u2026"));
+  EXPECT_TRUE(d.shows("Total invoices: 60000"));
+  EXPECT_FALSE(app.dashboard.awaiting_date_order);
+  EXPECT_EQ(app.dashboard.invoices.size(), 60000u);
 }
 
 TEST(SearchFillInTheShell, TheProgressLineShowsWholePercents) {

@@ -191,6 +191,29 @@ TEST_F(DashboardTest, ALargeBookListsEveryInvoiceLatestFirstDrawingOnlyTheRowsIn
   EXPECT_FALSE(h.shows("INV-0180"));
 }
 
+// An older or restored book has no date order index until it is built beside the window: the
+// list waits for it (sorting a million invoices would hold the first frame for seconds) and is
+// read once the shell says the build has ended, built or not.
+TEST_F(DashboardTest, TheListWaitsForTheDateOrderAndIsReadOnceItsBuildEnded) {
+  invoice("INV-0002", "2026-02-10", "Finalized", 500);
+  invoice("INV-0001", "2026-02-11", "Draft", 200);
+  ASSERT_TRUE(db().exec_batch("DROP INDEX " + dated_invoice_list_spec().order_index));
+  refresh();
+  EXPECT_TRUE(screen.awaiting_date_order);
+  EXPECT_TRUE(h.shows("Putting the invoices in date order\u2026"));
+  EXPECT_TRUE(h.shows("Total invoices: 2"));
+  EXPECT_EQ(card("Invoices"), "2");
+  EXPECT_TRUE(h.find_all("Edit invoice").empty());
+
+  screen.wait_for_date_order = false;  // the build ended without the index: sorted as read
+  refresh();
+  EXPECT_FALSE(screen.awaiting_date_order);
+  EXPECT_FALSE(h.shows("Putting the invoices in date order\u2026"));
+  EXPECT_TRUE(h.shows("Total invoices: 2"));
+  EXPECT_EQ(h.find_all("Edit invoice").size(), 2u);
+  EXPECT_EQ(invoice_no(0), "INV-0001");
+}
+
 TEST_F(DashboardTest, TheQuickActionsAndRowButtonsReturnWhatWasChosen) {
   invoice("INV-0001", "2026-02-03", "Finalized", 100);
   invoice("INV-0002", "2026-02-04", "Draft", 200);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "db/search_index_build.h"
 #include "platform/dates.h"
 #include "ui/dashboard/turnover_chart.h"
 #include "ui/invoices/invoices_screen.h"
@@ -129,6 +130,12 @@ void draw_invoice_row(Ui& ui, const InvoiceListRow& inv, std::size_t i, RowReque
 void invoice_section(DashboardScreen& s, Ui& ui, Db& db, std::optional<DashboardAction>& action) {
   space(ui, 16);
   section_heading(ui, "All invoices");
+  if (s.awaiting_date_order) {
+    text(ui, "Total invoices: " + std::to_string(s.stats.invoices));
+    space(ui, 6);
+    weak_text(ui, "Putting the invoices in date order\u2026");
+    return;
+  }
   text(ui, "Total invoices: " + std::to_string(s.invoices.size()));
   space(ui, 6);
   static const ListPage page{
@@ -153,8 +160,12 @@ void invoice_section(DashboardScreen& s, Ui& ui, Db& db, std::optional<Dashboard
 void reload_dashboard(DashboardScreen& s, Db& db) {
   std::string failure;
   take(dashboard_stats(db), s.stats, failure);
+  const auto missing = s.wait_for_date_order ? date_index_missing(db) : Result<bool>(false);
+  s.awaiting_date_order = missing && *missing;
   // A failed read keeps the list that was shown.
-  if (InvoiceList fresh = dated_invoice_list(); auto opened = fresh.open(db)) {
+  if (s.awaiting_date_order) {
+    s.invoices = dated_invoice_list();
+  } else if (InvoiceList fresh = dated_invoice_list(); auto opened = fresh.open(db)) {
     s.invoices = std::move(fresh);
   } else {
     failure = std::move(opened.error());

@@ -31,6 +31,11 @@ struct DashboardScreen {
   std::vector<MonthTurnover> months;   // the chart's six months, oldest first
   std::string message;                 // the last failed query's text; empty after a clean reload
   DashboardStats stats;
+  // While the book has no date order index yet (an older or restored book builds it off the
+  // frame), the list waits for it instead of sorting every invoice inside a frame; the shell
+  // clears this once that build has ended, whatever its outcome.
+  bool wait_for_date_order = true;
+  bool awaiting_date_order = false;    // the list is waiting for it now
 };
 
 // What the user chose on the dashboard in one frame. When several buttons are clicked in one
