@@ -7,12 +7,17 @@
 // - middle: on a list just opened (untimed), the screenful at its middle (floor: the same page
 //   by OFFSET);
 // - each key of "P", "Pa", "Par", "Party 0042": the prefix's list made and its first screenful
-//   read (floor: the first 60 rows of the prefix's LIKE in the list's order);
+//   read (floor: the cheaper of the two plain queries that yield its first 60 hits in the
+//   list's order: the LIKE read down the order, or, for a key of three characters or more,
+//   the trigram index's MATCH of the key rechecked by the LIKE and sorted);
 // - memory: what the list holds after screenfuls at the start, middle and end and a long scroll.
+// Every step warms up first: a list and its floor read the same pages, and on the million book
+// whichever ran first would otherwise pay alone for reading them from the disk.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "book_generator.h"
@@ -126,12 +131,31 @@ void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
   if (!db) return;
   const PagedListSpec& s = spec_of(kind->layout);
   const std::string search = search_of(static_cast<int>(state.range(0)));
-  const std::string page = "SELECT " + s.row + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + " " +
+  const std::string like = "%" + search + "%";
+  const std::string walk = "SELECT " + s.row + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + " " +
                            list_order(s) + " LIMIT 60";
-  for (auto _ : state) {
-    if (!run_sql(state, db->prepare(page, "%" + search + "%"))) return;
+  const std::string indexed = "SELECT " + s.row + " FROM " + s.table + " WHERE id IN (SELECT rowid FROM " +
+                              s.search_index + " WHERE " + s.search_index + " MATCH ?2) AND " +
+                              list_search_condition(s, "?1") + " " + list_order(s) + " LIMIT 60";
+  const std::string match = "\"" + search + "\"";
+  auto run = [&](const std::string& sql) {
+    return sql == walk ? run_sql(state, db->prepare(sql, like)) : run_sql(state, db->prepare(sql, like, match));
+  };
+  // The cheaper plain query, judged on a few untimed runs of each.
+  std::string chosen = walk;
+  if (search.size() >= 3) {
+    auto cost = [&](const std::string& sql) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < 3; ++i)
+        if (!run(sql)) return std::chrono::steady_clock::duration::max();
+      return std::chrono::steady_clock::now() - start;
+    };
+    if (cost(indexed) < cost(walk)) chosen = indexed;
   }
-  state.SetLabel("\"" + search + "\"");
+  for (auto _ : state) {
+    if (!run(chosen)) return;
+  }
+  state.SetLabel("\"" + search + "\" " + (chosen == walk ? "LIKE walk" : "trigram MATCH"));
 }
 
 template <class Row>
@@ -157,28 +181,30 @@ void memory(benchmark::State& state, const Kind<Row>* kind, bool million) {
   state.counters["held_MB"] = held / 1e6;
 }
 
+constexpr double kWarmUpSeconds = 0.1;
+
 // Registers every step of one list at both sizes.
 template <class Row>
 int register_list(const char* name, const Kind<Row>* kind) {
   for (const bool million : {false, true}) {
     const std::string size = million ? "/1M" : "/100k";
     const std::string base = std::string("BM_") + name;
-    benchmark::RegisterBenchmark((base + "Open" + size).c_str(), open_list<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((base + "OpenFloor" + size).c_str(), open_floor<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((base + "Middle" + size).c_str(), middle<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((base + "MiddleFloor" + size).c_str(), middle_floor<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    auto* keys = benchmark::RegisterBenchmark((base + "Typing" + size).c_str(), typing<Row>, kind, million);
-    auto* floor = benchmark::RegisterBenchmark((base + "TypingFloor" + size).c_str(), typing_floor<Row>, kind, million);
+    auto add = [&](const char* step, auto fn) {
+      return benchmark::RegisterBenchmark((base + step + size).c_str(), fn, kind, million)
+          ->Unit(benchmark::kMillisecond)
+          ->MinWarmUpTime(kWarmUpSeconds);
+    };
+    add("Open", open_list<Row>);
+    add("OpenFloor", open_floor<Row>);
+    add("Middle", middle<Row>);
+    add("MiddleFloor", middle_floor<Row>);
+    auto* keys = add("Typing", typing<Row>);
+    auto* floor = add("TypingFloor", typing_floor<Row>);
     for (const int k : kKeys) {
       keys->Arg(k);
       floor->Arg(k);
     }
-    keys->Unit(benchmark::kMillisecond);
-    floor->Unit(benchmark::kMillisecond);
+    // One pass: what it holds, not how long it takes.
     benchmark::RegisterBenchmark((base + "Memory" + size).c_str(), memory<Row>, kind, million)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

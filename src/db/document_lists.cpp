@@ -60,7 +60,7 @@ const ListKind<QuotationListRow> kQuotations{
              .direction = ListDirection::Descending,
              .searched = {"quote_no", "customer_name", "customer_gstin"},
              .row = "id, quote_no, quote_date, valid_until, customer_name, status, grand_total",
-             .order_index = {},
+             .order_index = "idx_quotations_list_order",
              .search_index = "quotation_search"},
     .read = [](const Stmt& st) -> Result<QuotationListRow> {
       RowReader r(st);
@@ -83,7 +83,7 @@ const ListKind<ChallanListRow> kChallans{
              .direction = ListDirection::Descending,
              .searched = {"challan_no", "customer_name"},
              .row = "id, challan_no, challan_date, customer_name, vehicle_no, status, grand_total",
-             .order_index = {},
+             .order_index = "idx_challans_list_order",
              .search_index = "challan_search"},
     .read = [](const Stmt& st) -> Result<ChallanListRow> {
       RowReader r(st);

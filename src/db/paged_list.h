@@ -7,7 +7,8 @@
 // or, for a far jump, from the key an OFFSET finds on the narrow order index. A search that
 // holds three characters in a row without "%" or "_" asks the trigram index for candidates,
 // checks each with the list's own LIKE and keeps the hits' keys, when there are at most
-// kMatchLimit candidates. A trigram that nearly every row holds (the "Par" of "Party 0042")
+// kMatchLimit candidates; past a page of them, a short walk first (kDenseProbe rows) finds
+// whether the hits are dense enough to fill the first page by walking. A trigram that nearly every row holds (the "Par" of "Party 0042")
 // costs the index a long read and narrows nothing, so the phrase asked leaves such trigrams
 // out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the hits exact.
 // Every other search walks the order index checking the LIKE on each row, a budget of rows
@@ -47,7 +48,7 @@ struct PagedListSpec {
   ListDirection direction = ListDirection::Descending;  // of the key, then of the id
   std::vector<std::string> searched;  // the columns a search matches with LIKE, any of them
   std::string row;              // the select list of one row, over the table's columns
-  std::string order_index;      // the name of the index in the list's order (unused for "id")
+  std::string order_index;      // the name of the index in the list's order
   std::string search_index;     // the name of the trigram index over `searched`
 };
 
@@ -64,11 +65,25 @@ struct PagedListQueries {
   std::string since;       // COUNT(*) of the rows of id above ?1
   std::string holding;     // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
   std::string row;         // the list's columns of the row with id ?1
+  std::string rows_in;     // the list's columns, then id, of the rows whose ids are ?1..?kPageRows
   std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
   std::string pending;     // 1 while the search index is still being filled, else 0
 };
 
 [[nodiscard]] PagedListQueries make_list_queries(const PagedListSpec& layout);
+
+// One read snapshot over the statements of a step (open, a page, a walk's step), so they take
+// the file's lock once rather than one lock each; nothing inside the caller's transaction.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Db& db);
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+  ~ReadSnapshot();
+
+ private:
+  Db* db_ = nullptr;  // set while this snapshot owns the read transaction
+};
 
 // The search's LIKE over the layout's columns on parameter `param` ("?4"), as the walk and the
 // whole-table read both spell it.
@@ -107,6 +122,10 @@ class ListPager {
   // The newest rows a trigram's share is judged on; held by at least half of them, it is
   // left out of the phrase at its ends.
   static constexpr std::size_t kSampleRows = 2'000;
+  // Rows a search with more than a page of candidates walks before it counts them: hits that
+  // fill the first page within them (one row in ten or more) are left to the walk, as over
+  // kMatchLimit candidates.
+  static constexpr std::size_t kDenseProbe = 10 * kPageRows;
   // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
   static constexpr std::size_t kWalkBudget = 10'000;
   // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
@@ -130,6 +149,9 @@ class ListPager {
   [[nodiscard]] Result<std::optional<ListKey>> all_page_start(Db& db, std::size_t index);
   // The key before page `index`, as the page before it ended.
   void keep_anchor(std::size_t index, ListKey key);
+  // Whether page `index` is read without first finding where it starts (its rows then take
+  // one statement).
+  [[nodiscard]] bool keys_known(std::size_t index) const;
   // A walk reads at most `budget` more rows of the table; nothing for the other searches.
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
   // How many rows the whole list holds, once known: rows() when complete(), else for a walk
@@ -220,6 +242,8 @@ class PagedList {
       return &cache_.front().rows[at];
     }
     Page page{index, {}};
+    std::optional<ReadSnapshot> snapshot;
+    if (!pager_.keys_known(index)) snapshot.emplace(db);
     QV_TRY(start, pager_.all_page_start(db, index));
     if (start) {
       // Every row: the page in one keyset read with its columns, as plain SQL would read it.
@@ -237,18 +261,27 @@ class PagedList {
       }));
       if (page.rows.size() == ListPager::kPageRows) pager_.keep_anchor(index + 1, last);
     } else {
-      // A search: the hits' keys, then each row by its id.
+      // A search: the hits' keys, then their rows in one statement, put back in the keys'
+      // order; a row gone since the keys were read is left out.
       QV_TRY(keys, pager_.page(db, index));
-      QV_TRY(st, db.prepare(q_->row));
-      page.rows.reserve(keys.size());
-      for (const ListKey& k : keys) {
-        sqlite3_reset(st.raw());
-        QV_CHECK(st.bind(1, k.id));
-        QV_TRY(found, st.step());
-        if (!found) continue;  // gone since the keys were read
-        QV_TRY(r, read_(st));
-        page.rows.push_back(std::move(r));
-      }
+      QV_TRY(st, db.prepare(q_->rows_in));
+      for (std::size_t k = 0; k < ListPager::kPageRows; ++k)
+        QV_CHECK(k < keys.size() ? st.bind(static_cast<int>(k + 1), keys[k].id) : st.bind(static_cast<int>(k + 1), std::nullopt));
+      std::vector<std::pair<Id, Row>> read;
+      read.reserve(keys.size());
+      QV_CHECK(st.each([&](Stmt& one) -> Result<void> {
+        QV_TRY(r, read_(one));
+        QV_TRY(id, one.col_int(one.column_count() - 1));
+        read.emplace_back(id, std::move(r));
+        return {};
+      }));
+      page.rows.reserve(read.size());
+      for (const ListKey& k : keys)
+        for (auto& [id, r] : read)
+          if (id == k.id) {
+            page.rows.push_back(std::move(r));
+            break;
+          }
     }
     std::erase_if(cache_.pages, [&](const Page& p) { return p.index == index; });
     cache_.pages.push_front(std::move(page));
