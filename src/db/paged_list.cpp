@@ -123,6 +123,8 @@ PagedListQueries make_list_queries(const PagedListSpec& layout) {
   for (std::size_t i = 1; i <= ListPager::kPageRows; ++i) ids += (i > 1 ? ", ?" : "?") + std::to_string(i);
   q.rows_in = "SELECT " + layout.row + ", id" + from + " WHERE id IN (" + ids + ")";
   q.page_rows = "SELECT " + layout.row + ", " + k + ", id" + from + after + order + " LIMIT ?3";
+  q.walk_rows = "SELECT " + layout.row + ", " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0)" +
+                from + after + order + " LIMIT ?3";
   q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
   return q;
 }
@@ -221,7 +223,7 @@ ReadSnapshot::~ReadSnapshot() {
   if (db_ != nullptr && db_->in_transaction()) (void)db_->execute("COMMIT");
 }
 
-Result<void> ListPager::open(Db& db) {
+Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
   anchors_.clear();
   matches_.clear();
   kept_.clear();
@@ -244,30 +246,21 @@ Result<void> ListPager::open(Db& db) {
   walk_anchors_.push_back(top());
   std::size_t chars = 0;
   const std::string literal = longest_literal(search_, chars);
-  if (chars < 3) return walk(db, first_step_, kPageRows);  // no trigram to ask the index for
+  if (chars < 3) return walk(db, first_step_, kPageRows, first_rows);  // no trigram for the index
   const ReadSnapshot snapshot(db);
+  // Hits dense enough to fill the first page within a short walk are left to the walk: the
+  // index would only count its long list of candidates to find it over the limit.
+  const std::size_t probe = std::min(first_step_, kDenseProbe);
+  QV_CHECK(walk(db, probe, kPageRows, first_rows));
+  if (walk_done_ || found_ >= kPageRows) return {};
   QV_TRY(pending, db.query_int(q_->pending));
-  if (pending != 0) return walk(db, first_step_, kPageRows);
+  if (pending != 0) return walk(db, first_step_ - probe, kPageRows - found_, first_rows);
   QV_TRY(asked, narrowed(db, literal));
   const std::string match = phrase(asked);
-  // A page of candidates or fewer costs the index next to nothing. More, and hits dense
-  // enough to fill the first page within a short walk are left to the walk: the index would
-  // only count its long list of candidates to find it over the limit.
-  std::size_t probe = 0;
-  QV_TRY(few, db.query_int(q_->candidates, match, static_cast<int64_t>(kPageRows + 1)));
-  if (few > static_cast<int64_t>(kPageRows)) {
-    probe = std::min(first_step_, kDenseProbe);
-    QV_CHECK(walk(db, probe, kPageRows));
-    if (walk_done_ || found_ >= kPageRows) return {};
-  }
   const auto limit = static_cast<int64_t>(match_limit_ + 1);
-  int64_t candidates = few;
-  if (probe > 0) {
-    QV_TRY(n, db.query_int(q_->candidates, match, limit));
-    candidates = n;
-  }
+  QV_TRY(candidates, db.query_int(q_->candidates, match, limit));
   if (candidates > static_cast<int64_t>(match_limit_))
-    return walk(db, first_step_ - probe, kPageRows - found_);  // on from where the probe stopped
+    return walk(db, first_step_ - probe, kPageRows - found_, first_rows);  // on from the probe's end
   QV_TRY(st, db.prepare(q_->matches, match, pattern_, limit));
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
     QV_TRY(hit, row.col_int(2));
@@ -284,6 +277,8 @@ Result<void> ListPager::open(Db& db) {
   found_ = 0;
   return {};
 }
+
+bool ListPager::first_page_walked() const { return mode_ == Mode::Walk; }
 
 bool ListPager::keys_known(std::size_t index) const {
   switch (mode_) {
@@ -372,9 +367,12 @@ Result<void> ListPager::count_ahead(Db& db, std::size_t budget) {
   return {};
 }
 
-Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough) {
+Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough, const RowSink& rows) {
   if (mode_ != Mode::Walk || walk_done_ || budget == 0) return {};
-  QV_TRY(st, db.prepare(q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget), pattern_));
+  QV_TRY(st, db.prepare(rows ? q_->walk_rows : q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget),
+                        pattern_));
+  // The key, id and hit follow the row's own columns when the rows are read.
+  const int base = rows ? st.column_count() - 3 : 0;
   std::size_t seen = 0, hits = 0;
   // A step ends at its budget, or once it found enough hits (past the thousand the count
   // line shows), so a search that matches nearly every row reads only what it needs.
@@ -382,11 +380,12 @@ Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough) {
     QV_TRY(more, st.step());
     if (!more) break;
     ++seen;
-    QV_TRY(key, read_key(st, 0, 1));
+    QV_TRY(key, read_key(st, base, base + 1));
     cursor_ = key;
-    QV_TRY(hit, st.col_int(2));
+    QV_TRY(hit, st.col_int(base + 2));
     if (hit == 0) continue;
     ++hits;
+    if (rows && found_ < kPageRows) QV_CHECK(rows(st));
     if (kept_.size() < kept_hits_) kept_.push_back(key);
     tail_.push_back(key);
     ++found_;

@@ -7,8 +7,8 @@
 // or, for a far jump, from the key an OFFSET finds on the narrow order index. A search that
 // holds three characters in a row without "%" or "_" asks the trigram index for candidates,
 // checks each with the list's own LIKE and keeps the hits' keys, when there are at most
-// kMatchLimit candidates; past a page of them, a short walk first (kDenseProbe rows) finds
-// whether the hits are dense enough to fill the first page by walking. A trigram that nearly every row holds (the "Par" of "Party 0042")
+// kMatchLimit candidates; a short walk first (kDenseProbe rows) leaves to the walk hits dense
+// enough to fill the first page by walking. A trigram that nearly every row holds (the "Par" of "Party 0042")
 // costs the index a long read and narrows nothing, so the phrase asked leaves such trigrams
 // out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the hits exact.
 // Every other search walks the order index checking the LIKE on each row, a budget of rows
@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ struct PagedListQueries {
   std::string row;         // the list's columns of the row with id ?1
   std::string rows_in;     // the list's columns, then id, of the rows whose ids are ?1..?kPageRows
   std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
+  std::string walk_rows;   // the list's columns, then what `walk` reads
   std::string pending;     // 1 while the search index is still being filled, else 0
 };
 
@@ -122,10 +124,10 @@ class ListPager {
   // The newest rows a trigram's share is judged on; held by at least half of them, it is
   // left out of the phrase at its ends.
   static constexpr std::size_t kSampleRows = 2'000;
-  // Rows a search with more than a page of candidates walks before it counts them: hits that
-  // fill the first page within them (one row in ten or more) are left to the walk, as over
-  // kMatchLimit candidates.
-  static constexpr std::size_t kDenseProbe = 10 * kPageRows;
+  // Rows a search with a trigram walks before it asks the index: hits that fill the first page
+  // within them (one row in two or more) are left to the walk, as over kMatchLimit candidates.
+  // Short, so a search the index serves loses little to it.
+  static constexpr std::size_t kDenseProbe = 2 * kPageRows;
   // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
   static constexpr std::size_t kWalkBudget = 10'000;
   // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
@@ -136,8 +138,14 @@ class ListPager {
 
   ListPager(const PagedListQueries& q, std::string search) : q_(&q), search_(std::move(search)) {}
 
-  // Counts the table, collects the index's hits or takes the walk's first step.
-  [[nodiscard]] Result<void> open(Db& db);
+  // Takes a row of the list's columns (then key, id and hit) as the walk passes it.
+  using RowSink = std::function<Result<void>(const Stmt&)>;
+  // Counts the table, collects the index's hits or takes the walk's first step. A walk hands
+  // `first_rows` its first page's rows as it reads them, so they need no second read; a
+  // search the index serves may have handed some before it turned to the index.
+  [[nodiscard]] Result<void> open(Db& db, const RowSink& first_rows = {});
+  // Whether the rows open() handed are the list's first page (the walk serves the search).
+  [[nodiscard]] bool first_page_walked() const;
   // Rows known so far; the list's length once complete().
   [[nodiscard]] std::size_t rows() const;
   [[nodiscard]] bool complete() const { return mode_ != Mode::Walk || walk_done_; }
@@ -177,7 +185,7 @@ class ListPager {
   // The key before every row in the list's direction.
   [[nodiscard]] ListKey top() const;
   // One step of the walk: at most `budget` rows, ending early once it found `enough` hits.
-  [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough);
+  [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough, const RowSink& rows = {});
   [[nodiscard]] Result<std::vector<ListKey>> walk_page(Db& db, ListKey from, std::size_t want);
   // The part of `literal` (three characters or more) the index is asked for.
   [[nodiscard]] Result<std::string> narrowed(Db& db, const std::string& literal);
@@ -219,9 +227,23 @@ class PagedList {
   PagedList(const PagedListQueries& q, Reader read, std::string search)
       : q_(&q), read_(read), pager_(q, std::move(search)) {}
 
+  // The first page is read with the rest of open(), under one read snapshot: a walk hands its
+  // rows over as it finds them; a list of every row or of the index's hits reads it after.
   [[nodiscard]] Result<void> open(Db& db) {
     cache_.clear();
-    return pager_.open(db);
+    const ReadSnapshot snapshot(db);
+    Page first{0, {}};
+    QV_CHECK(pager_.open(db, [&](const Stmt& st) -> Result<void> {
+      QV_TRY(r, read_(st));
+      first.rows.push_back(std::move(r));
+      return {};
+    }));
+    if (pager_.first_page_walked()) {
+      if (first.rows.size() == std::min(size(), ListPager::kPageRows)) cache_.pages.push_front(std::move(first));
+    } else if (size() > 0) {
+      QV_CHECK(row(db, 0));
+    }
+    return {};
   }
   [[nodiscard]] std::size_t size() const { return pager_.rows(); }
   [[nodiscard]] bool complete() const { return pager_.complete(); }
