@@ -11,6 +11,8 @@
 //   list's order: the LIKE read down the order, or, for a key of three characters or more,
 //   the trigram index's MATCH of the key rechecked by the LIKE and sorted);
 // - memory: what the list holds after screenfuls at the start, middle and end and a long scroll.
+// - the expenses' sum beside their count, for no search and each key (floor: the plain SUM
+//   over the same rows, the cheaper of the two queries as for a key).
 // Every step warms up first: a list and its floor read the same pages, and on the million book
 // whichever ran first would otherwise pay alone for reading them from the disk.
 #include <benchmark/benchmark.h>
@@ -125,23 +127,19 @@ void typing(benchmark::State& state, const Kind<Row>* kind, bool million) {
   state.SetLabel("\"" + search + "\"");
   state.counters["rows_found"] = static_cast<double>(rows);
 }
-template <class Row>
-void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
-  if (!db) return;
-  const PagedListSpec& s = spec_of(kind->layout);
-  const std::string search = search_of(static_cast<int>(state.range(0)));
-  const std::string like = "%" + search + "%";
-  const std::string walk = "SELECT " + s.row + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + " " +
-                           list_order(s) + " LIMIT 60";
-  const std::string indexed = "SELECT " + s.row + " FROM " + s.table + " WHERE id IN (SELECT rowid FROM " +
-                              s.search_index + " WHERE " + s.search_index + " MATCH ?2) AND " +
-                              list_search_condition(s, "?1") + " " + list_order(s) + " LIMIT 60";
-  const std::string match = "\"" + search + "\"";
+// Times the cheaper of the two plain queries that serve a search: `select` over the rows the
+// LIKE finds on ?1 (read in the list's order, `tail` after the condition), or over the
+// trigram index's MATCH of the whole search (?2) rechecked by the same LIKE. The index is only
+// tried for a search of three characters or more; the cheaper is judged on a few untimed runs.
+void time_search_floor(benchmark::State& state, Db& db, const PagedListSpec& s, const std::string& search,
+                       const std::string& select, const std::string& tail) {
+  const std::string like = "%" + search + "%", match = "\"" + search + "\"";
+  const std::string walk = select + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + tail;
+  const std::string indexed = select + " FROM " + s.table + " WHERE id IN (SELECT rowid FROM " + s.search_index +
+                              " WHERE " + s.search_index + " MATCH ?2) AND " + list_search_condition(s, "?1") + tail;
   auto run = [&](const std::string& sql) {
-    return sql == walk ? run_sql(state, db->prepare(sql, like)) : run_sql(state, db->prepare(sql, like, match));
+    return sql == walk ? run_sql(state, db.prepare(sql, like)) : run_sql(state, db.prepare(sql, like, match));
   };
-  // The cheaper plain query, judged on a few untimed runs of each.
   std::string chosen = walk;
   if (search.size() >= 3) {
     auto cost = [&](const std::string& sql) {
@@ -156,6 +154,40 @@ void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
     if (!run(chosen)) return;
   }
   state.SetLabel("\"" + search + "\" " + (chosen == walk ? "LIKE walk" : "trigram MATCH"));
+}
+
+template <class Row>
+void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const PagedListSpec& s = spec_of(kind->layout);
+  time_search_floor(state, *db, s, search_of(static_cast<int>(state.range(0))), "SELECT " + s.row,
+                    " " + list_order(s) + " LIMIT 60");
+}
+
+// The expenses' sum beside their count for the search (an empty one sums every expense);
+// floor: the plain SUM over the same rows.
+void expense_total(benchmark::State& state, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto total = expense_list_total(*db, search);
+    if (!total) return state.SkipWithError(total.error().c_str());
+    benchmark::DoNotOptimize(*total);
+  }
+  state.SetLabel("\"" + search + "\"");
+}
+void expense_total_floor(benchmark::State& state, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const PagedListSpec& s = spec_of(kExpenses.layout);
+  const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
+  if (!search.empty()) return time_search_floor(state, *db, s, search, "SELECT COALESCE(SUM(total), 0)", "");
+  for (auto _ : state) {
+    if (!run_sql(state, db->prepare("SELECT COALESCE(SUM(total), 0) FROM " + s.table))) return;
+  }
+  state.SetLabel("\"\"");
 }
 
 template <class Row>
@@ -212,6 +244,20 @@ int register_list(const char* name, const Kind<Row>* kind) {
   return 0;
 }
 
+int register_expense_total() {
+  for (const bool million : {false, true}) {
+    const std::string size = million ? "/1M" : "/100k";
+    auto* total = benchmark::RegisterBenchmark(("BM_ExpenseListTotal" + size).c_str(), expense_total, million);
+    auto* floor = benchmark::RegisterBenchmark(("BM_ExpenseListTotalFloor" + size).c_str(), expense_total_floor, million);
+    for (auto* b : {total, floor}) {
+      b->Arg(0);
+      for (const int k : kKeys) b->Arg(k);
+      b->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+    }
+  }
+  return 0;
+}
+
 [[maybe_unused]] const int kRegistered = register_list("PurchaseBillList", &kBills) +
                                          register_list("QuotationList", &kQuotations) +
                                          register_list("ChallanList", &kChallans) +
@@ -219,7 +265,7 @@ int register_list(const char* name, const Kind<Row>* kind) {
                                          register_list("NoteList", &kNotes) +
                                          register_list("PurchaseOrderList", &kOrders) +
                                          register_list("PaymentList", &kPayments) +
-                                         register_list("ExpenseList", &kExpenses);
+                                         register_list("ExpenseList", &kExpenses) + register_expense_total();
 
 }  // namespace
 }  // namespace qv

@@ -226,6 +226,7 @@ ReadSnapshot::~ReadSnapshot() {
 Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
   anchors_.clear();
   matches_.clear();
+  index_phrase_.reset();
   kept_.clear();
   walk_anchors_.clear();
   tail_.clear();
@@ -270,6 +271,7 @@ Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
     return {};
   }));
   mode_ = Mode::Matches;
+  index_phrase_ = match;
   std::sort(matches_.begin(), matches_.end(), q_->ascending ? before_ascending : before_descending);
   kept_.clear();
   walk_anchors_.clear();

@@ -146,6 +146,9 @@ class ListPager {
   [[nodiscard]] Result<void> open(Db& db, const RowSink& first_rows = {});
   // Whether the rows open() handed are the list's first page (the walk serves the search).
   [[nodiscard]] bool first_page_walked() const;
+  // The phrase the trigram index was asked for, when its candidates serve the search (every
+  // hit is among them); none for a walk or a list of every row.
+  [[nodiscard]] const std::optional<std::string>& index_phrase() const { return index_phrase_; }
   // Rows known so far; the list's length once complete().
   [[nodiscard]] std::size_t rows() const;
   [[nodiscard]] bool complete() const { return mode_ != Mode::Walk || walk_done_; }
@@ -200,6 +203,7 @@ class ListPager {
   std::size_t count_ = 0;  // All: the table's rows
   std::unordered_map<std::size_t, ListKey> anchors_;  // All: page index -> last key before it
   std::vector<ListKey> matches_;                      // Matches: the hits in order
+  std::optional<std::string> index_phrase_;           // Matches: what the index was asked
   // Walk: where it stands, what it found, the first hits' keys, and, past them, the key
   // before each page's first hit.
   ListKey cursor_;
