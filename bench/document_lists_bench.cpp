@@ -31,6 +31,30 @@ namespace {
 
 using bench::kScreenRows;
 using bench::run_sql;
+
+// A floor's rows read as a list must read them: every column's value taken, so the texts and
+// numbers it shows are decoded (run_sql takes the first column alone, which lets SQLite skip
+// decoding the rest of each record).
+bool read_rows(benchmark::State& state, Result<Stmt> st) {
+  if (!st) {
+    state.SkipWithError(st.error().c_str());
+    return false;
+  }
+  auto done = st->each([](Stmt& row) -> Result<void> {
+    sqlite3_stmt* raw = row.raw();
+    for (int c = 0, n = sqlite3_column_count(raw); c < n; ++c) {
+      if (sqlite3_column_type(raw, c) == SQLITE_TEXT) {
+        benchmark::DoNotOptimize(sqlite3_column_text(raw, c));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(raw, c));
+      } else {
+        benchmark::DoNotOptimize(sqlite3_column_double(raw, c));
+      }
+    }
+    return {};
+  });
+  if (!done) state.SkipWithError(done.error().c_str());
+  return static_cast<bool>(done);
+}
 using bench::screenful;
 
 constexpr int kKeys[] = {1, 2, 3, 10};   // "P", "Pa", "Par", "Party 0042"
@@ -83,7 +107,7 @@ void open_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
   const std::string count = "SELECT COUNT(*) FROM " + s.table;
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60";
   for (auto _ : state) {
-    if (!run_sql(state, db->prepare(count)) || !run_sql(state, db->prepare(page))) return;
+    if (!run_sql(state, db->prepare(count)) || !read_rows(state, db->prepare(page))) return;
   }
 }
 
@@ -108,7 +132,7 @@ void middle_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
   if (!n) return state.SkipWithError(n.error().c_str());
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60 OFFSET ?1";
   for (auto _ : state) {
-    if (!run_sql(state, db->prepare(page, *n / 2 / 60 * 60))) return;
+    if (!read_rows(state, db->prepare(page, *n / 2 / 60 * 60))) return;
   }
 }
 
@@ -138,7 +162,7 @@ void time_search_floor(benchmark::State& state, Db& db, const PagedListSpec& s, 
   const std::string indexed = select + " FROM " + s.table + " WHERE id IN (SELECT rowid FROM " + s.search_index +
                               " WHERE " + s.search_index + " MATCH ?2) AND " + list_search_condition(s, "?1") + tail;
   auto run = [&](const std::string& sql) {
-    return sql == walk ? run_sql(state, db.prepare(sql, like)) : run_sql(state, db.prepare(sql, like, match));
+    return sql == walk ? read_rows(state, db.prepare(sql, like)) : read_rows(state, db.prepare(sql, like, match));
   };
   std::string chosen = walk;
   if (search.size() >= 3) {
