@@ -272,7 +272,8 @@ int register_expense_total() {
   for (const bool million : {false, true}) {
     const std::string size = million ? "/1M" : "/100k";
     auto* total = benchmark::RegisterBenchmark(("BM_ExpenseListTotal" + size).c_str(), expense_total, million);
-    auto* floor = benchmark::RegisterBenchmark(("BM_ExpenseListTotalFloor" + size).c_str(), expense_total_floor, million);
+    auto* floor =
+        benchmark::RegisterBenchmark(("BM_ExpenseListTotalFloor" + size).c_str(), expense_total_floor, million);
     for (auto* b : {total, floor}) {
       b->Arg(0);
       for (const int k : kKeys) b->Arg(k);

@@ -118,7 +118,6 @@ PagedListQueries make_list_queries(const PagedListSpec& layout) {
   q.newest = "SELECT COALESCE(MAX(id), 0)" + from;
   q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
   q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
-  q.row = "SELECT " + layout.row + from + " WHERE id = ?1";
   std::string ids;
   for (std::size_t i = 1; i <= ListPager::kPageRows; ++i) ids += (i > 1 ? ", ?" : "?") + std::to_string(i);
   q.rows_in = "SELECT " + layout.row + ", id" + from + " WHERE id IN (" + ids + ")";

@@ -8,9 +8,10 @@
 // holds three characters in a row without "%" or "_" asks the trigram index for candidates,
 // checks each with the list's own LIKE and keeps the hits' keys, when there are at most
 // kMatchLimit candidates; a short walk first (kDenseProbe rows) leaves to the walk hits dense
-// enough to fill the first page by walking. A trigram that nearly every row holds (the "Par" of "Party 0042")
-// costs the index a long read and narrows nothing, so the phrase asked leaves such trigrams
-// out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the hits exact.
+// enough to fill the first page by walking. A trigram that nearly every row holds (the "Par"
+// of "Party 0042") costs the index a long read and narrows nothing, so the phrase asked leaves
+// such trigrams out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the
+// hits exact.
 // Every other search walks the order index checking the LIKE on each row, a budget of rows
 // at a time, so a page is found without reading the whole table; its count grows as the walk
 // goes on. The walk's first step, taken by open(), ends once it has the first page, so the
@@ -65,7 +66,6 @@ struct PagedListQueries {
   std::string newest;      // the highest id of the table (0 when empty)
   std::string since;       // COUNT(*) of the rows of id above ?1
   std::string holding;     // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
-  std::string row;         // the list's columns of the row with id ?1
   std::string rows_in;     // the list's columns, then id, of the rows whose ids are ?1..?kPageRows
   std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
   std::string walk_rows;   // the list's columns, then what `walk` reads
@@ -291,8 +291,10 @@ class PagedList {
       // order; a row gone since the keys were read is left out.
       QV_TRY(keys, pager_.page(db, index));
       QV_TRY(st, db.prepare(q_->rows_in));
-      for (std::size_t k = 0; k < ListPager::kPageRows; ++k)
-        QV_CHECK(k < keys.size() ? st.bind(static_cast<int>(k + 1), keys[k].id) : st.bind(static_cast<int>(k + 1), std::nullopt));
+      for (std::size_t k = 0; k < ListPager::kPageRows; ++k) {
+        const int param = static_cast<int>(k + 1);
+        QV_CHECK(k < keys.size() ? st.bind(param, keys[k].id) : st.bind(param, std::nullopt));
+      }
       std::vector<std::pair<Id, Row>> read;
       read.reserve(keys.size());
       QV_CHECK(st.each([&](Stmt& one) -> Result<void> {
