@@ -7,12 +7,19 @@
 // - middle: on a list just opened (untimed), the screenful at its middle (floor: the same page
 //   by OFFSET);
 // - each key of "P", "Pa", "Par", "Party 0042": the prefix's list made and its first screenful
-//   read (floor: the first 60 rows of the prefix's LIKE in the list's order);
+//   read (floor: the cheaper of the two plain queries that yield its first 60 hits in the
+//   list's order: the LIKE read down the order, or, for a key of three characters or more,
+//   the trigram index's MATCH of the key rechecked by the LIKE and sorted);
 // - memory: what the list holds after screenfuls at the start, middle and end and a long scroll.
+// - the expenses' sum beside their count, for no search and each key (floor: the plain SUM
+//   over the same rows, the cheaper of the two queries as for a key).
+// Every step warms up first: a list and its floor read the same pages, and on the million book
+// whichever ran first would otherwise pay alone for reading them from the disk.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "book_generator.h"
@@ -24,6 +31,30 @@ namespace {
 
 using bench::kScreenRows;
 using bench::run_sql;
+
+// A floor's rows read as a list must read them: every column's value taken, so the texts and
+// numbers it shows are decoded (run_sql takes the first column alone, which lets SQLite skip
+// decoding the rest of each record).
+bool read_rows(benchmark::State& state, Result<Stmt> st) {
+  if (!st) {
+    state.SkipWithError(st.error().c_str());
+    return false;
+  }
+  auto done = st->each([](Stmt& row) -> Result<void> {
+    sqlite3_stmt* raw = row.raw();
+    for (int c = 0, n = sqlite3_column_count(raw); c < n; ++c) {
+      if (sqlite3_column_type(raw, c) == SQLITE_TEXT) {
+        benchmark::DoNotOptimize(sqlite3_column_text(raw, c));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(raw, c));
+      } else {
+        benchmark::DoNotOptimize(sqlite3_column_double(raw, c));
+      }
+    }
+    return {};
+  });
+  if (!done) state.SkipWithError(done.error().c_str());
+  return static_cast<bool>(done);
+}
 using bench::screenful;
 
 constexpr int kKeys[] = {1, 2, 3, 10};   // "P", "Pa", "Par", "Party 0042"
@@ -76,7 +107,7 @@ void open_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
   const std::string count = "SELECT COUNT(*) FROM " + s.table;
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60";
   for (auto _ : state) {
-    if (!run_sql(state, db->prepare(count)) || !run_sql(state, db->prepare(page))) return;
+    if (!run_sql(state, db->prepare(count)) || !read_rows(state, db->prepare(page))) return;
   }
 }
 
@@ -101,7 +132,7 @@ void middle_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
   if (!n) return state.SkipWithError(n.error().c_str());
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60 OFFSET ?1";
   for (auto _ : state) {
-    if (!run_sql(state, db->prepare(page, *n / 2 / 60 * 60))) return;
+    if (!read_rows(state, db->prepare(page, *n / 2 / 60 * 60))) return;
   }
 }
 
@@ -120,18 +151,67 @@ void typing(benchmark::State& state, const Kind<Row>* kind, bool million) {
   state.SetLabel("\"" + search + "\"");
   state.counters["rows_found"] = static_cast<double>(rows);
 }
+// Times the cheaper of the two plain queries that serve a search: `select` over the rows the
+// LIKE finds on ?1 (read in the list's order, `tail` after the condition), or over the
+// trigram index's MATCH of the whole search (?2) rechecked by the same LIKE. The index is only
+// tried for a search of three characters or more; the cheaper is judged on a few untimed runs.
+void time_search_floor(benchmark::State& state, Db& db, const PagedListSpec& s, const std::string& search,
+                       const std::string& select, const std::string& tail) {
+  const std::string like = "%" + search + "%", match = "\"" + search + "\"";
+  const std::string walk = select + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + tail;
+  const std::string indexed = select + " FROM " + s.table + " WHERE id IN (SELECT rowid FROM " + s.search_index +
+                              " WHERE " + s.search_index + " MATCH ?2) AND " + list_search_condition(s, "?1") + tail;
+  auto run = [&](const std::string& sql) {
+    return sql == walk ? read_rows(state, db.prepare(sql, like)) : read_rows(state, db.prepare(sql, like, match));
+  };
+  std::string chosen = walk;
+  if (search.size() >= 3) {
+    auto cost = [&](const std::string& sql) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < 3; ++i)
+        if (!run(sql)) return std::chrono::steady_clock::duration::max();
+      return std::chrono::steady_clock::now() - start;
+    };
+    if (cost(indexed) < cost(walk)) chosen = indexed;
+  }
+  for (auto _ : state) {
+    if (!run(chosen)) return;
+  }
+  state.SetLabel("\"" + search + "\" " + (chosen == walk ? "LIKE walk" : "trigram MATCH"));
+}
+
 template <class Row>
 void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
   Db* db = book(state, million);
   if (!db) return;
   const PagedListSpec& s = spec_of(kind->layout);
-  const std::string search = search_of(static_cast<int>(state.range(0)));
-  const std::string page = "SELECT " + s.row + " FROM " + s.table + " WHERE " + list_search_condition(s, "?1") + " " +
-                           list_order(s) + " LIMIT 60";
+  time_search_floor(state, *db, s, search_of(static_cast<int>(state.range(0))), "SELECT " + s.row,
+                    " " + list_order(s) + " LIMIT 60");
+}
+
+// The expenses' sum beside their count for the search (an empty one sums every expense);
+// floor: the plain SUM over the same rows.
+void expense_total(benchmark::State& state, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    if (!run_sql(state, db->prepare(page, "%" + search + "%"))) return;
+    auto total = expense_list_total(*db, search);
+    if (!total) return state.SkipWithError(total.error().c_str());
+    benchmark::DoNotOptimize(*total);
   }
   state.SetLabel("\"" + search + "\"");
+}
+void expense_total_floor(benchmark::State& state, bool million) {
+  Db* db = book(state, million);
+  if (!db) return;
+  const PagedListSpec& s = spec_of(kExpenses.layout);
+  const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
+  if (!search.empty()) return time_search_floor(state, *db, s, search, "SELECT COALESCE(SUM(total), 0)", "");
+  for (auto _ : state) {
+    if (!run_sql(state, db->prepare("SELECT COALESCE(SUM(total), 0) FROM " + s.table))) return;
+  }
+  state.SetLabel("\"\"");
 }
 
 template <class Row>
@@ -157,31 +237,48 @@ void memory(benchmark::State& state, const Kind<Row>* kind, bool million) {
   state.counters["held_MB"] = held / 1e6;
 }
 
+constexpr double kWarmUpSeconds = 0.1;
+
 // Registers every step of one list at both sizes.
 template <class Row>
 int register_list(const char* name, const Kind<Row>* kind) {
   for (const bool million : {false, true}) {
     const std::string size = million ? "/1M" : "/100k";
     const std::string base = std::string("BM_") + name;
-    benchmark::RegisterBenchmark((base + "Open" + size).c_str(), open_list<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((base + "OpenFloor" + size).c_str(), open_floor<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((base + "Middle" + size).c_str(), middle<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((base + "MiddleFloor" + size).c_str(), middle_floor<Row>, kind, million)
-        ->Unit(benchmark::kMillisecond);
-    auto* keys = benchmark::RegisterBenchmark((base + "Typing" + size).c_str(), typing<Row>, kind, million);
-    auto* floor = benchmark::RegisterBenchmark((base + "TypingFloor" + size).c_str(), typing_floor<Row>, kind, million);
+    auto add = [&](const char* step, auto fn) {
+      return benchmark::RegisterBenchmark((base + step + size).c_str(), fn, kind, million)
+          ->Unit(benchmark::kMillisecond)
+          ->MinWarmUpTime(kWarmUpSeconds);
+    };
+    add("Open", open_list<Row>);
+    add("OpenFloor", open_floor<Row>);
+    add("Middle", middle<Row>);
+    add("MiddleFloor", middle_floor<Row>);
+    auto* keys = add("Typing", typing<Row>);
+    auto* floor = add("TypingFloor", typing_floor<Row>);
     for (const int k : kKeys) {
       keys->Arg(k);
       floor->Arg(k);
     }
-    keys->Unit(benchmark::kMillisecond);
-    floor->Unit(benchmark::kMillisecond);
+    // One pass: what it holds, not how long it takes.
     benchmark::RegisterBenchmark((base + "Memory" + size).c_str(), memory<Row>, kind, million)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+  }
+  return 0;
+}
+
+int register_expense_total() {
+  for (const bool million : {false, true}) {
+    const std::string size = million ? "/1M" : "/100k";
+    auto* total = benchmark::RegisterBenchmark(("BM_ExpenseListTotal" + size).c_str(), expense_total, million);
+    auto* floor =
+        benchmark::RegisterBenchmark(("BM_ExpenseListTotalFloor" + size).c_str(), expense_total_floor, million);
+    for (auto* b : {total, floor}) {
+      b->Arg(0);
+      for (const int k : kKeys) b->Arg(k);
+      b->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUpSeconds);
+    }
   }
   return 0;
 }
@@ -193,7 +290,7 @@ int register_list(const char* name, const Kind<Row>* kind) {
                                          register_list("NoteList", &kNotes) +
                                          register_list("PurchaseOrderList", &kOrders) +
                                          register_list("PaymentList", &kPayments) +
-                                         register_list("ExpenseList", &kExpenses);
+                                         register_list("ExpenseList", &kExpenses) + register_expense_total();
 
 }  // namespace
 }  // namespace qv

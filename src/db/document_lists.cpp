@@ -23,10 +23,11 @@ template <class Row>
 struct ListKind {
   PagedListSpec layout;
   Result<Row> (*read)(const Stmt&);
-  PagedList<Row> make(std::string search) const {
-    static const PagedListQueries queries = make_list_queries(layout);
-    return PagedList<Row>(queries, read, std::move(search));
+  const PagedListQueries& queries() const {
+    static const PagedListQueries q = make_list_queries(layout);
+    return q;
   }
+  PagedList<Row> make(std::string search) const { return PagedList<Row>(queries(), read, std::move(search)); }
 };
 
 const ListKind<PurchaseBillListRow> kBills{
@@ -60,7 +61,7 @@ const ListKind<QuotationListRow> kQuotations{
              .direction = ListDirection::Descending,
              .searched = {"quote_no", "customer_name", "customer_gstin"},
              .row = "id, quote_no, quote_date, valid_until, customer_name, status, grand_total",
-             .order_index = {},
+             .order_index = "idx_quotations_list_order",
              .search_index = "quotation_search"},
     .read = [](const Stmt& st) -> Result<QuotationListRow> {
       RowReader r(st);
@@ -83,7 +84,7 @@ const ListKind<ChallanListRow> kChallans{
              .direction = ListDirection::Descending,
              .searched = {"challan_no", "customer_name"},
              .row = "id, challan_no, challan_date, customer_name, vehicle_no, status, grand_total",
-             .order_index = {},
+             .order_index = "idx_challans_list_order",
              .search_index = "challan_search"},
     .read = [](const Stmt& st) -> Result<ChallanListRow> {
       RowReader r(st);
@@ -240,9 +241,18 @@ PaymentList payment_list(std::string search) { return kPayments.make(std::move(s
 ExpenseList expense_list(std::string search) { return kExpenses.make(std::move(search)); }
 
 Result<double> expense_list_total(Db& db, const std::string& search) {
-  static const std::string all = "SELECT COALESCE(SUM(total), 0) FROM " + kExpenses.layout.table;
-  static const std::string some = all + " WHERE " + list_search_condition(kExpenses.layout, "?1");
+  const PagedListSpec& e = kExpenses.layout;
+  static const std::string all = "SELECT COALESCE(SUM(total), 0) FROM " + e.table;
+  static const std::string some = all + " WHERE " + list_search_condition(e, "?1");
+  static const std::string candidates = all + " WHERE id IN (SELECT rowid FROM " + e.search_index + " WHERE " +
+                                        e.search_index + " MATCH ?2) AND " + list_search_condition(e, "?1");
   if (search.empty()) return db.query_real(all);
+  // A search the index serves sums only its candidates; any other reads the table through.
+  const ReadSnapshot snapshot(db);
+  ListPager pager(kExpenses.queries(), search);
+  pager.set_first_step(ListPager::kDenseProbe);  // the probe alone: the sum reads the rest
+  QV_CHECK(pager.open(db));
+  if (const auto& phrase = pager.index_phrase()) return db.query_real(candidates, "%" + search + "%", *phrase);
   return db.query_real(some, "%" + search + "%");
 }
 

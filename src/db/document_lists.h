@@ -133,7 +133,8 @@ using ExpenseList = PagedList<ExpenseListRow>;
 [[nodiscard]] ExpenseList expense_list(std::string search);
 
 // The summed totals of the expenses the list shows for `search` (every expense for an empty
-// one), read once per search: the count line gives it beside the count.
+// one), read once per search: the count line gives it beside the count. A search the trigram
+// index serves sums its candidates alone.
 [[nodiscard]] Result<double> expense_list_total(Db& db, const std::string& search);
 
 // Every list's layout, invoices first: what the schema makes indexes for.

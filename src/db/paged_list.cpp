@@ -118,8 +118,12 @@ PagedListQueries make_list_queries(const PagedListSpec& layout) {
   q.newest = "SELECT COALESCE(MAX(id), 0)" + from;
   q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
   q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
-  q.row = "SELECT " + layout.row + from + " WHERE id = ?1";
+  std::string ids;
+  for (std::size_t i = 1; i <= ListPager::kPageRows; ++i) ids += (i > 1 ? ", ?" : "?") + std::to_string(i);
+  q.rows_in = "SELECT " + layout.row + ", id" + from + " WHERE id IN (" + ids + ")";
   q.page_rows = "SELECT " + layout.row + ", " + k + ", id" + from + after + order + " LIMIT ?3";
+  q.walk_rows = "SELECT " + layout.row + ", " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0)" +
+                from + after + order + " LIMIT ?3";
   q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
   return q;
 }
@@ -131,9 +135,14 @@ Result<void> ensure_list_indexes(Db& db, const PagedListSpec& layout) {
   QV_CHECK(db.exec_batch(
       "CREATE TABLE IF NOT EXISTS search_index_build (name TEXT PRIMARY KEY, done_through INTEGER NOT NULL, "
       "done INTEGER NOT NULL, total INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0)"));
-  if (layout.key != "id")
-    QV_CHECK(db.exec_batch("CREATE INDEX IF NOT EXISTS " + layout.order_index + " ON " + layout.table + "(" + layout.key +
-                           dir + ", id" + dir + ")"));
+  // An id order needs no index to be read in order, but a count and a jump by OFFSET read
+  // the narrowest index: one on id alone holds hundreds of rows a page where the table holds
+  // a few dozen.
+  if (!layout.order_index.empty()) {
+    const std::string columns = layout.key == "id" ? std::string("id") + dir : layout.key + dir + ", id" + dir;
+    QV_CHECK(db.exec_batch("CREATE INDEX IF NOT EXISTS " + layout.order_index + " ON " + layout.table + "(" + columns +
+                           ")"));
+  }
   QV_TRY(present, db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = ?1", fts));
   if (present == 0) {
     // External content: the text stays in the table, the index holds only its trigrams.
@@ -204,9 +213,19 @@ Result<IndexFill> step_list_index(Db& db, const PagedListSpec& layout, std::size
   return after;
 }
 
-Result<void> ListPager::open(Db& db) {
+ReadSnapshot::ReadSnapshot(Db& db) {
+  // A failed BEGIN only costs the shared lock: each statement then takes its own.
+  if (!db.in_transaction() && db.execute("BEGIN")) db_ = &db;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (db_ != nullptr && db_->in_transaction()) (void)db_->execute("COMMIT");
+}
+
+Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
   anchors_.clear();
   matches_.clear();
+  index_phrase_.reset();
   kept_.clear();
   walk_anchors_.clear();
   tail_.clear();
@@ -223,31 +242,52 @@ Result<void> ListPager::open(Db& db) {
     count_ = static_cast<std::size_t>(std::max<int64_t>(0, n));
     return {};
   }
-  std::size_t chars = 0;
-  const std::string literal = longest_literal(search_, chars);
-  QV_TRY(pending, db.query_int(q_->pending));
-  if (chars >= 3 && pending == 0) {
-    QV_TRY(asked, narrowed(db, literal));
-    const std::string match = phrase(asked);
-    const auto limit = static_cast<int64_t>(match_limit_ + 1);
-    QV_TRY(candidates, db.query_int(q_->candidates, match, limit));
-    if (candidates <= static_cast<int64_t>(match_limit_)) {
-      QV_TRY(st, db.prepare(q_->matches, match, pattern_, limit));
-      QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
-        QV_TRY(hit, row.col_int(2));
-        if (hit == 0) return {};
-        QV_TRY(key, read_key(row, 1, 0));
-        matches_.push_back(key);
-        return {};
-      }));
-      mode_ = Mode::Matches;
-      std::sort(matches_.begin(), matches_.end(), q_->ascending ? before_ascending : before_descending);
-      return {};
-    }
-  }
   mode_ = Mode::Walk;
   walk_anchors_.push_back(top());
-  return walk(db, first_step_, kPageRows);
+  std::size_t chars = 0;
+  const std::string literal = longest_literal(search_, chars);
+  if (chars < 3) return walk(db, first_step_, kPageRows, first_rows);  // no trigram for the index
+  const ReadSnapshot snapshot(db);
+  // Hits dense enough to fill the first page within a short walk are left to the walk: the
+  // index would only count its long list of candidates to find it over the limit.
+  const std::size_t probe = std::min(first_step_, kDenseProbe);
+  QV_CHECK(walk(db, probe, kPageRows, first_rows));
+  if (walk_done_ || found_ >= kPageRows) return {};
+  QV_TRY(pending, db.query_int(q_->pending));
+  if (pending != 0) return walk(db, first_step_ - probe, kPageRows - found_, first_rows);
+  QV_TRY(asked, narrowed(db, literal));
+  const std::string match = phrase(asked);
+  const auto limit = static_cast<int64_t>(match_limit_ + 1);
+  QV_TRY(candidates, db.query_int(q_->candidates, match, limit));
+  if (candidates > static_cast<int64_t>(match_limit_))
+    return walk(db, first_step_ - probe, kPageRows - found_, first_rows);  // on from the probe's end
+  QV_TRY(st, db.prepare(q_->matches, match, pattern_, limit));
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(hit, row.col_int(2));
+    if (hit == 0) return {};
+    QV_TRY(key, read_key(row, 1, 0));
+    matches_.push_back(key);
+    return {};
+  }));
+  mode_ = Mode::Matches;
+  index_phrase_ = match;
+  std::sort(matches_.begin(), matches_.end(), q_->ascending ? before_ascending : before_descending);
+  kept_.clear();
+  walk_anchors_.clear();
+  tail_.clear();
+  found_ = 0;
+  return {};
+}
+
+bool ListPager::first_page_walked() const { return mode_ == Mode::Walk; }
+
+bool ListPager::keys_known(std::size_t index) const {
+  switch (mode_) {
+    case Mode::All: return index == 0 || anchors_.contains(index);
+    case Mode::Matches: return true;
+    case Mode::Walk: return index * kPageRows < kept_.size() || index + 1 == walk_anchors_.size();
+  }
+  return false;
 }
 
 ListKey ListPager::top() const { return q_->ascending ? kTopAscending : kTopDescending; }
@@ -328,9 +368,12 @@ Result<void> ListPager::count_ahead(Db& db, std::size_t budget) {
   return {};
 }
 
-Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough) {
+Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough, const RowSink& rows) {
   if (mode_ != Mode::Walk || walk_done_ || budget == 0) return {};
-  QV_TRY(st, db.prepare(q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget), pattern_));
+  QV_TRY(st, db.prepare(rows ? q_->walk_rows : q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget),
+                        pattern_));
+  // The key, id and hit follow the row's own columns when the rows are read.
+  const int base = rows ? st.column_count() - 3 : 0;
   std::size_t seen = 0, hits = 0;
   // A step ends at its budget, or once it found enough hits (past the thousand the count
   // line shows), so a search that matches nearly every row reads only what it needs.
@@ -338,11 +381,12 @@ Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough) {
     QV_TRY(more, st.step());
     if (!more) break;
     ++seen;
-    QV_TRY(key, read_key(st, 0, 1));
+    QV_TRY(key, read_key(st, base, base + 1));
     cursor_ = key;
-    QV_TRY(hit, st.col_int(2));
+    QV_TRY(hit, st.col_int(base + 2));
     if (hit == 0) continue;
     ++hits;
+    if (rows && found_ < kPageRows) QV_CHECK(rows(st));
     if (kept_.size() < kept_hits_) kept_.push_back(key);
     tail_.push_back(key);
     ++found_;

@@ -7,9 +7,11 @@
 // or, for a far jump, from the key an OFFSET finds on the narrow order index. A search that
 // holds three characters in a row without "%" or "_" asks the trigram index for candidates,
 // checks each with the list's own LIKE and keeps the hits' keys, when there are at most
-// kMatchLimit candidates. A trigram that nearly every row holds (the "Par" of "Party 0042")
-// costs the index a long read and narrows nothing, so the phrase asked leaves such trigrams
-// out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the hits exact.
+// kMatchLimit candidates; a short walk first (kDenseProbe rows) leaves to the walk hits dense
+// enough to fill the first page by walking. A trigram that nearly every row holds (the "Par"
+// of "Party 0042") costs the index a long read and narrows nothing, so the phrase asked leaves
+// such trigrams out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the
+// hits exact.
 // Every other search walks the order index checking the LIKE on each row, a budget of rows
 // at a time, so a page is found without reading the whole table; its count grows as the walk
 // goes on. The walk's first step, taken by open(), ends once it has the first page, so the
@@ -18,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +50,7 @@ struct PagedListSpec {
   ListDirection direction = ListDirection::Descending;  // of the key, then of the id
   std::vector<std::string> searched;  // the columns a search matches with LIKE, any of them
   std::string row;              // the select list of one row, over the table's columns
-  std::string order_index;      // the name of the index in the list's order (unused for "id")
+  std::string order_index;      // the name of the index in the list's order
   std::string search_index;     // the name of the trigram index over `searched`
 };
 
@@ -63,12 +66,26 @@ struct PagedListQueries {
   std::string newest;      // the highest id of the table (0 when empty)
   std::string since;       // COUNT(*) of the rows of id above ?1
   std::string holding;     // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
-  std::string row;         // the list's columns of the row with id ?1
+  std::string rows_in;     // the list's columns, then id, of the rows whose ids are ?1..?kPageRows
   std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
+  std::string walk_rows;   // the list's columns, then what `walk` reads
   std::string pending;     // 1 while the search index is still being filled, else 0
 };
 
 [[nodiscard]] PagedListQueries make_list_queries(const PagedListSpec& layout);
+
+// One read snapshot over the statements of a step (open, a page, a walk's step), so they take
+// the file's lock once rather than one lock each; nothing inside the caller's transaction.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Db& db);
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+  ~ReadSnapshot();
+
+ private:
+  Db* db_ = nullptr;  // set while this snapshot owns the read transaction
+};
 
 // The search's LIKE over the layout's columns on parameter `param` ("?4"), as the walk and the
 // whole-table read both spell it.
@@ -107,6 +124,10 @@ class ListPager {
   // The newest rows a trigram's share is judged on; held by at least half of them, it is
   // left out of the phrase at its ends.
   static constexpr std::size_t kSampleRows = 2'000;
+  // Rows a search with a trigram walks before it asks the index: hits that fill the first page
+  // within them (one row in two or more) are left to the walk, as over kMatchLimit candidates.
+  // Short, so a search the index serves loses little to it.
+  static constexpr std::size_t kDenseProbe = 2 * kPageRows;
   // Rows of the table one step of a walk reads (a few milliseconds); open() takes the first.
   static constexpr std::size_t kWalkBudget = 10'000;
   // Hits after which a step of the walk stops early: seventeen pages, past a thousand.
@@ -117,8 +138,17 @@ class ListPager {
 
   ListPager(const PagedListQueries& q, std::string search) : q_(&q), search_(std::move(search)) {}
 
-  // Counts the table, collects the index's hits or takes the walk's first step.
-  [[nodiscard]] Result<void> open(Db& db);
+  // Takes a row of the list's columns (then key, id and hit) as the walk passes it.
+  using RowSink = std::function<Result<void>(const Stmt&)>;
+  // Counts the table, collects the index's hits or takes the walk's first step. A walk hands
+  // `first_rows` its first page's rows as it reads them, so they need no second read; a
+  // search the index serves may have handed some before it turned to the index.
+  [[nodiscard]] Result<void> open(Db& db, const RowSink& first_rows = {});
+  // Whether the rows open() handed are the list's first page (the walk serves the search).
+  [[nodiscard]] bool first_page_walked() const;
+  // The phrase the trigram index was asked for, when its candidates serve the search (every
+  // hit is among them); none for a walk or a list of every row.
+  [[nodiscard]] const std::optional<std::string>& index_phrase() const { return index_phrase_; }
   // Rows known so far; the list's length once complete().
   [[nodiscard]] std::size_t rows() const;
   [[nodiscard]] bool complete() const { return mode_ != Mode::Walk || walk_done_; }
@@ -130,6 +160,9 @@ class ListPager {
   [[nodiscard]] Result<std::optional<ListKey>> all_page_start(Db& db, std::size_t index);
   // The key before page `index`, as the page before it ended.
   void keep_anchor(std::size_t index, ListKey key);
+  // Whether page `index` is read without first finding where it starts (its rows then take
+  // one statement).
+  [[nodiscard]] bool keys_known(std::size_t index) const;
   // A walk reads at most `budget` more rows of the table; nothing for the other searches.
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
   // How many rows the whole list holds, once known: rows() when complete(), else for a walk
@@ -155,7 +188,7 @@ class ListPager {
   // The key before every row in the list's direction.
   [[nodiscard]] ListKey top() const;
   // One step of the walk: at most `budget` rows, ending early once it found `enough` hits.
-  [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough);
+  [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough, const RowSink& rows = {});
   [[nodiscard]] Result<std::vector<ListKey>> walk_page(Db& db, ListKey from, std::size_t want);
   // The part of `literal` (three characters or more) the index is asked for.
   [[nodiscard]] Result<std::string> narrowed(Db& db, const std::string& literal);
@@ -170,6 +203,7 @@ class ListPager {
   std::size_t count_ = 0;  // All: the table's rows
   std::unordered_map<std::size_t, ListKey> anchors_;  // All: page index -> last key before it
   std::vector<ListKey> matches_;                      // Matches: the hits in order
+  std::optional<std::string> index_phrase_;           // Matches: what the index was asked
   // Walk: where it stands, what it found, the first hits' keys, and, past them, the key
   // before each page's first hit.
   ListKey cursor_;
@@ -197,9 +231,23 @@ class PagedList {
   PagedList(const PagedListQueries& q, Reader read, std::string search)
       : q_(&q), read_(read), pager_(q, std::move(search)) {}
 
+  // The first page is read with the rest of open(), under one read snapshot: a walk hands its
+  // rows over as it finds them; a list of every row or of the index's hits reads it after.
   [[nodiscard]] Result<void> open(Db& db) {
     cache_.clear();
-    return pager_.open(db);
+    const ReadSnapshot snapshot(db);
+    Page first{0, {}};
+    QV_CHECK(pager_.open(db, [&](const Stmt& st) -> Result<void> {
+      QV_TRY(r, read_(st));
+      first.rows.push_back(std::move(r));
+      return {};
+    }));
+    if (pager_.first_page_walked()) {
+      if (first.rows.size() == std::min(size(), ListPager::kPageRows)) cache_.pages.push_front(std::move(first));
+    } else if (size() > 0) {
+      QV_CHECK(row(db, 0));
+    }
+    return {};
   }
   [[nodiscard]] std::size_t size() const { return pager_.rows(); }
   [[nodiscard]] bool complete() const { return pager_.complete(); }
@@ -220,6 +268,8 @@ class PagedList {
       return &cache_.front().rows[at];
     }
     Page page{index, {}};
+    std::optional<ReadSnapshot> snapshot;
+    if (!pager_.keys_known(index)) snapshot.emplace(db);
     QV_TRY(start, pager_.all_page_start(db, index));
     if (start) {
       // Every row: the page in one keyset read with its columns, as plain SQL would read it.
@@ -237,18 +287,29 @@ class PagedList {
       }));
       if (page.rows.size() == ListPager::kPageRows) pager_.keep_anchor(index + 1, last);
     } else {
-      // A search: the hits' keys, then each row by its id.
+      // A search: the hits' keys, then their rows in one statement, put back in the keys'
+      // order; a row gone since the keys were read is left out.
       QV_TRY(keys, pager_.page(db, index));
-      QV_TRY(st, db.prepare(q_->row));
-      page.rows.reserve(keys.size());
-      for (const ListKey& k : keys) {
-        sqlite3_reset(st.raw());
-        QV_CHECK(st.bind(1, k.id));
-        QV_TRY(found, st.step());
-        if (!found) continue;  // gone since the keys were read
-        QV_TRY(r, read_(st));
-        page.rows.push_back(std::move(r));
+      QV_TRY(st, db.prepare(q_->rows_in));
+      for (std::size_t k = 0; k < ListPager::kPageRows; ++k) {
+        const int param = static_cast<int>(k + 1);
+        QV_CHECK(k < keys.size() ? st.bind(param, keys[k].id) : st.bind(param, std::nullopt));
       }
+      std::vector<std::pair<Id, Row>> read;
+      read.reserve(keys.size());
+      QV_CHECK(st.each([&](Stmt& one) -> Result<void> {
+        QV_TRY(r, read_(one));
+        QV_TRY(id, one.col_int(one.column_count() - 1));
+        read.emplace_back(id, std::move(r));
+        return {};
+      }));
+      page.rows.reserve(read.size());
+      for (const ListKey& k : keys)
+        for (auto& [id, r] : read)
+          if (id == k.id) {
+            page.rows.push_back(std::move(r));
+            break;
+          }
     }
     std::erase_if(cache_.pages, [&](const Page& p) { return p.index == index; });
     cache_.pages.push_front(std::move(page));

@@ -34,6 +34,11 @@ std::string number_of(const char* prefix, int i) { return std::string(prefix) + 
 std::string date_of(int i) { return "2025-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 7); }
 std::string gstin_of(int i) { return i % 3 == 0 ? "27AABC%0" + std::to_string(i % 10) + "_1Z1" : ""; }
 
+// Short keys no trigram serves, dense and sparse trigrams, LIKE's wildcards, case, nothing.
+const char* const kSearches[] = {"",     "P",    "Pa",     "Par",  "Party 0042", "0042", "%",     "_",
+                                 "Off_", "% Of", "Ünal",   "ünal", "zzz",        "   ",  "Cash",  "Purchase",
+                                 "-1",   "REF1", "aabc%0", "Rent", "Traders",    "/1",   "MH12 "};
+
 // Makes sure a statement ran, naming it when not.
 template <class R>
 void must(const R& r, const char* what) {
@@ -41,6 +46,7 @@ void must(const R& r, const char* what) {
 }
 
 struct Bills {
+  static constexpr const char* kTable = "purchase_bills";
   static constexpr const char* kName = "purchase bills";
   static PurchaseBillList paged(std::string s) { return purchase_bill_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -69,6 +75,7 @@ struct Bills {
 };
 
 struct Quotations {
+  static constexpr const char* kTable = "quotations";
   static constexpr const char* kName = "quotations";
   static QuotationList paged(std::string s) { return quotation_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -91,6 +98,7 @@ struct Quotations {
 };
 
 struct Challans {
+  static constexpr const char* kTable = "delivery_challans";
   static constexpr const char* kName = "delivery challans";
   static ChallanList paged(std::string s) { return challan_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -113,6 +121,7 @@ struct Challans {
 };
 
 struct Recurring {
+  static constexpr const char* kTable = "recurring_invoices";
   static constexpr const char* kName = "recurring templates";
   static RecurringList paged(std::string s) { return recurring_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -132,6 +141,7 @@ struct Recurring {
 };
 
 struct Notes {
+  static constexpr const char* kTable = "credit_debit_notes";
   static constexpr const char* kName = "credit/debit notes";
   static NoteList paged(std::string s) { return note_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -151,6 +161,7 @@ struct Notes {
 };
 
 struct Orders {
+  static constexpr const char* kTable = "purchase_orders";
   static constexpr const char* kName = "purchase orders";
   static PurchaseOrderList paged(std::string s) { return purchase_order_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -168,6 +179,7 @@ struct Orders {
 };
 
 struct Payments {
+  static constexpr const char* kTable = "payments";
   static constexpr const char* kName = "payments";
   static PaymentList paged(std::string s) { return payment_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -195,6 +207,7 @@ struct Payments {
 };
 
 struct Expenses {
+  static constexpr const char* kTable = "expenses";
   static constexpr const char* kName = "expenses";
   static ExpenseList paged(std::string s) { return expense_list(std::move(s)); }
   static void add(Db& db, int i) {
@@ -229,10 +242,7 @@ class DocumentListTest : public DbTest {
   }
 
   void expect_equal_for_every_search() {
-    const char* searches[] = {"",     "P",    "Pa",     "Par",  "Party 0042", "0042", "%",     "_",
-                              "Off_", "% Of", "Ünal",   "ünal", "zzz",        "   ",  "Cash",  "Purchase",
-                              "-1",   "REF1", "aabc%0", "Rent", "Traders",    "/1",   "MH12 "};
-    for (const char* search : searches) {
+    for (const char* search : kSearches) {
       SCOPED_TRACE(std::string("search \"") + search + "\"");
       auto expected = Kind::whole(db, search);
       ASSERT_TRUE(expected) << expected.error();
@@ -301,6 +311,59 @@ TYPED_TEST(DocumentListTest, IndexFilledInSlicesAfterTheRowsWereStored) {
   }
   EXPECT_EQ(last, 1.0);
   this->expect_equal_for_every_search();
+}
+
+// A search's page is read in one statement after its hits' keys: a hit deleted in between is
+// left out, the others keep their order.
+TYPED_TEST(DocumentListTest, HitDeletedBeforeItsPageIsReadIsLeftOut) {
+  for (int i = 0; i < 500; ++i) TypeParam::add(this->db, i);
+  for (const char* search : {"Party 0042", "Pa"}) {  // the index's hits, a walk's
+    SCOPED_TRACE(search);
+    auto expected = TypeParam::whole(this->db, search);
+    ASSERT_TRUE(expected) << expected.error();
+    ASSERT_GT(expected->size(), ListPager::kPageRows + 1);
+    auto list = TypeParam::paged(search);
+    ASSERT_TRUE(list.open(this->db));
+    for (int guard = 0; !list.complete() && guard < 100; ++guard) ASSERT_TRUE(list.advance(this->db, 1'000));
+    const auto gone = (*expected)[ListPager::kPageRows + 1];  // on the second page
+    ASSERT_TRUE(this->db.execute(std::string("DELETE FROM ") + TypeParam::kTable + " WHERE id = ?1", gone.id));
+    expected->erase(expected->begin() + ListPager::kPageRows + 1);
+    for (std::size_t i = ListPager::kPageRows; i < std::min(expected->size(), 2 * ListPager::kPageRows - 1); ++i) {
+      auto row = list.row(this->db, i);
+      ASSERT_TRUE(row) << row.error();
+      ASSERT_TRUE(**row == (*expected)[i]) << "row " << i;
+    }
+  }
+}
+
+// The sum beside the expenses' count, through the index or the table, equals the sum of the
+// whole-table read's rows for every search and size, before and while the index fills.
+class ExpenseListTotalTest : public DbTest {
+ protected:
+  void expect_sums() {
+    for (const char* search : kSearches) {
+      SCOPED_TRACE(std::string("search \"") + search + "\"");
+      auto rows = list_expenses(db, search);
+      ASSERT_TRUE(rows) << rows.error();
+      double expected = 0;
+      for (const auto& e : *rows) expected += e.total;
+      auto got = expense_list_total(db, search);
+      ASSERT_TRUE(got) << got.error();
+      EXPECT_NEAR(*got, expected, 1e-6);
+    }
+  }
+};
+
+TEST_F(ExpenseListTotalTest, EqualsTheWholeTableReadForEverySearch) {
+  int added = 0;
+  for (const int size : {0, 37, 260}) {
+    SCOPED_TRACE(std::to_string(size) + " rows");
+    for (; added < size; ++added) Expenses::add(db, added);
+    expect_sums();
+  }
+  ASSERT_TRUE(db.exec_batch("DELETE FROM search_index_build; INSERT INTO search_index_build (name, done_through, done, "
+                            "total) VALUES ('expense_search', 0, 0, 260)"));
+  expect_sums();  // the index is not asked while it fills
 }
 
 }  // namespace

@@ -31,10 +31,9 @@ TEST_F(SchemaTest, NewFileHoldsEveryTableIndexAndSeed) {
   // tables, and the record of the indexes still filling.
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"), 75);
   // 18 indexes of the layout, one on the owner id of each of the seven line tables, the
-  // order of each list not ordered by id alone (seven), the dashboard's invoices by date and
-  // the notes' party.
+  // order of each of the nine lists, the dashboard's invoices by date and the notes' party.
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_autoindex_%'"),
-            34);
+            36);
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_invoices_by_date'"), 1);
 
   EXPECT_EQ(column("SELECT name || '|' || state_code || '|' || state_name || '|' || invoice_prefix || next_invoice_no "
