@@ -4,6 +4,7 @@
 // an older release left them (no search indexes, no date order index of the dashboard): the
 // first frame, and the longest wait between frames while the upgrade goes on beside them.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <imgui.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -171,7 +172,8 @@ Result<std::filesystem::path> older_book(StartBook which, const std::filesystem:
     drop += " DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts + "_insert; DROP TRIGGER IF EXISTS " +
             fts + "_update; DROP TRIGGER IF EXISTS " + fts + "_delete;";
   }
-  QV_CHECK(db.exec_batch(drop + " COMMIT; PRAGMA journal_mode = DELETE;"));
+  // Left in the log mode the program keeps every book in; closing writes the log back.
+  QV_CHECK(db.exec_batch(drop + " COMMIT;"));
   return older;
 }
 
@@ -193,6 +195,12 @@ void BM_OlderBookFirstOpen(benchmark::State& state) {
     std::filesystem::remove(live, ec);
     std::filesystem::copy_file(*older, live, ec);
     if (ec) return state.SkipWithError(("Unable to install the older book: " + ec.message()).c_str());
+    // A user's book lies on the disk: the copy's pages are flushed before the clock starts, or
+    // the first write-back of the open would flush gigabytes of them and be timed as the open.
+    if (const int fd = ::open(live.c_str(), O_RDONLY); fd >= 0) {
+      (void)::fsync(fd);
+      ::close(fd);
+    }
     const auto start = Clock::now();
     {
       HeadlessStart window;
