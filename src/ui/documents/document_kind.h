@@ -48,6 +48,7 @@ struct DocumentKind {
   std::string Form::*party_name = nullptr;  // its stored name
   bool Form::*inter_state = nullptr;        // null: always CGST + SGST
   double Form::*discount = nullptr;         // the document discount %; null: none
+  double Form::*discount_amount = nullptr;  // the stored amount that discount takes off; null: none
   // The kinds that store their totals recalculate them through this; null: the totals are
   // estimated from the lines as they stand.
   double (Form::*recalculate)() = nullptr;
@@ -91,7 +92,7 @@ void document_lines(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& u
   LineRequests requests;
   line_grid(ui, kind.lines, read_only, form_inter_state(kind, d.form), d.form.items, d.products, requests);
   apply_line_requests(d.form, d.products, requests, party_price_lookup(kind, d.form, db), d.status,
-                      kind.only_line_error);
+                      kind.only_line_error, kind.recalculate);
 }
 
 // The totals block: stored totals for the kinds that keep them (recalculated first when the
@@ -102,7 +103,7 @@ void document_totals(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& 
   totals_block(ui, kind.totals, read_only, discount, [&](bool discount_changed) {
     if (kind.recalculate) {
       if (discount_changed) (void)(d.form.*kind.recalculate)();
-      return stored_totals(d.form);
+      return stored_totals(d.form, kind.discount_amount, kind.inter_state);
     }
     return estimate_totals(d.form.items, kind.discount ? d.form.*kind.discount : 0.0, form_inter_state(kind, d.form));
   });
@@ -119,7 +120,7 @@ void document_barcode(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui&
   }
   if (!*found) return;
   const PartyPriceLookup price = party_price_lookup(kind, d.form, db);
-  d.status.set_flash(add_scanned_product(d.form, **found, price ? price((*found)->id) : std::nullopt));
+  d.status.set_flash(add_scanned_product(d.form, **found, price ? price((*found)->id) : std::nullopt, kind.recalculate));
   d.status.error.clear();
 }
 
@@ -138,7 +139,7 @@ void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, 
   if (kind.recalculate) (void)(d.form.*kind.recalculate)();
   const Form printed = printable_copy(d.form, kind.number);
   if (open || !kind.print_pdf) {
-    report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path);
+    report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path, kind.pdf.opened);
     return;
   }
   auto printed_text = kind.print_pdf(d.business, printed);

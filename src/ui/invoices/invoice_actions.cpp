@@ -51,7 +51,11 @@ bool save_invoice_form_as(InvoicesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_invoice_form(s, db); });
 }
 
-void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only) {
+void invoice_actions(InvoiceEditorFrame& f) {
+  Ui& ui = f.ui;
+  InvoicesScreen& s = f.s;
+  Db& db = f.db;
+  const bool read_only = f.read_only;
   // The bar is laid out from the state at the start of the frame; a click changes it only
   // after every button is drawn.
   const bool stored = s.form.id != 0;
@@ -72,16 +76,10 @@ void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only) {
     case kReopen: (void)save_invoice_form_as(s, db, DocStatus::Draft); break;
     case kFinalize: (void)save_invoice_form_as(s, db, DocStatus::Finalized); break;
     case kCancel: (void)save_invoice_form_as(s, db, DocStatus::Cancelled); break;
-    case kBackToList: leave_editor(s, [&] { reload_invoices(s, db); }); break;
+    case kBackToList: leave_document_editor(f); break;
     case kDuplicate: duplicate_form(s, db); break;
     default: break;
   }
-}
-
-void invoice_actions_section(InvoiceEditorFrame& f) {
-  begin_row(f.ui);
-  invoice_actions(f.ui, f.s, f.db, f.read_only);
-  end_row(f.ui);
 }
 
 void invoice_status_badges(Ui& ui, std::string_view status_name, const Invoice& form) {

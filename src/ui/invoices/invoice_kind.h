@@ -30,6 +30,7 @@ inline const DocumentKind<Invoice> kInvoiceKind{
     .party_name = &Invoice::customer_name,
     .inter_state = &Invoice::inter_state,
     .discount = &Invoice::discount_percent,
+    .discount_amount = &Invoice::discount_amount,
     .recalculate = &Invoice::recalculate,
     .party_price = customer_price,
     .write_pdf = write_invoice_pdf,

@@ -143,6 +143,8 @@ void reload_notes(NotesScreen& s, Db& db) {
   if (auto b = get_business(db)) s.business = std::move(*b);
 }
 
+void reload_notes_list(NotesScreen& s, Db& db) { reload_note_list(s, db); }
+
 void new_note(NotesScreen& s, Db& db, NoteKind kind) {
   reload_notes(s, db);
   s.form = CreditDebitNote::make();
@@ -185,7 +187,6 @@ bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_note_form(s, db); });
 }
 
-void export_note_pdf(NotesScreen& s, Ui& ui) { export_form_pdf(s, ui, &CreditDebitNote::note_no, write_note_pdf); }
 
 Navigation show_notes(NotesScreen& s, Ui& ui, Db& db) {
   if (s.editing) notes_editor_view(s, ui, db);

@@ -6,6 +6,7 @@
 #include "models/documents.h"
 #include "pdf_invoice/document_builders.h"
 #include "ui/documents/document_kind.h"
+#include "ui/purchase_orders/purchase_orders_screen.h"
 
 namespace qv {
 
@@ -19,10 +20,16 @@ inline const DocumentKind<PurchaseOrder> kPurchaseOrderKind{
               .hsn_head = "HSN",
               .delete_tooltip = "Remove line"},
     .add_line = "+ Line",
+    .pdf = {.opened = "PDF: "},
     .number = &PurchaseOrder::po_no,
     .party_id = &PurchaseOrder::supplier_id,
     .party_name = &PurchaseOrder::supplier_name,
     .write_pdf = write_purchase_order_pdf,
 };
+
+// The pieces' view of the screen's state.
+[[nodiscard]] inline DocumentDesk<PurchaseOrder> purchase_order_desk(PurchaseOrdersScreen& s) {
+  return {s.form, s, s.products, s.suppliers, s.business, s.barcode_text, s.last_pdf_path, s.attachments};
+}
 
 }  // namespace qv

@@ -130,6 +130,8 @@ void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db) {
   settle_load_error(s, std::move(failure));
 }
 
+void reload_purchase_order_list(PurchaseOrdersScreen& s, Db& db) { reload_order_list(s, db); }
+
 void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {
   reload_purchase_orders(s, db);
   s.form = PurchaseOrder::make();

@@ -52,12 +52,11 @@ bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_purchase_form(s, db); });
 }
 
-void export_purchase_pdf(Ui& ui, PurchasesScreen& s, Db& db) {
-  DocumentDesk<PurchaseBill> desk = purchase_desk(s);
-  export_document_pdf(kPurchaseBillKind, desk, ui, db, true);
-}
-
-void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
+void purchase_actions(EditorFrame<PurchasesScreen>& f) {
+  Ui& ui = f.ui;
+  PurchasesScreen& s = f.s;
+  Db& db = f.db;
+  const bool read_only = f.read_only;
   // The bar is laid out from the state at the start of the frame; a click changes it only
   // after every button is drawn.
   const bool stored = s.form.id != 0;
@@ -81,8 +80,8 @@ void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
     case kFinalize: (void)save_purchase_form_as(s, db, DocStatus::Finalized); break;
     case kCancel: (void)save_purchase_form_as(s, db, DocStatus::Cancelled); break;
     case kDuplicate: duplicate_purchase_bill_to_form(s, db, s.form.id); break;
-    case kPdf: export_purchase_pdf(ui, s, db); break;
-    case kBack: leave_editor(s, [&] { reload_purchases(s, db); }); break;
+    case kPdf: editor_pdf(f); break;
+    case kBack: leave_document_editor(f); break;
     default: break;
   }
 }

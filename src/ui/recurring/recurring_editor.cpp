@@ -103,7 +103,7 @@ void lines_section(RecurringEditorFrame& f) {
   section_heading(f.ui, "Line items");
   LineRequests req;
   line_grid(f.ui, kTemplateLines, false, f.s.form.inter_state, f.s.form.items, f.s.products, req);
-  apply_line_requests(f.s.form, f.s.products, req, {}, f.s, nullptr);
+  apply_line_requests(f.s.form, f.s.products, req, {}, f.s, nullptr, nullptr);
   add_line_button(f.ui, "+ Line", f.s.form.items);
 }
 

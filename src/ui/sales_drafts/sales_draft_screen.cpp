@@ -152,7 +152,7 @@ template <class Doc>
 void draft_lines_section(DraftEditorFrame<Doc>& f) {
   LineRequests requests;
   line_grid(f.ui, f.kind.lines, f.read_only, f.s.form.inter_state, f.s.form.items, f.s.products, requests);
-  apply_line_requests(f.s.form, f.s.products, requests, {}, f.s, nullptr);
+  apply_line_requests(f.s.form, f.s.products, requests, {}, f.s, nullptr, nullptr);
 }
 
 template <class Doc>
