@@ -160,16 +160,4 @@ template <class Doc>
   return printed;
 }
 
-// "PDF" of the editor: the form as it stands (saved or not) written and opened; the path goes
-// to the share panel and the success line ("PDF: {path}"), a failure to the error line.
-template <class Doc>
-void export_form_pdf(DocumentScreen<Doc>& s, Ui& ui, std::string Doc::*number,
-                     Result<std::string> (*write)(const BusinessProfile&, const Doc&)) {
-  const auto path = write(s.business, printable_copy(s.form, number));
-  if (!open_written_pdf(ui, path, s)) return;
-  s.last_pdf_path = *path;
-  s.set_flash("PDF: " + *path);
-  s.error.clear();
-}
-
 }  // namespace qv

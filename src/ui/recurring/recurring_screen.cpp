@@ -132,6 +132,8 @@ void reload_recurring(RecurringScreen& s, Db& db) {
   if (auto b = get_business(db)) s.business = std::move(*b);
 }
 
+void reload_recurring_list(RecurringScreen& s, Db& db) { reload_template_list(s, db); }
+
 void new_recurring_template(RecurringScreen& s, Db& db) {
   s.form = RecurringInvoice::make();
   s.picked_customer_id = 0;
