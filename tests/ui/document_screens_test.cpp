@@ -5,8 +5,11 @@
 // in its own test file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
+#include "db/business_store.h"
 #include "db/parties.h"
 #include "db/products.h"
 #include "db/warehouses.h"
@@ -402,6 +405,27 @@ TYPED_TEST(DocumentScreens, APdfOfAFormWithoutANumberSaysDraftAndLeavesTheNumber
     const std::string& path = this->h.fakes().opened.back();
     EXPECT_NE(std::filesystem::path(path).filename().string().find("DRAFT"), std::string::npos) << path;
     EXPECT_EQ(*number, "");
+  }
+}
+
+// The PDF names the seller as the book holds it at the click: a profile changed in Settings
+// while the editor stood open is not printed as it was when the editor was opened.
+TYPED_TEST(DocumentScreens, APdfNamesTheSellerAsStoredAtTheClick) {
+  if constexpr (TypeParam::t.pdf == nullptr) {
+    GTEST_SKIP() << "this kind has no PDF";
+  } else {
+    this->start();
+    this->fill_new();
+    auto business = get_business(this->h.db());
+    ASSERT_TRUE(business) << business.error();
+    business->name = "Renamed Steel Works";
+    ASSERT_TRUE(save_business(this->h.db(), *business));
+    ASSERT_TRUE(this->h.click(this->t.pdf));
+    ASSERT_EQ(this->h.fakes().opened.size(), 1u) << this->s().error;
+    std::string text = run_capture("pdftotext '" + this->h.fakes().opened.back() + "' - 2>/dev/null");
+    // Some layouts print the seller in capitals.
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(text.find("renamed steel works"), std::string::npos) << text;
   }
 }
 
