@@ -108,14 +108,6 @@ void notes_editor_view(NotesScreen& s, Ui& ui, Db& db) {
   end_vscroll(ui);
 }
 
-// The godown a new note moves stock in: the one marked default, else the first; 0 (the
-// store's default godown) when there is none.
-std::int64_t proposed_godown(const std::vector<Warehouse>& warehouses) {
-  auto def = std::find_if(warehouses.begin(), warehouses.end(), [](const Warehouse& w) { return w.is_default; });
-  if (def != warehouses.end()) return def->id;
-  return warehouses.empty() ? 0 : warehouses.front().id;
-}
-
 }  // namespace
 
 const NoteKindView& note_kind_view(NoteKind kind) {
@@ -151,7 +143,7 @@ void new_note(NotesScreen& s, Db& db, NoteKind kind) {
   s.form.kind = kind;
   // Without a proposal the number is given by the first save.
   propose_number(s, &CreditDebitNote::note_no, next_note_no(db, kind));
-  s.form.warehouse_id = proposed_godown(s.warehouses);
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_party_id = 0;
   s.editing = true;
   s.clear_status();
