@@ -7,6 +7,7 @@
 #include "models/line_filters.h"
 #include "platform/text.h"
 #include "ui/documents/action_bar.h"
+#include "ui/invoices/invoice_kind.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -28,23 +29,7 @@ void duplicate_form(InvoicesScreen& s, Db& db) {
 }  // namespace
 
 bool save_invoice_form(InvoicesScreen& s, Db& db) {
-  Invoice& form = s.form;
-  if (is_blank(form.customer_name)) {
-    s.error = kSelectCustomerFirst;
-    // A new invoice on which "Finalize Invoice" was pressed is still only a draft.
-    if (form.status == DocStatus::Finalized && form.id == 0) form.status = DocStatus::Draft;
-    return false;
-  }
-  if (!has_described_line(form.items)) {
-    s.error = kDescribeOneLine;
-    return false;
-  }
-  drop_untouched_lines(form.items);
-  form.recalculate();
-  return store_numbered_document(
-      s, &Invoice::invoice_no, [&](NumberEntry entry) { return save_invoice(db, form, entry); },
-      [&] { return "Invoice " + form.invoice_no + " saved (" + std::string(to_text(form.status)) + ")"; },
-      [&] { reload_invoices(s, db); });
+  return save_document_form(s, db, kInvoiceKind, [&] { reload_invoices(s, db); });
 }
 
 bool save_invoice_form_as(InvoicesScreen& s, Db& db, DocStatus status) {

@@ -3,6 +3,9 @@
 // discount, the line total and the delete button in the grid itself), its party (a customer
 // or a supplier by the note's kind, at the catalogue price), its stored amounts and its PDF.
 // Notes are shared without an e-mail address.
+#include <string>
+
+#include "db/notes.h"
 #include "models/documents.h"
 #include "models/money.h"
 #include "pdf_invoice/document_builders.h"
@@ -32,6 +35,12 @@ inline const DocumentKind<CreditDebitNote> kNoteKind{
     .recalculate = &CreditDebitNote::recalculate,
     .write_pdf = write_note_pdf,
     .share_by_email = false,
+    .no_party = kSelectNoteParty,
+    .no_lines = kAddNoteLines,
+    .store = save_note,
+    .saved = [](const CreditDebitNote& f) {
+      return std::string(note_kind_title(f.kind)) + " " + f.note_no + " saved (" + std::string(to_text(f.status)) + ")";
+    },
 };
 
 // The pieces' view of the screen's state: the parties of the note's kind.

@@ -19,6 +19,7 @@
 #include "ui/documents/pdf_card.h"
 #include "ui/documents/action_bar.h"
 #include "ui/kit/kit.h"
+#include "ui/notes/note_kind.h"
 #include "ui/notes/notes_editor.h"
 
 namespace qv {
@@ -163,16 +164,7 @@ void open_note(NotesScreen& s, Db& db, Id id) {
 }
 
 bool save_note_form(NotesScreen& s, Db& db) {
-  CreditDebitNote& form = s.form;
-  if (!names_party(s, form.party_name, kSelectNoteParty)) return false;
-  if (!keep_saved_lines(form.items, s, kAddNoteLines)) return false;
-  return store_numbered_document(
-      s, &CreditDebitNote::note_no, [&](NumberEntry entry) { return save_note(db, form, entry); },
-      [&] {
-        return std::string(note_kind_title(form.kind)) + " " + form.note_no + " saved (" +
-               std::string(to_text(form.status)) + ")";
-      },
-      [&] { reload_note_list(s, db); });
+  return save_document_form(s, db, kNoteKind, [&] { reload_note_list(s, db); });
 }
 
 bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {

@@ -20,13 +20,7 @@ enum BarAction { kSaveDraft = 1, kConfirm, kConvert, kClose, kCancel, kPdf, kBac
 }  // namespace
 
 bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
-  PurchaseOrder& form = s.form;
-  if (!names_party(s, form.supplier_name, kSelectASupplier)) return false;
-  if (!keep_saved_lines(form.items, s, kAddPoLineItems)) return false;
-  return store_numbered_document(
-      s, &PurchaseOrder::po_no, [&](NumberEntry entry) { return save_purchase_order(db, form, entry); },
-      [&] { return "PO " + form.po_no + " saved (" + std::string(to_text(form.status)) + ")"; },
-      [&] { reload_purchase_order_list(s, db); });
+  return save_document_form(s, db, kPurchaseOrderKind, [&] { reload_purchase_order_list(s, db); });
 }
 
 bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderStatus status) {

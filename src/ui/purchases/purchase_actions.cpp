@@ -15,37 +15,10 @@ namespace {
 // The bar's actions (never 0).
 enum : int { kReopen = 1, kSaveDraft, kFinalize, kCancel, kDuplicate, kPdf, kBack };
 
-// A refused save never leaves a bill marked Finalized that was not stored so.
-void refuse(PurchasesScreen& s, const char* reason) {
-  s.error = reason;
-  if (s.form.status == DocStatus::Finalized) s.form.status = DocStatus::Draft;
-}
-
-
 }  // namespace
 
 bool save_purchase_form(PurchasesScreen& s, Db& db) {
-  PurchaseBill& form = s.form;
-  if (is_blank(form.supplier_name)) {
-    refuse(s, kSelectSupplierFirst);
-    return false;
-  }
-  // A stored bill whose supplier was deleted keeps the name but no longer names a supplier:
-  // it can wait as a Draft, but goods are not taken in from nobody.
-  if (form.status == DocStatus::Finalized && !form.supplier_id) {
-    refuse(s, kBillSupplierGone);
-    return false;
-  }
-  drop_untouched_lines(form.items);
-  if (form.items.empty()) {
-    form.items.emplace_back();
-    refuse(s, kAddOneLine);
-    return false;
-  }
-  return store_numbered_document(
-      s, &PurchaseBill::bill_no, [&](NumberEntry entry) { return save_purchase_bill(db, form, entry); },
-      [&] { return "Purchase " + form.bill_no + " saved (" + std::string(to_text(form.status)) + ")"; },
-      [&] { reload_purchases(s, db); });
+  return save_document_form(s, db, kPurchaseBillKind, [&] { reload_purchases(s, db); });
 }
 
 bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status) {

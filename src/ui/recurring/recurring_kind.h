@@ -3,7 +3,11 @@
 // delete button in the grid itself, no line amounts) and its customer at the catalogue price.
 // A template is not numbered, keeps no amounts (every invoice made from it recomputes them)
 // and has no PDF, barcode row or attachments.
+#include <string>
+
+#include "db/recurring.h"
 #include "models/documents.h"
+#include "platform/text.h"
 #include "models/money.h"
 #include "ui/documents/document_kind.h"
 #include "ui/recurring/recurring_screen.h"
@@ -24,6 +28,15 @@ inline const DocumentKind<RecurringInvoice> kRecurringKind{
     .party_id = &RecurringInvoice::customer_id,
     .party_name = &RecurringInvoice::customer_name,
     .inter_state = &RecurringInvoice::inter_state,
+    .check_first = [](const RecurringInvoice& f, StatusLines& status) {
+      if (!is_blank(f.title)) return true;
+      status.error = "Title is required.";
+      return false;
+    },
+    .no_party = "Select a customer.",
+    .no_lines = "Add at least one line item.",
+    .store_unnumbered = save_recurring,
+    .saved = [](const RecurringInvoice&) { return std::string("Recurring invoice saved."); },
 };
 
 // The pieces' view of the screen's state.

@@ -14,6 +14,7 @@
 #include "ui/documents/line_grid.h"
 #include "ui/kit/kit.h"
 #include "ui/recurring/recurring_editor.h"
+#include "ui/recurring/recurring_kind.h"
 
 namespace qv {
 namespace {
@@ -177,16 +178,7 @@ Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
 }
 
 bool save_recurring_form(RecurringScreen& s, Db& db) {
-  RecurringInvoice& form = s.form;
-  if (is_blank(form.title)) {
-    s.error = "Title is required.";
-    return false;
-  }
-  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
-  if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  return store_document(
-      s, [&] { return save_recurring(db, form); }, [] { return std::string("Recurring invoice saved."); },
-      [&] { reload_template_list(s, db); });
+  return save_document_form(s, db, kRecurringKind, [&] { reload_template_list(s, db); });
 }
 
 Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db) {

@@ -211,6 +211,12 @@ DocumentDesk<Doc> draft_desk(SalesDraftScreen<Doc>& s) {
   return {s.form, s, s.products, s.customers, s.business, s.barcode_text, s.last_pdf_path, s.attachments};
 }
 
+template <class Doc>
+std::string draft_saved(const Doc& form) {
+  const SalesDraftKind<Doc>& kind = sales_draft_kind<Doc>();
+  return std::string(kind.saved_prefix) + form.*kind.number + " saved.";
+}
+
 // The shared pieces' description of a draft kind: its lines, its customer at the catalogue
 // price, no stored amounts, its PDF.
 template <class Doc>
@@ -224,7 +230,11 @@ const DocumentKind<Doc>& draft_document_kind() {
                              .party_id = &Doc::customer_id,
                              .party_name = &Doc::customer_name,
                              .inter_state = &Doc::inter_state,
-                             .write_pdf = d.write_pdf};
+                             .write_pdf = d.write_pdf,
+                             .no_party = "Select a customer.",
+                             .no_lines = "Add at least one line item.",
+                             .store = d.save,
+                             .saved = draft_saved<Doc>};
   }();
   return kind;
 }
@@ -289,13 +299,7 @@ Navigation show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const Sal
 
 template <class Doc>
 bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
-  Doc& form = s.form;
-  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
-  if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  return store_numbered_document(
-      s, kind.number, [&](NumberEntry entry) { return kind.save(db, form, entry); },
-      [&] { return std::string(kind.saved_prefix) + form.*kind.number + " saved."; },
-      [&] { reload_draft_list(s, db, kind); });
+  return save_document_form(s, db, draft_document_kind<Doc>(), [&] { reload_draft_list(s, db, kind); });
 }
 
 template <class Doc>
