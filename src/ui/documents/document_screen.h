@@ -58,6 +58,16 @@ struct DocumentScreen : StatusLines {
   [[nodiscard]] NumberEntry number_entry() const { return number_edited ? NumberEntry::Typed : NumberEntry::Proposed; }
 };
 
+// A stored document read for the editor goes into it: the default line when it has none, its
+// party in the party box, the editor shown. The previous form is dropped without saving.
+template <class Doc>
+void take_into_editor(DocumentScreen<Doc>& s, Doc doc, Id& picked_party, OptionalId Doc::*party) {
+  if (doc.items.empty()) doc.items.emplace_back();
+  picked_party = (doc.*party).value_or(0);
+  s.form = std::move(doc);
+  s.editing = true;
+}
+
 // A new form's number: the kind's proposal (left blank when none can be made, so the save
 // numbers it), untouched so far.
 template <class Doc>

@@ -22,12 +22,9 @@ void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
 void header_row_number_and_date(Ui& ui, Invoice& inv, const BusinessProfile& business, bool due_date_typed,
                                 bool read_only) {
-  next_row();
-  caption(ui, "Invoice No");
-  header_number_cell(ui, inv.invoice_no);
-  caption(ui, "Date");
   // A due date the user did not type follows the date; the terms stay.
-  if (header_date_cell(ui, "inv_date", inv.invoice_date, read_only)) follow_due_date(business, inv, due_date_typed);
+  if (header_number_date_row(ui, "Invoice No", inv.invoice_no, "inv_date", inv.invoice_date, read_only))
+    follow_due_date(business, inv, due_date_typed);
 }
 
 void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool& due_date_typed, bool read_only) {
@@ -45,10 +42,8 @@ void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool&
 }
 
 void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& warehouses, bool read_only) {
-  next_row();
-  caption(ui, "Godown");
-  header_godown_cell(ui, {.id = "inv_wh", .width = 200, .mark_default = true}, warehouses, inv.warehouse_id, read_only);
-  header_note_cell(ui, "Stock issued from this location");
+  header_godown_row(ui, {.id = "inv_wh", .width = 200, .mark_default = true}, "Stock issued from this location",
+                    warehouses, inv.warehouse_id, read_only);
   next_cell();
 }
 

@@ -32,21 +32,6 @@ void value_cell(Ui& ui, std::string_view text) {
   qv::text(ui, text);
 }
 
-void header_row_number_and_date(Ui& ui, CreditDebitNote& note, bool read_only) {
-  next_row();
-  caption(ui, "Note No");
-  header_number_cell(ui, note.note_no);
-  caption(ui, "Date");
-  header_date_cell(ui, "note_date", note.note_date, read_only);
-}
-
-void header_row_godown(Ui& ui, CreditDebitNote& note, const std::vector<Warehouse>& warehouses, bool read_only) {
-  next_row();
-  caption(ui, "Godown");
-  header_godown_cell(ui, {.id = "note_wh", .width = 180}, warehouses, note.warehouse_id, read_only);
-  header_note_cell(ui, "Stock effect on this godown");
-}
-
 void header_row_party(Ui& ui, CreditDebitNote& note, const std::vector<Party>& parties,
                       const BusinessProfile& business, Id& picked_party_id, bool read_only) {
   next_row();
@@ -83,8 +68,9 @@ using Frame = EditorFrame<NotesScreen>;
 
 void header_rows(Frame& f) {
   NotesScreen& s = f.s;
-  header_row_number_and_date(f.ui, s.form, f.read_only);
-  header_row_godown(f.ui, s.form, s.warehouses, f.read_only);
+  (void)header_number_date_row(f.ui, "Note No", s.form.note_no, "note_date", s.form.note_date, f.read_only);
+  header_godown_row(f.ui, {.id = "note_wh", .width = 180}, "Stock effect on this godown", s.warehouses,
+                    s.form.warehouse_id, f.read_only);
   header_row_party(f.ui, s.form, note_parties(s, s.form.kind), s.business, s.picked_party_id, f.read_only);
   header_row_reference(f.ui, s.form, f.read_only);
 }

@@ -156,10 +156,7 @@ void open_note(NotesScreen& s, Db& db, Id id) {
     s.error = note.error();
     return;
   }
-  if (note->items.empty()) note->items.push_back(LineItem{});
-  s.picked_party_id = note->party_id.value_or(0);
-  s.form = std::move(*note);
-  s.editing = true;
+  take_into_editor(s, std::move(*note), s.picked_party_id, &CreditDebitNote::party_id);
   reload_notes(s, db);
 }
 

@@ -21,15 +21,6 @@ namespace {
 
 constexpr const char* kSelect = "— Select —";
 
-void number_and_date_row(Ui& ui, PurchaseOrder& form, bool read_only) {
-  next_row();
-  text_cell(ui, "PO No");
-  // The number is given by the first save; it is never typed here.
-  text_cell(ui, ink_text(ui, form.po_no));
-  text_cell(ui, "Date");
-  header_date_cell(ui, "po_date", form.po_date, read_only);
-}
-
 void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers, Id& picked, bool read_only) {
   next_row();
   text_cell(ui, "Supplier *");
@@ -46,23 +37,15 @@ void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& supplie
   next_cell();
 }
 
-void godown_row(Ui& ui, PurchaseOrder& form, const std::vector<Warehouse>& warehouses, bool read_only) {
-  next_row();
-  text_cell(ui, "Godown");
-  header_godown_cell(ui, {.id = "po_wh", .width = 180}, warehouses, form.warehouse_id, read_only);
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  small_weak_text(ui, "Carried to bill on convert");
-  next_cell();
-}
-
 using Frame = EditorFrame<PurchaseOrdersScreen>;
 
 void header_rows(Frame& f) {
   PurchaseOrdersScreen& s = f.s;
-  number_and_date_row(f.ui, s.form, f.read_only);
+  (void)header_number_date_row(f.ui, "PO No", s.form.po_no, "po_date", s.form.po_date, f.read_only);
   supplier_row(f.ui, s.form, s.suppliers, s.picked_supplier_id, f.read_only);
-  godown_row(f.ui, s.form, s.warehouses, f.read_only);
+  header_godown_row(f.ui, {.id = "po_wh", .width = 180}, "Carried to bill on convert", s.warehouses,
+                    s.form.warehouse_id, f.read_only);
+  next_cell();
 }
 
 // Editing a quantity, rate or rate of tax recalculates nothing: an order keeps no amounts

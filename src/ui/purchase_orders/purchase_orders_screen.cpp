@@ -149,10 +149,7 @@ void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id) {
     s.error = order.error();
     return;
   }
-  if (order->items.empty()) order->items.push_back(LineItem{});
-  s.picked_supplier_id = order->supplier_id.value_or(0);
-  s.form = std::move(*order);
-  s.editing = true;
+  take_into_editor(s, std::move(*order), s.picked_supplier_id, &PurchaseOrder::supplier_id);
   reload_purchase_orders(s, db);
 }
 

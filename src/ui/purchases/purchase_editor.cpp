@@ -16,24 +16,6 @@ namespace {
 
 using Frame = EditorFrame<PurchasesScreen>;
 
-// Row 1: the number the bill was given or proposed, and its date.
-void number_and_date_row(Ui& ui, PurchaseBill& bill, bool read_only) {
-  next_row();
-  header_text_cell(ui, "Bill No");
-  header_number_cell(ui, bill.bill_no);
-  header_text_cell(ui, "Date");
-  header_date_cell(ui, "pur_date", bill.bill_date, read_only);
-}
-
-// Row 2: where a Finalized bill's goods are received.
-void godown_row(Ui& ui, PurchaseBill& bill, const std::vector<Warehouse>& warehouses, bool read_only) {
-  next_row();
-  header_text_cell(ui, "Godown");
-  header_godown_cell(ui, {.id = "pur_wh", .width = 180}, warehouses, bill.warehouse_id, read_only);
-  header_note_cell(ui, "Stock received into");
-  next_cell();
-}
-
 // Row 3: the supplier, whose state decides the supply type shown beside it.
 void supplier_row(Ui& ui, PurchaseBill& bill, const std::vector<Party>& suppliers, const BusinessProfile& business,
                   Id& picked_supplier_id, bool read_only) {
@@ -53,8 +35,11 @@ void supplier_row(Ui& ui, PurchaseBill& bill, const std::vector<Party>& supplier
 
 void header_rows(Frame& f) {
   PurchasesScreen& s = f.s;
-  number_and_date_row(f.ui, s.form, f.read_only);
-  godown_row(f.ui, s.form, s.warehouses, f.read_only);
+  (void)header_number_date_row(f.ui, "Bill No", s.form.bill_no, "pur_date", s.form.bill_date, f.read_only);
+  // Where a Finalized bill's goods are received.
+  header_godown_row(f.ui, {.id = "pur_wh", .width = 180}, "Stock received into", s.warehouses, s.form.warehouse_id,
+                    f.read_only);
+  next_cell();
   supplier_row(f.ui, s.form, s.suppliers, s.business, s.picked_supplier_id, f.read_only);
 }
 

@@ -69,11 +69,8 @@ void bill_list_row(Ui& ui, const PurchaseBillListRow& bill, std::size_t i, RowRe
 // A read bill into the form: the default line when it has none, its supplier in the box, its
 // attachments, the editor shown. The previous form is dropped without saving.
 void take_into_form(PurchasesScreen& s, Db& db, PurchaseBill bill) {
-  if (bill.items.empty()) bill.items.emplace_back();
-  s.picked_supplier_id = bill.supplier_id.value_or(0);
-  s.form = std::move(bill);
+  take_into_editor(s, std::move(bill), s.picked_supplier_id, &PurchaseBill::supplier_id);
   load_purchase_attachments(s, db);
-  s.editing = true;
 }
 
 // The list's Edit: the bill is read first and the masters only once it was; the status lines

@@ -150,10 +150,7 @@ void open_recurring(RecurringScreen& s, Db& db, Id id) {
     return;
   }
   reload_recurring(s, db);
-  if (tpl->items.empty()) tpl->items.push_back(LineItem{});
-  s.picked_customer_id = tpl->customer_id.value_or(0);
-  s.form = std::move(*tpl);
-  s.editing = true;
+  take_into_editor(s, std::move(*tpl), s.picked_customer_id, &RecurringInvoice::customer_id);
 }
 
 Navigation generate_due_invoices(RecurringScreen& s, Db& db) {

@@ -59,10 +59,7 @@ void open_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kin
     return;
   }
   reload_sales_drafts(s, db, kind);
-  if (doc->items.empty()) doc->items.push_back(LineItem{});
-  s.picked_customer_id = doc->customer_id.value_or(0);
-  s.form = std::move(*doc);
-  s.editing = true;
+  take_into_editor(s, std::move(*doc), s.picked_customer_id, &Doc::customer_id);
 }
 
 template <class Doc>
