@@ -68,6 +68,19 @@ void take_into_editor(DocumentScreen<Doc>& s, Doc doc, Id& picked_party, Optiona
   s.editing = true;
 }
 
+// "Duplicate": the store's copy (a new Draft) opened in the editor by `open`, then "Duplicated
+// as draft." — said even when the copy cannot be read back, as it is in the list all the same.
+// A refused copy leaves the editor as it was, the reason on the error line.
+template <class Doc, class Open>
+void open_duplicate(DocumentScreen<Doc>& s, Result<Id> copy, Open&& open) {
+  if (!copy) {
+    s.error = copy.error();
+    return;
+  }
+  open(*copy);
+  s.set_flash("Duplicated as draft.");
+}
+
 // A new form's number: the kind's proposal (left blank when none can be made, so the save
 // numbers it), untouched so far.
 template <class Doc>

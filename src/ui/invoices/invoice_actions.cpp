@@ -15,17 +15,6 @@ namespace {
 
 enum BarAction { kSaveDraft = 1, kFinalize, kReopen, kBackToList, kDuplicate, kCancel };
 
-void duplicate_form(InvoicesScreen& s, Db& db) {
-  auto copy = duplicate_invoice(db, s.form.id);
-  if (!copy) {
-    s.error = copy.error();
-    return;
-  }
-  open_invoice(s, db, *copy);
-  s.set_flash("Duplicated as draft.");
-}
-
-
 }  // namespace
 
 bool save_invoice_form(InvoicesScreen& s, Db& db) {
@@ -62,7 +51,9 @@ void invoice_actions(InvoiceEditorFrame& f) {
     case kFinalize: (void)save_invoice_form_as(s, db, DocStatus::Finalized); break;
     case kCancel: (void)save_invoice_form_as(s, db, DocStatus::Cancelled); break;
     case kBackToList: leave_document_editor(f); break;
-    case kDuplicate: duplicate_form(s, db); break;
+    case kDuplicate:
+      open_duplicate(s, duplicate_invoice(db, s.form.id), [&](Id copy) { open_invoice(s, db, copy); });
+      break;
     default: break;
   }
 }

@@ -190,14 +190,7 @@ void open_purchase_bill(PurchasesScreen& s, Db& db, Id id) {
 }
 
 void duplicate_purchase_bill_to_form(PurchasesScreen& s, Db& db, Id id) {
-  auto copy = duplicate_purchase_bill(db, id);
-  if (!copy) {
-    s.error = copy.error();
-    return;
-  }
-  // Said before the copy is read: a copy that cannot be read back still exists in the list.
-  s.set_flash("Duplicated as draft.");
-  edit_listed_bill(s, db, *copy);
+  open_duplicate(s, duplicate_purchase_bill(db, id), [&](Id copy) { edit_listed_bill(s, db, copy); });
 }
 
 void new_purchase_bill(PurchasesScreen& s, Db& db) {
