@@ -356,6 +356,28 @@ TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithoutTheEditorsStatusLine
   EXPECT_EQ(this->stored(), 0);
 }
 
+// Back and a good save read the list's count again: a document stored meanwhile elsewhere is
+// counted, not only the rows drawn.
+TYPED_TEST(DocumentScreens, BackAndAGoodSaveCountWhatTheBookHoldsNow) {
+  this->start();
+  this->saved_one();
+  EXPECT_EQ(this->listed(), 1u);
+  // Another copy of it, stored behind the screen's back (its number changed where it has one).
+  const std::string table = this->t.table;
+  ASSERT_TRUE(this->h.db().execute("CREATE TEMP TABLE taken AS SELECT * FROM " + table));
+  const std::string renumber =
+      this->t.number_column ? std::string(", ") + this->t.number_column + " = 'ELSEWHERE-1'" : std::string();
+  ASSERT_TRUE(this->h.db().execute("UPDATE taken SET id = NULL" + renumber));
+  ASSERT_TRUE(this->h.db().execute("INSERT INTO " + table + " SELECT * FROM taken"));
+  ASSERT_TRUE(this->h.db().execute("DROP TABLE taken"));
+  ASSERT_TRUE(this->h.click(this->t.back));
+  EXPECT_EQ(this->listed(), 2u) << "Back counts the list again";
+  this->fill_new();
+  ASSERT_TRUE(this->h.click(this->t.save));
+  ASSERT_EQ(this->stored(), 3) << this->s().error;
+  EXPECT_EQ(this->listed(), 3u) << "a good save counts the list again";
+}
+
 TYPED_TEST(DocumentScreens, DeleteInTheListRemovesTheRowAndSaysSo) {
   this->start();
   this->saved_one();
