@@ -36,16 +36,12 @@ void header_row_party(Ui& ui, CreditDebitNote& note, const std::vector<Party>& p
                       const BusinessProfile& business, Id& picked_party_id, bool read_only) {
   next_row();
   caption(ui, "Party *");
-  if (read_only) {
-    value_cell(ui, note.party_name);
-  } else {
-    next_cell();
-    const NoteKindView& view = note_kind_view(note.kind);
-    // Applied before the tax type beside it is drawn, so this frame already shows its effect.
-    if (auto chosen = party_box(ui, view.party_combo, parties, picked_party_id, note.party_name, view.no_party, 240)) {
-      picked_party_id = chosen->id;
-      note.set_party(*chosen, business.state_code);
-    }
+  const NoteKindView& view = note_kind_view(note.kind);
+  // Applied before the tax type beside it is drawn, so this frame already shows its effect.
+  if (auto chosen = header_party_cell(ui, view.party_combo, parties, picked_party_id, note.party_name, view.no_party,
+                                      240, read_only)) {
+    picked_party_id = chosen->id;
+    note.set_party(*chosen, business.state_code);
   }
   value_cell(ui, note.inter_state ? "IGST" : "CGST+SGST");
 }
