@@ -46,6 +46,7 @@ struct KindTexts {
   const char* save;          // the plain save button
   const char* saved;         // the start of the success line of a save
   const char* no_party;      // the refusal of a save without a party
+  const char* no_lines;      // the refusal of a save with only the untouched default line
   const char* back;
   const char* edit_tip;
   const char* delete_tip;
@@ -72,7 +73,7 @@ struct InvoiceCase {
   static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "invoices", .new_button = "+ New Invoice", .party_combo = "inv_customer",
                                .sales = true, .product_combo = "prod_pick_0", .save = "Save Draft",
-                               .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.",
+                               .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.", .no_lines = "Add at least one line item with a description.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
                                .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_"};
@@ -88,7 +89,7 @@ struct QuotationCase {
   static void close(Screen& s) { s.form.status = QuotationStatus::Cancelled; }
   static constexpr KindTexts t{.table = "quotations", .new_button = "+ New quotation", .party_combo = "qt_cust",
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
-                               .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .back = "Back",
+                               .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
                                .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_"};
 };
@@ -103,7 +104,7 @@ struct ChallanCase {
   static void close(Screen& s) { s.form.status = ChallanStatus::Cancelled; }
   static constexpr KindTexts t{.table = "delivery_challans", .new_button = "+ New challan", .party_combo = "dc_cust",
                                .sales = true, .product_combo = "dc_p_0", .save = "Save draft",
-                               .saved = "Challan DC-0001 saved", .no_party = "Select a customer.",
+                               .saved = "Challan DC-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.",
                                .back = "Back", .edit_tip = "Edit this delivery challan",
                                .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
                                .pdf = "PDF", .number_column = "challan_no", .fields = "dc_"};
@@ -116,7 +117,7 @@ struct RecurringCase {
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "recurring_invoices", .new_button = "+ New template", .party_combo = "rec_cust",
                                .sales = true, .product_combo = "rec_p_0", .save = "Save",
-                               .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .back = "Back",
+                               .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this recurring invoice", .delete_tip = "Delete recurring invoice",
                                .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_"};
 };
@@ -131,7 +132,7 @@ struct BillCase {
   static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "purchase_bills", .new_button = "+ New purchase bill", .party_combo = "pur_sup",
                                .sales = false, .product_combo = "pur_prod_0", .save = "Save draft",
-                               .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .back = "Back",
+                               .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add at least one line.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
                                .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_"};
@@ -147,7 +148,7 @@ struct OrderCase {
   static void close(Screen& s) { s.form.status = PurchaseOrderStatus::Closed; }
   static constexpr KindTexts t{.table = "purchase_orders", .new_button = "+ New PO", .party_combo = "po_sup",
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
-                               .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .back = "Back",
+                               .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add line items.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
                                .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false};
 };
@@ -162,7 +163,7 @@ struct NoteCase {
   static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "credit_debit_notes", .new_button = "+ Sales CN", .party_combo = "note_cust",
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
-                               .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.",
+                               .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.", .no_lines = "Add line items.",
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
                                .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false};
 };
@@ -334,6 +335,22 @@ TYPED_TEST(DocumentScreens, ASaveWithoutAPartyIsRefused) {
 }
 
 // Back shows the list read again, with the editor's status lines gone.
+// A form holding only its untouched default line is refused with the kind's reason, and
+// nothing is stored; the editor still holds a line to fill in.
+TYPED_TEST(DocumentScreens, ASaveWithOnlyTheDefaultLineIsRefused) {
+  this->start();
+  ASSERT_TRUE(this->h.click(this->t.new_button));
+  if constexpr (TypeParam::t.title != nullptr) {
+    ASSERT_TRUE(this->h.type(this->t.title, "Monthly rods"));
+  }
+  ASSERT_TRUE(this->h.choose(this->t.party_combo, this->t.sales ? kCustomer : kSupplier));
+  ASSERT_TRUE(this->h.click(this->t.save));
+  EXPECT_EQ(this->s().error, this->t.no_lines);
+  EXPECT_EQ(this->stored(), 0);
+  EXPECT_EQ(this->s().form.items.size(), 1u);
+  EXPECT_TRUE(this->editing());
+}
+
 TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithoutTheEditorsStatusLines) {
   this->start();
   this->saved_one();
