@@ -560,6 +560,25 @@ TYPED_TEST(DocumentScreens, ANewFormShowsTheDefaultGodownAtOnce) {
   }
 }
 
+// The godown marked default is proposed even when it is not the first of the list.
+TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
+  if constexpr (TypeParam::t.godown == nullptr) {
+    GTEST_SKIP() << "this kind moves no stock";
+  } else {
+    Warehouse annex;
+    annex.name = "Annex";
+    annex.is_default = true;
+    auto annex_id = save_warehouse(this->h.db(), annex);
+    ASSERT_TRUE(annex_id) << annex_id.error();
+    this->start();
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    EXPECT_EQ(this->s().form.warehouse_id, *annex_id);
+    const ProbeItem* box = this->h.find_id(this->t.godown);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->value.rfind("Annex", 0), 0u) << box->value;
+  }
+}
+
 // A line takes a quantity up to a thousand million and a rate up to a million million.
 TYPED_TEST(DocumentScreens, ALineTakesTheLargestQuantityAndRate) {
   this->start();
