@@ -5,9 +5,12 @@
 // in its own test file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
+#include "db/business_store.h"
 #include "db/parties.h"
 #include "db/products.h"
 #include "db/warehouses.h"
@@ -45,6 +48,7 @@ struct KindTexts {
   const char* save;          // the plain save button
   const char* saved;         // the start of the success line of a save
   const char* no_party;      // the refusal of a save without a party
+  const char* no_lines;      // the refusal of a save with only the untouched default line
   const char* back;
   const char* edit_tip;
   const char* delete_tip;
@@ -74,7 +78,7 @@ struct InvoiceCase {
   static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "invoices", .new_button = "+ New Invoice", .party_combo = "inv_customer",
                                .sales = true, .product_combo = "prod_pick_0", .save = "Save Draft",
-                               .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.",
+                               .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.", .no_lines = "Add at least one line item with a description.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
                                .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet."};
@@ -90,7 +94,7 @@ struct QuotationCase {
   static void close(Screen& s) { s.form.status = QuotationStatus::Cancelled; }
   static constexpr KindTexts t{.table = "quotations", .new_button = "+ New quotation", .party_combo = "qt_cust",
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
-                               .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .back = "Back",
+                               .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
                                .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_", .search = "qt_search", .total = "Total quotations: ", .empty = "No quotations yet. Create one and convert to invoice when accepted."};
 };
@@ -105,7 +109,7 @@ struct ChallanCase {
   static void close(Screen& s) { s.form.status = ChallanStatus::Cancelled; }
   static constexpr KindTexts t{.table = "delivery_challans", .new_button = "+ New challan", .party_combo = "dc_cust",
                                .sales = true, .product_combo = "dc_p_0", .save = "Save draft",
-                               .saved = "Challan DC-0001 saved", .no_party = "Select a customer.",
+                               .saved = "Challan DC-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.",
                                .back = "Back", .edit_tip = "Edit this delivery challan",
                                .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
                                .pdf = "PDF", .number_column = "challan_no", .fields = "dc_", .search = "dc_search", .total = "Total delivery challans: ", .empty = "No delivery challans yet. Create one to ship goods, then convert to invoice."};
@@ -118,7 +122,7 @@ struct RecurringCase {
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "recurring_invoices", .new_button = "+ New template", .party_combo = "rec_cust",
                                .sales = true, .product_combo = "rec_p_0", .save = "Save",
-                               .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .back = "Back",
+                               .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this recurring invoice", .delete_tip = "Delete recurring invoice",
                                .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_", .search = "rec_search", .total = "Total recurring invoices: ", .empty = "No recurring templates yet."};
 };
@@ -133,7 +137,7 @@ struct BillCase {
   static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "purchase_bills", .new_button = "+ New purchase bill", .party_combo = "pur_sup",
                                .sales = false, .product_combo = "pur_prod_0", .save = "Save draft",
-                               .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .back = "Back",
+                               .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add at least one line.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
                                .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .empty = "No purchase bills yet."};
@@ -149,7 +153,7 @@ struct OrderCase {
   static void close(Screen& s) { s.form.status = PurchaseOrderStatus::Closed; }
   static constexpr KindTexts t{.table = "purchase_orders", .new_button = "+ New PO", .party_combo = "po_sup",
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
-                               .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .back = "Back",
+                               .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add line items.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
                                .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .empty = "No purchase orders yet."};
 };
@@ -164,7 +168,7 @@ struct NoteCase {
   static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
   static constexpr KindTexts t{.table = "credit_debit_notes", .new_button = "+ Sales CN", .party_combo = "note_cust",
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
-                               .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.",
+                               .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.", .no_lines = "Add line items.",
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
                                .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: "};
 };
@@ -362,6 +366,22 @@ TYPED_TEST(DocumentScreens, ASaveWithoutAPartyIsRefused) {
 }
 
 // Back shows the list read again, with the editor's status lines gone.
+// A form holding only its untouched default line is refused with the kind's reason, and
+// nothing is stored; the editor still holds a line to fill in.
+TYPED_TEST(DocumentScreens, ASaveWithOnlyTheDefaultLineIsRefused) {
+  this->start();
+  ASSERT_TRUE(this->h.click(this->t.new_button));
+  if constexpr (TypeParam::t.title != nullptr) {
+    ASSERT_TRUE(this->h.type(this->t.title, "Monthly rods"));
+  }
+  ASSERT_TRUE(this->h.choose(this->t.party_combo, this->t.sales ? kCustomer : kSupplier));
+  ASSERT_TRUE(this->h.click(this->t.save));
+  EXPECT_EQ(this->s().error, this->t.no_lines);
+  EXPECT_EQ(this->stored(), 0);
+  EXPECT_EQ(this->s().form.items.size(), 1u);
+  EXPECT_TRUE(this->editing());
+}
+
 TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithoutTheEditorsStatusLines) {
   this->start();
   this->saved_one();
@@ -382,6 +402,28 @@ TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithoutTheEditorsStatusLine
   ASSERT_TRUE(this->h.click(this->t.back));
   EXPECT_FALSE(this->editing());
   EXPECT_EQ(this->stored(), 0);
+}
+
+// Back and a good save read the list's count again: a document stored meanwhile elsewhere is
+// counted, not only the rows drawn.
+TYPED_TEST(DocumentScreens, BackAndAGoodSaveCountWhatTheBookHoldsNow) {
+  this->start();
+  this->saved_one();
+  EXPECT_EQ(this->listed(), 1u);
+  // Another copy of it, stored behind the screen's back (its number changed where it has one).
+  const std::string table = this->t.table;
+  ASSERT_TRUE(this->h.db().execute("CREATE TEMP TABLE taken AS SELECT * FROM " + table));
+  const std::string renumber =
+      this->t.number_column ? std::string(", ") + this->t.number_column + " = 'ELSEWHERE-1'" : std::string();
+  ASSERT_TRUE(this->h.db().execute("UPDATE taken SET id = NULL" + renumber));
+  ASSERT_TRUE(this->h.db().execute("INSERT INTO " + table + " SELECT * FROM taken"));
+  ASSERT_TRUE(this->h.db().execute("DROP TABLE taken"));
+  ASSERT_TRUE(this->h.click(this->t.back));
+  EXPECT_EQ(this->listed(), 2u) << "Back counts the list again";
+  this->fill_new();
+  ASSERT_TRUE(this->h.click(this->t.save));
+  ASSERT_EQ(this->stored(), 3) << this->s().error;
+  EXPECT_EQ(this->listed(), 3u) << "a good save counts the list again";
 }
 
 TYPED_TEST(DocumentScreens, DeleteInTheListRemovesTheRowAndSaysSo) {
@@ -433,6 +475,27 @@ TYPED_TEST(DocumentScreens, APdfOfAFormWithoutANumberSaysDraftAndLeavesTheNumber
     const std::string& path = this->h.fakes().opened.back();
     EXPECT_NE(std::filesystem::path(path).filename().string().find("DRAFT"), std::string::npos) << path;
     EXPECT_EQ(*number, "");
+  }
+}
+
+// The PDF names the seller as the book holds it at the click: a profile changed in Settings
+// while the editor stood open is not printed as it was when the editor was opened.
+TYPED_TEST(DocumentScreens, APdfNamesTheSellerAsStoredAtTheClick) {
+  if constexpr (TypeParam::t.pdf == nullptr) {
+    GTEST_SKIP() << "this kind has no PDF";
+  } else {
+    this->start();
+    this->fill_new();
+    auto business = get_business(this->h.db());
+    ASSERT_TRUE(business) << business.error();
+    business->name = "Renamed Steel Works";
+    ASSERT_TRUE(save_business(this->h.db(), *business));
+    ASSERT_TRUE(this->h.click(this->t.pdf));
+    ASSERT_EQ(this->h.fakes().opened.size(), 1u) << this->s().error;
+    std::string text = run_capture("pdftotext '" + this->h.fakes().opened.back() + "' - 2>/dev/null");
+    // Some layouts print the seller in capitals.
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(text.find("renamed steel works"), std::string::npos) << text;
   }
 }
 
@@ -545,6 +608,25 @@ TYPED_TEST(DocumentScreens, ANewFormShowsTheDefaultGodownAtOnce) {
     const ProbeItem* box = this->h.find_id(this->t.godown);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->value.rfind("Main", 0), 0u) << box->value;
+  }
+}
+
+// The godown marked default is proposed even when it is not the first of the list.
+TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
+  if constexpr (TypeParam::t.godown == nullptr) {
+    GTEST_SKIP() << "this kind moves no stock";
+  } else {
+    Warehouse annex;
+    annex.name = "Annex";
+    annex.is_default = true;
+    auto annex_id = save_warehouse(this->h.db(), annex);
+    ASSERT_TRUE(annex_id) << annex_id.error();
+    this->start();
+    ASSERT_TRUE(this->h.click(this->t.new_button));
+    EXPECT_EQ(this->s().form.warehouse_id, *annex_id);
+    const ProbeItem* box = this->h.find_id(this->t.godown);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->value.rfind("Annex", 0), 0u) << box->value;
   }
 }
 

@@ -120,4 +120,9 @@ PillColors challan_status_colors(ChallanStatus status) {
 
 void challan_status_chip(Ui& ui, ChallanStatus status) { pill(ui, to_text(status), challan_status_colors(status)); }
 
+template <>
+const SalesDraftKind<DeliveryChallan>& sales_draft_kind<DeliveryChallan>() {
+  return challan_kind();
+}
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 // on every further scan. The field keeps the keyboard after Enter, so the next scan lands in it.
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <string>
 
 #include "db/sqlite.h"
@@ -33,14 +34,16 @@ struct BarcodeLook {
 // Adds a scanned product to any document kind: one more on the first line that already holds
 // it, else onto the last line when that is blank (no product, no description), or onto a new
 // line, at the party's price when one is given; a blank line higher up stays blank. The line
-// keeps the quantity typed on it. Returns the success text ("+1 × {name}" or "Added: {name}").
+// keeps the quantity typed on it; the kinds that keep line amounts recalculate them through
+// `recalculate` (null: none). Returns the success text ("+1 × {name}" or "Added: {name}").
 template <class Doc>
-std::string add_scanned_product(Doc& doc, const Product& product, std::optional<double> party_price) {
+std::string add_scanned_product(Doc& doc, const Product& product, std::optional<double> party_price,
+                                std::type_identity_t<double (Doc::*)()> recalculate) {
   auto held = std::find_if(doc.items.begin(), doc.items.end(),
                            [&](const LineItem& l) { return l.product_id && *l.product_id == product.id; });
   if (held != doc.items.end()) {
     held->quantity += 1;
-    if constexpr (requires { doc.recalculate(); }) doc.recalculate();
+    if (recalculate) (void)(doc.*recalculate)();
     return "+1 × " + product.name;
   }
   const bool last_blank =
@@ -48,7 +51,7 @@ std::string add_scanned_product(Doc& doc, const Product& product, std::optional<
   if (!last_blank) doc.items.emplace_back();
   const std::size_t target = doc.items.size() - 1;
   apply_product_pick(doc, target, product, party_price);
-  if constexpr (requires { doc.recalculate(); }) doc.recalculate();
+  if (recalculate) (void)(doc.*recalculate)();
   return "Added: " + product.name;
 }
 

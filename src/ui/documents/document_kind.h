@@ -16,6 +16,7 @@
 #include "db/business_store.h"
 #include "db/sqlite.h"
 #include "models/attachment.h"
+#include "models/line_filters.h"
 #include "models/business.h"
 #include "models/ids.h"
 #include "models/party.h"
@@ -34,6 +35,13 @@
 
 namespace qv {
 
+// Which lines a save keeps, and when it refuses.
+enum class SaveLines {
+  DropBlank,      // lines without a description or a price go; none left: refused, the default line back
+  DropUntouched,  // the untouched default lines go; none left: refused, the default line back
+  Described,      // refused without a described line; then the untouched default lines go
+};
+
 template <class Form>
 struct DocumentKind {
   LineGridLook lines;
@@ -48,6 +56,7 @@ struct DocumentKind {
   std::string Form::*party_name = nullptr;  // its stored name
   bool Form::*inter_state = nullptr;        // null: always CGST + SGST
   double Form::*discount = nullptr;         // the document discount %; null: none
+  double Form::*discount_amount = nullptr;  // the stored amount that discount takes off; null: none
   // The kinds that store their totals recalculate them through this; null: the totals are
   // estimated from the lines as they stand.
   double (Form::*recalculate)() = nullptr;
@@ -57,6 +66,18 @@ struct DocumentKind {
   Result<std::string> (*write_pdf)(const BusinessProfile&, const Form&) = nullptr;
   Result<std::string> (*print_pdf)(const BusinessProfile&, const Form&) = nullptr;
   bool share_by_email = true;
+
+  // The save: the kind's own first check (a template's title), the refusal without a party,
+  // the kind's check of the party (a bill's supplier deleted meanwhile), the line rule and its
+  // refusal, then the store and the success line.
+  bool (*check_first)(const Form&, StatusLines&) = nullptr;
+  const char* no_party = nullptr;
+  bool (*check_party)(const Form&, StatusLines&) = nullptr;
+  SaveLines save_lines = SaveLines::DropBlank;
+  const char* no_lines = nullptr;
+  Result<FormSave> (*store)(Db&, Form&, NumberEntry) = nullptr;  // the numbered kinds
+  Result<Id> (*store_unnumbered)(Db&, Form&) = nullptr;          // the others
+  std::string (*saved)(const Form&) = nullptr;
 };
 
 // What the pieces of one editor work on: references into the screen's own state.
@@ -91,7 +112,7 @@ void document_lines(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& u
   LineRequests requests;
   line_grid(ui, kind.lines, read_only, form_inter_state(kind, d.form), d.form.items, d.products, requests);
   apply_line_requests(d.form, d.products, requests, party_price_lookup(kind, d.form, db), d.status,
-                      kind.only_line_error);
+                      kind.only_line_error, kind.recalculate);
 }
 
 // The totals block: stored totals for the kinds that keep them (recalculated first when the
@@ -102,7 +123,7 @@ void document_totals(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& 
   totals_block(ui, kind.totals, read_only, discount, [&](bool discount_changed) {
     if (kind.recalculate) {
       if (discount_changed) (void)(d.form.*kind.recalculate)();
-      return stored_totals(d.form);
+      return stored_totals(d.form, kind.discount_amount, kind.inter_state);
     }
     return estimate_totals(d.form.items, kind.discount ? d.form.*kind.discount : 0.0, form_inter_state(kind, d.form));
   });
@@ -119,7 +140,7 @@ void document_barcode(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui&
   }
   if (!*found) return;
   const PartyPriceLookup price = party_price_lookup(kind, d.form, db);
-  d.status.set_flash(add_scanned_product(d.form, **found, price ? price((*found)->id) : std::nullopt));
+  d.status.set_flash(add_scanned_product(d.form, **found, price ? price((*found)->id) : std::nullopt, kind.recalculate));
   d.status.error.clear();
 }
 
@@ -138,7 +159,7 @@ void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, 
   if (kind.recalculate) (void)(d.form.*kind.recalculate)();
   const Form printed = printable_copy(d.form, kind.number);
   if (open || !kind.print_pdf) {
-    report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path);
+    report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path, kind.pdf.opened);
     return;
   }
   auto printed_text = kind.print_pdf(d.business, printed);
@@ -168,6 +189,47 @@ void document_pdf_card(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui
     if (action != PdfAction::None) export_document_pdf(kind, d, ui, db, action == PdfAction::Export);
     document_share_row(kind, d, ui);
   });
+}
+
+// The line rule of a save; false (the reason on the error line) when nothing is left to save.
+[[nodiscard]] inline bool keep_lines_of_save(SaveLines rule, std::vector<LineItem>& lines, StatusLines& status,
+                                             const char* refusal) {
+  switch (rule) {
+    case SaveLines::DropBlank: return keep_saved_lines(lines, status, refusal);
+    case SaveLines::DropUntouched:
+      drop_untouched_lines(lines);
+      if (!lines.empty()) return true;
+      lines.emplace_back();
+      status.error = refusal;
+      return false;
+    case SaveLines::Described:
+      if (!has_described_line(lines)) {
+        status.error = refusal;
+        return false;
+      }
+      drop_untouched_lines(lines);
+      return true;
+  }
+  return false;
+}
+
+// The one save of every kind: its checks in order, the line rule, the stored totals worked
+// out, then the store. Success: the kind's success line (or the renumbering note), the error
+// line emptied and the list read again (`reload_list`); the editor stays. Failure: the reason
+// on the error line, the success line and the list as they were. True when stored.
+template <class Form, class Reload>
+bool save_document_form(DocumentScreen<Form>& s, Db& db, const DocumentKind<Form>& kind, Reload&& reload_list) {
+  Form& form = s.form;
+  if (kind.check_first && !kind.check_first(form, s)) return false;
+  if (!names_party(s, form.*kind.party_name, kind.no_party)) return false;
+  if (kind.check_party && !kind.check_party(form, s)) return false;
+  if (!keep_lines_of_save(kind.save_lines, form.items, s, kind.no_lines)) return false;
+  if (kind.recalculate) (void)(form.*kind.recalculate)();
+  auto said = [&] { return kind.saved(form); };
+  if (kind.store_unnumbered)
+    return store_document(s, [&] { return kind.store_unnumbered(db, form); }, said, reload_list);
+  return store_numbered_document(
+      s, kind.number, [&](NumberEntry entry) { return kind.store(db, form, entry); }, said, reload_list);
 }
 
 // The attachments of the stored form.

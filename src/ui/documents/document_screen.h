@@ -58,6 +58,29 @@ struct DocumentScreen : StatusLines {
   [[nodiscard]] NumberEntry number_entry() const { return number_edited ? NumberEntry::Typed : NumberEntry::Proposed; }
 };
 
+// A stored document read for the editor goes into it: the default line when it has none, its
+// party in the party box, the editor shown. The previous form is dropped without saving.
+template <class Doc>
+void take_into_editor(DocumentScreen<Doc>& s, Doc doc, Id& picked_party, OptionalId Doc::*party) {
+  if (doc.items.empty()) doc.items.emplace_back();
+  picked_party = (doc.*party).value_or(0);
+  s.form = std::move(doc);
+  s.editing = true;
+}
+
+// "Duplicate": the store's copy (a new Draft) opened in the editor by `open`, then "Duplicated
+// as draft." — said even when the copy cannot be read back, as it is in the list all the same.
+// A refused copy leaves the editor as it was, the reason on the error line.
+template <class Doc, class Open>
+void open_duplicate(DocumentScreen<Doc>& s, Result<Id> copy, Open&& open) {
+  if (!copy) {
+    s.error = copy.error();
+    return;
+  }
+  open(*copy);
+  s.set_flash("Duplicated as draft.");
+}
+
 // A new form's number: the kind's proposal (left blank when none can be made, so the save
 // numbers it), untouched so far.
 template <class Doc>
@@ -158,18 +181,6 @@ template <class Doc>
   Doc printed = form;
   if (number && is_blank(printed.*number)) printed.*number = kDraftPdfNumber;
   return printed;
-}
-
-// "PDF" of the editor: the form as it stands (saved or not) written and opened; the path goes
-// to the share panel and the success line ("PDF: {path}"), a failure to the error line.
-template <class Doc>
-void export_form_pdf(DocumentScreen<Doc>& s, Ui& ui, std::string Doc::*number,
-                     Result<std::string> (*write)(const BusinessProfile&, const Doc&)) {
-  const auto path = write(s.business, printable_copy(s.form, number));
-  if (!open_written_pdf(ui, path, s)) return;
-  s.last_pdf_path = *path;
-  s.set_flash("PDF: " + *path);
-  s.error.clear();
 }
 
 }  // namespace qv

@@ -63,6 +63,23 @@ void header_godown_cell(Ui& ui, const GodownBoxLook& look, const std::vector<War
   end_combo(ui);
 }
 
+bool header_number_date_row(Ui& ui, std::string_view number_caption, std::string_view number,
+                            std::string_view date_id, Date& date, bool read_only) {
+  next_row();
+  header_text_cell(ui, number_caption);
+  header_number_cell(ui, number);
+  header_text_cell(ui, "Date");
+  return header_date_cell(ui, date_id, date, read_only);
+}
+
+void header_godown_row(Ui& ui, const GodownBoxLook& look, std::string_view note,
+                       const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id, bool read_only) {
+  next_row();
+  header_text_cell(ui, "Godown");
+  header_godown_cell(ui, look, warehouses, warehouse_id, read_only);
+  header_note_cell(ui, note);
+}
+
 void marked_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id) {
   for (std::size_t i = 0; i < warehouses.size(); ++i) {
     const Warehouse& w = warehouses[i];

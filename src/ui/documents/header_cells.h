@@ -26,6 +26,11 @@ void header_number_cell(Ui& ui, std::string_view number);
 // The document date: the date field `id`, 120 wide, made afresh from the date every frame.
 bool header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only);
 
+// A new row: the number's caption and the number, then "Date" and the date field `date_id`.
+// True when the date was changed.
+bool header_number_date_row(Ui& ui, std::string_view number_caption, std::string_view number,
+                            std::string_view date_id, Date& date, bool read_only);
+
 struct GodownBoxLook {
   const char* id;              // e.g. "inv_wh"
   float width;
@@ -35,6 +40,9 @@ struct GodownBoxLook {
 // list; read-only, the name or "—". A click sets the id.
 void header_godown_cell(Ui& ui, const GodownBoxLook& look, const std::vector<Warehouse>& warehouses,
                         std::int64_t& warehouse_id, bool read_only);
+// A new row: "Godown", the godown box and the note beside it.
+void header_godown_row(Ui& ui, const GodownBoxLook& look, std::string_view note,
+                       const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id, bool read_only);
 // The drop-down rows of a godown box whose default godown is marked " ★".
 void marked_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id);
 

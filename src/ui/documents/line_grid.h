@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "models/ids.h"
@@ -74,10 +75,11 @@ using PartyPriceLookup = std::function<std::optional<double>(Id product_id)>;
 // Carries out one frame's requests on any document kind: the product pick at the party's price
 // (a product gone from the list changes nothing), the removal of a line (never the only one:
 // `only_line_error`, when given, goes to the error line), then the recalculation of the kinds
-// that keep line amounts.
+// that keep line amounts (`recalculate`; null: the kind keeps none).
 template <class Doc>
 void apply_line_requests(Doc& doc, const std::vector<Product>& products, const LineRequests& requests,
-                         const PartyPriceLookup& price, StatusLines& status, const char* only_line_error) {
+                         const PartyPriceLookup& price, StatusLines& status, const char* only_line_error,
+                         std::type_identity_t<double (Doc::*)()> recalculate) {
   if (requests.pending_pick) {
     if (const Product* p = find_product(products, requests.pending_pick->second))
       apply_product_pick(doc, requests.pending_pick->first, *p, price ? price(p->id) : std::nullopt);
@@ -91,9 +93,7 @@ void apply_line_requests(Doc& doc, const std::vector<Product>& products, const L
       changed = true;
     }
   }
-  if constexpr (requires { doc.recalculate(); }) {
-    if (changed) doc.recalculate();
-  }
+  if (changed && recalculate) (void)(doc.*recalculate)();
 }
 
 // The line check of a save for the kinds that drop blank lines (no description and no price):

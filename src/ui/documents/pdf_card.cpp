@@ -87,10 +87,11 @@ bool open_written_pdf(Ui& ui, const Result<std::string>& path, StatusLines& stat
   return true;
 }
 
-void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path) {
+void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path,
+                         const char* opened) {
   if (!open_written_pdf(ui, path, status)) return;
   last_pdf_path = *path;
-  status.set_flash("PDF exported and opened:\n" + *path);
+  status.set_flash(opened + *path);
   status.error.clear();
 }
 

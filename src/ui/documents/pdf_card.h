@@ -16,12 +16,14 @@ inline constexpr const char* kDraftPdfNumber = "DRAFT";
 
 struct PdfCardLook {
   const char* title = "Print / Export";
-  const char* note;                     // the line under the title
+  const char* note = nullptr;           // the line under the title
   const char* export_caption = "  Export PDF  ";
   const char* export_tooltip = "Save PDF under Documents/Quorvanest and open it";
   const char* print_caption = nullptr;  // none: the kind is not printed from here
   const char* print_tooltip = nullptr;
   const char* not_ready = "Select a customer and add line items first";
+  // The success line's start before the written file's path.
+  const char* opened = "PDF exported and opened:\n";
 };
 
 enum class PdfAction { None, Export, Print };
@@ -35,9 +37,10 @@ template <class Content>
 void pdf_card_box(Ui& ui, Content&& content);
 
 // What the caller shows once a PDF was written and handed to the viewer: the file kept for the
-// share panel and "PDF exported and opened:\n{path}"; a write failure on the error line; a
+// share panel and "{opened}{path}"; a write failure on the error line; a
 // viewer that cannot open it says where the file was saved.
-void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path);
+void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path,
+                         const char* opened);
 // The part of it every kind shares: a written PDF handed to the viewer, true when it opened; a
 // write failure, or a viewer that cannot open the file (saying where it was saved), goes to the
 // error line. The success text is the caller's.

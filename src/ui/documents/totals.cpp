@@ -35,7 +35,7 @@ void totals_grid(Ui& ui, const TotalsLook& look, bool read_only, double* discoun
                                       {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 90});
     }
   }
-  const DocumentTotals t = totals(discount_changed);
+  const FormTotals t = totals(discount_changed);
   if (t.discount_amount > 0.005) total_row(ui, "Discount", "−" + rupee_text(t.discount_amount));
   total_row(ui, "Taxable amount", rupee_text(t.taxable));
   if (t.inter_state) {
@@ -53,14 +53,14 @@ void totals_grid(Ui& ui, const TotalsLook& look, bool read_only, double* discoun
 
 }  // namespace
 
-DocumentTotals estimate_totals(const std::vector<LineItem>& lines, double discount_percent, bool inter_state) {
+FormTotals estimate_totals(const std::vector<LineItem>& lines, double discount_percent, bool inter_state) {
   // The invoice's own arithmetic, on a scratch invoice: one rule for every kind.
   Invoice scratch;
   scratch.items = lines;
   scratch.discount_percent = discount_percent;
   scratch.inter_state = inter_state;
   scratch.recalculate();
-  return stored_totals(scratch);
+  return stored_totals(scratch, &Invoice::discount_amount, &Invoice::inter_state);
 }
 
 void totals_block(Ui& ui, const TotalsLook& look, bool read_only, double* discount_percent,

@@ -4,6 +4,7 @@
 // plain values so every kind can fill them: the kinds that store totals hand them over as
 // stored (stored_totals), the others have them worked out from their lines (estimate_totals).
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "models/line_item.h"
@@ -11,7 +12,7 @@
 
 namespace qv {
 
-struct DocumentTotals {
+struct FormTotals {
   double discount_amount = 0;
   double taxable = 0;
   double cgst = 0;
@@ -21,22 +22,24 @@ struct DocumentTotals {
   bool inter_state = false;
 };
 
-// The totals a document of any kind holds after its own recalculate.
+// The totals a document of any kind holds after its own recalculate; a kind without a stored
+// discount amount or inter-state flag passes null for it.
 template <class Doc>
-[[nodiscard]] DocumentTotals stored_totals(const Doc& doc) {
-  DocumentTotals t{.taxable = doc.taxable_total,
+[[nodiscard]] FormTotals stored_totals(const Doc& doc, std::type_identity_t<double Doc::*> discount_amount,
+                                           std::type_identity_t<bool Doc::*> inter_state) {
+  FormTotals t{.taxable = doc.taxable_total,
                    .cgst = doc.cgst_total,
                    .sgst = doc.sgst_total,
                    .igst = doc.igst_total,
                    .grand = doc.grand_total};
-  if constexpr (requires { doc.discount_amount; }) t.discount_amount = doc.discount_amount;
-  if constexpr (requires { doc.inter_state; }) t.inter_state = doc.inter_state;
+  if (discount_amount) t.discount_amount = doc.*discount_amount;
+  if (inter_state) t.inter_state = doc.*inter_state;
   return t;
 }
 
 // The totals of lines as they stand, worked out on copies (nothing changes): each line
 // recalculated, then the document discount scaling taxable amount and taxes alike.
-[[nodiscard]] DocumentTotals estimate_totals(const std::vector<LineItem>& lines, double discount_percent,
+[[nodiscard]] FormTotals estimate_totals(const std::vector<LineItem>& lines, double discount_percent,
                                              bool inter_state);
 
 struct TotalsLook {
@@ -46,7 +49,7 @@ struct TotalsLook {
 
 // Where the block reads its totals, after the discount row: told whether the discount was
 // changed in this frame, so a kind that stores totals recalculates before they are shown.
-using TotalsSource = std::function<DocumentTotals(bool discount_changed)>;
+using TotalsSource = std::function<FormTotals(bool discount_changed)>;
 
 // The block pushed to the right-hand side. `discount_percent` may be null (no discount row).
 void totals_block(Ui& ui, const TotalsLook& look, bool read_only, double* discount_percent,

@@ -7,6 +7,7 @@
 #include "models/line_filters.h"
 #include "platform/text.h"
 #include "ui/documents/action_bar.h"
+#include "ui/invoices/invoice_kind.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -14,44 +15,21 @@ namespace {
 
 enum BarAction { kSaveDraft = 1, kFinalize, kReopen, kBackToList, kDuplicate, kCancel };
 
-void duplicate_form(InvoicesScreen& s, Db& db) {
-  auto copy = duplicate_invoice(db, s.form.id);
-  if (!copy) {
-    s.error = copy.error();
-    return;
-  }
-  open_invoice(s, db, *copy);
-  s.set_flash("Duplicated as draft.");
-}
-
-
 }  // namespace
 
 bool save_invoice_form(InvoicesScreen& s, Db& db) {
-  Invoice& form = s.form;
-  if (is_blank(form.customer_name)) {
-    s.error = kSelectCustomerFirst;
-    // A new invoice on which "Finalize Invoice" was pressed is still only a draft.
-    if (form.status == DocStatus::Finalized && form.id == 0) form.status = DocStatus::Draft;
-    return false;
-  }
-  if (!has_described_line(form.items)) {
-    s.error = kDescribeOneLine;
-    return false;
-  }
-  drop_untouched_lines(form.items);
-  form.recalculate();
-  return store_numbered_document(
-      s, &Invoice::invoice_no, [&](NumberEntry entry) { return save_invoice(db, form, entry); },
-      [&] { return "Invoice " + form.invoice_no + " saved (" + std::string(to_text(form.status)) + ")"; },
-      [&] { reload_invoices(s, db); });
+  return save_document_form(s, db, kInvoiceKind, [&] { reload_invoices(s, db); });
 }
 
 bool save_invoice_form_as(InvoicesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_invoice_form(s, db); });
 }
 
-void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only) {
+void invoice_actions(InvoiceEditorFrame& f) {
+  Ui& ui = f.ui;
+  InvoicesScreen& s = f.s;
+  Db& db = f.db;
+  const bool read_only = f.read_only;
   // The bar is laid out from the state at the start of the frame; a click changes it only
   // after every button is drawn.
   const bool stored = s.form.id != 0;
@@ -72,16 +50,12 @@ void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only) {
     case kReopen: (void)save_invoice_form_as(s, db, DocStatus::Draft); break;
     case kFinalize: (void)save_invoice_form_as(s, db, DocStatus::Finalized); break;
     case kCancel: (void)save_invoice_form_as(s, db, DocStatus::Cancelled); break;
-    case kBackToList: leave_editor(s, [&] { reload_invoices(s, db); }); break;
-    case kDuplicate: duplicate_form(s, db); break;
+    case kBackToList: leave_document_editor(f); break;
+    case kDuplicate:
+      open_duplicate(s, duplicate_invoice(db, s.form.id), [&](Id copy) { open_invoice(s, db, copy); });
+      break;
     default: break;
   }
-}
-
-void invoice_actions_section(InvoiceEditorFrame& f) {
-  begin_row(f.ui);
-  invoice_actions(f.ui, f.s, f.db, f.read_only);
-  end_row(f.ui);
 }
 
 void invoice_status_badges(Ui& ui, std::string_view status_name, const Invoice& form) {

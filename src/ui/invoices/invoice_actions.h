@@ -30,9 +30,7 @@ bool save_invoice_form_as(InvoicesScreen& s, Db& db, DocStatus status);
 // The action bar, left to right in the row the caller opened: "Save Draft" and "Finalize
 // Invoice" while editable, "Reopen as Draft" on a Finalized form, "Back to list", "Duplicate"
 // for a stored invoice and "Cancel invoice" for a stored Draft. Clicks are carried out at once.
-void invoice_actions(Ui& ui, InvoicesScreen& s, Db& db, bool read_only);
-// The editor section: one row holding the action bar.
-void invoice_actions_section(InvoiceEditorFrame& f);
+void invoice_actions(InvoiceEditorFrame& f);
 
 // The editor title row's badges, for its right-to-left area: the status pill and, for a
 // Finalized form, the payment pill ("Unpaid", "Partial", "Paid").

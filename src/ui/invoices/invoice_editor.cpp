@@ -7,7 +7,6 @@
 
 #include "platform/dates.h"
 #include "ui/documents/header_cells.h"
-#include "ui/documents/sections.h"
 #include "ui/invoices/invoice_actions.h"
 #include "ui/invoices/invoice_kind.h"
 #include "ui/invoices/invoice_transport.h"
@@ -18,36 +17,14 @@ namespace qv {
 namespace {
 
 
-// The editor body, top to bottom.
-constexpr EditorSection<InvoiceEditorFrame> kInvoiceEditorSections[] = {
-    {0, false, invoice_details_section},
-    {0, false, invoice_bill_to_section},
-    {10, false, invoice_line_items_heading},
-    {0, true, invoice_barcode_section},
-    {0, false, invoice_line_items_section},
-    {4, true, invoice_add_line_section},
-    {12, false, invoice_totals_section},
-    {8, false, invoice_notes_section},
-    {12, false, invoice_po_challan_section},
-    {12, false, invoice_transport_section},
-    {14, false, invoice_actions_section},
-    {12, false, invoice_pdf_card_section},
-    {12, false, invoice_attachments_section},
-    {14, false, invoice_seller_footer},
-};
-
-
 // A caption cell of the header grid.
 void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
 void header_row_number_and_date(Ui& ui, Invoice& inv, const BusinessProfile& business, bool due_date_typed,
                                 bool read_only) {
-  next_row();
-  caption(ui, "Invoice No");
-  header_number_cell(ui, inv.invoice_no);
-  caption(ui, "Date");
   // A due date the user did not type follows the date; the terms stay.
-  if (header_date_cell(ui, "inv_date", inv.invoice_date, read_only)) follow_due_date(business, inv, due_date_typed);
+  if (header_number_date_row(ui, "Invoice No", inv.invoice_no, "inv_date", inv.invoice_date, read_only))
+    follow_due_date(business, inv, due_date_typed);
 }
 
 void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool& due_date_typed, bool read_only) {
@@ -65,10 +42,8 @@ void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool&
 }
 
 void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& warehouses, bool read_only) {
-  next_row();
-  caption(ui, "Godown");
-  header_godown_cell(ui, {.id = "inv_wh", .width = 200, .mark_default = true}, warehouses, inv.warehouse_id, read_only);
-  header_note_cell(ui, "Stock issued from this location");
+  header_godown_row(ui, {.id = "inv_wh", .width = 200, .mark_default = true}, "Stock issued from this location",
+                    warehouses, inv.warehouse_id, read_only);
   next_cell();
 }
 
@@ -98,11 +73,50 @@ void header_row_supply(Ui& ui, const Invoice& inv) {
   caption(ui, inv.customer_gstin.empty() ? "Unregistered" : inv.customer_gstin);
 }
 
+void header_rows(InvoiceEditorFrame& f) {
+  InvoicesScreen& s = f.s;
+  invoice_header_grid(f.ui, s.form, s.customers, s.warehouses, s.business, s.picked_customer_id, s.due_date_typed,
+                      f.read_only);
+}
+
+using S = InvoicesScreen;
+
+// The editor body, top to bottom.
+constexpr EditorSection<InvoiceEditorFrame> kInvoiceEditorSections[] = {
+    {0, false, editor_header<S>},
+    {0, false, invoice_bill_to_section},
+    {10, false, editor_items_heading<S>},
+    {0, true, editor_barcode<S>},
+    {0, false, editor_lines<S>},
+    {4, true, editor_add_line<S>},
+    {12, false, editor_totals<S>},
+    {8, false, invoice_notes_section},
+    {12, false, invoice_po_challan_section},
+    {12, false, invoice_transport_section},
+    {14, false, editor_actions<S>},
+    {12, false, editor_pdf_card<S>},
+    {12, false, editor_attachments<S>},
+    {14, false, invoice_seller_footer},
+};
+
+const DocumentEditor<InvoicesScreen> kInvoiceEditor{
+    .scope = "invoice",
+    .kind = &kInvoiceKind,
+    .desk = invoice_desk,
+    .reload_list = reload_invoices,
+    .details_area = "invoice_details",
+    .header_grid = "inv_header",
+    .header_spacing = ImVec2(12, 8),
+    .header_rows = header_rows,
+    .items_heading = "Line Items",
+    .actions = invoice_actions,
+    .sections = kInvoiceEditorSections,
+};
+
 }  // namespace
 
 void invoice_editor(InvoicesScreen& s, Ui& ui, Db& db, bool read_only) {
-  InvoiceEditorFrame f{s, ui, db, read_only};
-  draw_sections<InvoiceEditorFrame>(f, ui, read_only, kInvoiceEditorSections);
+  (void)document_editor(kInvoiceEditor, s, ui, db, read_only);
 }
 
 void invoice_editor_page_header(InvoicesScreen& s, Ui& ui) {
@@ -111,47 +125,8 @@ void invoice_editor_page_header(InvoicesScreen& s, Ui& ui) {
               [&](Ui& area) { invoice_status_badges(area, status, s.form); });
 }
 
-void invoice_details_section(InvoiceEditorFrame& f) {
-  begin_hscroll(f.ui, "invoice_details");
-  if (begin_grid("inv_header", 4, {.striped = false, .spacing = ImVec2(12, 8)})) {
-    invoice_header_grid(f.ui, f.s.form, f.s.customers, f.s.warehouses, f.s.business, f.s.picked_customer_id,
-                        f.s.due_date_typed, f.read_only);
-    end_grid();
-  }
-  end_hscroll(f.ui);
-}
-
 void invoice_bill_to_section(InvoiceEditorFrame& f) {
   if (!f.s.form.customer_address.empty()) text(f.ui, "Bill to: " + f.s.form.customer_address);
-}
-
-void invoice_line_items_heading(InvoiceEditorFrame& f) { section_heading(f.ui, "Line Items"); }
-
-void invoice_line_items_section(InvoiceEditorFrame& f) {
-  DocumentDesk<Invoice> desk = invoice_desk(f.s);
-  document_lines(kInvoiceKind, desk, f.ui, f.db, f.read_only);
-}
-
-void invoice_add_line_section(InvoiceEditorFrame& f) { add_line_button(f.ui, kInvoiceKind.add_line, f.s.form.items); }
-
-void invoice_barcode_section(InvoiceEditorFrame& f) {
-  DocumentDesk<Invoice> desk = invoice_desk(f.s);
-  document_barcode(kInvoiceKind, desk, f.ui, f.db);
-}
-
-void invoice_totals_section(InvoiceEditorFrame& f) {
-  DocumentDesk<Invoice> desk = invoice_desk(f.s);
-  document_totals(kInvoiceKind, desk, f.ui, f.read_only);
-}
-
-void invoice_pdf_card_section(InvoiceEditorFrame& f) {
-  DocumentDesk<Invoice> desk = invoice_desk(f.s);
-  document_pdf_card(kInvoiceKind, desk, f.ui, f.db);
-}
-
-void invoice_attachments_section(InvoiceEditorFrame& f) {
-  DocumentDesk<Invoice> desk = invoice_desk(f.s);
-  document_attachments(kInvoiceKind, desk, f.ui, f.db);
 }
 
 void invoice_notes_section(InvoiceEditorFrame& f) {

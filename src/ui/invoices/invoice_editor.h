@@ -17,19 +17,14 @@
 #include "models/party.h"
 #include "models/payment_terms.h"
 #include "platform/clock.h"
+#include "ui/documents/document_editor.h"
 #include "ui/invoices/invoices_screen.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
 
-// One frame of the editor: made empty by invoice_editor, handed to every section, dropped at
-// the end of the frame.
-struct InvoiceEditorFrame {
-  InvoicesScreen& s;
-  Ui& ui;
-  Db& db;
-  bool read_only;  // the form's status is not Draft
-};
+// One frame of the editor, handed to every section.
+using InvoiceEditorFrame = EditorFrame<InvoicesScreen>;
 
 // Draws the editor body for one frame and applies the changes made in it.
 void invoice_editor(InvoicesScreen& s, Ui& ui, Db& db, bool read_only);
@@ -38,21 +33,8 @@ void invoice_editor_page_header(InvoicesScreen& s, Ui& ui);
 
 // ---- Sections of the editor body ----------------------------------------------------------
 
-// The header grid "inv_header" in the horizontal scroll area "invoice_details".
-void invoice_details_section(InvoiceEditorFrame& f);
 // "Bill to: {address}" when the invoice has an address.
 void invoice_bill_to_section(InvoiceEditorFrame& f);
-// The "Line Items" heading.
-void invoice_line_items_heading(InvoiceEditorFrame& f);
-// The line grid with its requests carried out (the customer's special price on a pick), then
-// "+ Add line" while editable, the barcode row and the totals.
-void invoice_line_items_section(InvoiceEditorFrame& f);
-void invoice_add_line_section(InvoiceEditorFrame& f);
-void invoice_barcode_section(InvoiceEditorFrame& f);
-void invoice_totals_section(InvoiceEditorFrame& f);
-// The outlined "Print / Export" card with the share panel, and the attachments.
-void invoice_pdf_card_section(InvoiceEditorFrame& f);
-void invoice_attachments_section(InvoiceEditorFrame& f);
 // "Notes" and the notes field (a label when read-only).
 void invoice_notes_section(InvoiceEditorFrame& f);
 // A rule and the seller's name, GSTIN and state.

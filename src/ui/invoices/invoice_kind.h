@@ -1,10 +1,14 @@
 #pragma once
 // The tax invoice as a kind of the shared document editor: its widget ids and texts, its
 // customer with the customer's special prices, and its PDF and print calls.
+#include <string>
+
+#include "db/invoices.h"
 #include "db/parties.h"
 #include "models/documents.h"
 #include "pdf_invoice/document_builders.h"
 #include "ui/documents/document_kind.h"
+#include "ui/invoices/invoice_actions.h"
 #include "ui/invoices/invoices_screen.h"
 
 namespace qv {
@@ -30,10 +34,16 @@ inline const DocumentKind<Invoice> kInvoiceKind{
     .party_name = &Invoice::customer_name,
     .inter_state = &Invoice::inter_state,
     .discount = &Invoice::discount_percent,
+    .discount_amount = &Invoice::discount_amount,
     .recalculate = &Invoice::recalculate,
     .party_price = customer_price,
     .write_pdf = write_invoice_pdf,
     .print_pdf = print_invoice_pdf,
+    .no_party = kSelectCustomerFirst,
+    .save_lines = SaveLines::Described,
+    .no_lines = kDescribeOneLine,
+    .store = save_invoice,
+    .saved = [](const Invoice& f) { return "Invoice " + f.invoice_no + " saved (" + std::string(to_text(f.status)) + ")"; },
 };
 
 // The pieces' view of the screen's state.

@@ -99,9 +99,6 @@ void invoice_editor_view(InvoicesScreen& s, Ui& ui, Db& db) {
   end_vscroll(ui);
 }
 
-// A fresh default line: no product, unit "Nos", quantity 1, GST 18 %, amounts 0.
-LineItem default_line() { return LineItem{}; }
-
 }  // namespace
 
 InvoicesScreen InvoicesScreen::make(Db& db) {
@@ -151,14 +148,11 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id) {
     s.error = inv.error();
     return;
   }
-  s.picked_customer_id = inv->customer_id.value_or(0);
-  s.form = std::move(*inv);
+  take_into_editor(s, std::move(*inv), s.picked_customer_id, &Invoice::customer_id);
   // A stored due date that the terms do not give was the user's own.
   s.due_date_typed = s.form.due_date != due_date_for_terms(s.business, s.form.payment_terms, s.form.invoice_date);
-  if (s.form.items.empty()) s.form.items.push_back(default_line());
   reload_invoice_attachments(s, db);
   s.clear_status();
-  s.editing = true;
 }
 
 void new_invoice(InvoicesScreen& s, Db& db) {

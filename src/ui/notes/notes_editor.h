@@ -18,13 +18,4 @@ namespace qv {
 // note is not a Draft) shows labels instead of editors and leaves the status button only.
 void note_editor(NotesScreen& s, Ui& ui, Db& db, bool read_only);
 
-// The body of "note_hdr": four rows of number and date, godown, party and tax type, reference.
-void note_header_grid(Ui& ui, CreditDebitNote& note, const std::vector<Party>& parties,
-                      const std::vector<Warehouse>& warehouses, const BusinessProfile& business,
-                      Id& picked_party_id, bool read_only);
-
-// The action row: "Save draft" and "Finalize" while editable, "Reopen draft" on a Finalized
-// note, then "PDF" and "Back". Clicks are carried out at once.
-void note_actions(Ui& ui, NotesScreen& s, Db& db, bool read_only);
-
 }  // namespace qv

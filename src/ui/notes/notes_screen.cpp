@@ -19,6 +19,7 @@
 #include "ui/documents/action_bar.h"
 #include "ui/documents/document_list.h"
 #include "ui/kit/kit.h"
+#include "ui/notes/note_kind.h"
 #include "ui/notes/notes_editor.h"
 
 namespace qv {
@@ -80,14 +81,6 @@ void notes_editor_view(NotesScreen& s, Ui& ui, Db& db) {
   end_vscroll(ui);
 }
 
-// The godown a new note moves stock in: the one marked default, else the first; 0 (the
-// store's default godown) when there is none.
-std::int64_t proposed_godown(const std::vector<Warehouse>& warehouses) {
-  auto def = std::find_if(warehouses.begin(), warehouses.end(), [](const Warehouse& w) { return w.is_default; });
-  if (def != warehouses.end()) return def->id;
-  return warehouses.empty() ? 0 : warehouses.front().id;
-}
-
 }  // namespace
 
 const NoteKindView& note_kind_view(NoteKind kind) {
@@ -115,13 +108,15 @@ void reload_notes(NotesScreen& s, Db& db) {
   if (auto b = get_business(db)) s.business = std::move(*b);
 }
 
+void reload_notes_list(NotesScreen& s, Db& db) { reload_note_list(s, db); }
+
 void new_note(NotesScreen& s, Db& db, NoteKind kind) {
   reload_notes(s, db);
   s.form = CreditDebitNote::make();
   s.form.kind = kind;
   // Without a proposal the number is given by the first save.
   propose_number(s, &CreditDebitNote::note_no, next_note_no(db, kind));
-  s.form.warehouse_id = proposed_godown(s.warehouses);
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_party_id = 0;
   s.editing = true;
   s.clear_status();
@@ -133,31 +128,18 @@ void open_note(NotesScreen& s, Db& db, Id id) {
     s.error = note.error();
     return;
   }
-  if (note->items.empty()) note->items.push_back(LineItem{});
-  s.picked_party_id = note->party_id.value_or(0);
-  s.form = std::move(*note);
-  s.editing = true;
+  take_into_editor(s, std::move(*note), s.picked_party_id, &CreditDebitNote::party_id);
   reload_notes(s, db);
 }
 
 bool save_note_form(NotesScreen& s, Db& db) {
-  CreditDebitNote& form = s.form;
-  if (!names_party(s, form.party_name, kSelectNoteParty)) return false;
-  if (!keep_saved_lines(form.items, s, kAddNoteLines)) return false;
-  return store_numbered_document(
-      s, &CreditDebitNote::note_no, [&](NumberEntry entry) { return save_note(db, form, entry); },
-      [&] {
-        return std::string(note_kind_title(form.kind)) + " " + form.note_no + " saved (" +
-               std::string(to_text(form.status)) + ")";
-      },
-      [&] { reload_note_list(s, db); });
+  return save_document_form(s, db, kNoteKind, [&] { reload_note_list(s, db); });
 }
 
 bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_note_form(s, db); });
 }
 
-void export_note_pdf(NotesScreen& s, Ui& ui) { export_form_pdf(s, ui, &CreditDebitNote::note_no, write_note_pdf); }
 
 Navigation show_notes(NotesScreen& s, Ui& ui, Db& db) {
   if (s.editing) notes_editor_view(s, ui, db);

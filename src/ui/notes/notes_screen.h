@@ -69,6 +69,8 @@ struct NotesScreen : DocumentScreen<CreditDebitNote> {
 // profile read keeps the previous one. The form is not touched. A search, a
 // save or a delete re-reads the notes alone (count and the pages in view), never the masters.
 void reload_notes(NotesScreen& s, Db& db);
+// Re-reads the notes alone (count and the pages in view): the editor's "Back" and a good save.
+void reload_notes_list(NotesScreen& s, Db& db);
 
 // Starts a new note of the kind in the editor: its series' next number (empty when none can be
 // proposed), the default godown, no party, the status lines emptied.
@@ -84,10 +86,6 @@ bool save_note_form(NotesScreen& s, Db& db);
 // Writes `status` into the form and saves it; when the save fails the form gets back the
 // status it had, so a note that was not stored never shows a status it does not have.
 bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status);
-
-// "PDF": writes the note in the form (saved or not) as a PDF and opens it; the path goes to the
-// share panel and the success line, a failure to the error line.
-void export_note_pdf(NotesScreen& s, Ui& ui);
 
 // The per-frame body: the editor while `editing`, else the list.
 Navigation show_notes(NotesScreen& s, Ui& ui, Db& db);

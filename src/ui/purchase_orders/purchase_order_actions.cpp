@@ -20,13 +20,7 @@ enum BarAction { kSaveDraft = 1, kConfirm, kConvert, kClose, kCancel, kPdf, kBac
 }  // namespace
 
 bool save_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
-  PurchaseOrder& form = s.form;
-  if (!names_party(s, form.supplier_name, kSelectASupplier)) return false;
-  if (!keep_saved_lines(form.items, s, kAddPoLineItems)) return false;
-  return store_numbered_document(
-      s, &PurchaseOrder::po_no, [&](NumberEntry entry) { return save_purchase_order(db, form, entry); },
-      [&] { return "PO " + form.po_no + " saved (" + std::string(to_text(form.status)) + ")"; },
-      [&] { reload_purchase_orders(s, db); });
+  return save_document_form(s, db, kPurchaseOrderKind, [&] { reload_purchase_order_list(s, db); });
 }
 
 bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderStatus status) {
@@ -42,15 +36,15 @@ Navigation convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db) {
   s.set_flash("Created purchase bill " + bill->bill_no + " (draft).");
   s.error.clear();
   s.editing = false;
-  reload_purchase_orders(s, db);
+  reload_purchase_order_list(s, db);
   return {Navigation::To::OpenPurchaseBill, bill->id};
 }
 
-void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s) {
-  export_form_pdf(s, ui, kPurchaseOrderKind.number, kPurchaseOrderKind.write_pdf);
-}
-
-Navigation po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
+void po_actions(EditorFrame<PurchaseOrdersScreen>& f) {
+  Ui& ui = f.ui;
+  PurchaseOrdersScreen& s = f.s;
+  Db& db = f.db;
+  const bool read_only = f.read_only;
   using S = PurchaseOrderStatus;
   const S status = s.form.status;
   const bool confirmed = status == S::Confirmed;
@@ -68,14 +62,13 @@ Navigation po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db) {
   switch (action) {
     case kSaveDraft: (void)save_purchase_order_form_as(s, db, S::Draft); break;
     case kConfirm: (void)save_purchase_order_form_as(s, db, S::Confirmed); break;
-    case kConvert: return convert_purchase_order_form(s, db);
+    case kConvert: f.next = convert_purchase_order_form(s, db); break;
     case kClose: (void)save_purchase_order_form_as(s, db, S::Closed); break;
     case kCancel: (void)save_purchase_order_form_as(s, db, S::Cancelled); break;
-    case kPdf: export_purchase_order_pdf(ui, s); break;
-    case kBack: leave_editor(s, [&] { reload_purchase_orders(s, db); }); break;
+    case kPdf: editor_pdf(f); break;
+    case kBack: leave_document_editor(f); break;
     default: break;
   }
-  return Navigation::stay();
 }
 
 }  // namespace qv

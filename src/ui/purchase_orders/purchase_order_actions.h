@@ -5,6 +5,7 @@
 // form its previous status back, so the shown and the stored status never part.
 #include "db/sqlite.h"
 #include "models/enums.h"
+#include "ui/documents/document_editor.h"
 #include "ui/kit/ui.h"
 #include "ui/purchase_orders/purchase_orders_screen.h"
 
@@ -26,13 +27,11 @@ bool save_purchase_order_form_as(PurchaseOrdersScreen& s, Db& db, PurchaseOrderS
 // Purchase bills screen. Failure: the reason on the error line; the order and the form stay as
 // they were.
 [[nodiscard]] Navigation convert_purchase_order_form(PurchaseOrdersScreen& s, Db& db);
-// Writes the PDF of the form in memory (unsaved edits included) and opens it: "PDF: {path}".
-void export_purchase_order_pdf(Ui& ui, PurchaseOrdersScreen& s);
 
 // The action bar, left to right in the row the caller opened: "Save draft", "Confirm PO",
 // "Convert to purchase bill", "Close PO", "Cancel PO", "PDF", "Back", each where the form's
 // status offers it. Laid out from the status at the start of the frame; a click is carried out
 // after the bar.
-[[nodiscard]] Navigation po_actions(Ui& ui, bool read_only, PurchaseOrdersScreen& s, Db& db);
+void po_actions(EditorFrame<PurchaseOrdersScreen>& f);
 
 }  // namespace qv

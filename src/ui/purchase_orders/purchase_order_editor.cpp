@@ -10,7 +10,7 @@
 #include "models/order_estimate.h"
 #include "platform/dates.h"
 #include "ui/documents/party_box.h"
-#include "ui/documents/sections.h"
+#include "ui/documents/document_editor.h"
 #include "ui/kit/kit.h"
 #include "ui/documents/header_cells.h"
 #include "ui/purchase_orders/purchase_order_actions.h"
@@ -20,15 +20,6 @@ namespace qv {
 namespace {
 
 constexpr const char* kSelect = "— Select —";
-
-void number_and_date_row(Ui& ui, PurchaseOrder& form, bool read_only) {
-  next_row();
-  text_cell(ui, "PO No");
-  // The number is given by the first save; it is never typed here.
-  text_cell(ui, ink_text(ui, form.po_no));
-  text_cell(ui, "Date");
-  header_date_cell(ui, "po_date", form.po_date, read_only);
-}
 
 void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers, Id& picked, bool read_only) {
   next_row();
@@ -46,69 +37,46 @@ void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& supplie
   next_cell();
 }
 
-void godown_row(Ui& ui, PurchaseOrder& form, const std::vector<Warehouse>& warehouses, bool read_only) {
-  next_row();
-  text_cell(ui, "Godown");
-  header_godown_cell(ui, {.id = "po_wh", .width = 180}, warehouses, form.warehouse_id, read_only);
-  next_cell();
-  ImGui::AlignTextToFramePadding();
-  small_weak_text(ui, "Carried to bill on convert");
-  next_cell();
-}
+using Frame = EditorFrame<PurchaseOrdersScreen>;
 
-void details_section(PoEditorFrame& f) {
-  begin_hscroll(f.ui, "purchase_order_details");
-  if (begin_grid("po_hdr", 4, {.striped = false, .spacing = ImVec2(12, 8)})) {
-    purchase_order_header_grid(f.ui, f.s.form, f.s.suppliers, f.s.warehouses, f.s.picked_supplier_id, f.read_only);
-    end_grid();
-  }
-  end_hscroll(f.ui);
+void header_rows(Frame& f) {
+  PurchaseOrdersScreen& s = f.s;
+  (void)header_number_date_row(f.ui, "PO No", s.form.po_no, "po_date", s.form.po_date, f.read_only);
+  supplier_row(f.ui, s.form, s.suppliers, s.picked_supplier_id, f.read_only);
+  header_godown_row(f.ui, {.id = "po_wh", .width = 180}, "Carried to bill on convert", s.warehouses,
+                    s.form.warehouse_id, f.read_only);
+  next_cell();
 }
 
 // Editing a quantity, rate or rate of tax recalculates nothing: an order keeps no amounts
 // until the save, the PDF or the conversion works them out.
-void lines_section(PoEditorFrame& f) {
-  const PurchaseOrder& form = f.s.form;
-  // The grid draws over a copy, so a pick applied after it cannot pull a product from under it.
-  const std::vector<Product> products = f.s.products;
-  LineRequests requests;
-  line_grid(f.ui, kPurchaseOrderKind.lines, f.read_only, false, f.s.form.items, products, requests);
-  apply_line_requests(f.s.form, products, requests, party_price_lookup(kPurchaseOrderKind, form, f.db), f.s,
-                      kPurchaseOrderKind.only_line_error);
-}
-
-void add_line_section(PoEditorFrame& f) { add_line_button(f.ui, kPurchaseOrderKind.add_line, f.s.form.items); }
-
-void estimate_section(PoEditorFrame& f) {
-  StyledText t = styled(po_estimate_text(f.s.form.items)).make_strong();
-  label(f.ui, t.colored(f.ui.dark ? palette(true).text : kInk));
-}
-
-void actions_section(PoEditorFrame& f) {
-  begin_row(f.ui);
-  f.next = po_actions(f.ui, f.read_only, f.s, f.db);
-  end_row(f.ui);
-}
+std::string estimate_line(const PurchaseOrder& form, const BusinessProfile&) { return po_estimate_text(form.items); }
 
 // The editor body, top to bottom.
-constexpr EditorSection<PoEditorFrame> kPurchaseOrderSections[] = {
-    {0, false, details_section},   {8, false, lines_section},    {0, true, add_line_section},
-    {0, false, estimate_section},  {10, false, actions_section},
+constexpr EditorSection<Frame> kPurchaseOrderSections[] = {
+    {0, false, editor_header<PurchaseOrdersScreen>},     {8, false, editor_lines<PurchaseOrdersScreen>},
+    {0, true, editor_add_line<PurchaseOrdersScreen>},    {0, false, editor_total_line<PurchaseOrdersScreen>},
+    {10, false, editor_actions<PurchaseOrdersScreen>},
+};
+
+const DocumentEditor<PurchaseOrdersScreen> kPurchaseOrderEditor{
+    .scope = "purchase_order",
+    .kind = &kPurchaseOrderKind,
+    .desk = purchase_order_desk,
+    .reload_list = reload_purchase_order_list,
+    .details_area = "purchase_order_details",
+    .header_grid = "po_hdr",
+    .header_spacing = ImVec2(12, 8),
+    .header_rows = header_rows,
+    .total_line = estimate_line,
+    .actions = po_actions,
+    .sections = kPurchaseOrderSections,
 };
 
 }  // namespace
 
 Navigation purchase_order_editor(Ui& ui, PurchaseOrdersScreen& s, bool read_only, Db& db) {
-  PoEditorFrame f{s, ui, db, read_only};
-  draw_sections<PoEditorFrame>(f, ui, read_only, kPurchaseOrderSections);
-  return f.next;
-}
-
-void purchase_order_header_grid(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers,
-                                const std::vector<Warehouse>& warehouses, Id& picked_supplier_id, bool read_only) {
-  number_and_date_row(ui, form, read_only);
-  supplier_row(ui, form, suppliers, picked_supplier_id, read_only);
-  godown_row(ui, form, warehouses, read_only);
+  return document_editor(kPurchaseOrderEditor, s, ui, db, read_only);
 }
 
 std::string po_estimate_text(const std::vector<LineItem>& lines) {

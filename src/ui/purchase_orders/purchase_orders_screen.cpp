@@ -108,6 +108,8 @@ void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db) {
   settle_load_error(s, std::move(failure));
 }
 
+void reload_purchase_order_list(PurchaseOrdersScreen& s, Db& db) { reload_order_list(s, db); }
+
 void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {
   reload_purchase_orders(s, db);
   s.form = PurchaseOrder::make();
@@ -125,10 +127,7 @@ void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id) {
     s.error = order.error();
     return;
   }
-  if (order->items.empty()) order->items.push_back(LineItem{});
-  s.picked_supplier_id = order->supplier_id.value_or(0);
-  s.form = std::move(*order);
-  s.editing = true;
+  take_into_editor(s, std::move(*order), s.picked_supplier_id, &PurchaseOrder::supplier_id);
   reload_purchase_orders(s, db);
 }
 

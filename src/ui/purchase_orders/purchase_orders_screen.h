@@ -45,6 +45,9 @@ struct PurchaseOrdersScreen : DocumentScreen<PurchaseOrder> {
 // reload that reads everything clears only an error a reload put there. A search or a delete
 // re-reads the list alone (count and the pages in view), never the masters.
 void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db);
+// Re-reads the list's count and page alone (the masters stay as read): after the editor's
+// "Back", a good save and a conversion.
+void reload_purchase_order_list(PurchaseOrdersScreen& s, Db& db);
 // Starts a new order in the editor: today, the proposed number (empty when none can be
 // proposed), the default godown, no supplier, both status lines emptied.
 void new_purchase_order(PurchaseOrdersScreen& s, Db& db);

@@ -15,49 +15,21 @@ namespace {
 // The bar's actions (never 0).
 enum : int { kReopen = 1, kSaveDraft, kFinalize, kCancel, kDuplicate, kPdf, kBack };
 
-// A refused save never leaves a bill marked Finalized that was not stored so.
-void refuse(PurchasesScreen& s, const char* reason) {
-  s.error = reason;
-  if (s.form.status == DocStatus::Finalized) s.form.status = DocStatus::Draft;
-}
-
-
 }  // namespace
 
 bool save_purchase_form(PurchasesScreen& s, Db& db) {
-  PurchaseBill& form = s.form;
-  if (is_blank(form.supplier_name)) {
-    refuse(s, kSelectSupplierFirst);
-    return false;
-  }
-  // A stored bill whose supplier was deleted keeps the name but no longer names a supplier:
-  // it can wait as a Draft, but goods are not taken in from nobody.
-  if (form.status == DocStatus::Finalized && !form.supplier_id) {
-    refuse(s, kBillSupplierGone);
-    return false;
-  }
-  drop_untouched_lines(form.items);
-  if (form.items.empty()) {
-    form.items.emplace_back();
-    refuse(s, kAddOneLine);
-    return false;
-  }
-  return store_numbered_document(
-      s, &PurchaseBill::bill_no, [&](NumberEntry entry) { return save_purchase_bill(db, form, entry); },
-      [&] { return "Purchase " + form.bill_no + " saved (" + std::string(to_text(form.status)) + ")"; },
-      [&] { reload_purchases(s, db); });
+  return save_document_form(s, db, kPurchaseBillKind, [&] { reload_purchases(s, db); });
 }
 
 bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_purchase_form(s, db); });
 }
 
-void export_purchase_pdf(Ui& ui, PurchasesScreen& s, Db& db) {
-  DocumentDesk<PurchaseBill> desk = purchase_desk(s);
-  export_document_pdf(kPurchaseBillKind, desk, ui, db, true);
-}
-
-void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
+void purchase_actions(EditorFrame<PurchasesScreen>& f) {
+  Ui& ui = f.ui;
+  PurchasesScreen& s = f.s;
+  Db& db = f.db;
+  const bool read_only = f.read_only;
   // The bar is laid out from the state at the start of the frame; a click changes it only
   // after every button is drawn.
   const bool stored = s.form.id != 0;
@@ -81,8 +53,8 @@ void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only) {
     case kFinalize: (void)save_purchase_form_as(s, db, DocStatus::Finalized); break;
     case kCancel: (void)save_purchase_form_as(s, db, DocStatus::Cancelled); break;
     case kDuplicate: duplicate_purchase_bill_to_form(s, db, s.form.id); break;
-    case kPdf: export_purchase_pdf(ui, s, db); break;
-    case kBack: leave_editor(s, [&] { reload_purchases(s, db); }); break;
+    case kPdf: editor_pdf(f); break;
+    case kBack: leave_document_editor(f); break;
     default: break;
   }
 }

@@ -5,6 +5,7 @@
 // save puts the form's previous status back, so the bill stays editable beside the error.
 #include "db/sqlite.h"
 #include "models/enums.h"
+#include "ui/documents/document_editor.h"
 #include "ui/kit/ui.h"
 #include "ui/purchases/purchases_screen.h"
 
@@ -23,15 +24,10 @@ bool save_purchase_form(PurchasesScreen& s, Db& db);
 // status it had, so the stored and the shown status never part.
 bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status);
 
-// The bill as it stands in the editor (saved or not) written as a PDF and opened with the
-// default viewer (the business profile read again first); its path goes to the share panel. A
-// blank number prints as "DRAFT" only in the PDF; the form is never changed.
-void export_purchase_pdf(Ui& ui, PurchasesScreen& s, Db& db);
-
 // The action bar, left to right in the row the caller opened: "Reopen as draft" on a
 // Finalized bill, "Save draft" and "Finalize" while editable, "Cancel bill" on a stored bill
 // that is not Cancelled, "Duplicate" on a stored bill, "PDF" and "Back". Clicks are carried
 // out after the whole bar is drawn.
-void purchase_actions(Ui& ui, PurchasesScreen& s, Db& db, bool read_only);
+void purchase_actions(EditorFrame<PurchasesScreen>& f);
 
 }  // namespace qv

@@ -22,10 +22,4 @@ namespace qv {
 // panel and the attachments stay usable.
 void purchase_editor(Ui& ui, PurchasesScreen& s, Db& db, bool read_only);
 
-// The body of "pur_hdr": three rows of four cells. Choosing a supplier copies it into the bill
-// with the business's state code, which decides CGST+SGST or IGST, and recalculates.
-void purchase_header_grid(Ui& ui, PurchaseBill& bill, const std::vector<Party>& suppliers,
-                          const std::vector<Warehouse>& warehouses, const BusinessProfile& business,
-                          Id& picked_supplier_id, bool read_only);
-
 }  // namespace qv

@@ -1,10 +1,14 @@
 #pragma once
 // The purchase bill as a kind of the shared document editor: its widget ids and texts, its
 // supplier with the supplier's purchase costs, and its PDF.
+#include <string>
+
 #include "db/parties.h"
+#include "db/purchase_bills.h"
 #include "models/documents.h"
 #include "pdf_invoice/document_builders.h"
 #include "ui/documents/document_kind.h"
+#include "ui/purchases/purchase_actions.h"
 #include "ui/purchases/purchases_screen.h"
 
 namespace qv {
@@ -29,6 +33,18 @@ inline const DocumentKind<PurchaseBill> kPurchaseBillKind{
     .recalculate = &PurchaseBill::recalculate,
     .party_price = supplier_price,
     .write_pdf = write_purchase_bill_pdf,
+    .no_party = kSelectSupplierFirst,
+    // A stored bill whose supplier was deleted keeps the name but no longer names a supplier:
+    // it can wait as a Draft, but goods are not taken in from nobody.
+    .check_party = [](const PurchaseBill& f, StatusLines& status) {
+      if (f.status != DocStatus::Finalized || f.supplier_id) return true;
+      status.error = kBillSupplierGone;
+      return false;
+    },
+    .save_lines = SaveLines::DropUntouched,
+    .no_lines = kAddOneLine,
+    .store = save_purchase_bill,
+    .saved = [](const PurchaseBill& f) { return "Purchase " + f.bill_no + " saved (" + std::string(to_text(f.status)) + ")"; },
 };
 
 // The pieces' view of the screen's state.

@@ -33,11 +33,8 @@ std::string due_text(const Bill& bill) {
 // A read bill into the form: the default line when it has none, its supplier in the box, its
 // attachments, the editor shown. The previous form is dropped without saving.
 void take_into_form(PurchasesScreen& s, Db& db, PurchaseBill bill) {
-  if (bill.items.empty()) bill.items.emplace_back();
-  s.picked_supplier_id = bill.supplier_id.value_or(0);
-  s.form = std::move(bill);
+  take_into_editor(s, std::move(bill), s.picked_supplier_id, &PurchaseBill::supplier_id);
   load_purchase_attachments(s, db);
-  s.editing = true;
 }
 
 // The list's Edit: the bill is read first and the masters only once it was; the status lines
@@ -165,14 +162,7 @@ void open_purchase_bill(PurchasesScreen& s, Db& db, Id id) {
 }
 
 void duplicate_purchase_bill_to_form(PurchasesScreen& s, Db& db, Id id) {
-  auto copy = duplicate_purchase_bill(db, id);
-  if (!copy) {
-    s.error = copy.error();
-    return;
-  }
-  // Said before the copy is read: a copy that cannot be read back still exists in the list.
-  s.set_flash("Duplicated as draft.");
-  edit_listed_bill(s, db, *copy);
+  open_duplicate(s, duplicate_purchase_bill(db, id), [&](Id copy) { edit_listed_bill(s, db, copy); });
 }
 
 void new_purchase_bill(PurchasesScreen& s, Db& db) {

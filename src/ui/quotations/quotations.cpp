@@ -104,4 +104,9 @@ void quotation_status_chip(Ui& ui, QuotationStatus status) {
   pill(ui, to_text(status), quotation_status_colors(status));
 }
 
+template <>
+const SalesDraftKind<Quotation>& sales_draft_kind<Quotation>() {
+  return quotation_kind();
+}
+
 }  // namespace qv

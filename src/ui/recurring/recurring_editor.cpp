@@ -10,9 +10,9 @@
 #include "models/conversions.h"
 #include "models/money.h"
 #include "ui/documents/action_bar.h"
-#include "ui/documents/line_grid.h"
 #include "ui/documents/party_box.h"
-#include "ui/documents/sections.h"
+#include "ui/documents/document_editor.h"
+#include "ui/recurring/recurring_kind.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -76,54 +76,20 @@ void header_row_discount(Ui& ui, RecurringInvoice& tpl) {
                {.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 80});
 }
 
-// The template's line grid: the delete button in the grid itself, no line amounts. Its lines
-// are not recomputed as they are edited: the estimate and every invoice made from the template
-// recompute them themselves.
-constexpr LineGridLook kTemplateLines{
-    .area_id = "recurring_line_items",
-    .grid_id = "rec_items",
-    .product_prefix = "rec_p_",
-    .gst_prefix = "rec_g_",
-    .field_prefix = "rec_",
-    .hsn_head = "HSN",
-    .delete_tooltip = "Remove line",
-    .quantity = {.min = 0, .max = 1'000'000'000, .speed = 0.1f, .format = "%.2f", .width = 80},
-    .rate = {.min = 0, .max = kMaxMoney, .speed = 1.0f, .format = "₹%.2f", .width = 110},
-};
+using Frame = EditorFrame<RecurringScreen>;
 
-// One frame of the editor, handed to every section.
-struct RecurringEditorFrame {
-  RecurringScreen& s;
-  Ui& ui;
-  Db& db;
-};
-
-// A pick fills the line at the catalogue price; the last line is never removed.
-void lines_section(RecurringEditorFrame& f) {
-  section_heading(f.ui, "Line items");
-  LineRequests req;
-  line_grid(f.ui, kTemplateLines, false, f.s.form.inter_state, f.s.form.items, f.s.products, req);
-  apply_line_requests(f.s.form, f.s.products, req, {}, f.s, nullptr);
-  add_line_button(f.ui, "+ Line", f.s.form.items);
-}
-
-void details_section(RecurringEditorFrame& f) {
-  begin_hscroll(f.ui, "recurring_details");
-  if (begin_grid("rec_hdr", 4, {.striped = false, .spacing = ImVec2(10, 6)})) {
-    recurring_header_grid(f.ui, f.s.form, f.s.customers, f.s.business, f.s.picked_customer_id);
-    end_grid();
-  }
-  end_hscroll(f.ui);
+void header_rows(Frame& f) {
+  recurring_header_grid(f.ui, f.s.form, f.s.customers, f.s.business, f.s.picked_customer_id);
 }
 
 // The estimate is made afresh every frame: templates are small, and the invoice a run would
 // make recomputes every line and the totals itself.
-void estimate_section(RecurringEditorFrame& f) {
-  const Invoice draft = invoice_from_template(f.s.form, f.s.business.state_code, f.s.form.next_run);
-  label(f.ui, ink_text(f.ui, "Est. draft total \xE2\x89\x88 " + rupee_text(draft.grand_total)).make_strong());
+std::string estimate_line(const RecurringInvoice& tpl, const BusinessProfile& business) {
+  const Invoice draft = invoice_from_template(tpl, business.state_code, tpl.next_run);
+  return "Est. draft total \xE2\x89\x88 " + rupee_text(draft.grand_total);
 }
 
-void notes_section(RecurringEditorFrame& f) {
+void notes_section(Frame& f) {
   text(f.ui, "Notes");
   begin_hscroll(f.ui, "recurring_notes");
   FieldOptions notes;
@@ -134,31 +100,44 @@ void notes_section(RecurringEditorFrame& f) {
 
 enum class TemplateAction { None, Save, Back };
 
-void buttons_section(RecurringEditorFrame& f) {
-  begin_row(f.ui);
+void template_actions(Frame& f) {
   const auto action = static_cast<TemplateAction>(
       action_bar(f.ui, {{"Save", int(TemplateAction::Save), true, BarLook::Save, {100, 30}},
                         {"Back", int(TemplateAction::Back)}}));
-  end_row(f.ui);
   switch (action) {
     case TemplateAction::None: break;
     case TemplateAction::Save: (void)save_recurring_form(f.s, f.db); break;
-    case TemplateAction::Back: leave_editor(f.s, [&] { reload_recurring(f.s, f.db); }); break;
+    case TemplateAction::Back: leave_document_editor(f); break;
   }
 }
 
+using S = RecurringScreen;
+
 // The editor body, top to bottom; a template has no status, so every section is editable.
-constexpr EditorSection<RecurringEditorFrame> kRecurringEditorSections[] = {
-    {0, false, details_section}, {8, false, lines_section},   {0, false, estimate_section},
-    {8, false, notes_section},   {10, false, buttons_section},
+constexpr EditorSection<Frame> kRecurringEditorSections[] = {
+    {0, false, editor_header<S>},     {8, false, editor_items_heading<S>}, {0, false, editor_lines<S>},
+    {0, false, editor_add_line<S>},   {0, false, editor_total_line<S>},    {8, false, notes_section},
+    {10, false, editor_actions<S>},
+};
+
+const DocumentEditor<RecurringScreen> kRecurringEditor{
+    .scope = "recurring",
+    .kind = &kRecurringKind,
+    .desk = recurring_desk,
+    .reload_list = reload_recurring_list,
+    .details_area = "recurring_details",
+    .header_grid = "rec_hdr",
+    .header_spacing = ImVec2(10, 6),
+    .header_rows = header_rows,
+    .items_heading = "Line items",
+    .total_line = estimate_line,
+    .actions = template_actions,
+    .sections = kRecurringEditorSections,
 };
 
 }  // namespace
 
-void recurring_editor(RecurringScreen& s, Ui& ui, Db& db) {
-  RecurringEditorFrame f{s, ui, db};
-  draw_sections<RecurringEditorFrame>(f, ui, false, kRecurringEditorSections);
-}
+void recurring_editor(RecurringScreen& s, Ui& ui, Db& db) { (void)document_editor(kRecurringEditor, s, ui, db, false); }
 
 void recurring_header_grid(Ui& ui, RecurringInvoice& tpl, const std::vector<Party>& customers,
                            const BusinessProfile& business, Id& picked_customer_id) {

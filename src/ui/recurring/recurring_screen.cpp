@@ -15,6 +15,7 @@
 #include "ui/documents/document_list.h"
 #include "ui/kit/kit.h"
 #include "ui/recurring/recurring_editor.h"
+#include "ui/recurring/recurring_kind.h"
 
 namespace qv {
 namespace {
@@ -109,6 +110,8 @@ void reload_recurring(RecurringScreen& s, Db& db) {
   if (auto b = get_business(db)) s.business = std::move(*b);
 }
 
+void reload_recurring_list(RecurringScreen& s, Db& db) { reload_template_list(s, db); }
+
 void new_recurring_template(RecurringScreen& s, Db& db) {
   s.form = RecurringInvoice::make();
   s.picked_customer_id = 0;
@@ -124,10 +127,7 @@ void open_recurring(RecurringScreen& s, Db& db, Id id) {
     return;
   }
   reload_recurring(s, db);
-  if (tpl->items.empty()) tpl->items.push_back(LineItem{});
-  s.picked_customer_id = tpl->customer_id.value_or(0);
-  s.form = std::move(*tpl);
-  s.editing = true;
+  take_into_editor(s, std::move(*tpl), s.picked_customer_id, &RecurringInvoice::customer_id);
 }
 
 Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
@@ -152,16 +152,7 @@ Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
 }
 
 bool save_recurring_form(RecurringScreen& s, Db& db) {
-  RecurringInvoice& form = s.form;
-  if (is_blank(form.title)) {
-    s.error = "Title is required.";
-    return false;
-  }
-  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
-  if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  return store_document(
-      s, [&] { return save_recurring(db, form); }, [] { return std::string("Recurring invoice saved."); },
-      [&] { reload_template_list(s, db); });
+  return save_document_form(s, db, kRecurringKind, [&] { reload_template_list(s, db); });
 }
 
 Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db) {

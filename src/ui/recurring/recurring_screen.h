@@ -41,6 +41,8 @@ struct RecurringScreen : DocumentScreen<RecurringInvoice> {
 // keeps the previous one. The form is not touched. A search, a save, a delete or "Generate
 // due" re-reads the templates alone (count and the pages in view), never the masters.
 void reload_recurring(RecurringScreen& s, Db& db);
+// Re-reads the templates alone (count and the pages in view): the editor's "Back" and a good save.
+void reload_recurring_list(RecurringScreen& s, Db& db);
 
 // Starts a new template in the editor and empties the status lines.
 void new_recurring_template(RecurringScreen& s, Db& db);

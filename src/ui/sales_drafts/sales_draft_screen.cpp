@@ -12,10 +12,9 @@
 #include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
-#include "ui/documents/line_grid.h"
 #include "ui/documents/pdf_card.h"
 #include "ui/documents/party_box.h"
-#include "ui/documents/sections.h"
+#include "ui/documents/document_editor.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -55,10 +54,7 @@ void open_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kin
     return;
   }
   reload_sales_drafts(s, db, kind);
-  if (doc->items.empty()) doc->items.push_back(LineItem{});
-  s.picked_customer_id = doc->customer_id.value_or(0);
-  s.form = std::move(*doc);
-  s.editing = true;
+  take_into_editor(s, std::move(*doc), s.picked_customer_id, &Doc::customer_id);
 }
 
 template <class Doc>
@@ -80,58 +76,43 @@ void header_cell(DraftEditorFrame<Doc>& f, const DraftHeaderCell<Doc>& cell) {
 }
 
 template <class Doc>
-void draft_details_section(DraftEditorFrame<Doc>& f) {
-  begin_hscroll(f.ui, f.kind.details_area);
-  const std::string grid(f.kind.header_grid);
-  if (begin_grid(grid.c_str(), 4, {.striped = false, .spacing = ImVec2(10, 6)})) {
-    for (const DraftHeaderRow<Doc>& r : f.kind.header_rows) {
-      next_row();
-      header_cell(f, r.left);
-      header_cell(f, r.right);
-    }
-    end_grid();
+using DraftFrame = EditorFrame<SalesDraftScreen<Doc>>;
+
+// The header cells' frame over the editor's frame.
+template <class Doc>
+DraftEditorFrame<Doc> draft_frame(DraftFrame<Doc>& f) {
+  return {f.s, f.ui, f.db, sales_draft_kind<Doc>(), f.read_only};
+}
+
+template <class Doc>
+void draft_header_rows(DraftFrame<Doc>& f) {
+  DraftEditorFrame<Doc> df = draft_frame(f);
+  for (const DraftHeaderRow<Doc>& r : df.kind.header_rows) {
+    next_row();
+    header_cell(df, r.left);
+    header_cell(df, r.right);
   }
-  end_hscroll(f.ui);
+}
+
+// No recalculation on an edit: the estimated total under the lines is worked out from them
+// as they stand every frame.
+template <class Doc>
+std::string draft_total_line(const Doc& form, const BusinessProfile&) {
+  return "Est. total incl. tax ≈ " + rupee_text(form.grand_total());
 }
 
 template <class Doc>
-void draft_line_items_heading(DraftEditorFrame<Doc>& f) {
-  section_heading(f.ui, "Line items");
-}
-
-// The shared line grid without unit or amount columns, and no recalculation on an edit: the
-// estimated total under it is worked out from the lines as they stand every frame. A pick
-// takes the catalogue price (no special price) and the only line is never removed.
-template <class Doc>
-void draft_lines_section(DraftEditorFrame<Doc>& f) {
-  LineRequests requests;
-  line_grid(f.ui, f.kind.lines, f.read_only, f.s.form.inter_state, f.s.form.items, f.s.products, requests);
-  apply_line_requests(f.s.form, f.s.products, requests, {}, f.s, nullptr);
-}
-
-template <class Doc>
-void draft_add_line_section(DraftEditorFrame<Doc>& f) {
-  add_line_button(f.ui, "+ Line", f.s.form.items);
-}
-
-template <class Doc>
-void draft_total_section(DraftEditorFrame<Doc>& f) {
-  label(f.ui, styled("Est. total incl. tax ≈ " + rupee_text(f.s.form.grand_total()))
-                  .make_strong()
-                  .colored(palette(f.ui.dark).text));
-}
-
-template <class Doc>
-void draft_notes_section(DraftEditorFrame<Doc>& f) {
+void draft_notes_section(DraftFrame<Doc>& f) {
+  const SalesDraftKind<Doc>& kind = sales_draft_kind<Doc>();
   text(f.ui, "Notes");
   if (f.read_only) {
     text(f.ui, f.s.form.notes);
     return;
   }
-  begin_hscroll(f.ui, f.kind.notes_area);
+  begin_hscroll(f.ui, kind.notes_area);
   FieldOptions notes;
   notes.width = 400;
-  text_field(f.ui, draft_id(f.kind.id_prefix, "notes"), f.s.form.notes, notes);
+  text_field(f.ui, draft_id(kind.id_prefix, "notes"), f.s.form.notes, notes);
   end_hscroll(f.ui);
 }
 
@@ -139,13 +120,12 @@ enum DraftAction : int { kSaveDraft = 1, kFirstStep, kSecondStep, kConvert, kCan
 
 // The bar is laid out from the form as the frame began; a click is carried out after it.
 template <class Doc>
-void draft_actions_section(DraftEditorFrame<Doc>& f) {
+void draft_actions(DraftFrame<Doc>& f) {
   SalesDraftScreen<Doc>& s = f.s;
-  const SalesDraftKind<Doc>& kind = f.kind;
+  const SalesDraftKind<Doc>& kind = sales_draft_kind<Doc>();
   const bool editable = !f.read_only;
   const bool stored = s.form.id != 0;
   const auto& steps = kind.status_buttons;
-  begin_row(f.ui);
   // Converted and Cancelled come last in the status order: only the earlier ones convert.
   const int action = action_bar(f.ui, {
                                           {"Save draft", kSaveDraft, editable, BarLook::Save},
@@ -156,8 +136,6 @@ void draft_actions_section(DraftEditorFrame<Doc>& f) {
                                           {"PDF", kPdf},
                                           {"Back", kBack},
                                       });
-  end_row(f.ui);
-
   using Status = DraftStatus<Doc>;
   auto save_as = [&](Status status) {
     (void)save_sales_draft_as(s, f.db, kind, status);
@@ -168,28 +146,85 @@ void draft_actions_section(DraftEditorFrame<Doc>& f) {
     case kSecondStep: save_as(steps[1].status); break;
     case kCancel: save_as(Status::Cancelled); break;
     case kConvert: f.next = convert_sales_draft(s, f.db, kind); break;
-    case kPdf: export_sales_draft_pdf(s, f.ui, kind); break;
-    case kBack: leave_editor(s, [&] { reload_draft_list(s, f.db, kind); }); break;
+    case kPdf: editor_pdf(f); break;
+    case kBack: leave_document_editor(f); break;
     default: break;
   }
 }
 
 template <class Doc>
-Navigation draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
+void reload_draft_rows(SalesDraftScreen<Doc>& s, Db& db) {
+  reload_draft_list(s, db, sales_draft_kind<Doc>());
+}
+
+template <class Doc>
+DocumentDesk<Doc> draft_desk(SalesDraftScreen<Doc>& s) {
+  return {s.form, s, s.products, s.customers, s.business, s.barcode_text, s.last_pdf_path, s.attachments};
+}
+
+template <class Doc>
+std::string draft_saved(const Doc& form) {
+  const SalesDraftKind<Doc>& kind = sales_draft_kind<Doc>();
+  return std::string(kind.saved_prefix) + form.*kind.number + " saved.";
+}
+
+// The shared pieces' description of a draft kind: its lines, its customer at the catalogue
+// price, no stored amounts, its PDF.
+template <class Doc>
+const DocumentKind<Doc>& draft_document_kind() {
+  static const DocumentKind<Doc> kind = [] {
+    const SalesDraftKind<Doc>& d = sales_draft_kind<Doc>();
+    return DocumentKind<Doc>{.lines = d.lines,
+                             .add_line = "+ Line",
+                             .pdf = {.opened = "PDF: "},
+                             .number = d.number,
+                             .party_id = &Doc::customer_id,
+                             .party_name = &Doc::customer_name,
+                             .inter_state = &Doc::inter_state,
+                             .write_pdf = d.write_pdf,
+                             .no_party = "Select a customer.",
+                             .no_lines = "Add at least one line item.",
+                             .store = d.save,
+                             .saved = draft_saved<Doc>};
+  }();
+  return kind;
+}
+
+template <class Doc>
+const DocumentEditor<SalesDraftScreen<Doc>>& draft_editor() {
+  using S = SalesDraftScreen<Doc>;
   // The editor body, top to bottom.
-  static constexpr EditorSection<DraftEditorFrame<Doc>> kSections[] = {
-      {0, false, draft_details_section<Doc>},  {8, false, draft_line_items_heading<Doc>},
-      {0, false, draft_lines_section<Doc>},    {0, true, draft_add_line_section<Doc>},
-      {0, false, draft_total_section<Doc>},    {8, false, draft_notes_section<Doc>},
-      {10, false, draft_actions_section<Doc>},
+  static constexpr EditorSection<DraftFrame<Doc>> kSections[] = {
+      {0, false, editor_header<S>},      {8, false, editor_items_heading<S>}, {0, false, editor_lines<S>},
+      {0, true, editor_add_line<S>},     {0, false, editor_total_line<S>},    {8, false, draft_notes_section<Doc>},
+      {10, false, editor_actions<S>},
   };
-  DraftEditorFrame<Doc> f{s, ui, db, kind, draft_read_only(s.form)};
+  static const DocumentEditor<S> editor = [] {
+    const SalesDraftKind<Doc>& d = sales_draft_kind<Doc>();
+    return DocumentEditor<S>{.scope = d.listing.name.data(),
+                             .kind = &draft_document_kind<Doc>(),
+                             .desk = draft_desk<Doc>,
+                             .reload_list = reload_draft_rows<Doc>,
+                             .details_area = d.details_area.data(),
+                             .header_grid = d.header_grid.data(),
+                             .header_spacing = ImVec2(10, 6),
+                             .header_rows = draft_header_rows<Doc>,
+                             .items_heading = "Line items",
+                             .total_line = draft_total_line<Doc>,
+                             .actions = draft_actions<Doc>,
+                             .sections = kSections};
+  }();
+  return editor;
+}
+
+template <class Doc>
+Navigation draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const SalesDraftKind<Doc>& kind) {
   section_heading(ui, s.form.id == 0 ? kind.new_heading : kind.edit_heading);
   show_status_lines(ui, s);
   begin_vscroll(ui, draft_id(kind.id_prefix, "editor_scroll"));
-  draw_sections<DraftEditorFrame<Doc>>(f, ui, f.read_only, kSections);
+  const Navigation next = document_editor(draft_editor<Doc>(), s, ui, db, draft_read_only(s.form));
   end_vscroll(ui);
-  return f.next;
+  return next;
 }
 
 }  // namespace
@@ -215,13 +250,7 @@ Navigation show_sales_drafts(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const Sal
 
 template <class Doc>
 bool save_sales_draft_form(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
-  Doc& form = s.form;
-  if (!names_party(s, form.customer_name, "Select a customer.")) return false;
-  if (!keep_saved_lines(form.items, s, "Add at least one line item.")) return false;
-  return store_numbered_document(
-      s, kind.number, [&](NumberEntry entry) { return kind.save(db, form, entry); },
-      [&] { return std::string(kind.saved_prefix) + form.*kind.number + " saved."; },
-      [&] { reload_draft_list(s, db, kind); });
+  return save_document_form(s, db, draft_document_kind<Doc>(), [&] { reload_draft_list(s, db, kind); });
 }
 
 template <class Doc>
@@ -244,11 +273,6 @@ Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraf
   s.editing = false;
   reload_draft_list(s, db, kind);
   return Navigation::open_made_invoice(*invoice);
-}
-
-template <class Doc>
-void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind) {
-  export_form_pdf(s, ui, kind.number, kind.write_pdf);
 }
 
 // ---- Cells ----------------------------------------------------------------------------------
@@ -328,7 +352,6 @@ std::string draft_id(std::string_view prefix, std::string_view name) {
   template bool save_sales_draft_as<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&,          \
                                          DraftStatus<Doc>);                                                \
   template Navigation convert_sales_draft<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
-  template void export_sales_draft_pdf<Doc>(SalesDraftScreen<Doc>&, Ui&, const SalesDraftKind<Doc>&);      \
   template void draft_number_field<Doc>(DraftEditorFrame<Doc>&);                                           \
   template void draft_date_field<Doc>(DraftEditorFrame<Doc>&);                                             \
   template void draft_status_field<Doc>(DraftEditorFrame<Doc>&);                                           \

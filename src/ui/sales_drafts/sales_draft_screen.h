@@ -131,6 +131,14 @@ struct SalesDraftKind {
   std::string_view saved_prefix;   // "Quotation " (the number and " saved." follow)
 };
 
+// The description of each draft kind, for the editor's sections (defined with the kind).
+template <class Doc>
+const SalesDraftKind<Doc>& sales_draft_kind();
+template <>
+const SalesDraftKind<Quotation>& sales_draft_kind<Quotation>();
+template <>
+const SalesDraftKind<DeliveryChallan>& sales_draft_kind<DeliveryChallan>();
+
 // ---- The screen ---------------------------------------------------------------------------
 
 // Re-reads the list (search as typed), every customer, every product and the business profile.
@@ -161,10 +169,6 @@ bool save_sales_draft_as(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<
 // for in the Sales invoices editor; the form shows Converted and the list comes back.
 template <class Doc>
 [[nodiscard]] Navigation convert_sales_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind);
-
-// The PDF of the form as it stands, written and opened with the viewer: "PDF: {path}".
-template <class Doc>
-void export_sales_draft_pdf(SalesDraftScreen<Doc>& s, Ui& ui, const SalesDraftKind<Doc>& kind);
 
 // Converted and Cancelled drafts are read-only.
 template <class Doc>
