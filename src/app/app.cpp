@@ -93,8 +93,11 @@ void page_scroll(Ui& ui, const char* id, Body&& body) {
 
 // The share of a frame the search index fill may take: a frame at 60 Hz keeps most of its time.
 constexpr double kFillBudgetMs = 12.0;
-// Rows of one fill slice: small enough that one slice stays well inside the frame's share.
+// Rows of one fill slice to begin with, and the bounds of its size: a row costs more the larger
+// the index has grown, so each slice is sized from the last one to take about the frame's share.
 constexpr std::size_t kFillSliceRows = 1'000;
+constexpr std::size_t kFillSliceMin = 100;
+constexpr std::size_t kFillSliceMax = 5'000;
 
 // The fill's progress line, centred at the foot of the central panel over whatever it shows.
 void search_fill_line(App& app, Ui& ui, ImVec2 pos, ImVec2 size) {
@@ -119,7 +122,13 @@ void step_search_fill(App& app, double budget_ms) {
   const auto start = Clock::now();
   while (app.search_fill) {
     const std::int64_t before = sqlite3_total_changes64(app.db.raw());
-    auto progress = step_search_indexes(app.db, kFillSliceRows);
+    const auto slice_start = Clock::now();
+    auto progress = step_search_indexes(app.db, app.fill_rows);
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - slice_start).count();
+    // Halfway to the size that would have taken the budget: steady against one slow slice.
+    const double fitted = static_cast<double>(app.fill_rows) * budget_ms / std::max(took, 0.1);
+    app.fill_rows = std::clamp(static_cast<std::size_t>((static_cast<double>(app.fill_rows) + fitted) / 2.0),
+                               kFillSliceMin, kFillSliceMax);
     app.fill_changes += sqlite3_total_changes64(app.db.raw()) - before;
     if (!progress || *progress >= 1.0) {
       app.search_fill.reset();
@@ -133,6 +142,7 @@ void step_search_fill(App& app, double budget_ms) {
 void start_book_upgrade(App& app) {
   app.date_index.reset();
   app.search_fill.reset();
+  app.fill_rows = kFillSliceRows;
   if (auto progress = search_index_progress(app.db); progress && *progress < 1.0) app.search_fill = *progress;
   auto missing = date_index_missing(app.db);
   auto path = database_path();
@@ -149,7 +159,7 @@ void finish_date_order(App& app) {
   // The Dashboard's list waited for the index; built or not, it is read now.
   app.date_order_pending = false;
   app.dashboard.wait_for_date_order = false;
-  if (app.made[static_cast<std::size_t>(Screen::Dashboard)]) reload_dashboard(app.dashboard, app.db);
+  if (app.made[static_cast<std::size_t>(Screen::Dashboard)]) reload_dashboard_list(app.dashboard, app.db);
 }
 
 App App::make(CreationContext& context) {

@@ -90,6 +90,7 @@ struct App {
   std::optional<double> search_fill;
   // The changes the fill's own slices made, which are no change to what any screen shows.
   std::int64_t fill_changes = 0;
+  std::size_t fill_rows = 1'000;  // rows of the next slice, sized by the last one's time
   // The dashboard's date order index of an older or restored book, built off the drawing
   // thread; the fill's slices wait while it runs, as they would wait for its write.
   std::unique_ptr<DateIndexBuild> date_index;

@@ -155,14 +155,11 @@ void invoice_section(DashboardScreen& s, Ui& ui, Db& db, std::optional<Dashboard
   if (s.invoices.size() == 0) text(ui, "No invoices yet. Create your first invoice to get started.");
 }
 
-}  // namespace
-
-void reload_dashboard(DashboardScreen& s, Db& db) {
-  std::string failure;
-  take(dashboard_stats(db), s.stats, failure);
+// The list of every invoice, or its wait for the date order; a failed read keeps the list that
+// was shown and puts its text in `failure`.
+void read_invoice_list(DashboardScreen& s, Db& db, std::string& failure) {
   const auto missing = s.wait_for_date_order ? date_index_missing(db) : Result<bool>(false);
   s.awaiting_date_order = missing && *missing;
-  // A failed read keeps the list that was shown.
   if (s.awaiting_date_order) {
     s.invoices = dated_invoice_list();
   } else if (InvoiceList fresh = dated_invoice_list(); auto opened = fresh.open(db)) {
@@ -170,10 +167,24 @@ void reload_dashboard(DashboardScreen& s, Db& db) {
   } else {
     failure = std::move(opened.error());
   }
+}
+
+}  // namespace
+
+void reload_dashboard(DashboardScreen& s, Db& db) {
+  std::string failure;
+  take(dashboard_stats(db), s.stats, failure);
+  read_invoice_list(s, db, failure);
   take(low_stock_products(db, kDashboardLowStockLimit), s.low_stock, failure);
   take(dashboard_chart(db, kDashboardChartMonths), s.months, failure);
   // A clean reload also clears an older failure: the figures on screen are all current again.
   s.message = std::move(failure);
+}
+
+void reload_dashboard_list(DashboardScreen& s, Db& db) {
+  std::string failure;
+  read_invoice_list(s, db, failure);
+  if (!failure.empty()) s.message = std::move(failure);
 }
 
 void dashboard_header_actions(Ui& ui, bool& refresh) {

@@ -52,6 +52,9 @@ struct DashboardAction {
 // `message` (the last failure of the reload wins). A reload in which all four succeed empties
 // `message`.
 void reload_dashboard(DashboardScreen& s, Db& db);
+// Only the invoice list read again (the date order it waited for has come): the figures, whose
+// queries take a large book's frame, stay as they are. A failure goes to `message`.
+void reload_dashboard_list(DashboardScreen& s, Db& db);
 
 // The per-frame body; the header's "Refresh" reloads before anything below it is drawn.
 [[nodiscard]] std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db);
