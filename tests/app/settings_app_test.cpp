@@ -150,10 +150,13 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM customers").value_or(-1), 1);
 
   // The restored rows' search indexes and date order are made by the frames that follow, not
-  // inside the one that restored.
-  EXPECT_TRUE(app->preparing_search());
-  for (int frames = 0; frames < 500 && (app->preparing_search() || (app->date_index && app->date_index->running())); ++frames) h.frame();
+  // inside the one that restored: the frames' fill slices wrote them (how many frames that
+  // takes depends on when the date order build beside them ends).
+  for (int frames = 0; frames < 500 && (app->preparing_search() || (app->date_index && app->date_index->running()));
+       ++frames)
+    h.frame();
   EXPECT_FALSE(app->preparing_search());
+  EXPECT_GT(app->fill_changes, 0);
   EXPECT_EQ(search_index_progress(db).value_or(0.0), 1.0);
   EXPECT_FALSE(date_index_missing(db).value_or(true));
 }
