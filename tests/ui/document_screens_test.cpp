@@ -642,6 +642,18 @@ TYPED_TEST(DocumentScreens, ALineTakesTheLargestQuantityAndRate) {
   EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, 1e12);
 }
 
+// The widest line total still leaves every button of the form within a user's reach: the
+// total beside the sideways grid must not push the line's delete off the page.
+TYPED_TEST(DocumentScreens, TheWidestLineTotalLeavesEveryButtonInReach) {
+  this->start();
+  this->fill_new();
+  const std::string f = this->t.fields;
+  ASSERT_TRUE(this->h.type(f + "qty_0", "1000000000"));
+  ASSERT_TRUE(this->h.type(f + "rate_0", "1000000000000"));
+  this->h.settle();
+  EXPECT_EQ(this->h.unreachable(), std::vector<std::string>{});
+}
+
 // A read-only line shows its rate and discount as the editable line does.
 TYPED_TEST(DocumentScreens, AReadOnlyLineShowsItsRateAndDiscountAsTheEditableLineDoes) {
   if constexpr (!requires(typename TypeParam::Screen& screen) { TypeParam::close(screen); }) {
