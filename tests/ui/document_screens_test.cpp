@@ -229,6 +229,15 @@ class DocumentScreens : public ::testing::Test {
     }
     ASSERT_TRUE(h.choose(t.product_combo, kProduct));
   }
+  // A new form whose line 1 has the largest quantity and rate a line takes.
+  void fill_largest_line() {
+    start();
+    fill_new();
+    const std::string f = t.fields;
+    ASSERT_TRUE(h.type(f + "qty_0", "1000000000"));
+    ASSERT_TRUE(h.type(f + "rate_0", "1000000000000"));
+    h.settle();
+  }
   void saved_one() {
     fill_new();
     ASSERT_TRUE(h.click(t.save));
@@ -632,14 +641,16 @@ TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
 
 // A line takes a quantity up to a thousand million and a rate up to a million million.
 TYPED_TEST(DocumentScreens, ALineTakesTheLargestQuantityAndRate) {
-  this->start();
-  this->fill_new();
-  const std::string f = this->t.fields;
-  ASSERT_TRUE(this->h.type(f + "qty_0", "1000000000"));
-  ASSERT_TRUE(this->h.type(f + "rate_0", "1000000000000"));
-  this->h.settle();
+  this->fill_largest_line();
   EXPECT_DOUBLE_EQ(this->s().form.items.at(0).quantity, 1e9);
   EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, 1e12);
+}
+
+// The widest line total still leaves every button of the form within a user's reach: the
+// total beside the sideways grid must not push the line's delete off the page.
+TYPED_TEST(DocumentScreens, TheWidestLineTotalLeavesEveryButtonInReach) {
+  this->fill_largest_line();
+  EXPECT_EQ(this->h.unreachable(), std::vector<std::string>{});
 }
 
 // A read-only line shows its rate and discount as the editable line does.

@@ -194,7 +194,13 @@ void line_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_stat
     end_hscroll(ui);
     return;
   }
-  const float summary = read_only ? kReadOnlySummaryWidth : kSummaryWidth;
+  // A total wider than the usual room widens the pinned column, so the line's delete beside it
+  // stays on the page; the sideways grid gives way instead.
+  float widest = 0;
+  for (const LineItem& l : lines)
+    widest = std::max(widest, text_size(ui, ink_text(ui, format_value("%.2f", l.line_total)).make_strong()).x);
+  const float room = widest + (read_only ? 0.0f : kMinInteractHeight + 4.0f) + 16.0f;
+  const float summary = std::max(read_only ? kReadOnlySummaryWidth : kSummaryWidth, room);
   const float left = std::max(ImGui::GetContentRegionAvail().x - summary - 2.0f, 0.0f);
   ImGui::BeginGroup();
   line_grid_area(ui, look, left, read_only, inter_state, lines, products, requests);
