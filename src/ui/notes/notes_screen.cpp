@@ -47,6 +47,7 @@ const DocumentList<NoteListRow> kNoteList{
             {"Party", text_of<NoteListRow, &NoteListRow::party_name>},
             {"Amount", amount_of<NoteListRow, &NoteListRow::grand_total>},
         },
+    .empty_text = "No credit or debit notes yet.",
     .edit_tip = "Edit this credit/debit note",
     .delete_tip = "Delete note",
     .deletable = note_deletable,
