@@ -254,6 +254,16 @@ class DocumentScreens : public ::testing::Test {
   }
   // Two stored documents, the first for the fixture's party and the second for kOtherParty;
   // the list is shown again. Gives their ids.
+  // After a duplicate of the stored form `first`: a second document, open in the editor as a
+  // new draft, the success line saying so on screen.
+  void expect_copy_opened(Id first) {
+    EXPECT_EQ(stored(), 2);
+    EXPECT_TRUE(editing());
+    EXPECT_NE(s().form.id, first);
+    EXPECT_NE(s().form.id, 0);
+    EXPECT_EQ(s().flash, "Duplicated as draft.");
+    EXPECT_TRUE(h.shows("Duplicated as draft."));
+  }
   std::pair<Id, Id> two_listed() {
     Party other;
     other.name = kOtherParty;
@@ -516,11 +526,7 @@ TYPED_TEST(DocumentScreens, DuplicateOpensANewDraftCopy) {
     this->saved_one();
     const Id first = this->s().form.id;
     ASSERT_TRUE(this->h.click(this->t.duplicate));
-    EXPECT_EQ(this->stored(), 2);
-    EXPECT_EQ(this->s().flash, "Duplicated as draft.");
-    EXPECT_TRUE(this->editing());
-    EXPECT_NE(this->s().form.id, first);
-    EXPECT_NE(this->s().form.id, 0);
+    this->expect_copy_opened(first);
   }
 }
 
@@ -535,12 +541,7 @@ TYPED_TEST(DocumentScreens, DupInTheListOpensTheCopyAndSaysSo) {
     const Id first = this->s().form.id;
     ASSERT_TRUE(this->h.click(this->t.back));
     ASSERT_TRUE(this->h.click("Dup"));
-    EXPECT_EQ(this->stored(), 2);
-    EXPECT_TRUE(this->editing());
-    EXPECT_NE(this->s().form.id, first);
-    EXPECT_NE(this->s().form.id, 0);
-    EXPECT_EQ(this->s().flash, "Duplicated as draft.");
-    EXPECT_TRUE(this->h.shows("Duplicated as draft."));
+    this->expect_copy_opened(first);
   }
 }
 
