@@ -3,6 +3,8 @@
 // here are what the next invoice and its PDF say.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -152,8 +154,10 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   // The restored rows' search indexes and date order are made by the frames that follow, not
   // inside the one that restored: the frames' fill slices wrote them (how many frames that
   // takes depends on when the date order build beside them ends).
-  for (int frames = 0; frames < 500 && (app->preparing_search() || (app->date_index && app->date_index->running()));
-       ++frames)
+  // Bounded by time, not frames: under load the build's thread may take a while to be scheduled.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((app->preparing_search() || (app->date_index && app->date_index->running())) &&
+         std::chrono::steady_clock::now() < until)
     h.frame();
   EXPECT_FALSE(app->preparing_search());
   EXPECT_GT(app->fill_changes, 0);
