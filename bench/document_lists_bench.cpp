@@ -23,6 +23,7 @@
 #include <string>
 
 #include "book_generator.h"
+#include "book_or_skip.h"
 #include "list_steps.h"
 #include "db/document_lists.h"
 
@@ -74,14 +75,6 @@ const Kind<PurchaseOrderListRow> kOrders{&purchase_order_list, 6};
 const Kind<PaymentListRow> kPayments{&payment_list, 7};
 const Kind<ExpenseListRow> kExpenses{&expense_list, 8};
 
-Db* book(benchmark::State& state, bool million) {
-  auto db = million ? bench::million_book() : bench::large_book();
-  if (!db) {
-    state.SkipWithError(db.error().c_str());
-    return nullptr;
-  }
-  return *db;
-}
 
 const PagedListSpec& spec_of(std::size_t i) { return *all_list_specs().at(i); }
 
@@ -91,7 +84,7 @@ std::string search_of(int keys) { return std::string("Party 0042").substr(0, sta
 
 template <class Row>
 void open_list(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   for (auto _ : state) {
     auto list = kind->make("");
@@ -101,7 +94,7 @@ void open_list(benchmark::State& state, const Kind<Row>* kind, bool million) {
 }
 template <class Row>
 void open_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const PagedListSpec& s = spec_of(kind->layout);
   const std::string count = "SELECT COUNT(*) FROM " + s.table;
@@ -113,7 +106,7 @@ void open_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
 
 template <class Row>
 void middle(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   for (auto _ : state) {
     state.PauseTiming();
@@ -125,7 +118,7 @@ void middle(benchmark::State& state, const Kind<Row>* kind, bool million) {
 }
 template <class Row>
 void middle_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const PagedListSpec& s = spec_of(kind->layout);
   auto n = db->query_int("SELECT COUNT(*) FROM " + s.table);
@@ -138,7 +131,7 @@ void middle_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
 
 template <class Row>
 void typing(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const std::string search = search_of(static_cast<int>(state.range(0)));
   std::size_t rows = 0;
@@ -182,7 +175,7 @@ void time_search_floor(benchmark::State& state, Db& db, const PagedListSpec& s, 
 
 template <class Row>
 void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const PagedListSpec& s = spec_of(kind->layout);
   time_search_floor(state, *db, s, search_of(static_cast<int>(state.range(0))), "SELECT " + s.row,
@@ -192,7 +185,7 @@ void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
 // The expenses' sum beside their count for the search (an empty one sums every expense);
 // floor: the plain SUM over the same rows.
 void expense_total(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -203,7 +196,7 @@ void expense_total(benchmark::State& state, bool million) {
   state.SetLabel("\"" + search + "\"");
 }
 void expense_total_floor(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const PagedListSpec& s = spec_of(kExpenses.layout);
   const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
@@ -216,7 +209,7 @@ void expense_total_floor(benchmark::State& state, bool million) {
 
 template <class Row>
 void memory(benchmark::State& state, const Kind<Row>* kind, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   double heap = 0, held = 0;
   for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "book_generator.h"
+#include "book_or_skip.h"
 #include "list_steps.h"
 #include "db/invoice_list.h"
 
@@ -28,14 +29,6 @@ using bench::run_sql;
 using bench::screenful;
 
 
-Db* book(benchmark::State& state, bool million) {
-  auto db = million ? bench::million_book() : bench::large_book();
-  if (!db) {
-    state.SkipWithError(db.error().c_str());
-    return nullptr;
-  }
-  return *db;
-}
 
 #define QV_COLUMNS                                                                                   \
   "SELECT id, invoice_no, invoice_date, customer_name, inter_state, status, grand_total, "          \
@@ -46,7 +39,7 @@ Db* book(benchmark::State& state, bool million) {
 
 
 void BM_InvoiceListOpen(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   for (auto _ : state) {
     InvoiceList list = invoice_list("");
@@ -55,7 +48,7 @@ void BM_InvoiceListOpen(benchmark::State& state, bool million) {
   }
 }
 void BM_InvoiceListOpenFloor(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   for (auto _ : state) {
     if (!run_sql(state, db->prepare("SELECT COUNT(*) FROM invoices"))) return;
@@ -64,7 +57,7 @@ void BM_InvoiceListOpenFloor(benchmark::State& state, bool million) {
 }
 
 void BM_InvoiceListMiddle(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   for (auto _ : state) {
     state.PauseTiming();
@@ -75,7 +68,7 @@ void BM_InvoiceListMiddle(benchmark::State& state, bool million) {
   }
 }
 void BM_InvoiceListMiddleFloor(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   auto n = db->query_int("SELECT COUNT(*) FROM invoices");
   if (!n) return state.SkipWithError(n.error().c_str());
@@ -86,7 +79,7 @@ void BM_InvoiceListMiddleFloor(benchmark::State& state, bool million) {
 
 // One key of "Party 0042": the prefix of `keys` characters.
 void BM_InvoiceListTyping(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const std::string search = std::string("Party 0042").substr(0, static_cast<std::size_t>(state.range(0)));
   std::size_t rows = 0;
@@ -100,7 +93,7 @@ void BM_InvoiceListTyping(benchmark::State& state, bool million) {
   state.counters["rows_found"] = static_cast<double>(rows);
 }
 void BM_InvoiceListTypingFloor(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const std::string search = std::string("Party 0042").substr(0, static_cast<std::size_t>(state.range(0)));
   const std::string pattern = "%" + search + "%";
@@ -117,7 +110,7 @@ void BM_InvoiceListTypingFloor(benchmark::State& state, bool million) {
 // What the list holds once screenfuls at its start, middle and end were read (the heap in
 // use before it was made and after, and the list's own count of its bytes).
 void BM_InvoiceListMemory(benchmark::State& state, bool million) {
-  Db* db = book(state, million);
+  Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   double heap = 0, held = 0;
   for (auto _ : state) {
