@@ -19,17 +19,35 @@ constexpr double kActivityTolerance = 0.001;
 // Every Finalized document is read in one pass and its allocated sum taken from one grouped
 // read of the allocations (not one allocation query per document, which on a large book costs
 // a statement per invoice). Only a settled document's numbers are needed, so its texts are
-// type-checked but not copied; the open ones are then sorted here by due-date text and id,
-// far fewer than the database would sort.
-Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind) {
+// type-checked but not copied; the open ones are then sorted here by date text, documents
+// before notes, then id, far fewer than the database would sort.
+// Each Finalized note of the side is a row of its own, aged from its date, its amount signed
+// as it counts in the party balances, so the buckets add up to what the balances say.
+Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind, bool is_customer) {
   const Date now = today();
   QV_TRY(allocated, allocated_amounts_by_doc(db, doc_kind));
   struct Open {
     std::string due;
+    int note = 0;  // 0 for a document, 1 for a note: a document comes first on its date
     int64_t id = 0;
     AgingRow row;
   };
   std::vector<Open> open;
+  // Reads doc_no, date and party name from columns 1 to 3 into an open row.
+  auto add = [&](Stmt& row, int64_t id, int note, double total, double outstanding) -> Result<void> {
+    RowReader r(row, 1);
+    Open o;
+    o.id = id;
+    o.note = note;
+    o.row.doc_no = r.text();
+    o.due = r.text();
+    o.row.party_name = r.text();
+    if (r.error()) return fail(*r.error());
+    o.row.total = total;
+    o.row.outstanding = outstanding;
+    open.push_back(std::move(o));
+    return {};
+  };
   QV_TRY(st, db.prepare(sql));
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
     for (int col : {1, 2, 3}) {
@@ -40,20 +58,23 @@ Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind) {
     const auto sum = allocated.find(id);
     const double outstanding = round2(total - (sum == allocated.end() ? 0.0 : sum->second));
     if (!(outstanding > kSettledTolerance)) return {};
-    RowReader r(row, 1);
-    Open o;
-    o.id = id;
-    o.row.doc_no = r.text();
-    o.due = r.text();
-    o.row.party_name = r.text();
-    if (r.error()) return fail(*r.error());
-    o.row.total = total;
-    o.row.outstanding = outstanding;
-    open.push_back(std::move(o));
-    return {};
+    return add(row, id, 0, total, outstanding);
+  }));
+  const auto kinds = party_note_kinds(is_customer);
+  QV_TRY(notes, db.prepare("SELECT id, note_no, note_date, party_name, grand_total, kind FROM credit_debit_notes "
+                           "WHERE status = 'Finalized' AND kind IN (?1, ?2)",
+                           to_text(kinds[0]), to_text(kinds[1])));
+  QV_CHECK(notes.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(id, row.col_int(0));
+    QV_TRY(amount, row.col_real(4));
+    QV_TRY(kind, row.col_text(5));
+    const double signed_total = round2(note_balance_sign(parse_note_kind(kind)) * amount);
+    if (!(std::fabs(signed_total) > kSettledTolerance)) return {};
+    return add(row, id, 1, signed_total, signed_total);
   }));
   std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) {
     if (a.due != b.due) return a.due < b.due;
+    if (a.note != b.note) return a.note < b.note;
     return a.id < b.id;
   });
   AgingReport report;
@@ -103,14 +124,14 @@ Result<AgingReport> receivables_aging(Db& db) {
   return aging(db,
                "SELECT id, invoice_no, COALESCE(NULLIF(due_date,''), invoice_date), customer_name, grand_total "
                "FROM invoices WHERE status = 'Finalized'",
-               kInvoiceDocKind);
+               kInvoiceDocKind, true);
 }
 
 Result<AgingReport> payables_aging(Db& db) {
   return aging(db,
                "SELECT id, bill_no, bill_date, supplier_name, grand_total FROM purchase_bills "
                "WHERE status = 'Finalized'",
-               kPurchaseDocKind);
+               kPurchaseDocKind, false);
 }
 
 // Each party's sums come from one grouped pass over its documents, notes and payments, joined

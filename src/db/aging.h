@@ -22,13 +22,16 @@ struct PartyBalance {
 };
 
 // Every Finalized invoice still open by more than 0.01 after its allocations, aged from its
-// due date (the invoice date when it has none) to today; by due date, then id.
+// due date (the invoice date when it has none) to today, and every Finalized sales note above
+// 0.01, aged from its date, its amount signed as in the balances (a debit note +, a credit
+// note -); by date text, invoices before notes, then id. Bucket totals may be negative.
 [[nodiscard]] Result<AgingReport> receivables_aging(Db& db);
-// The same for Finalized purchase bills, aged from the bill date.
+// The same for Finalized purchase bills, aged from the bill date, and the purchase notes
+// (both negative: they lower what is owed).
 [[nodiscard]] Result<AgingReport> payables_aging(Db& db);
 // Parties with documents, notes or payments, largest balance first; equal balances by name
-// ignoring case. A party's balance equals the closing balance of its ledger. Notes are not
-// allocated to documents, so the ageing above leaves them out.
+// ignoring case. A party's balance equals the closing balance of its ledger, and the ageing's
+// buckets add up to the balances plus what receipts or payments leave unallocated.
 [[nodiscard]] Result<std::vector<PartyBalance>> customer_balances(Db& db);
 [[nodiscard]] Result<std::vector<PartyBalance>> supplier_balances(Db& db);
 

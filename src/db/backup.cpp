@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -224,6 +225,25 @@ Result<SchemaRows> triggers_and_views(Db& db, std::string_view schema) {
 // The private copy is judged whole, beside the build that reads it: SQLite's full check
 // (which, unlike the quick one, compares every index with its table) and a business table.
 Result<void> check_private_copy(const fs::path& copy) { return check_book_file(copy, "PRAGMA integrity_check(1)"); }
+
+// A book of a newer layout holds what this build does not know: rebuilding it would keep only
+// the columns this build knows and drop the rest without a word, so it is refused. A copy
+// whose version cannot be read is left to the checks that follow.
+Result<void> check_layout_version(const fs::path& copy) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(immutable_uri(copy).c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  RawConnection db(raw);
+  if (rc != SQLITE_OK) return {};
+  std::string text;
+  if (!first_text(raw, "PRAGMA user_version", text)) return {};
+  const int64_t version = std::strtoll(text.c_str(), nullptr, 10);
+  if (version > kSchemaVersion)
+    return fail("This backup has layout version " + std::to_string(version) + " from a newer Quorvanest; this one "
+                "reads up to version " + std::to_string(kSchemaVersion) + ".");
+  if (version < 0) return fail("This backup has an unknown layout version " + std::to_string(version) + ".");
+  return {};
+}
 
 // What a column holds, by the program's own schema, and so which rule its values meet.
 enum class Role { Amount, Quantity, Whole, Text, Id, Reference, Counter };
@@ -672,6 +692,7 @@ Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<
   TempFile copy{temp_path_beside(live)};
   QV_CHECK(copy_through_sqlite(chosen, copy.path));
   if (after_copy) after_copy();
+  QV_CHECK(check_layout_version(copy.path));
 
   // SQLite's full check of the copy runs beside the build, which reads the same unchanging
   // file: nothing is installed unless the check passed, and its verdict comes first.

@@ -3,6 +3,7 @@
 #include "db/business_store.h"
 #include "db/challans.h"
 #include "db/document_lines.h"
+#include "db/document_references.h"
 #include "db/invoices.h"
 #include "db/quotations.h"
 #include "models/conversions.h"
@@ -50,6 +51,7 @@ Result<Id> convert(Db& db, Id source_id) {
   QV_TRY(source, Kind::get(db, source_id));
   if (Kind::is_closed(source)) return fail(Kind::closed);
   if (is_blank(source.customer_name)) return fail("Customer is required.");
+  QV_CHECK(check_party_named(db, PartyKind::Customer, source.customer_id, source.customer_name));
   QV_TRY(business, get_business(db));
   Invoice invoice = Kind::build(source, business.state_code);
   // A source line may name a product deleted since; the invoice keeps its text only.

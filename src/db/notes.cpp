@@ -80,7 +80,8 @@ Result<void> check_references(Db& db, const CreditDebitNote& v) {
         if (r.error()) return fail(*r.error());
       }
     }
-    if (stored != v.party_id) {
+    // A Draft may keep a party deleted since; a note that counts needs one that exists.
+    if (stored != v.party_id || v.status == DocStatus::Finalized) {
       const PartyKind kind = is_sales_note(v.kind) ? PartyKind::Customer : PartyKind::Supplier;
       QV_CHECK(check_party_exists(db, kind, v.party_id, v.party_name));
     }

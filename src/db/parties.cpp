@@ -1,6 +1,8 @@
 #include "db/parties.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "db/number_checks.h"
 #include "models/gstin.h"
@@ -90,9 +92,77 @@ Result<int64_t> save_party(Db& db, PartyKind kind, const Party& p) {
   return db.last_insert_rowid();
 }
 
+namespace {
+
+// What keeps a party: the documents and money that count in its balance, its ledger and its
+// ageing. Drafts, quotations, challans, templates and orders do not: they only copy the details.
+struct Holder {
+  const char* count_sql;  // ?1 = the party id
+  const char* one;
+  const char* many;
+};
+
+constexpr Holder kCustomerHolders[] = {
+    {"SELECT COUNT(*) FROM invoices WHERE customer_id = ?1 AND status = 'Finalized'", "finalized invoice",
+     "finalized invoices"},
+    {"SELECT COUNT(*) FROM invoices WHERE customer_id = ?1 AND status = 'Cancelled'", "cancelled invoice",
+     "cancelled invoices"},
+    {"SELECT COUNT(*) FROM credit_debit_notes WHERE party_id = ?1 AND kind IN ('SalesCredit', 'SalesDebit') "
+     "AND status = 'Finalized'",
+     "finalized credit/debit note", "finalized credit/debit notes"},
+    {"SELECT COUNT(*) FROM credit_debit_notes WHERE party_id = ?1 AND kind IN ('SalesCredit', 'SalesDebit') "
+     "AND status = 'Cancelled'",
+     "cancelled credit/debit note", "cancelled credit/debit notes"},
+    {"SELECT COUNT(*) FROM payments WHERE party_id = ?1 AND kind = 'Receipt'", "receipt", "receipts"},
+};
+
+constexpr Holder kSupplierHolders[] = {
+    {"SELECT COUNT(*) FROM purchase_bills WHERE supplier_id = ?1 AND status = 'Finalized'", "finalized purchase bill",
+     "finalized purchase bills"},
+    {"SELECT COUNT(*) FROM purchase_bills WHERE supplier_id = ?1 AND status = 'Cancelled'", "cancelled purchase bill",
+     "cancelled purchase bills"},
+    {"SELECT COUNT(*) FROM credit_debit_notes WHERE party_id = ?1 AND kind IN ('PurchaseDebit', 'PurchaseCredit') "
+     "AND status = 'Finalized'",
+     "finalized credit/debit note", "finalized credit/debit notes"},
+    {"SELECT COUNT(*) FROM credit_debit_notes WHERE party_id = ?1 AND kind IN ('PurchaseDebit', 'PurchaseCredit') "
+     "AND status = 'Cancelled'",
+     "cancelled credit/debit note", "cancelled credit/debit notes"},
+    {"SELECT COUNT(*) FROM payments WHERE party_id = ?1 AND kind = 'Payment'", "payment", "payments"},
+};
+
+// "1 finalized invoice and 2 receipts name this customer." or empty when nothing holds it.
+Result<std::string> what_holds(Db& db, PartyKind kind, int64_t id) {
+  std::vector<std::string> parts;
+  int64_t total = 0;
+  for (const Holder& h : kind == PartyKind::Customer ? std::span<const Holder>(kCustomerHolders)
+                                                     : std::span<const Holder>(kSupplierHolders)) {
+    QV_TRY(n, db.query_int(h.count_sql, id));
+    if (n == 0) continue;
+    parts.push_back(std::to_string(n) + " " + (n == 1 ? h.one : h.many));
+    total += n;
+  }
+  if (parts.empty()) return std::string();
+  std::string list;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) list += i + 1 == parts.size() ? " and " : ", ";
+    list += parts[i];
+  }
+  return list + (total == 1 ? " names" : " name") + " this " + (kind == PartyKind::Customer ? "customer." : "supplier.");
+}
+
+}  // namespace
+
 Result<void> delete_party(Db& db, PartyKind kind, int64_t id) {
-  QV_CHECK(db.execute(std::string("DELETE FROM ") + tables(kind).party_table + " WHERE id = ?1", id));
-  return {};
+  const PartyTables& t = tables(kind);
+  QV_TRY(txn, Txn::begin(db));
+  QV_TRY(held, what_holds(db, kind, id));
+  if (!held.empty()) {
+    QV_TRY(st, db.query_row(std::string("SELECT name FROM ") + t.party_table + " WHERE id = ?1", id));
+    QV_TRY(name, st.col_text(0));
+    return fail(name + " stays: " + held);
+  }
+  QV_CHECK(db.execute(std::string("DELETE FROM ") + t.party_table + " WHERE id = ?1", id));
+  return txn.commit();
 }
 
 std::optional<double> party_price(Db& db, PartyKind kind, int64_t party_id, int64_t product_id) {

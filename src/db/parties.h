@@ -21,6 +21,9 @@ enum class PartyKind { Customer, Supplier };
 // Inserts (id 0) and returns the new id, or updates the row; refuses an id with no row and a
 // GSTIN whose state code is not the party's state (a blank GSTIN passes).
 [[nodiscard]] Result<int64_t> save_party(Db& db, PartyKind kind, const Party& p);
+// Refused, with the reason, while a Finalized or Cancelled document of its side or a payment
+// of its kind names the party (it would leave a balance that belongs to nobody); drafts and the
+// other kinds keep their copied details.
 [[nodiscard]] Result<void> delete_party(Db& db, PartyKind kind, int64_t id);
 // The stored price for the pair; none when there is none or it cannot be read.
 [[nodiscard]] std::optional<double> party_price(Db& db, PartyKind kind, int64_t party_id, int64_t product_id);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "db/business_store.h"
+#include "db/document_references.h"
 #include "db/purchase_bills.h"
 #include "db/purchase_orders.h"
 #include "models/conversions.h"
@@ -17,6 +18,7 @@ bool is_closed(PurchaseOrderStatus s) {
 Result<ConvertedBill> convert_in_txn(Db& db, PurchaseOrder& order) {
   if (order.supplier_name.empty()) return fail(kSupplierRequired);
   QV_TRY(txn, Txn::begin(db));
+  QV_CHECK(check_party_named(db, PartyKind::Supplier, order.supplier_id, order.supplier_name));
   if (order.id != 0) {
     // The stored status decides, not the form's: a form left open after its order was
     // converted still says Confirmed.

@@ -157,6 +157,12 @@ RecurringRun run_due_recurring(Db& db) {
   }
   for (const auto& listed : *templates) {
     if (!is_recurring_due(listed, now)) continue;
+    // A template whose customer was deleted waits, not advanced, until another is chosen; the
+    // others still run.
+    if (auto named = check_party_named(db, PartyKind::Customer, listed.customer_id, listed.customer_name); !named) {
+      if (!run.error) run.error = named.error();
+      continue;
+    }
     auto made = run_one(db, listed.id, business->state_code, now);
     if (!made) {
       run.error = made.error();

@@ -42,7 +42,8 @@ struct RecurringRun {
 // one draft invoice dated on that next run; the template's next run then moves past today.
 // Each template's invoice and its advance are one transaction, so a failure never leaves an
 // invoice whose template would generate it again; the invoices made before a failure stay
-// and are listed beside the failure.
+// and are listed beside the failure. A due template whose customer was deleted is skipped (it
+// stays due) and named in `error` while the others run.
 [[nodiscard]] RecurringRun run_due_recurring(Db& db);
 
 }  // namespace qv

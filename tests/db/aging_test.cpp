@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "book_generator.h"
 #include "report_fixture.h"
 
 namespace qv {
@@ -122,6 +123,92 @@ TEST_F(AgingTest, UnreadableAllocationsOrColumnFailTheReport) {
   ASSERT_TRUE(db.exec_batch("ALTER TABLE payment_allocations_hidden RENAME TO payment_allocations"));
   ASSERT_TRUE(db.execute("UPDATE invoices SET customer_name = x'00'"));
   EXPECT_FALSE(receivables_aging(db));
+}
+
+// A Finalized note is a row of its own side's ageing, by its date, signed as in the balances;
+// on one date the document comes before the note.
+TEST_F(AgingTest, FinalizedNotesAreRowsOfTheirSideSignedAsInTheBalances) {
+  open_invoice("INV-1", "2026-01-10", 1000);
+  note({.no = "DN-1", .date = "2026-01-10", .kind = "SalesDebit", .grand = 200, .party_name = "Cust"});
+  note({.no = "CN-1", .date = "2026-01-01", .kind = "SalesCredit", .grand = 118, .party_name = "Cust"});
+  note({.no = "CN-2", .date = "2025-12-01", .kind = "SalesCredit", .grand = 0.004, .party_name = "Cust"});
+  note({.no = "CN-3", .date = "2026-01-02", .kind = "SalesCredit", .grand = 50, .status = "Draft"});
+  note({.no = "CN-4", .date = "2026-01-02", .kind = "SalesCredit", .grand = 60, .status = "Cancelled"});
+  note({.no = "PDN-1", .date = "2025-09-01", .kind = "PurchaseDebit", .grand = 236, .party_name = "Mills"});
+  note({.no = "PCN-1", .date = "2026-01-20", .kind = "PurchaseCredit", .grand = 100, .party_name = "Mills"});
+  bill({.no = "PUR-1", .date = "2026-01-20", .grand = 2360, .party_name = "Mills"});
+
+  struct Row {
+    const char* no;
+    const char* party;
+    const char* date;
+    int64_t days;
+    double due;
+    const char* bucket;
+  };
+  const auto check = [](const AgingReport& r, const std::vector<Row>& want) {
+    ASSERT_EQ(r.rows.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(want[i].no);
+      EXPECT_EQ(r.rows[i].doc_no, want[i].no);
+      EXPECT_EQ(r.rows[i].party_name, want[i].party);
+      EXPECT_EQ(ymd(r.rows[i].due_date), want[i].date);
+      EXPECT_EQ(r.rows[i].days, want[i].days);
+      EXPECT_DOUBLE_EQ(r.rows[i].total, want[i].due);
+      EXPECT_DOUBLE_EQ(r.rows[i].outstanding, want[i].due);
+      EXPECT_EQ(r.rows[i].bucket, want[i].bucket);
+    }
+  };
+  const AgingReport sales = receivables();
+  check(sales, {{"CN-1", "Cust", "2026-01-01", 14, -118, "1-30"},
+                {"INV-1", "Cust", "2026-01-10", 5, 1000, "1-30"},
+                {"DN-1", "Cust", "2026-01-10", 5, 200, "1-30"}});
+  EXPECT_DOUBLE_EQ(sales.bucket_1_30, 1082);
+
+  auto purchases = payables_aging(db);
+  ASSERT_TRUE(purchases) << purchases.error();
+  check(*purchases, {{"PDN-1", "Mills", "2025-09-01", 136, -236, "90+"},
+                     {"PUR-1", "Mills", "2026-01-20", -5, 2360, "Current"},
+                     {"PCN-1", "Mills", "2026-01-20", -5, -100, "Current"}});
+  EXPECT_DOUBLE_EQ(purchases->bucket_90_plus, -236);
+  EXPECT_DOUBLE_EQ(purchases->bucket_current, 2260);
+}
+
+// On a small generated book, for each side: what the ageing holds open is what the balances
+// say is owed, plus the part of every receipt or payment not set against a document.
+TEST_F(AgingTest, BucketsAddUpToTheBalancesPlusUnallocatedMoneyInAGeneratedBook) {
+  ASSERT_TRUE(bench::generate_book(db, {.customers = 40,
+                                        .suppliers = 12,
+                                        .products = 30,
+                                        .finalized_invoices = 900,
+                                        .draft_invoices = 20,
+                                        .cancelled_invoices = 10,
+                                        .bills = 250,
+                                        .draft_bills = 5,
+                                        .receipts = 400,
+                                        .supplier_payments = 120,
+                                        .expenses = 0,
+                                        .notes = 300,
+                                        .draft_notes = 10,
+                                        .cancelled_notes = 10}));
+  for (const bool is_customer : {true, false}) {
+    SCOPED_TRACE(is_customer ? "receivables" : "payables");
+    auto report = is_customer ? receivables_aging(db) : payables_aging(db);
+    ASSERT_TRUE(report) << report.error();
+    const double buckets = report->bucket_current + report->bucket_1_30 + report->bucket_31_60 +
+                           report->bucket_61_90 + report->bucket_90_plus;
+    auto list = is_customer ? customer_balances(db) : supplier_balances(db);
+    ASSERT_TRUE(list) << list.error();
+    double balances = 0;
+    for (const PartyBalance& b : *list) balances += b.balance;
+    auto unallocated = db.query_real(
+        "SELECT COALESCE(SUM(p.amount - COALESCE((SELECT SUM(a.amount) FROM payment_allocations a "
+        "WHERE a.payment_id = p.id), 0)), 0) FROM payments p WHERE p.kind = ?1",
+        is_customer ? "Receipt" : "Payment");
+    ASSERT_TRUE(unallocated) << unallocated.error();
+    ASSERT_GT(report->rows.size(), 0u);
+    EXPECT_NEAR(buckets, balances + *unallocated, 0.005);
+  }
 }
 
 class BalancesTest : public test::ReportTest {

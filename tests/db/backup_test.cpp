@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "db/database.h"
+#include "db/schema.h"
 #include "db_fixture.h"
 #include "platform/clock.h"
 
@@ -192,6 +194,14 @@ TEST_F(RestoreTest, RefusesWhatIsNotABackupAndLeavesTheBookAlone) {
     ASSERT_TRUE(o->exec_batch("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('x');"));
   }
   write_file(picked / "empty.db", "");
+  // A newer release's backup (one layout version up, nothing else changed) and one with a
+  // version no release writes: rebuilding either would drop what this build does not know.
+  for (const auto& [name, version] : {std::pair{"newer.db", kSchemaVersion + 1}, std::pair{"negative.db", int64_t{-1}}}) {
+    make_book(picked / name, "Other Book");
+    auto o = Db::open((picked / name).string());
+    ASSERT_TRUE(o);
+    ASSERT_TRUE(o->exec_batch("PRAGMA user_version = " + std::to_string(version)));
+  }
   fs::create_symlink(live(), picked / "link_to_live.db");
   fs::create_directories(picked / "folder.db");
 
@@ -204,6 +214,10 @@ TEST_F(RestoreTest, RefusesWhatIsNotABackupAndLeavesTheBookAlone) {
       {picked / "truncated.db", "Not a Quorvanest backup."},
       {picked / "other_program.db", "Not a Quorvanest backup."},
       {picked / "empty.db", "Not a Quorvanest backup."},
+      {picked / "newer.db", "This backup has layout version " + std::to_string(kSchemaVersion + 1) +
+                                " from a newer Quorvanest; this one reads up to version " +
+                                std::to_string(kSchemaVersion) + "."},
+      {picked / "negative.db", "This backup has an unknown layout version -1."},
       {live(), "This file is the database in use, not a backup."},
       {picked / "link_to_live.db", "This file is the database in use, not a backup."},
       {picked / "missing.db", "Backup file not found."},

@@ -19,6 +19,7 @@ class ConversionTest : public DocumentTest {
   Quotation stored_quotation(QuotationStatus status = QuotationStatus::Draft, const std::string& customer = "Asha") {
     Quotation q = Quotation::make();
     q.customer_name = customer;
+    if (!customer.empty()) q.customer_id = customer_named(customer);
     q.customer_state_code = "27";
     q.status = status;
     q.discount_percent = 10;
@@ -30,6 +31,7 @@ class ConversionTest : public DocumentTest {
   DeliveryChallan stored_challan(ChallanStatus status = ChallanStatus::Draft, const std::string& customer = "Asha") {
     DeliveryChallan c = DeliveryChallan::make();
     c.customer_name = customer;
+    if (!customer.empty()) c.customer_id = customer_named(customer);
     c.status = status;
     c.vehicle_no = "MH12AB1234";
     c.items = {line(goods, 3, 100, "Bolt")};

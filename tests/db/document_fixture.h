@@ -31,6 +31,18 @@ class DocumentTest : public DbTest {
     EXPECT_TRUE(r) << r.error();
     return db.last_insert_rowid();
   }
+  // A customer or supplier row of that name: a conversion or a recurring run needs its
+  // document to name a party that exists.
+  Id customer_named(const std::string& name) {
+    auto r = db.execute("INSERT INTO customers (name) VALUES (?1)", name);
+    EXPECT_TRUE(r) << r.error();
+    return db.last_insert_rowid();
+  }
+  Id supplier_named(const std::string& name) {
+    auto r = db.execute("INSERT INTO suppliers (name) VALUES (?1)", name);
+    EXPECT_TRUE(r) << r.error();
+    return db.last_insert_rowid();
+  }
   Id warehouse(const std::string& name, bool is_default = false) {
     Warehouse w;
     w.name = name;

@@ -385,7 +385,9 @@ TEST(PartyDeletion, DocumentsKeepTheirCopiedDetails) {
   ASSERT_TRUE(db.execute("INSERT INTO invoices (invoice_no, invoice_date, customer_id, customer_name, customer_gstin) "
                          "VALUES ('INV-0001', '2025-01-01', ?1, 'Kaveri', '29ABCDE1234F1Z5')",
                          *cust));
-  ASSERT_TRUE(db.execute("INSERT INTO payments (entry_date, party_id, party_name) VALUES ('2025-01-02', ?1, 'Kaveri')",
+  // A note of the other side names the same id without holding the customer.
+  ASSERT_TRUE(db.execute("INSERT INTO credit_debit_notes (note_no, note_date, kind, party_id, status) "
+                         "VALUES ('DN-0001', '2025-01-02', 'PurchaseDebit', ?1, 'Finalized')",
                          *cust));
   ASSERT_TRUE(delete_customer(db, *cust));
   auto inv = db.query_row("SELECT customer_id IS NULL, customer_name, customer_gstin FROM invoices");
@@ -393,7 +395,75 @@ TEST(PartyDeletion, DocumentsKeepTheirCopiedDetails) {
   EXPECT_EQ(inv->col_int(0).value_or(-1), 1);
   EXPECT_EQ(inv->col_text(1).value_or("?"), "Kaveri");
   EXPECT_EQ(inv->col_text(2).value_or("?"), "29ABCDE1234F1Z5");
-  EXPECT_EQ(db.query_int("SELECT party_id FROM payments").value_or(-1), *cust);
+  EXPECT_EQ(db.query_int("SELECT party_id FROM credit_debit_notes").value_or(-1), *cust);
+}
+
+// A party that a counted document or a payment names is kept, with the reason; what names it
+// only as a draft, an offer or a plan, or belongs to the other side, lets it go.
+TEST(PartyDeletion, APartyThatCountedDocumentsOrMoneyNameStays) {
+  struct Case {
+    PartyKind kind;
+    std::vector<std::string> rows;  // ?1 = the party id
+    const char* refusal;            // nullptr: deleted
+  };
+  const std::string invoice = "INSERT INTO invoices (invoice_no, invoice_date, customer_id, status) VALUES ";
+  const std::string bill = "INSERT INTO purchase_bills (bill_no, bill_date, supplier_id, status) VALUES ";
+  const std::string note = "INSERT INTO credit_debit_notes (note_no, note_date, party_id, kind, status) VALUES ";
+  const std::string money = "INSERT INTO payments (entry_date, party_id, kind) VALUES ";
+  const Case cases[] = {
+      {PartyKind::Customer,
+       {invoice + "('INV-1', '2025-01-01', ?1, 'Finalized')", money + "('2025-01-02', ?1, 'Receipt')",
+        money + "('2025-01-03', ?1, 'Receipt')"},
+       "Acme Traders stays: 1 finalized invoice and 2 receipts name this customer."},
+      {PartyKind::Customer, {invoice + "('INV-1', '2025-01-01', ?1, 'Cancelled')"},
+       "Acme Traders stays: 1 cancelled invoice names this customer."},
+      {PartyKind::Customer,
+       {note + "('CN-1', '2025-01-01', ?1, 'SalesCredit', 'Finalized')",
+        note + "('DN-1', '2025-01-01', ?1, 'SalesDebit', 'Cancelled')"},
+       "Acme Traders stays: 1 finalized credit/debit note and 1 cancelled credit/debit note name this customer."},
+      {PartyKind::Customer,
+       {invoice + "('INV-1', '2025-01-01', ?1, 'Draft')", note + "('CN-1', '2025-01-01', ?1, 'SalesCredit', 'Draft')",
+        note + "('DN-1', '2025-01-01', ?1, 'PurchaseDebit', 'Finalized')", money + "('2025-01-02', ?1, 'Payment')",
+        "INSERT INTO quotations (quote_no, quote_date, valid_until, customer_id) VALUES ('QT-1', '2025-01-01', "
+        "'2025-01-31', ?1)",
+        "INSERT INTO delivery_challans (challan_no, challan_date, customer_id) VALUES ('DC-1', '2025-01-01', ?1)",
+        "INSERT INTO recurring_invoices (title, next_run, customer_id) VALUES ('Rent', '2025-02-01', ?1)"},
+       nullptr},
+      {PartyKind::Supplier,
+       {bill + "('PUR-1', '2025-01-01', ?1, 'Finalized')", bill + "('PUR-2', '2025-01-01', ?1, 'Cancelled')",
+        bill + "('PUR-3', '2025-01-01', ?1, 'Cancelled')", money + "('2025-01-02', ?1, 'Payment')"},
+       "Acme Traders stays: 1 finalized purchase bill, 2 cancelled purchase bills and 1 payment name this supplier."},
+      {PartyKind::Supplier, {note + "('DN-1', '2025-01-01', ?1, 'PurchaseCredit', 'Finalized')"},
+       "Acme Traders stays: 1 finalized credit/debit note names this supplier."},
+      {PartyKind::Supplier,
+       {bill + "('PUR-1', '2025-01-01', ?1, 'Draft')", money + "('2025-01-02', ?1, 'Receipt')",
+        note + "('CN-1', '2025-01-01', ?1, 'SalesCredit', 'Finalized')",
+        "INSERT INTO purchase_orders (po_no, po_date, supplier_id) VALUES ('PO-1', '2025-01-01', ?1)"},
+       nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(n++));
+    test::TempEnv env;
+    auto opened = open_database();
+    ASSERT_TRUE(opened) << opened.error();
+    Db& db = *opened;
+    auto id = save_party(db, c.kind, party("Acme Traders"));
+    ASSERT_TRUE(id) << id.error();
+    ASSERT_TRUE(db.execute("INSERT INTO products (name) VALUES ('rice')"));
+    ASSERT_TRUE(set_party_price(db, c.kind, *id, db.last_insert_rowid(), 10));
+    for (const std::string& row : c.rows) ASSERT_TRUE(db.execute(row, *id)) << row;
+    auto deleted = delete_party(db, c.kind, *id);
+    if (c.refusal) {
+      ASSERT_FALSE(deleted);
+      EXPECT_EQ(deleted.error(), c.refusal);
+      EXPECT_TRUE(get_party(db, c.kind, *id));
+      EXPECT_EQ(list_party_prices(db, c.kind, *id)->size(), 1u) << "a refused delete removes nothing";
+    } else {
+      ASSERT_TRUE(deleted) << deleted.error();
+      EXPECT_FALSE(get_party(db, c.kind, *id));
+    }
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class OrderConversionTest : public DocumentTest {
   PurchaseOrder stored_order(PurchaseOrderStatus status = PurchaseOrderStatus::Confirmed) {
     PurchaseOrder o = PurchaseOrder::make();
     o.supplier_name = "Delhi Steel";
+    o.supplier_id = supplier_named("Delhi Steel");
     o.supplier_state_code = "07";
     o.supplier_state_name = "Delhi";
     o.status = status;

@@ -20,6 +20,7 @@ class RecurringTest : public DocumentTest {
     RecurringInvoice t = RecurringInvoice::make();
     t.title = title;
     t.customer_name = "Asha Traders";
+    t.customer_id = customer_named("Asha Traders");
     t.next_run = next_run;
     t.frequency = frequency;
     t.active = active;

@@ -66,12 +66,13 @@ class ReportTest : public DbTest {
     std::string status = "Finalized";
     std::optional<int64_t> party = std::nullopt;
     std::string notes = "";
+    std::string party_name = "";
   };
   int64_t note(const Note& n) {
     return exec_id(db.execute(
-        "INSERT INTO credit_debit_notes (note_no, note_date, kind, party_id, status, notes, grand_total) "
-        "VALUES (?1,?2,?3,?4,?5,?6,?7)",
-        n.no, n.date, n.kind, n.party, n.status, n.notes, n.grand));
+        "INSERT INTO credit_debit_notes (note_no, note_date, kind, party_id, status, notes, grand_total, party_name) "
+        "VALUES (?1,?2,?3,?4,?5,?6,?7,?8)",
+        n.no, n.date, n.kind, n.party, n.status, n.notes, n.grand, n.party_name));
   }
 
   struct Pay {

@@ -454,6 +454,27 @@ TEST_F(InvoicesScreenTest, EditOpensTheStoredInvoiceAndOneWithoutLinesGetsTheDef
   EXPECT_EQ(value_of("item_gst_0"), "18%");
 }
 
+// A draft whose customer was deleted keeps the name, not the id: it may be saved again as a
+// draft, but not finalized until another customer is chosen.
+TEST_F(InvoicesScreenTest, ADraftWhoseCustomerWasDeletedIsNotFinalized) {
+  const Id customer = stored_customer("Acme Traders", "27", "Maharashtra");
+  Invoice inv = Invoice::make();
+  inv.set_party(*get_customer(h.db(), customer), "27");
+  inv.items.front().description = "Consulting";
+  inv.items.front().unit_price = 100;
+  auto id = save_invoice(h.db(), inv);
+  ASSERT_TRUE(id) << id.error();
+  ASSERT_TRUE(delete_customer(h.db(), customer));
+  start();
+  ASSERT_TRUE(h.click("Edit invoice"));
+  ASSERT_TRUE(h.click("Finalize Invoice"));
+  EXPECT_TRUE(h.shows("The customer Acme Traders no longer exists. Choose another customer."));
+  EXPECT_EQ(h.db().query_int("SELECT COUNT(*) FROM invoices WHERE status = 'Finalized'").value_or(-1), 0);
+  EXPECT_EQ(s().form.status, DocStatus::Draft);
+  ASSERT_TRUE(h.click("Save Draft"));
+  EXPECT_TRUE(h.shows("Invoice INV-0001 saved (Draft)"));
+}
+
 TEST_F(InvoicesScreenTest, DuplicateOpensANewDraftCopyWithANewNumber) {
   for (DocStatus status : {DocStatus::Finalized, DocStatus::Cancelled}) {
     SCOPED_TRACE(std::string(to_text(status)));

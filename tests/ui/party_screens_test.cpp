@@ -357,6 +357,24 @@ TEST_P(PartyScreens, EditAndDeleteFromTheList) {
   EXPECT_EQ(copied.gstin, "27ABCDE1234F1Z5");
 }
 
+// A party that a counted document names is kept: its balance would belong to nobody.
+TEST_P(PartyScreens, APartyThatAFinalizedDocumentNamesStaysAndTheErrorLineSaysWhy) {
+  const Id party = stored_party("Acme Traders");
+  auto stored = c().stored(h.db(), "");
+  ASSERT_TRUE(stored && stored->size() == 1u);
+  c().write_document(h.db(), stored->front());
+  ASSERT_TRUE(h.db().exec_batch("UPDATE invoices SET status = 'Finalized'; UPDATE purchase_bills SET status = 'Finalized';"));
+  start();
+  ASSERT_TRUE(h.click_nth(c().delete_tip, 0));
+  const bool customers = c().screen == std::string("Customers");
+  EXPECT_TRUE(h.shows(customers ? "Acme Traders stays: 1 finalized invoice names this customer."
+                                : "Acme Traders stays: 1 finalized purchase bill names this supplier."));
+  EXPECT_FALSE(h.shows(c().deleted));
+  ASSERT_EQ(parties().size(), 1u);
+  EXPECT_EQ(parties().front().id, party);
+  EXPECT_TRUE(h.shows(total(1)));
+}
+
 TEST_P(PartyScreens, AFailedReadOrDeleteFromTheListShowsTheDatabaseTextAndKeepsTheList) {
   stored_party("Acme Traders");
   const Id gone = stored_party("Bharat Steel");

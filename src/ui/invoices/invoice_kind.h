@@ -3,6 +3,7 @@
 // customer with the customer's special prices, and its PDF and print calls.
 #include <string>
 
+#include "db/document_references.h"
 #include "db/invoices.h"
 #include "db/parties.h"
 #include "models/documents.h"
@@ -40,6 +41,13 @@ inline const DocumentKind<Invoice> kInvoiceKind{
     .write_pdf = write_invoice_pdf,
     .print_pdf = print_invoice_pdf,
     .no_party = kSelectCustomerFirst,
+    // A stored invoice whose customer was deleted keeps the name but no id: it can wait as a
+    // Draft, but no debt is finalized against nobody.
+    .check_party = [](const Invoice& f, StatusLines& status) {
+      if (f.status != DocStatus::Finalized || f.customer_id) return true;
+      status.error = party_gone_text(PartyKind::Customer, f.customer_name);
+      return false;
+    },
     .save_lines = SaveLines::Described,
     .no_lines = kDescribeOneLine,
     .store = save_invoice,

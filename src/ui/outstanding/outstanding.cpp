@@ -25,8 +25,8 @@ constexpr const char* kReportFailed = "This report could not be read; see the er
 // Notes are not allocated to documents: they move the balances and ledgers, not the ageing.
 constexpr const char* kBalancesNote =
     "Receivables = sales + sales debit notes − sales credit notes − receipts. Payables = purchases − purchase "
-    "debit and credit notes − payments. Aging uses open invoices and bills after payment allocation; notes count "
-    "in the balances and ledgers.";
+    "debit and credit notes − payments. Aging holds open invoices and bills after payment allocation and each "
+    "finalized note by its date.";
 
 // Reads one report into `into`; a failure empties it, marks it failed and keeps the first
 // failure's message for the error line.
