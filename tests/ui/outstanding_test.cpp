@@ -103,7 +103,7 @@ TEST_F(OutstandingScreenTest, LedgersListSameDayRowsInOrderWithTheirRunningBalan
 }
 
 // The customer billed 1,180.00 who paid 500.00 and was given a credit note of 118.00 owes
-// 562.00 in the list and in the ledger; the note does not touch the ageing of the invoice.
+// 562.00 in the list and in the ledger; the note is a row of the ageing of its own.
 TEST_F(OutstandingScreenTest, NotesShowInTheLedgerAndCountInBalanceAndClosing) {
   const Id c = customer("Acme");
   invoice("INV-1", "2026-01-02", c, 1180, "2026-01-02");
@@ -115,8 +115,8 @@ TEST_F(OutstandingScreenTest, NotesShowInTheLedgerAndCountInBalanceAndClosing) {
   note("DN-1", "PurchaseDebit", "2026-01-06", s, 236);
   start();
   EXPECT_TRUE(h.shows("Receivables = sales + sales debit notes − sales credit notes − receipts. Payables = "
-                      "purchases − purchase debit and credit notes − payments. Aging uses open invoices and bills "
-                      "after payment allocation; notes count in the balances and ledgers."));
+                      "purchases − purchase debit and credit notes − payments. Aging holds open invoices and bills "
+                      "after payment allocation and each finalized note by its date."));
   EXPECT_FALSE(h.find_all("₹562.00").empty());  // the Balance column
   ASSERT_TRUE(h.click("Acme"));
   EXPECT_TRUE(h.shows("Sales Credit Note"));
@@ -141,9 +141,18 @@ TEST_F(OutstandingScreenTest, NotesShowInTheLedgerAndCountInBalanceAndClosing) {
   EXPECT_TRUE(h.shows("Purchase Debit Note"));
   EXPECT_TRUE(h.shows("Closing payable: ₹2124.00"));
 
+  // The finalized note is a row of the ageing by its own date, signed as in the balance, so
+  // the open total agrees with what the party owes (the receipt is not allocated).
   ASSERT_TRUE(h.click("Aging (receivable)"));
-  ASSERT_EQ(screen.receivables.rows.size(), 1u);
+  ASSERT_EQ(screen.receivables.rows.size(), 2u);
   EXPECT_DOUBLE_EQ(screen.receivables.rows[0].outstanding, 1180);
+  EXPECT_EQ(screen.receivables.rows[1].doc_no, "CN-1");
+  EXPECT_DOUBLE_EQ(screen.receivables.rows[1].outstanding, -118);
+  EXPECT_TRUE(h.shows("₹1062.00"));  // Total open: 562.00 owed + 500.00 received unallocated
+  ASSERT_TRUE(h.click("Aging (payable)"));
+  ASSERT_EQ(screen.payables.rows.size(), 2u);
+  EXPECT_EQ(screen.payables.rows[1].doc_no, "DN-1");
+  EXPECT_TRUE(h.shows("₹2124.00"));
 }
 
 TEST_F(OutstandingScreenTest, AgeingPutsEachInvoiceInItsBucket) {
