@@ -74,6 +74,14 @@ struct HeadlessApp {
 // The program's fonts on one atlas built once for the test binary.
 [[nodiscard]] const Fonts& test_fonts();
 
+// A stored customer or supplier of that name: a conversion or a recurring run needs its
+// document to name a party that exists.
+[[nodiscard]] inline Id stored_party_named(Db& db, bool customer, const std::string& name) {
+  auto r = db.execute(customer ? "INSERT INTO customers (name) VALUES (?1)" : "INSERT INTO suppliers (name) VALUES (?1)",
+                      name);
+  return r ? db.last_insert_rowid() : 0;
+}
+
 // Counts the SQL statements a connection runs while it lives.
 class StatementCounter {
  public:

@@ -164,6 +164,7 @@ TEST(SalesInvoiceRoad, ARecurringRunTakingTheProposalLeavesTheTypedInvoiceSavabl
       RecurringInvoice t = RecurringInvoice::make();
       t.title = title;
       t.customer_name = "Acme Traders";
+      t.customer_id = customer;
       t.next_run = add_days(today(), -1);
       t.items[0].description = title;
       t.items[0].unit_price = 1000;

@@ -23,6 +23,7 @@ TEST(PurchaseOrdersInTheShell, AConfirmedOrderFromTheListBecomesADraftBill) {
   App& app = d.app();
   PurchaseOrder o = PurchaseOrder::make();
   o.supplier_name = "Delhi Steel";
+  o.supplier_id = test::stored_party_named(app.db, false, "Delhi Steel");
   o.status = PurchaseOrderStatus::Confirmed;
   o.items[0].description = "Steel Rod";
   o.items[0].quantity = 2;

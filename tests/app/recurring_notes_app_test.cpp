@@ -23,6 +23,7 @@ void add_due_template(Db& db, const std::string& title) {
   RecurringInvoice t = RecurringInvoice::make();
   t.title = title;
   t.customer_name = "Acme Traders";
+  t.customer_id = test::stored_party_named(db, true, "Acme Traders");
   t.next_run = add_days(today(), -1);
   t.items[0].description = "Maintenance";
   t.items[0].unit_price = 1000;

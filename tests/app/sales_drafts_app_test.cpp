@@ -33,6 +33,7 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
        [](Db& db) {
          Quotation q = Quotation::make();
          q.customer_name = "Acme Traders";
+         q.customer_id = test::stored_party_named(db, true, "Acme Traders");
          q.items[0].description = "Site survey";
          q.items[0].unit_price = 500;
          ASSERT_TRUE(save_quotation(db, q));
@@ -45,6 +46,7 @@ TEST(SalesDraftsInTheShell, ConvertToInvoiceOpensTheNewDraftOnSalesInvoices) {
        [](Db& db) {
          DeliveryChallan c = DeliveryChallan::make();
          c.customer_name = "Acme Traders";
+         c.customer_id = test::stored_party_named(db, true, "Acme Traders");
          c.items[0].description = "Site survey";
          c.items[0].unit_price = 500;
          ASSERT_TRUE(save_challan(db, c));

@@ -31,6 +31,7 @@ std::size_t stored_invoices(Db& db) {
 void seed_quotation(Db& db) {
   Quotation q = Quotation::make();
   q.customer_name = "Acme Traders";
+  q.customer_id = test::stored_party_named(db, true, "Acme Traders");
   q.items[0].description = "Site survey";
   q.items[0].unit_price = 500;
   ASSERT_TRUE(save_quotation(db, q));
@@ -69,6 +70,7 @@ TEST(UnsavedInvoiceInTheShell, AStepThatWouldReplaceItKeepsItAndOffersTheOther) 
        [](Db& db) {
          DeliveryChallan c = DeliveryChallan::make();
          c.customer_name = "Acme Traders";
+         c.customer_id = test::stored_party_named(db, true, "Acme Traders");
          c.items[0].description = "Site survey";
          c.items[0].unit_price = 500;
          ASSERT_TRUE(save_challan(db, c));
@@ -85,6 +87,7 @@ TEST(UnsavedInvoiceInTheShell, AStepThatWouldReplaceItKeepsItAndOffersTheOther) 
          RecurringInvoice t = RecurringInvoice::make();
          t.title = "Monthly";
          t.customer_name = "Acme Traders";
+         t.customer_id = test::stored_party_named(db, true, "Acme Traders");
          t.next_run = add_days(today(), -1);
          t.items[0].description = "Maintenance";
          t.items[0].unit_price = 1000;
