@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -17,13 +21,21 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "ui/challans/challans.h"
+#include "ui/documents/document_kind.h"
 #include "ui/harness.h"
+#include "ui/invoices/invoice_kind.h"
 #include "ui/invoices/invoices_screen.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/grid.h"
+#include "ui/notes/note_kind.h"
 #include "ui/notes/notes_screen.h"
 #include "ui/probe_reads.h"
+#include "ui/purchase_orders/purchase_order_kind.h"
 #include "ui/purchase_orders/purchase_orders_screen.h"
+#include "ui/purchases/purchase_kind.h"
 #include "ui/purchases/purchases_screen.h"
 #include "ui/quotations/quotations.h"
+#include "ui/recurring/recurring_kind.h"
 #include "ui/recurring/recurring_screen.h"
 
 namespace qv::test {
@@ -133,8 +145,8 @@ struct BillCase {
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchases(s, ui, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
-  // The form as the editor shows it read-only.
-  static void close(Screen& s) { s.form.status = DocStatus::Finalized; }
+  // The form as the editor shows it read-only: a bill no action of the bar makes.
+  static void close(Screen& s) { s.form.status = DocStatus::Cancelled; }
   static constexpr KindTexts t{.table = "purchase_bills", .new_button = "+ New purchase bill", .party_combo = "pur_sup",
                                .sales = false, .product_combo = "pur_prod_0", .save = "Save draft",
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add at least one line.", .back = "Back",
@@ -172,6 +184,130 @@ struct NoteCase {
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
                                .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: ", .empty = "No credit or debit notes yet."};
 };
+
+// What each kind's own Part gives its editor, beside the description the kind's code draws it
+// from (`kind()`): the cases below check both, so a description put back to the shared
+// default fails them as surely as a screen that ignores it.
+struct ScanParts {
+  bool strong_label;       // "Scan barcode" strong in ink, else plain
+  const char* hint;
+  float width;
+  const char* note;        // the weak note after "Add"; null: none
+  bool any_enter;          // Enter anywhere in the window takes a typed code
+  ScanTarget target;
+  const char* not_found;   // for the code 4000
+  const char* added;       // for the fixture's product
+  const char* one_more;
+  bool keeps_error;        // a good scan leaves the error line as it was
+};
+struct OwnParts {
+  const char* read_only_rate;      // a read-only line's rate of 321; null: the lines are never read-only
+  const char* read_only_discount;  // its discount of 5; null: no discount column
+  double min_quantity, max_quantity, max_rate;
+  const char* line_heads;          // the line grid's head cells, "|" between them
+  bool side_totals;                // the line totals and deletes stand in a grid of their own
+  float hsn_width;
+  const char* status_button;       // a button that saves the form in a status of its own; null: none
+  const char* stored_bar;          // the action bar of a stored Draft, "|" between the buttons
+  const char* closed_bar = nullptr;  // the same once Case::close made the form read-only
+  const char* date_field = nullptr;  // the header's date field
+  float date_width = 0;
+  const char* godown_note = nullptr;  // the note beside the godown box
+  bool small_godown_note = false;
+  const char* blank_pdf_number = nullptr;  // printed for a blank number; null: as it is
+  const char* attachment_remove = nullptr; // the caption or tooltip of an attachment's remove
+  std::optional<ScanParts> scan{};
+};
+
+template <class Case>
+struct Own;
+template <>
+struct Own<InvoiceCase> {
+  static const DocumentKind<Invoice>& kind() { return kInvoiceKind; }
+  static constexpr OwnParts e{
+      .read_only_rate = "321.00", .read_only_discount = "5.0", .min_quantity = 0.001, .max_quantity = 1e6,
+      .max_rate = 1e9, .line_heads = "#|Product|HSN/SAC|Qty|Unit|Rate|Disc%|GST%|Taxable|IGST|",
+      .side_totals = true, .hsn_width = 70, .status_button = "Finalize Invoice",
+      .stored_bar = "Save Draft|Finalize Invoice|Back to list|Duplicate|Cancel invoice",
+      .closed_bar = "Reopen as Draft|Back to list|Duplicate", .date_field = "inv_date", .date_width = 120,
+      .godown_note = "Stock issued from this location", .blank_pdf_number = "DRAFT", .attachment_remove = "Del",
+      .scan = ScanParts{.strong_label = true, .hint = "Scan or type + Enter", .width = 220,
+                        .note = "Focus field and scan — product is added automatically", .any_enter = false,
+                        .target = ScanTarget::FirstEmptyLine, .not_found = "No product with barcode “4000”.",
+                        .added = "Added: Steel Rod", .one_more = "+1 × Steel Rod", .keeps_error = false}};
+};
+template <>
+struct Own<QuotationCase> {
+  static const DocumentKind<Quotation>& kind() { return draft_document_kind<Quotation>(); }
+  static constexpr OwnParts e{
+      .read_only_rate = "₹321.00", .read_only_discount = "5.0%", .min_quantity = 0, .max_quantity = 1e9,
+      .max_rate = 1e12, .line_heads = "Product|HSN|Qty|Rate|Disc%|GST%|", .side_totals = false, .hsn_width = 70,
+      .status_button = "Accept",
+      .stored_bar = "Save draft|Mark sent|Accept|Convert to Invoice|Cancel quote|PDF|Back",
+      .closed_bar = "PDF|Back", .date_field = "qt_date", .date_width = 120};
+};
+template <>
+struct Own<ChallanCase> {
+  static const DocumentKind<DeliveryChallan>& kind() { return draft_document_kind<DeliveryChallan>(); }
+  static constexpr OwnParts e{
+      .read_only_rate = "₹321.00", .read_only_discount = "5.0%", .min_quantity = 0, .max_quantity = 1e9,
+      .max_rate = 1e12, .line_heads = "Product|HSN|Qty|Rate|Disc%|GST%|", .side_totals = false, .hsn_width = 70,
+      .status_button = "Delivered",
+      .stored_bar = "Save draft|Dispatch|Delivered|Convert to Invoice|Cancel|PDF|Back", .closed_bar = "PDF|Back",
+      .date_field = "dc_date", .date_width = 120};
+};
+template <>
+struct Own<RecurringCase> {
+  static const DocumentKind<RecurringInvoice>& kind() { return kRecurringKind; }
+  static constexpr OwnParts e{
+      .read_only_rate = nullptr, .read_only_discount = "5.0%", .min_quantity = 0, .max_quantity = 1e9,
+      .max_rate = 1e12, .line_heads = "Product|HSN|Qty|Rate|Disc%|GST%|", .side_totals = false, .hsn_width = 70,
+      .status_button = nullptr, .stored_bar = "Save|Back"};
+};
+template <>
+struct Own<BillCase> {
+  static const DocumentKind<PurchaseBill>& kind() { return kPurchaseBillKind; }
+  static constexpr OwnParts e{
+      .read_only_rate = "321.00", .read_only_discount = "5.0%", .min_quantity = 0.001, .max_quantity = 1e9,
+      .max_rate = 1e12, .line_heads = "#|Product|HSN|Qty|Rate|Disc%|GST%|Taxable|Total|", .side_totals = false,
+      .hsn_width = 60, .status_button = "Finalize", .stored_bar = "Save draft|Finalize|Duplicate|PDF|Back",
+      .closed_bar = "Duplicate|PDF|Back", .date_field = "pur_date", .date_width = 120,
+      .godown_note = "Stock received into", .attachment_remove = "Remove attachment",
+      .scan = ScanParts{.strong_label = false, .hint = "Scan + Enter", .width = 180, .note = nullptr,
+                        .any_enter = true, .target = ScanTarget::BlankLastLine,
+                        .not_found = "No product for barcode 4000", .added = "Added Steel Rod",
+                        .one_more = "Added Steel Rod", .keeps_error = true}};
+};
+template <>
+struct Own<OrderCase> {
+  static const DocumentKind<PurchaseOrder>& kind() { return kPurchaseOrderKind; }
+  static constexpr OwnParts e{
+      .read_only_rate = "321.00", .read_only_discount = nullptr, .min_quantity = 0.001, .max_quantity = 1e9,
+      .max_rate = 1e12, .line_heads = "#|Product|HSN|Qty|Rate|GST%|", .side_totals = false, .hsn_width = 60,
+      .status_button = "Confirm PO", .stored_bar = "Save draft|Confirm PO|Cancel PO|PDF|Back",
+      .closed_bar = "PDF|Back", .date_field = "po_date", .date_width = 110,
+      .godown_note = "Carried to bill on convert", .small_godown_note = true};
+};
+template <>
+struct Own<NoteCase> {
+  static const DocumentKind<CreditDebitNote>& kind() { return kNoteKind; }
+  static constexpr OwnParts e{
+      .read_only_rate = "321.00", .read_only_discount = nullptr, .min_quantity = 0.001, .max_quantity = 1e9,
+      .max_rate = 1e12, .line_heads = "#|Product|HSN|Qty|Rate|GST%|Total|", .side_totals = false, .hsn_width = 55,
+      .status_button = "Finalize", .stored_bar = "Save draft|Finalize|PDF|Back", .closed_bar = "Reopen draft|PDF|Back",
+      .date_field = "note_date", .date_width = 110, .godown_note = "Stock effect on this godown"};
+};
+
+// "a|b|c" as its parts.
+std::vector<std::string> parts_of(std::string_view joined) {
+  std::vector<std::string> out;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = joined.find('|', start);
+    out.emplace_back(joined.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    if (bar == std::string_view::npos) return out;
+    start = bar + 1;
+  }
+}
 
 template <class Case>
 class DocumentScreens : public ::testing::Test {
@@ -229,15 +365,26 @@ class DocumentScreens : public ::testing::Test {
     }
     ASSERT_TRUE(h.choose(t.product_combo, kProduct));
   }
-  // A new form whose line 1 has the largest quantity and rate a line takes.
+  // A new form whose line 1 has the largest quantity and rate a line of the kind takes.
   void fill_largest_line() {
     start();
     fill_new();
     const std::string f = t.fields;
-    ASSERT_TRUE(h.type(f + "qty_0", "1000000000"));
-    ASSERT_TRUE(h.type(f + "rate_0", "1000000000000"));
+    ASSERT_TRUE(h.type(f + "qty_0", whole(own.max_quantity)));
+    ASSERT_TRUE(h.type(f + "rate_0", whole(own.max_rate)));
     h.settle();
   }
+  static std::string whole(double v) { return format_value("%.0f", v); }
+  // The captions of the buttons in the row of the action bar, which holds `back`.
+  std::vector<std::string> bar(std::string_view back) const {
+    const ProbeItem* b = h.find(back);
+    if (!b) return {"<no " + std::string(back) + ">"};
+    std::vector<std::string> shown;
+    for (const ProbeItem& i : h.items())
+      if (i.kind == "button" && std::fabs(i.min.y - b->min.y) < 1.0f) shown.push_back(i.label);
+    return shown;
+  }
+  static constexpr const OwnParts& own = Own<Case>::e;
   void saved_one() {
     fill_new();
     ASSERT_TRUE(h.click(t.save));
@@ -479,11 +626,14 @@ TYPED_TEST(DocumentScreens, APdfOfAnUnsavedFormIsWrittenWithoutSaving) {
   }
 }
 
-// A form whose number could not be proposed prints "DRAFT" in its place, and only on the PDF.
-TYPED_TEST(DocumentScreens, APdfOfAFormWithoutANumberSaysDraftAndLeavesTheNumberBlank) {
+// A form whose number could not be proposed prints the kind's stand-in in its place ("DRAFT"
+// on an invoice), and only on the PDF; the other kinds print the number as it is.
+TYPED_TEST(DocumentScreens, APdfOfAFormWithoutANumberPrintsTheKindsStandInAndLeavesTheNumberBlank) {
   if constexpr (TypeParam::t.pdf == nullptr) {
     GTEST_SKIP() << "this kind has no PDF";
   } else {
+    const char* stand_in = Own<TypeParam>::kind().pdf.blank_number;
+    EXPECT_EQ(std::string(stand_in ? stand_in : "-"), this->own.blank_pdf_number ? this->own.blank_pdf_number : "-");
     this->start();
     this->fill_new();
     std::string* number = &(this->s().form.*TypeParam::number);
@@ -492,7 +642,10 @@ TYPED_TEST(DocumentScreens, APdfOfAFormWithoutANumberSaysDraftAndLeavesTheNumber
     ASSERT_TRUE(this->h.click(this->t.pdf));
     ASSERT_EQ(this->h.fakes().opened.size(), 1u) << this->s().error;
     const std::string& path = this->h.fakes().opened.back();
-    EXPECT_NE(std::filesystem::path(path).filename().string().find("DRAFT"), std::string::npos) << path;
+    const bool draft = std::filesystem::path(path).filename().string().find("DRAFT") != std::string::npos;
+    EXPECT_EQ(draft, this->own.blank_pdf_number != nullptr) << path;
+    std::string text = run_capture("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_EQ(text.find("DRAFT") != std::string::npos, this->own.blank_pdf_number != nullptr) << text;
     EXPECT_EQ(*number, "");
   }
 }
@@ -563,29 +716,107 @@ TYPED_TEST(DocumentScreens, AScannedBarcodePutsItsProductOnTheFormAtThePartysPri
   }
 }
 
-// A scan fills the last line when it is blank, keeping the quantity typed there, else appends
-// a line; a blank line higher up stays blank.
-TYPED_TEST(DocumentScreens, AScanFillsTheBlankLastLineKeepingItsQuantityElseAppends) {
+// Which line a scan fills is the kind's own rule: the invoice fills the first empty line
+// anywhere and makes its quantity 1; the bill fills its last line when that has no
+// description, whatever its product, keeping the quantity typed there. Else a new line.
+TYPED_TEST(DocumentScreens, AScanFillsTheLineItsKindsRuleChoosesElseAppends) {
   if constexpr (TypeParam::t.barcode == nullptr) {
     GTEST_SKIP() << "this kind has no barcode row";
   } else {
+    const ScanParts& scan = *this->own.scan;
+    ASSERT_EQ(Own<TypeParam>::kind().barcode.target, scan.target);
+    const bool first_empty = scan.target == ScanTarget::FirstEmptyLine;
+    Product other;
+    other.name = "Hex Bolt";
+    other.unit_price = 4;
+    const Id other_id = save_product(this->h.db(), other).value_or(0);
+    ASSERT_NE(other_id, 0);
+    struct Case {
+      const char* name;
+      std::vector<LineItem> lines;
+      std::size_t filled;  // the line the product lands on, by the invoice's rule and by the bill's
+      std::size_t filled_bill;
+      double quantity, quantity_bill;
+    };
+    LineItem blank_five;
+    blank_five.quantity = 5;
+    LineItem labour;
+    labour.description = "Labour";
+    LineItem product_without_description;
+    product_without_description.product_id = other_id;
+    const Case cases[] = {
+        {"one blank line with a typed quantity", {blank_five}, 0, 0, 1, 5},
+        {"a blank line above a described one", {blank_five, labour}, 0, 2, 1, 1},
+        {"a last line with a product but no description", {labour, product_without_description}, 2, 1, 1, 1},
+    };
+    this->start();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(this->h.click(this->t.new_button));
+      this->s().form.items = c.lines;
+      this->h.settle();
+      ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
+      const std::size_t filled = first_empty ? c.filled : c.filled_bill;
+      ASSERT_EQ(this->s().form.items.size(), std::max(c.lines.size(), filled + 1));
+      EXPECT_EQ(this->s().form.items[filled].description, kProduct);
+      EXPECT_EQ(this->s().form.items[filled].product_id, this->product_id);
+      EXPECT_DOUBLE_EQ(this->s().form.items[filled].quantity, first_empty ? c.quantity : c.quantity_bill);
+      for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        if (i != filled) {
+          EXPECT_EQ(this->s().form.items[i].description, c.lines[i].description) << i;
+        }
+      }
+      ASSERT_TRUE(this->h.click(this->t.back));
+    }
+  }
+}
+
+// The barcode row as its kind's Part draws it, and what a scan says on the status lines.
+TYPED_TEST(DocumentScreens, TheBarcodeRowAndItsLinesAreTheKindsOwn) {
+  if constexpr (TypeParam::t.barcode == nullptr) {
+    GTEST_SKIP() << "this kind has no barcode row";
+  } else {
+    const ScanParts& scan = *this->own.scan;
+    const BarcodeLook& look = Own<TypeParam>::kind().barcode;
+    EXPECT_EQ(look.strong_label, scan.strong_label);
+    EXPECT_EQ(std::string(look.hint), scan.hint);
+    EXPECT_FLOAT_EQ(look.width, scan.width);
+    EXPECT_EQ(look.note != nullptr, scan.note != nullptr);
+    EXPECT_EQ(look.enter == ScanEnter::AnywhereInWindow, scan.any_enter);
+    EXPECT_EQ(!look.success_clears_error, scan.keeps_error);
     this->start();
     ASSERT_TRUE(this->h.click(this->t.new_button));
-    ASSERT_TRUE(this->h.type(this->t.fields + std::string("qty_0"), "5"));
-    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
-    ASSERT_EQ(this->s().form.items.size(), 1u);
-    EXPECT_EQ(this->s().form.items[0].description, kProduct);
-    EXPECT_DOUBLE_EQ(this->s().form.items[0].quantity, 5) << "the typed quantity stays";
+    const ProbeItem* field = this->h.find_id(this->t.barcode);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->label, scan.hint);
+    EXPECT_NEAR(field->max.x - field->min.x, scan.width, 0.5f);
+    const ProbeItem* caption = this->h.find("Scan barcode");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text_color == palette(true).strong_text, scan.strong_label);
+    EXPECT_NE(this->h.find("Add"), nullptr);
+    if (scan.note) {
+      EXPECT_TRUE(this->h.shows(std::string(scan.note ? scan.note : "")));
+    } else {
+      EXPECT_FALSE(this->h.shows_containing("Focus field"));
+    }
 
-    ASSERT_TRUE(this->h.click(this->t.back));
-    ASSERT_TRUE(this->h.click(this->t.new_button));
-    this->s().form.items.resize(2);
-    this->s().form.items[1].description = "Labour";
-    this->h.settle();
+    ASSERT_TRUE(this->h.type(this->t.barcode, "  4000 ", true));
+    EXPECT_EQ(this->s().error, scan.not_found);
+    EXPECT_EQ(this->s().barcode_text, "");
     ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
-    ASSERT_EQ(this->s().form.items.size(), 3u) << "a described last line: a new line";
-    EXPECT_EQ(this->s().form.items[0].description, "") << "a blank line higher up stays blank";
-    EXPECT_EQ(this->s().form.items[2].description, kProduct);
+    EXPECT_EQ(this->s().flash, scan.added);
+    EXPECT_TRUE(this->h.shows(scan.added));
+    EXPECT_EQ(this->s().error, scan.keeps_error ? scan.not_found : "");
+    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode, true));
+    EXPECT_EQ(this->s().flash, scan.one_more);
+    ASSERT_EQ(this->s().form.items.size(), 1u);
+    EXPECT_DOUBLE_EQ(this->s().form.items[0].quantity, 2);
+
+    // A code typed without Enter, then Enter in another field of the window.
+    ASSERT_TRUE(this->h.type(this->t.barcode, kBarcode));
+    ASSERT_TRUE(this->h.type(this->t.fields + std::string("hsn_0"), "7214", true));
+    EXPECT_DOUBLE_EQ(this->s().form.items[0].quantity, scan.any_enter ? 3 : 2);
+    EXPECT_EQ(this->s().barcode_text, scan.any_enter ? "" : kBarcode);
   }
 }
 
@@ -640,11 +871,23 @@ TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
   }
 }
 
-// A line takes a quantity up to a thousand million and a rate up to a million million.
-TYPED_TEST(DocumentScreens, ALineTakesTheLargestQuantityAndRate) {
+// A line takes a quantity and a rate up to its kind's largest, and no more; the quantity no
+// less than its kind's smallest.
+TYPED_TEST(DocumentScreens, ALineTakesQuantityAndRateWithinItsKindsLimits) {
+  const LineGridLook& look = Own<TypeParam>::kind().lines;
+  EXPECT_DOUBLE_EQ(look.quantity.min, this->own.min_quantity);
+  EXPECT_DOUBLE_EQ(look.quantity.max, this->own.max_quantity);
+  EXPECT_DOUBLE_EQ(look.rate.max, this->own.max_rate);
   this->fill_largest_line();
-  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).quantity, 1e9);
-  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, 1e12);
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).quantity, this->own.max_quantity);
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, this->own.max_rate);
+  const std::string f = this->t.fields;
+  ASSERT_TRUE(this->h.type(f + "qty_0", this->whole(this->own.max_quantity * 10)));
+  ASSERT_TRUE(this->h.type(f + "rate_0", this->whole(this->own.max_rate * 10)));
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).quantity, this->own.max_quantity) << "no more than the largest";
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, this->own.max_rate);
+  ASSERT_TRUE(this->h.type(f + "qty_0", "0"));
+  EXPECT_DOUBLE_EQ(this->s().form.items.at(0).quantity, this->own.min_quantity);
 }
 
 // The widest line total still leaves every button of the form within a user's reach: the
@@ -654,21 +897,34 @@ TYPED_TEST(DocumentScreens, TheWidestLineTotalLeavesEveryButtonInReach) {
   EXPECT_EQ(this->h.unreachable(), std::vector<std::string>{});
 }
 
-// A read-only line shows its rate and discount as the editable line does.
-TYPED_TEST(DocumentScreens, AReadOnlyLineShowsItsRateAndDiscountAsTheEditableLineDoes) {
+// A read-only line shows its rate and discount as its kind's Part writes them, which need not
+// be how its fields show them (the fields keep their "₹" and "%").
+TYPED_TEST(DocumentScreens, AReadOnlyLineShowsItsRateAndDiscountInItsKindsOwnFormat) {
   if constexpr (!requires(typename TypeParam::Screen& screen) { TypeParam::close(screen); }) {
     GTEST_SKIP() << "this kind's lines are never read-only";
   } else {
+    const LineGridLook& look = Own<TypeParam>::kind().lines;
+    EXPECT_EQ(format_value(look.read_only_rate, 321), this->own.read_only_rate);
     this->start();
     this->fill_new();
-    this->s().form.items.at(0).unit_price = 250;
-    this->s().form.items.at(0).discount_percent = 5;
+    const std::string f = this->t.fields;
+    ASSERT_TRUE(this->h.type(f + "rate_0", "321"));
+    EXPECT_EQ(value_of(this->h, f + "rate_0"), "₹321.00") << "the field keeps its prefix";
+    if (this->own.read_only_discount) {
+      EXPECT_EQ(format_value(look.read_only_discount, 5), this->own.read_only_discount);
+      ASSERT_TRUE(this->h.type(f + "disc_0", "5"));
+      EXPECT_EQ(value_of(this->h, f + "disc_0"), "5.0%") << "the field keeps its suffix";
+    }
     TypeParam::close(this->s());
     this->h.settle();
-    EXPECT_EQ(this->h.find_id(this->t.fields + std::string("rate_0")), nullptr) << "drawn read-only";
-    EXPECT_TRUE(this->h.shows("₹250.00"));
-    if (this->t.line_discount) {
-      EXPECT_TRUE(this->h.shows("5.0%"));
+    EXPECT_EQ(this->h.find_id(f + "rate_0"), nullptr) << "drawn read-only";
+    const std::string rate = this->own.read_only_rate;
+    EXPECT_TRUE(this->h.shows(rate));
+    EXPECT_FALSE(this->h.shows(rate.starts_with("₹") ? rate.substr(std::string("₹").size()) : "₹" + rate));
+    if (this->own.read_only_discount) {
+      const std::string discount = this->own.read_only_discount;
+      EXPECT_TRUE(this->h.shows(discount));
+      EXPECT_FALSE(this->h.shows(discount.ends_with("%") ? discount.substr(0, discount.size() - 1) : discount + "%"));
     }
   }
 }
@@ -747,6 +1003,110 @@ TYPED_TEST(DocumentScreens, AListThatCannotBeReadSaysWhyAndKeepsItsRows) {
   ASSERT_TRUE(this->h.click("Clear"));
   EXPECT_EQ(this->s().error, "");
   EXPECT_TRUE(this->h.shows(std::string(this->t.total) + "1"));
+}
+
+// The line grid's columns as its kind's Part gives them: the bill's own "Taxable" and "Total"
+// in the grid, with no tax columns and no side grid of totals; the invoice's totals beside it.
+TYPED_TEST(DocumentScreens, TheLineGridHasItsKindsColumnsAndWidths) {
+  const LineGridLook& look = Own<TypeParam>::kind().lines;
+  EXPECT_EQ(look.summary_id != nullptr, this->own.side_totals);
+  EXPECT_FLOAT_EQ(look.hsn_width, this->own.hsn_width);
+  this->start();
+  this->fill_new();
+  std::vector<std::string> heads;
+  const std::string area = std::string("/") + look.area_id + "/";
+  for (const ProbeItem& i : this->h.items())
+    if (i.kind == "grid_header" && i.id_path.find(area) != std::string::npos) heads.push_back(i.label);
+  EXPECT_EQ(heads, parts_of(this->own.line_heads));
+  const ProbeItem* hsn = this->h.find_id(this->t.fields + std::string("hsn_0"));
+  ASSERT_NE(hsn, nullptr);
+  EXPECT_NEAR(hsn->max.x - hsn->min.x, this->own.hsn_width, 0.5f);
+  const ProbeItem* remove = this->h.find(look.delete_tooltip);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(remove->id_path.find(area) == std::string::npos, this->own.side_totals)
+      << "the delete is the grid's own last column unless the totals stand beside it";
+}
+
+// The action bar of a stored Draft, and of the form once read-only, as its kind's Part lists
+// them: no action cancels a bill, a Cancelled bill keeps "Duplicate", "PDF" and "Back".
+TYPED_TEST(DocumentScreens, TheActionBarShowsTheKindsButtons) {
+  this->start();
+  this->saved_one();
+  EXPECT_EQ(this->bar(this->t.back), parts_of(this->own.stored_bar));
+  if constexpr (requires(typename TypeParam::Screen& screen) { TypeParam::close(screen); }) {
+    TypeParam::close(this->s());
+    this->h.settle();
+    EXPECT_EQ(this->bar(this->t.back), parts_of(this->own.closed_bar));
+  }
+}
+
+// The header's date field is as wide as its kind's Part makes it, and the note beside the
+// godown box as small as it says.
+TYPED_TEST(DocumentScreens, TheHeaderCellsAreAsTheKindsPartDrawsThem) {
+  constexpr const OwnParts& own = Own<TypeParam>::e;
+  const HeaderLook& look = Own<TypeParam>::kind().header;
+  EXPECT_EQ(look.small_godown_note, own.small_godown_note);
+  this->start();
+  ASSERT_TRUE(this->h.click(this->t.new_button));
+  if constexpr (own.date_field != nullptr) {
+    EXPECT_FLOAT_EQ(look.date_width, own.date_width);
+    const ProbeItem* date = this->h.find_id(own.date_field);
+    ASSERT_NE(date, nullptr);
+    EXPECT_NEAR(date->max.x - date->min.x, own.date_width, 0.5f);
+  }
+  if constexpr (own.godown_note != nullptr) {
+    const ProbeItem* note = this->h.find(own.godown_note);
+    const ProbeItem* caption = this->h.find("Godown");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(note->text_color, palette(true).weak_text);
+    const float note_height = note->max.y - note->min.y, caption_height = caption->max.y - caption->min.y;
+    EXPECT_EQ(note_height < caption_height - 1.0f, this->own.small_godown_note) << note_height << " " << caption_height;
+  }
+}
+
+// A status button whose save the book refuses gives the form back the status it had: a new
+// form stays an editable Draft, never read-only over nothing stored.
+TYPED_TEST(DocumentScreens, AStatusSaveTheBookRefusesLeavesTheFormEditable) {
+  constexpr const OwnParts& own = Own<TypeParam>::e;
+  if constexpr (own.status_button == nullptr) {
+    GTEST_SKIP() << "this kind has no status";
+  } else {
+    this->start();
+    this->fill_new();
+    this->fail_inserts();
+    ASSERT_TRUE(this->h.click(own.status_button));
+    EXPECT_NE(this->s().error.find("forced store failure"), std::string::npos) << this->s().error;
+    EXPECT_EQ(this->stored(), 0);
+    EXPECT_NE(this->h.find_id(this->t.product_combo), nullptr) << "still editable";
+    EXPECT_NE(this->h.find(this->t.save), nullptr);
+  }
+}
+
+// An attachment's remove is its kind's own: the invoice's small "Del", the bill's bin icon
+// "Remove attachment"; either takes the file away and says so.
+TYPED_TEST(DocumentScreens, AnAttachmentIsRemovedByItsKindsOwnButton) {
+  constexpr const OwnParts& own = Own<TypeParam>::e;
+  if constexpr (own.attachment_remove == nullptr) {
+    GTEST_SKIP() << "this kind keeps no attachments";
+  } else {
+  const std::string caption = own.attachment_remove;
+  EXPECT_EQ(Own<TypeParam>::kind().attachments.remove_tooltip != nullptr, caption != "Del");
+  this->start();
+  this->saved_one();
+  const std::filesystem::path picked = this->h.env().root() / "picked" / "scan.pdf";
+  std::filesystem::create_directories(picked.parent_path());
+  std::ofstream(picked) << "scan";
+  this->h.fakes().dialog_results.push_back(std::optional<std::filesystem::path>(picked));
+  ASSERT_TRUE(this->h.click("Attach file…"));
+  ASSERT_EQ(this->s().attachments.size(), 1u) << this->s().error;
+  const ProbeItem* remove = this->h.find(caption);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(remove->kind, caption == "Del" ? "small_button" : "icon_button");
+  ASSERT_TRUE(this->h.click(caption));
+  EXPECT_TRUE(this->s().attachments.empty());
+  EXPECT_TRUE(this->h.shows("Attachment removed."));
+  }
 }
 
 }  // namespace

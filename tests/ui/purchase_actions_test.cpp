@@ -41,13 +41,13 @@ TEST_F(PurchaseActionsTest, ANewBillAfterSixTakesTheSeventhNumberAndSaveDraftSay
   ASSERT_TRUE(h.click("Save draft"));
   EXPECT_TRUE(h.shows("Purchase PUR-0007 saved (Draft)"));
   EXPECT_TRUE(h.shows("Edit purchase bill"));
-  EXPECT_EQ(bar(), (Bar{"Save draft", "Finalize", "Cancel bill", "Duplicate", "PDF", "Back"}));
+  EXPECT_EQ(bar(), (Bar{"Save draft", "Finalize", "Duplicate", "PDF", "Back"}));
   EXPECT_EQ(stored_bills(), 7);
   EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock) << "a draft moves no stock";
 }
 
-// Each status change moves the bill's goods exactly once: in on Finalize, out on Reopen and on
-// the Cancel of a Finalized bill.
+// Each status change moves the bill's goods exactly once: in on Finalize, out on Reopen. No
+// button of the bar cancels a bill.
 TEST_F(PurchaseActionsTest, StatusChangesMoveTheGoodsOnceEach) {
   struct Step {
     const char* button;
@@ -56,15 +56,9 @@ TEST_F(PurchaseActionsTest, StatusChangesMoveTheGoodsOnceEach) {
     Bar bar;
   };
   const Step steps[] = {
-      {"Save draft", DocStatus::Draft, kOpeningStock,
-       {"Save draft", "Finalize", "Cancel bill", "Duplicate", "PDF", "Back"}},
-      {"Finalize", DocStatus::Finalized, kOpeningStock + 3,
-       {"Reopen as draft", "Cancel bill", "Duplicate", "PDF", "Back"}},
-      {"Reopen as draft", DocStatus::Draft, kOpeningStock,
-       {"Save draft", "Finalize", "Cancel bill", "Duplicate", "PDF", "Back"}},
-      {"Finalize", DocStatus::Finalized, kOpeningStock + 3,
-       {"Reopen as draft", "Cancel bill", "Duplicate", "PDF", "Back"}},
-      {"Cancel bill", DocStatus::Cancelled, kOpeningStock, {"Duplicate", "PDF", "Back"}},
+      {"Save draft", DocStatus::Draft, kOpeningStock, {"Save draft", "Finalize", "Duplicate", "PDF", "Back"}},
+      {"Finalize", DocStatus::Finalized, kOpeningStock + 3, {"Reopen as draft", "Duplicate", "PDF", "Back"}},
+      {"Reopen as draft", DocStatus::Draft, kOpeningStock, {"Save draft", "Finalize", "Duplicate", "PDF", "Back"}},
   };
   start_new_bill();
   fill_goods_line(3);
@@ -83,6 +77,18 @@ TEST_F(PurchaseActionsTest, StatusChangesMoveTheGoodsOnceEach) {
   EXPECT_DOUBLE_EQ(product->stock_qty, kOpeningStock);
 }
 
+// A bill stored as Cancelled opens read-only with "Duplicate", "PDF" and "Back" only.
+TEST_F(PurchaseActionsTest, ACancelledBillOffersOnlyDuplicatePdfAndBack) {
+  const Id id = stored_bill(100, DocStatus::Cancelled);
+  ASSERT_NE(id, 0);
+  start();
+  ASSERT_TRUE(h.click("Edit this purchase bill"));
+  ASSERT_EQ(s().form.id, id);
+  ASSERT_EQ(s().form.status, DocStatus::Cancelled);
+  EXPECT_EQ(bar(), (Bar{"Duplicate", "PDF", "Back"}));
+  EXPECT_EQ(h.find_id("pur_date"), nullptr) << "read-only";
+}
+
 // A store failure must not leave a form that shows a status the book never got: the status is
 // put back, the edits stay, the error is shown and nothing moved.
 TEST_F(PurchaseActionsTest, AFailedStatusChangeLeavesTheFormAsStoredAndTheBookUnchanged) {
@@ -98,9 +104,6 @@ TEST_F(PurchaseActionsTest, AFailedStatusChangeLeavesTheFormAsStoredAndTheBookUn
        "failure'); END"},
       {"reopen, header write fails", DocStatus::Finalized, "Reopen as draft",
        "CREATE TEMP TRIGGER fail_header BEFORE UPDATE ON purchase_bills BEGIN SELECT RAISE(ABORT, 'forced store "
-       "failure'); END"},
-      {"cancel, stock return fails", DocStatus::Finalized, "Cancel bill",
-       "CREATE TEMP TRIGGER fail_stock BEFORE INSERT ON warehouse_stock BEGIN SELECT RAISE(ABORT, 'forced store "
        "failure'); END"},
   };
   for (const Case& c : cases) {
@@ -261,8 +264,8 @@ TEST_F(PurchaseActionsTest, DuplicateOfAFinalizedBillOpensAnEditableDraftCopy) {
   EXPECT_DOUBLE_EQ(main_qty(), kOpeningStock + 2) << "only the Finalized original holds goods";
 }
 
-// The PDF is of the bill on screen, saved or not; a bill without a number prints "DRAFT" and
-// keeps its blank number, so its first save still numbers it.
+// The PDF is of the bill on screen, saved or not; a bill without a number prints it as it is
+// (no "DRAFT" stands in) and keeps it blank, so its first save still numbers it.
 TEST_F(PurchaseActionsTest, PdfOfAnUnsavedBillWritesWhatIsOnScreenAndSavesNothing) {
   start_new_bill();
   s().form.bill_no.clear();
@@ -271,7 +274,7 @@ TEST_F(PurchaseActionsTest, PdfOfAnUnsavedBillWritesWhatIsOnScreenAndSavesNothin
   EXPECT_EQ(s().error, "");
   ASSERT_FALSE(s().last_pdf_path.empty());
   EXPECT_TRUE(std::filesystem::exists(s().last_pdf_path));
-  EXPECT_NE(s().last_pdf_path.find("PUR_DRAFT_2025-04-01.pdf"), std::string::npos) << s().last_pdf_path;
+  EXPECT_NE(s().last_pdf_path.find("PUR__2025-04-01.pdf"), std::string::npos) << s().last_pdf_path;
   EXPECT_TRUE(h.shows("PDF: " + s().last_pdf_path));
   ASSERT_FALSE(h.fakes().opened.empty());
   EXPECT_EQ(h.fakes().opened.back(), s().last_pdf_path);

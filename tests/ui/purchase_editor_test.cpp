@@ -125,7 +125,7 @@ TEST_F(PurchaseEditorTest, AStoredBillTakesAttachmentsInEveryStatus) {
   EXPECT_EQ(s().attachments[0].file_name, "invoice-scan.pdf");
   EXPECT_TRUE(h.shows("invoice-scan.pdf"));
 
-  ASSERT_TRUE(h.click("Del"));
+  ASSERT_TRUE(h.click("Remove attachment"));
   EXPECT_TRUE(h.shows("Attachment removed."));
   EXPECT_TRUE(h.shows("No attachments yet."));
   EXPECT_TRUE(s().attachments.empty());

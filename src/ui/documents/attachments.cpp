@@ -33,10 +33,12 @@ std::vector<Attachment> read_attachments(Db& db, const AttachmentLook& look, Id 
   return rows ? std::move(*rows) : std::vector<Attachment>{};
 }
 
-void attachment_row(Ui& ui, const Attachment& a, std::optional<std::int64_t>& delete_request) {
+void attachment_row(Ui& ui, const AttachmentLook& look, const Attachment& a,
+                    std::optional<std::int64_t>& delete_request) {
   text(ui, a.file_name);
   if (small_button(ui, "Open")) (void)ui.open_target(a.file_path);
-  if (small_button(ui, "Del")) delete_request = a.id;
+  const bool remove = look.remove_tooltip ? delete_icon_button(ui, look.remove_tooltip) : small_button(ui, "Del");
+  if (remove) delete_request = a.id;
 }
 
 void attachments_section(Ui& ui, Db& db, const AttachmentLook& look, Id doc_id, std::vector<Attachment>& attachments,
@@ -53,7 +55,7 @@ void attachments_section(Ui& ui, Db& db, const AttachmentLook& look, Id doc_id, 
   for (const Attachment& a : attachments) {
     IdScope scope(ui, "attachment_" + std::to_string(a.id));
     begin_row(ui);
-    attachment_row(ui, a, delete_request);
+    attachment_row(ui, look, a, delete_request);
     end_row(ui);
   }
   if (delete_request) {

@@ -26,6 +26,7 @@
 #include "ui/documents/attachments.h"
 #include "ui/documents/barcode.h"
 #include "ui/documents/document_screen.h"
+#include "ui/documents/header_cells.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_box.h"
 #include "ui/documents/pdf_card.h"
@@ -44,6 +45,7 @@ enum class SaveLines {
 
 template <class Form>
 struct DocumentKind {
+  HeaderLook header{};
   LineGridLook lines;
   const char* add_line = "+ Add line";
   const char* only_line_error = nullptr;  // the error when the only line's delete is clicked
@@ -51,7 +53,7 @@ struct DocumentKind {
   BarcodeLook barcode{};
   PdfCardLook pdf{};
   AttachmentLook attachments{};
-  std::string Form::*number = nullptr;      // the document number ("DRAFT" on a PDF while blank)
+  std::string Form::*number = nullptr;      // the document number (pdf.blank_number on a PDF while blank)
   OptionalId Form::*party_id = nullptr;     // the customer or supplier
   std::string Form::*party_name = nullptr;  // its stored name
   bool Form::*inter_state = nullptr;        // null: always CGST + SGST
@@ -133,15 +135,17 @@ void document_totals(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& 
 template <class Form>
 void document_barcode(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db) {
   if (!barcode_section(ui, kind.barcode, d.barcode_text)) return;
-  auto found = take_barcode(db, d.barcode_text);
+  auto found = take_barcode(db, kind.barcode, d.barcode_text);
   if (!found) {
     d.status.error = found.error();
     return;
   }
   if (!*found) return;
   const PartyPriceLookup price = party_price_lookup(kind, d.form, db);
-  d.status.set_flash(add_scanned_product(d.form, **found, price ? price((*found)->id) : std::nullopt, kind.recalculate));
-  d.status.error.clear();
+  const Product& product = **found;
+  d.status.set_flash(add_scanned_product(
+      d.form, kind.barcode, product, [&] { return price ? price(product.id) : std::nullopt; }, kind.recalculate));
+  if (kind.barcode.success_clears_error) d.status.error.clear();
 }
 
 // A PDF can be made once the form has a party and a described line.
@@ -151,13 +155,13 @@ template <class Form>
 }
 
 // Re-reads the business profile (a failed read keeps the last one) and writes the form as it
-// stands: opened with the viewer (`open`), or printed. The builder gets a copy, so "DRAFT"
-// never becomes the number a later save would store.
+// stands: opened with the viewer (`open`), or printed. The builder gets a copy, so the kind's
+// stand-in for a blank number never becomes the number a later save would store.
 template <class Form>
 void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, Db& db, bool open) {
   if (auto business = get_business(db)) d.business = std::move(*business);
   if (kind.recalculate) (void)(d.form.*kind.recalculate)();
-  const Form printed = printable_copy(d.form, kind.number);
+  const Form printed = printable_copy(d.form, kind.number, kind.pdf.blank_number);
   if (open || !kind.print_pdf) {
     report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path, kind.pdf.opened);
     return;

@@ -174,12 +174,13 @@ template <class Doc>
   return false;
 }
 
-// The copy a PDF is written from: "DRAFT" stands where the number is still blank, so it never
-// becomes the number a later save would store.
+// The copy a PDF is written from: the kind's `blank_number` (null: none) stands where the
+// number is still blank, on the copy only, so it never becomes the number a later save would
+// store.
 template <class Doc>
-[[nodiscard]] Doc printable_copy(const Doc& form, std::string Doc::*number) {
+[[nodiscard]] Doc printable_copy(const Doc& form, std::string Doc::*number, const char* blank_number) {
   Doc printed = form;
-  if (number && is_blank(printed.*number)) printed.*number = kDraftPdfNumber;
+  if (number && blank_number && is_blank(printed.*number)) printed.*number = blank_number;
   return printed;
 }
 

@@ -30,10 +30,11 @@ void level_text(Ui& ui, std::string_view text_view) {
 
 void header_text_cell(Ui& ui, std::string_view text_view) { text_cell(ui, text_view); }
 
-void header_note_cell(Ui& ui, std::string_view note) {
+void header_note_cell(Ui& ui, std::string_view note, bool small) {
   next_cell();
   ImGui::AlignTextToFramePadding();
-  weak_text(ui, note);
+  if (small) small_weak_text(ui, note);
+  else weak_text(ui, note);
 }
 
 void header_number_cell(Ui& ui, std::string_view number) {
@@ -42,9 +43,9 @@ void header_number_cell(Ui& ui, std::string_view number) {
   label(ui, ink_text(ui, std::string(number)).make_strong());
 }
 
-bool header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only) {
+bool header_date_cell(Ui& ui, std::string_view id, Date& date, float width, bool read_only) {
   next_cell();
-  if (!read_only) return date_field(ui, id, date, 120);
+  if (!read_only) return date_field(ui, id, date, width);
   level_text(ui, ymd(date));
   return false;
 }
@@ -63,21 +64,21 @@ void header_godown_cell(Ui& ui, const GodownBoxLook& look, const std::vector<War
   end_combo(ui);
 }
 
-bool header_number_date_row(Ui& ui, std::string_view number_caption, std::string_view number,
-                            std::string_view date_id, Date& date, bool read_only) {
+bool header_number_date_row(Ui& ui, const HeaderLook& header, std::string_view number_caption,
+                            std::string_view number, std::string_view date_id, Date& date, bool read_only) {
   next_row();
   header_text_cell(ui, number_caption);
   header_number_cell(ui, number);
   header_text_cell(ui, "Date");
-  return header_date_cell(ui, date_id, date, read_only);
+  return header_date_cell(ui, date_id, date, header.date_width, read_only);
 }
 
-void header_godown_row(Ui& ui, const GodownBoxLook& look, std::string_view note,
+void header_godown_row(Ui& ui, const HeaderLook& header, const GodownBoxLook& look, std::string_view note,
                        const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id, bool read_only) {
   next_row();
   header_text_cell(ui, "Godown");
   header_godown_cell(ui, look, warehouses, warehouse_id, read_only);
-  header_note_cell(ui, note);
+  header_note_cell(ui, note, header.small_godown_note);
 }
 
 void marked_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id) {

@@ -17,19 +17,26 @@
 
 namespace qv {
 
+// The header cells a kind draws its own way.
+struct HeaderLook {
+  float date_width = 120;          // the document date's field
+  bool small_godown_note = false;  // the note beside the godown box small and weak (else weak)
+};
+
 // A text in the next cell, level with the framed widgets of the row.
 void header_text_cell(Ui& ui, std::string_view text);
-// A weak note in the next cell ("Stock received into"), level with the framed widgets.
-void header_note_cell(Ui& ui, std::string_view note);
+// A weak note in the next cell ("Stock received into"), level with the framed widgets; small
+// when asked.
+void header_note_cell(Ui& ui, std::string_view note, bool small = false);
 // The document number in strong ink; it is never edited in the header.
 void header_number_cell(Ui& ui, std::string_view number);
-// The document date: the date field `id`, 120 wide, made afresh from the date every frame.
-bool header_date_cell(Ui& ui, std::string_view id, Date& date, bool read_only);
+// The document date: the date field `id`, `width` wide, made afresh from the date every frame.
+bool header_date_cell(Ui& ui, std::string_view id, Date& date, float width, bool read_only);
 
-// A new row: the number's caption and the number, then "Date" and the date field `date_id`.
-// True when the date was changed.
-bool header_number_date_row(Ui& ui, std::string_view number_caption, std::string_view number,
-                            std::string_view date_id, Date& date, bool read_only);
+// A new row: the number's caption and the number, then "Date" and the date field `date_id`
+// as wide as the kind's look says. True when the date was changed.
+bool header_number_date_row(Ui& ui, const HeaderLook& header, std::string_view number_caption,
+                            std::string_view number, std::string_view date_id, Date& date, bool read_only);
 
 struct GodownBoxLook {
   const char* id;              // e.g. "inv_wh"
@@ -40,8 +47,8 @@ struct GodownBoxLook {
 // list; read-only, the name or "—". A click sets the id.
 void header_godown_cell(Ui& ui, const GodownBoxLook& look, const std::vector<Warehouse>& warehouses,
                         std::int64_t& warehouse_id, bool read_only);
-// A new row: "Godown", the godown box and the note beside it.
-void header_godown_row(Ui& ui, const GodownBoxLook& look, std::string_view note,
+// A new row: "Godown", the godown box and the note beside it in the kind's look.
+void header_godown_row(Ui& ui, const HeaderLook& header, const GodownBoxLook& look, std::string_view note,
                        const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id, bool read_only);
 // The drop-down rows of a godown box whose default godown is marked " ★".
 void marked_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std::int64_t& warehouse_id);

@@ -26,7 +26,7 @@ constexpr float kLineRowHeight = kMinInteractHeight;
 float head_row_height() { return ImGui::GetFrameHeight(); }
 
 std::string row_id(const char* prefix, std::size_t i) { return prefix + std::to_string(i); }
-// A line's discount %, as the field and the read-only cell show it.
+// A line's discount %, as its field shows it (the read-only cell is the kind's own).
 constexpr NumberSpec kLineDiscount{.min = 0, .max = 100, .speed = 0.5f, .format = "%.1f%%", .width = 64};
 
 std::string field_id(const LineGridLook& look, const char* field, std::size_t i) {
@@ -41,7 +41,8 @@ int column_count(const LineGridLook& look) {
   if (has(look, kLineTotalColumn)) ++n;
   if (has(look, kLineNumberColumn)) ++n;
   if (has(look, kLineUnitColumn)) ++n;
-  if (has(look, kLineAmountColumns)) n += 3;
+  if (has(look, kLineTaxableColumn)) ++n;
+  if (has(look, kLineTaxColumns)) n += 2;
   if (!look.summary_id) ++n;  // the delete button's column
   return n;
 }
@@ -93,14 +94,15 @@ void read_only_line_cells(Ui& ui, const LineGridLook& look, const LineItem& line
   text_cell(ui, line.hsn_sac, kItemsColumnMin);
   text_cell(ui, format_value(look.quantity.format, line.quantity), kItemsColumnMin);
   if (has(look, kLineUnitColumn)) text_cell(ui, line.unit, kItemsColumnMin);
-  text_cell(ui, format_value(look.rate.format, line.unit_price), kItemsColumnMin);
+  text_cell(ui, format_value(look.read_only_rate, line.unit_price), kItemsColumnMin);
   if (!has(look, kLineNoDiscountColumn))
-    text_cell(ui, format_value(kLineDiscount.format, line.discount_percent), kItemsColumnMin);
+    text_cell(ui, format_value(look.read_only_discount, line.discount_percent), kItemsColumnMin);
   text_cell(ui, format_value("%.0f%%", line.gst_rate), kItemsColumnMin);
 }
 
-void amount_cells(Ui& ui, const LineItem& line, bool inter_state) {
-  text_cell(ui, format_value("%.2f", line.taxable_amount), kItemsColumnMin);
+void amount_cells(Ui& ui, const LineGridLook& look, const LineItem& line, bool inter_state) {
+  if (has(look, kLineTaxableColumn)) text_cell(ui, format_value("%.2f", line.taxable_amount), kItemsColumnMin);
+  if (!has(look, kLineTaxColumns)) return;
   if (inter_state) {
     text_cell(ui, format_value("%.2f", line.igst), kItemsColumnMin);
     text_cell(ui, "", kItemsColumnMin);
@@ -121,8 +123,8 @@ void items_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_sta
   head_cell(ui, "Rate", kItemsColumnMin);
   if (!has(look, kLineNoDiscountColumn)) head_cell(ui, "Disc%", kItemsColumnMin);
   head_cell(ui, "GST%", kItemsColumnMin);
-  if (has(look, kLineAmountColumns)) {
-    head_cell(ui, "Taxable", kItemsColumnMin);
+  if (has(look, kLineTaxableColumn)) head_cell(ui, "Taxable", kItemsColumnMin);
+  if (has(look, kLineTaxColumns)) {
     head_cell(ui, inter_state ? "IGST" : "CGST", kItemsColumnMin);
     head_cell(ui, inter_state ? "" : "SGST", kItemsColumnMin);
   }
@@ -133,7 +135,7 @@ void items_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_sta
     if (has(look, kLineNumberColumn)) text_cell(ui, std::to_string(i + 1), kItemsColumnMin);
     if (read_only) read_only_line_cells(ui, look, line);
     else editable_line_cells(ui, look, i, line, products, requests);
-    if (has(look, kLineAmountColumns)) amount_cells(ui, line, inter_state);
+    amount_cells(ui, look, line, inter_state);
     if (has(look, kLineTotalColumn)) text_cell(ui, format_value("%.2f", line.line_total), kItemsColumnMin);
     if (!look.summary_id) {
       next_cell(kItemsColumnMin);

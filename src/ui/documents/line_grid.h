@@ -30,9 +30,11 @@ inline constexpr double kMaxLineQuantity = 1'000'000'000.0;
 enum LineColumns : unsigned {
   kLineNumberColumn = 1u << 0,  // "#": the line's position from 1
   kLineUnitColumn = 1u << 1,    // the unit text
-  kLineAmountColumns = 1u << 2, // taxable amount and the taxes of the kind (CGST + SGST or IGST)
+  kLineTaxableColumn = 1u << 2, // the taxable amount
   kLineNoDiscountColumn = 1u << 3, // leaves the discount out (kinds whose lines take no discount)
   kLineTotalColumn = 1u << 4,   // the line total in the grid itself, before the delete button
+  kLineTaxColumns = 1u << 5,    // the taxes of the kind (CGST + SGST or IGST)
+  kLineAmountColumns = kLineTaxableColumn | kLineTaxColumns,
 };
 
 struct LineGridLook {
@@ -51,6 +53,9 @@ struct LineGridLook {
   // The quantity and rate fields (the read-only quantity shows in the quantity's format).
   NumberSpec quantity{.min = 0.001, .max = kMaxLineQuantity, .speed = 0.5f, .format = "%.2f", .width = 80};
   NumberSpec rate{.min = 0, .max = kMaxMoney, .speed = 1.0f, .format = "₹%.2f", .width = 110};
+  // The read-only rate and discount cells, each kind's own apart from its fields' formats.
+  const char* read_only_rate = "%.2f";
+  const char* read_only_discount = "%.1f%%";
 };
 
 // What the grid asks for while it is drawn; applied right after it.

@@ -10,10 +10,6 @@
 
 namespace qv {
 
-// The number printed on the PDF of a document whose number is blank: a number is only ever
-// given by the first save.
-inline constexpr const char* kDraftPdfNumber = "DRAFT";
-
 struct PdfCardLook {
   const char* title = "Print / Export";
   const char* note = nullptr;           // the line under the title
@@ -24,6 +20,9 @@ struct PdfCardLook {
   const char* not_ready = "Select a customer and add line items first";
   // The success line's start before the written file's path.
   const char* opened = "PDF exported and opened:\n";
+  // Printed in place of a blank number ("DRAFT" on an invoice: its number is only ever given
+  // by the first save); null: the number is printed as it is.
+  const char* blank_number = nullptr;
 };
 
 enum class PdfAction { None, Export, Print };

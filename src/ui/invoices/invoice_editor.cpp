@@ -23,7 +23,7 @@ void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 void header_row_number_and_date(Ui& ui, Invoice& inv, const BusinessProfile& business, bool due_date_typed,
                                 bool read_only) {
   // A due date the user did not type follows the date; the terms stay.
-  if (header_number_date_row(ui, "Invoice No", inv.invoice_no, "inv_date", inv.invoice_date, read_only))
+  if (header_number_date_row(ui, kInvoiceKind.header, "Invoice No", inv.invoice_no, "inv_date", inv.invoice_date, read_only))
     follow_due_date(business, inv, due_date_typed);
 }
 
@@ -42,8 +42,8 @@ void header_row_due(Ui& ui, Invoice& inv, const BusinessProfile& business, bool&
 }
 
 void header_row_godown(Ui& ui, Invoice& inv, const std::vector<Warehouse>& warehouses, bool read_only) {
-  header_godown_row(ui, {.id = "inv_wh", .width = 200, .mark_default = true}, "Stock issued from this location",
-                    warehouses, inv.warehouse_id, read_only);
+  header_godown_row(ui, kInvoiceKind.header, {.id = "inv_wh", .width = 200, .mark_default = true},
+                    "Stock issued from this location", warehouses, inv.warehouse_id, read_only);
   next_cell();
 }
 

@@ -15,6 +15,7 @@
 namespace qv {
 
 inline const DocumentKind<CreditDebitNote> kNoteKind{
+    .header = {.date_width = 110},
     .lines = {.area_id = "credit_debit_note_line_items",
               .grid_id = "note_items",
               .product_prefix = "n_p_",

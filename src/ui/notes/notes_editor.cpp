@@ -64,8 +64,9 @@ using Frame = EditorFrame<NotesScreen>;
 
 void header_rows(Frame& f) {
   NotesScreen& s = f.s;
-  (void)header_number_date_row(f.ui, "Note No", s.form.note_no, "note_date", s.form.note_date, f.read_only);
-  header_godown_row(f.ui, {.id = "note_wh", .width = 180}, "Stock effect on this godown", s.warehouses,
+  const HeaderLook& look = f.editor.kind->header;
+  (void)header_number_date_row(f.ui, look, "Note No", s.form.note_no, "note_date", s.form.note_date, f.read_only);
+  header_godown_row(f.ui, look, {.id = "note_wh", .width = 180}, "Stock effect on this godown", s.warehouses,
                     s.form.warehouse_id, f.read_only);
   header_row_party(f.ui, s.form, note_parties(s, s.form.kind), s.business, s.picked_party_id, f.read_only);
   header_row_reference(f.ui, s.form, f.read_only);

@@ -41,9 +41,10 @@ using Frame = EditorFrame<PurchaseOrdersScreen>;
 
 void header_rows(Frame& f) {
   PurchaseOrdersScreen& s = f.s;
-  (void)header_number_date_row(f.ui, "PO No", s.form.po_no, "po_date", s.form.po_date, f.read_only);
+  const HeaderLook& look = f.editor.kind->header;
+  (void)header_number_date_row(f.ui, look, "PO No", s.form.po_no, "po_date", s.form.po_date, f.read_only);
   supplier_row(f.ui, s.form, s.suppliers, s.picked_supplier_id, f.read_only);
-  header_godown_row(f.ui, {.id = "po_wh", .width = 180}, "Carried to bill on convert", s.warehouses,
+  header_godown_row(f.ui, look, {.id = "po_wh", .width = 180}, "Carried to bill on convert", s.warehouses,
                     s.form.warehouse_id, f.read_only);
   next_cell();
 }

@@ -15,6 +15,7 @@
 namespace qv {
 
 inline const DocumentKind<PurchaseOrder> kPurchaseOrderKind{
+    .header = {.date_width = 110, .small_godown_note = true},
     .lines = {.area_id = "purchase_order_line_items",
               .grid_id = "po_items",
               .product_prefix = "po_p_",
@@ -22,6 +23,7 @@ inline const DocumentKind<PurchaseOrder> kPurchaseOrderKind{
               .field_prefix = "po_",
               .columns = kLineNumberColumn | kLineNoDiscountColumn,
               .hsn_head = "HSN",
+              .hsn_width = 60,
               .delete_tooltip = "Remove line"},
     .add_line = "+ Line",
     .pdf = {.opened = "PDF: "},

@@ -13,7 +13,7 @@ namespace qv {
 namespace {
 
 // The bar's actions (never 0).
-enum : int { kReopen = 1, kSaveDraft, kFinalize, kCancel, kDuplicate, kPdf, kBack };
+enum : int { kReopen = 1, kSaveDraft, kFinalize, kDuplicate, kPdf, kBack };
 
 }  // namespace
 
@@ -39,10 +39,6 @@ void purchase_actions(EditorFrame<PurchasesScreen>& f) {
               {.caption = "Reopen as draft", .action = kReopen, .shown = read_only && status == DocStatus::Finalized},
               {.caption = "Save draft", .action = kSaveDraft, .shown = !read_only, .look = BarLook::Save},
               {.caption = "Finalize", .action = kFinalize, .shown = !read_only, .look = BarLook::Confirm},
-              {.caption = "Cancel bill",
-               .action = kCancel,
-               .shown = stored && status != DocStatus::Cancelled,
-               .look = BarLook::Danger},
               {.caption = "Duplicate", .action = kDuplicate, .shown = stored, .tooltip = "Create a new draft copy"},
               {.caption = "PDF", .action = kPdf},
               {.caption = "Back", .action = kBack},
@@ -51,7 +47,6 @@ void purchase_actions(EditorFrame<PurchasesScreen>& f) {
     case kReopen:
     case kSaveDraft: (void)save_purchase_form_as(s, db, DocStatus::Draft); break;
     case kFinalize: (void)save_purchase_form_as(s, db, DocStatus::Finalized); break;
-    case kCancel: (void)save_purchase_form_as(s, db, DocStatus::Cancelled); break;
     case kDuplicate: duplicate_purchase_bill_to_form(s, db, s.form.id); break;
     case kPdf: editor_pdf(f); break;
     case kBack: leave_document_editor(f); break;

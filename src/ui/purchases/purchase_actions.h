@@ -25,9 +25,9 @@ bool save_purchase_form(PurchasesScreen& s, Db& db);
 bool save_purchase_form_as(PurchasesScreen& s, Db& db, DocStatus status);
 
 // The action bar, left to right in the row the caller opened: "Reopen as draft" on a
-// Finalized bill, "Save draft" and "Finalize" while editable, "Cancel bill" on a stored bill
-// that is not Cancelled, "Duplicate" on a stored bill, "PDF" and "Back". Clicks are carried
-// out after the whole bar is drawn.
+// Finalized bill, "Save draft" and "Finalize" while editable, "Duplicate" on a stored bill,
+// "PDF" and "Back"; so a Cancelled bill shows "Duplicate", "PDF" and "Back" only. Clicks are
+// carried out after the whole bar is drawn.
 void purchase_actions(EditorFrame<PurchasesScreen>& f);
 
 }  // namespace qv

@@ -35,10 +35,11 @@ void supplier_row(Ui& ui, PurchaseBill& bill, const std::vector<Party>& supplier
 
 void header_rows(Frame& f) {
   PurchasesScreen& s = f.s;
-  (void)header_number_date_row(f.ui, "Bill No", s.form.bill_no, "pur_date", s.form.bill_date, f.read_only);
+  const HeaderLook& look = f.editor.kind->header;
+  (void)header_number_date_row(f.ui, look, "Bill No", s.form.bill_no, "pur_date", s.form.bill_date, f.read_only);
   // Where a Finalized bill's goods are received.
-  header_godown_row(f.ui, {.id = "pur_wh", .width = 180}, "Stock received into", s.warehouses, s.form.warehouse_id,
-                    f.read_only);
+  header_godown_row(f.ui, look, {.id = "pur_wh", .width = 180}, "Stock received into", s.warehouses,
+                    s.form.warehouse_id, f.read_only);
   next_cell();
   supplier_row(f.ui, s.form, s.suppliers, s.business, s.picked_supplier_id, f.read_only);
 }

@@ -168,28 +168,6 @@ std::string draft_saved(const Doc& form) {
   return std::string(kind.saved_prefix) + form.*kind.number + " saved.";
 }
 
-// The shared pieces' description of a draft kind: its lines, its customer at the catalogue
-// price, no stored amounts, its PDF.
-template <class Doc>
-const DocumentKind<Doc>& draft_document_kind() {
-  static const DocumentKind<Doc> kind = [] {
-    const SalesDraftKind<Doc>& d = sales_draft_kind<Doc>();
-    return DocumentKind<Doc>{.lines = d.lines,
-                             .add_line = "+ Line",
-                             .pdf = {.opened = "PDF: "},
-                             .number = d.number,
-                             .party_id = &Doc::customer_id,
-                             .party_name = &Doc::customer_name,
-                             .inter_state = &Doc::inter_state,
-                             .write_pdf = d.write_pdf,
-                             .no_party = "Select a customer.",
-                             .no_lines = "Add at least one line item.",
-                             .store = d.save,
-                             .saved = draft_saved<Doc>};
-  }();
-  return kind;
-}
-
 template <class Doc>
 const DocumentEditor<SalesDraftScreen<Doc>>& draft_editor() {
   using S = SalesDraftScreen<Doc>;
@@ -228,6 +206,27 @@ Navigation draft_editor_view(SalesDraftScreen<Doc>& s, Ui& ui, Db& db, const Sal
 }
 
 }  // namespace
+
+// A draft kind's lines, its customer at the catalogue price, no stored amounts, its PDF.
+template <class Doc>
+const DocumentKind<Doc>& draft_document_kind() {
+  static const DocumentKind<Doc> kind = [] {
+    const SalesDraftKind<Doc>& d = sales_draft_kind<Doc>();
+    return DocumentKind<Doc>{.lines = d.lines,
+                             .add_line = "+ Line",
+                             .pdf = {.opened = "PDF: "},
+                             .number = d.number,
+                             .party_id = &Doc::customer_id,
+                             .party_name = &Doc::customer_name,
+                             .inter_state = &Doc::inter_state,
+                             .write_pdf = d.write_pdf,
+                             .no_party = "Select a customer.",
+                             .no_lines = "Add at least one line item.",
+                             .store = d.save,
+                             .saved = draft_saved<Doc>};
+  }();
+  return kind;
+}
 
 // ---- The screen ------------------------------------------------------------------------------
 
@@ -352,6 +351,7 @@ std::string draft_id(std::string_view prefix, std::string_view name) {
   template bool save_sales_draft_as<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&,          \
                                          DraftStatus<Doc>);                                                \
   template Navigation convert_sales_draft<Doc>(SalesDraftScreen<Doc>&, Db&, const SalesDraftKind<Doc>&);         \
+  template const DocumentKind<Doc>& draft_document_kind<Doc>();                                            \
   template void draft_number_field<Doc>(DraftEditorFrame<Doc>&);                                           \
   template void draft_date_field<Doc>(DraftEditorFrame<Doc>&);                                             \
   template void draft_status_field<Doc>(DraftEditorFrame<Doc>&);                                           \

@@ -68,6 +68,8 @@ struct SalesDraftScreen : DocumentScreen<Doc> {
 
 template <class Doc>
 struct SalesDraftKind;
+template <class Form>
+struct DocumentKind;
 
 // One frame of the editor, handed to the header grid's cells.
 template <class Doc>
@@ -138,6 +140,10 @@ template <>
 const SalesDraftKind<Quotation>& sales_draft_kind<Quotation>();
 template <>
 const SalesDraftKind<DeliveryChallan>& sales_draft_kind<DeliveryChallan>();
+
+// The shared editor pieces' description of a draft kind, made from its SalesDraftKind.
+template <class Doc>
+[[nodiscard]] const DocumentKind<Doc>& draft_document_kind();
 
 // ---- The screen ---------------------------------------------------------------------------
 
