@@ -103,7 +103,8 @@ class Harness {
   // The database in the temporary home (open_database already ran, with the schema).
   [[nodiscard]] Db& db();
 
-  // The body drawn every frame, inside a full-display window "Central".
+  // The body drawn every frame, inside a window "Central" with the central panel's room (or
+  // the whole display), above the status strip at its foot as the program draws every screen.
   void show(std::function<void(Ui&)> body);
   // Runs frames with the mouse and keyboard as they are.
   void frame(int count = 1);
