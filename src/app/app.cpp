@@ -236,7 +236,9 @@ void App::update(Ui& ui) {
   begin_panel({"Central", ImVec2(rest_x, origin.y + kTopPanelHeight),
                ImVec2(rest_w, std::max(0.0f, full.y - kTopPanelHeight)), ImVec2(20.0f, 16.0f),
                central_panel_fill(dark_mode)});
+  begin_status_page(ui);
   central_panel(*this, ui);
+  end_status_page(ui);
   end_panel();
 
   if (search_fill) {
@@ -597,7 +599,6 @@ void draw_close_prompt(App& app, Ui& ui) {
   strong_text(ui, "Close Quorvanest?");
   text(ui, "These documents have unsaved edits:");
   for (const UnsavedDocument& d : unsaved_documents(app)) text(ui, "  \u2022 " + capitalized(d.name));
-  if (!app.close_prompt_error.empty()) show_error_line(ui, app.close_prompt_error);
   space(ui, 8);
   begin_row(ui);
   std::optional<CloseChoice> choice;
@@ -605,6 +606,9 @@ void draw_close_prompt(App& app, Ui& ui) {
   if (button(ui, "Discard")) choice = CloseChoice::Discard;
   if (button(ui, "Keep editing")) choice = CloseChoice::KeepEditing;
   end_row(ui);
+  // Its room is kept while no save was refused, so the refusal moves no button.
+  space(ui, 4);
+  status_strip(ui, app.close_prompt_error, {}, 1);
   ImGui::EndPopup();
   if (choice) choose_on_close(app, *choice);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ui/harness.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
 
@@ -170,5 +171,51 @@ StatementCounter::StatementCounter(Db& db) : db_(db) {
 }
 
 StatementCounter::~StatementCounter() { sqlite3_trace_v2(db_.raw(), 0, nullptr, nullptr); }
+
+namespace {
+StatusTexts lines_of(StatusLines& s) { return {&s.error, &s.flash}; }
+}  // namespace
+
+StatusTexts status_texts(App& app, Screen screen) {
+  switch (screen) {
+    case Screen::Dashboard: return {};  // no status line
+    case Screen::SalesInvoices: return lines_of(app.invoices);
+    case Screen::Quotations: return lines_of(app.quotations);
+    case Screen::DeliveryChallans: return lines_of(app.challans);
+    case Screen::Recurring: return lines_of(app.recurring);
+    case Screen::PurchaseBills: return lines_of(app.purchases);
+    case Screen::PurchaseOrders: return lines_of(app.purchase_orders);
+    case Screen::CreditDebitNotes: return lines_of(app.notes);
+    case Screen::Customers: return lines_of(app.customers.state);
+    case Screen::Suppliers: return lines_of(app.suppliers.state);
+    case Screen::ProductsServices: return lines_of(app.products);
+    case Screen::Godowns: return lines_of(app.godowns);
+    case Screen::Payments: return lines_of(app.payments);
+    case Screen::Expenses: return lines_of(app.expenses);
+    case Screen::CashBank: return {&app.cash_book.error, nullptr};
+    case Screen::PartyLedger: return {&app.outstanding.error, nullptr};
+    case Screen::Reports: return {&app.reports.error, nullptr};
+    case Screen::Export: return {&app.export_view.error, &app.export_view.message};
+    case Screen::Settings: return {&app.settings.error, &app.settings.flash};
+  }
+  return {};
+}
+
+std::vector<std::string> status_faults_on_screen(Harness& h, App& app) {
+  const StatusTexts t = status_texts(app, app.screen);
+  if (!t.error) return {};
+  const std::string error = *t.error;
+  const std::string success = t.success ? *t.success : std::string();
+  auto faults = h.status_faults([&](bool shown) {
+    *t.error = shown ? "The book could not be read: a long message that runs on past the width any window gives "
+                       "the strip, so that it has to end in an ellipsis and show whole on hover."
+                     : "";
+    if (t.success) *t.success = shown ? "Saved.\nA second line under it" : "";
+  });
+  *t.error = error;
+  if (t.success) *t.success = success;
+  h.frame();
+  return faults;
+}
 
 }  // namespace qv::test

@@ -96,4 +96,17 @@ class StatementCounter {
   int count_ = 0;
 };
 
+// A screen's status texts in the App: its error line and its success line (null where the
+// screen has none), so a test can fill and empty them on any screen.
+struct StatusTexts {
+  std::string* error = nullptr;
+  std::string* success = nullptr;
+};
+[[nodiscard]] StatusTexts status_texts(App& app, Screen screen);
+
+class Harness;
+// Harness::status_faults on the screen the App shows, with a long error text and a success text
+// of two lines; the texts the screen held come back afterwards.
+[[nodiscard]] std::vector<std::string> status_faults_on_screen(Harness& h, App& app);
+
 }  // namespace qv::test

@@ -1,6 +1,7 @@
 // Every screen at the first window size and the smallest, drawn by the real App::update: each
 // step of its main road is clicked as a user would, and afterwards no clickable widget on the
-// page sits where the user cannot bring it into view (past an edge with no scroll bar).
+// page sits where the user cannot bring it into view (past an edge with no scroll bar), and
+// an error and a success text shown on the page move no control and lie over none.
 // A screen joins by adding its road to kRoads.
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ TEST_P(ScreenAtSize, EveryStepOfTheMainRoadLeavesEveryWidgetReachable) {
 
   ASSERT_TRUE(h.click(nav_item_text(road.screen)));
   EXPECT_EQ(h.unreachable(), std::vector<std::string>{}) << "on opening: " << joined(h.unreachable());
+  EXPECT_EQ(status_faults_on_screen(h, *app), std::vector<std::string>{}) << "on opening";
   for (const std::string& step : road.steps) {
     if (const auto eq = step.find('='); eq != std::string::npos) {
       ASSERT_TRUE(h.choose(step.substr(0, eq), step.substr(eq + 1)));
@@ -102,6 +104,7 @@ TEST_P(ScreenAtSize, EveryStepOfTheMainRoadLeavesEveryWidgetReachable) {
       ASSERT_TRUE(h.click(step));
     }
     EXPECT_EQ(h.unreachable(), std::vector<std::string>{}) << "after \"" << step << "\": " << joined(h.unreachable());
+    EXPECT_EQ(status_faults_on_screen(h, *app), std::vector<std::string>{}) << "after \"" << step << "\"";
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_driver.h"
@@ -217,11 +218,32 @@ TEST(CloseWithUnsavedEdits, ARefusedSaveKeepsThePromptWithTheReason) {
   type_new_invoice(d, "");  // no customer: the invoice's save refuses it
   ASSERT_FALSE(request_close(app));
   d.frame(2);
+  const char* const buttons[] = {"Save as draft", "Discard", "Keep editing"};
+  std::vector<ImRect> places;
+  for (const char* b : buttons) {
+    ASSERT_NE(d.find(b), nullptr) << b;
+    places.emplace_back(d.find(b)->min, d.find(b)->max);
+  }
   ASSERT_TRUE(d.click("Save as draft"));
   EXPECT_FALSE(app.close_confirmed);
   EXPECT_TRUE(app.close_prompt_open);
   EXPECT_NE(app.close_prompt_error.find("Invoice INV-0001 could not be saved: "), std::string::npos)
       << app.close_prompt_error;
+  // The reason shows, and the buttons stand where they stood: a second click lands on its aim.
+  d.frame(2);
+  const ProbeItem* reason = nullptr;
+  for (const ProbeItem& i : d.items())
+    if (i.kind == "banner" && i.label == app.close_prompt_error) reason = &i;
+  ASSERT_NE(reason, nullptr);
+  for (std::size_t n = 0; n < std::size(buttons); ++n) {
+    const ProbeItem* b = d.find(buttons[n]);
+    ASSERT_NE(b, nullptr) << buttons[n];
+    EXPECT_EQ(b->min.x, places[n].Min.x) << buttons[n];
+    EXPECT_EQ(b->min.y, places[n].Min.y) << buttons[n];
+    EXPECT_FALSE(reason->min.y < b->max.y && b->min.y < reason->max.y && reason->min.x < b->max.x &&
+                 b->min.x < reason->max.x)
+        << "the reason lies over " << buttons[n];
+  }
   EXPECT_EQ(stored_invoices(app.db), 0u);
   ASSERT_TRUE(d.click("Keep editing"));
   EXPECT_FALSE(app.close_prompt_open);

@@ -13,6 +13,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/frame_check.h"
 #include "ui/kit/mono_clock.h"
+#include "ui/kit/status.h"
 
 namespace qv::test {
 
@@ -214,9 +215,13 @@ void Harness::frame(int count) {
                        ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
       ImGui::PopStyleVar(3);
     }
+    // The page over its status strip, as the program's central panel draws every screen; the
+    // frame check watches the body alone.
+    if (window_) begin_status_page(ui);
     begin_kit_frame(ui);
     if (body_) body_(ui);
     end_kit_frame(ui);
+    if (window_) end_status_page(ui);
     if (window_) ImGui::End();
     ImGui::Render();
     probe_.end_frame();
@@ -364,6 +369,68 @@ bool Harness::reachable_by_user(const ProbeItem& item) const {
   if (!w) return item.visible();
   const ImRect rect(item.min, item.max);
   return reachable_along(w, rect, 0) && reachable_along(w, rect, 1);
+}
+
+namespace {
+
+std::string control_name(const ProbeItem& i) {
+  return i.kind + " \"" + (i.label.empty() ? i.id_path : i.label) + "\"";
+}
+
+std::string place_text(ImVec2 min, ImVec2 max) {
+  auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  return "(" + n(min.x) + "," + n(min.y) + ")-(" + n(max.x) + "," + n(max.y) + ")";
+}
+
+bool overlaps(ImVec2 a_min, ImVec2 a_max, ImVec2 b_min, ImVec2 b_max) {
+  return a_min.x < b_max.x && b_min.x < a_max.x && a_min.y < b_max.y && b_min.y < a_max.y;
+}
+
+}  // namespace
+
+std::vector<std::string> Harness::status_faults(const std::function<void(bool shown)>& show_texts) {
+  auto controls = [this] {
+    std::vector<ProbeItem> out;
+    for (const ProbeItem& i : items())
+      if (i.interactive) out.push_back(i);
+    return out;
+  };
+  show_texts(true);
+  frame();
+  settle();
+  const std::vector<ProbeItem> shown = controls();
+  std::vector<ProbeItem> lines;
+  for (const ProbeItem& i : items())
+    if (i.kind == "banner") lines.push_back(i);
+  show_texts(false);
+  frame();
+  settle();
+  const std::vector<ProbeItem> emptied = controls();
+
+  std::vector<std::string> faults;
+  if (lines.empty()) faults.push_back("no status line shows the texts");
+  for (const ProbeItem& line : lines) {
+    for (const ProbeItem& c : shown) {
+      if (c.visible() && overlaps(line.min, line.max, c.clip_min, c.clip_max))
+        faults.push_back("the line \"" + line.label + "\" covers " + control_name(c));
+    }
+  }
+  if (shown.size() != emptied.size()) {
+    faults.push_back(std::to_string(shown.size()) + " controls with the texts, " + std::to_string(emptied.size()) +
+                     " without");
+    return faults;
+  }
+  for (std::size_t n = 0; n < shown.size(); ++n) {
+    const ProbeItem& a = shown[n];
+    const ProbeItem& b = emptied[n];
+    if (a.id_path != b.id_path) {
+      faults.push_back(control_name(a) + " stands where " + control_name(b) + " stands without the texts");
+    } else if (a.min.x != b.min.x || a.min.y != b.min.y || a.max.x != b.max.x || a.max.y != b.max.y) {
+      faults.push_back(control_name(a) + " at " + place_text(a.min, a.max) + " with the texts, at " +
+                       place_text(b.min, b.max) + " without");
+    }
+  }
+  return faults;
 }
 
 std::vector<std::string> Harness::unreachable() const {
@@ -553,8 +620,12 @@ bool Harness::choose(std::string_view combo_id, std::string_view entry) {
 std::vector<std::string> Harness::texts() const {
   std::vector<std::string> out;
   for (const auto& i : items()) {
-    // A banner's mark and message are recorded as labels of their own.
-    if (i.kind == "banner") continue;
+    // A banner's mark and message are recorded as labels of their own; a message cut to its
+    // line counts whole too, as its hover text shows it.
+    if (i.kind == "banner") {
+      if (!i.tooltip.empty()) out.push_back(i.label);
+      continue;
+    }
     if (is_field(i)) {
       if (!i.value.empty()) out.push_back(i.value);
       continue;

@@ -103,7 +103,8 @@ class Harness {
   // The database in the temporary home (open_database already ran, with the schema).
   [[nodiscard]] Db& db();
 
-  // The body drawn every frame, inside a full-display window "Central".
+  // The body drawn every frame, inside a window "Central" with the central panel's room (or
+  // the whole display), above the status strip at its foot as the program draws every screen.
   void show(std::function<void(Ui&)> body);
   // Runs frames with the mouse and keyboard as they are.
   void frame(int count = 1);
@@ -139,6 +140,13 @@ class Harness {
   [[nodiscard]] std::vector<std::string> texts() const;
   [[nodiscard]] bool shows(std::string_view text) const;
   [[nodiscard]] bool shows_containing(std::string_view part) const;
+
+  // Whether the page's messages move or cover a control. `show_texts(true)` puts an error and a
+  // success text into the screen's state, `show_texts(false)` empties both; the frames drawn
+  // after each are compared control by control (buttons, fields, combos, check boxes, tabs,
+  // selectables, links: every widget a user clicks or types into). Returns one text per control
+  // that moved, and per status line drawn over a control; empty when the messages hold still.
+  [[nodiscard]] std::vector<std::string> status_faults(const std::function<void(bool shown)>& show_texts);
 
   // The clickable widgets of the last frame a user could not bring into view (see click),
   // by caption (or "#id" when they have none).

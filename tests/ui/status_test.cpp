@@ -2,6 +2,11 @@
 #include "ui/kit/status.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/harness.h"
 #include "ui/kit/kit.h"
@@ -83,32 +88,86 @@ TEST(StatusLines, ErrorLineStandsAboveTheSuccessLineAndOutlastsIt) {
   EXPECT_EQ(s.error, "Name is required.");  // only the screen empties it
 }
 
-// A click aimed at a button under the success line must land on it whether the line has just
-// appeared or has just gone: the line lies over the page instead of pushing it down.
-TEST(StatusLines, SuccessLineNeverMovesThePageBelowItAndLetsClicksThrough) {
-  Harness h(no_db());
-  StatusLines s;
-  int clicks = 0;
-  h.show([&](Ui& ui) {
-    show_status_lines(ui, s);
-    if (button(ui, "Export PDF")) ++clicks;
-  });
-  ASSERT_NE(h.find("Export PDF"), nullptr);
-  const float before = h.find("Export PDF")->min.y;
+// A click aimed at a button must land on it whether a line has just appeared or has just gone:
+// every line stands in the strip at the page's foot, whose room is kept while no line shows.
+TEST(StatusLines, NoLineMovesOrCoversTheControlsOfThePage) {
+  struct Case {
+    const char* name;
+    std::function<void(Ui&, StatusLines&)> draw;
+  };
+  const Case cases[] = {
+      {"timed", [](Ui& ui, StatusLines& s) { show_status_lines(ui, s); }},
+      {"untimed", [](Ui& ui, StatusLines& s) { show_untimed_status_lines(ui, s.error, s.flash); }},
+      {"error only", [](Ui& ui, StatusLines& s) { show_error_line(ui, s.error); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(no_db());
+    StatusLines s;
+    int clicks = 0;
+    std::string name;
+    h.show([&](Ui& ui) {
+      page_header(ui, "Customers", [&](Ui& area) { button(area, "+ Add Customer"); });
+      c.draw(ui, s);
+      text_field(ui, "cust_name", name);
+      if (button(ui, "Export PDF")) ++clicks;
+    });
+    EXPECT_EQ(h.status_faults([&](bool shown) {
+      s.error = shown ? "Name is required." : "";
+      if (shown) s.set_flash("Invoice SLT-0002 saved (Finalized)");
+      else s.flash.clear();
+    }),
+              std::vector<std::string>{});
 
-  s.set_flash("Invoice SLT-0002 saved (Finalized)");
-  h.frame(2);
-  const ProbeItem* line = banner(h, "Invoice SLT-0002 saved (Finalized)");
-  ASSERT_NE(line, nullptr);
-  EXPECT_FLOAT_EQ(h.find("Export PDF")->min.y, before);
-  EXPECT_LE(line->min.y, before + 1.0f);  // it stands where it always stood, over the page
-  EXPECT_NEAR(line->max.x - line->min.x, h.page_area().GetWidth(), 1.0);
-  EXPECT_TRUE(h.click("Export PDF"));
-  EXPECT_EQ(clicks, 1);
+    s.error = "Name is required.";
+    s.set_flash("Invoice SLT-0002 saved (Finalized)");
+    h.frame();
+    EXPECT_TRUE(h.click("Export PDF"));
+    EXPECT_EQ(clicks, 1);
+    // The strip spans the page's width and stands on its foot.
+    const ProbeItem* last = banner(h, c.name == std::string("error only") ? "Name is required."
+                                                                           : "Invoice SLT-0002 saved (Finalized)");
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->max.x - last->min.x, h.page_area().GetWidth(), 1.0);
+    EXPECT_NEAR(last->max.y, h.page_area().Max.y, 1.0);
+    EXPECT_FLOAT_EQ(last->max.y - last->min.y, kStatusLineHeight);
+  }
+}
 
-  h.advance(4.0);
-  EXPECT_FALSE(h.shows("Invoice SLT-0002 saved (Finalized)"));
-  EXPECT_FLOAT_EQ(h.find("Export PDF")->min.y, before);
+// A text wider than the line, or of several lines, shows on one line ending in "…" and whole
+// while the pointer rests on it; a short one shows as it is, with no hover text.
+TEST(StatusLines, ALongOrSeveralLineTextShowsOneLineEndingInAnEllipsisAndWholeOnHover) {
+  struct Case {
+    std::string message;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"Saved.", false},
+      {"Could not write the file: " + std::string(400, 'x'), true},
+      {"Restore refused.\nThe backup is newer than this program.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.substr(0, 30));
+    Harness h(no_db());
+    StatusLines s;
+    s.error = c.message;
+    h.show([&](Ui& ui) { show_status_lines(ui, s); });
+    const ProbeItem* line = banner(h, c.message);
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->max.y - line->min.y, kStatusLineHeight);
+    const ProbeItem* shown = nullptr;
+    for (const ProbeItem& i : h.items())
+      if (i.kind == "label" && i.min.y >= line->min.y && i.max.y <= line->max.y && i.label != "!") shown = &i;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->label.ends_with("…"), c.cut) << shown->label;
+    EXPECT_EQ(shown->label == c.message, !c.cut);
+    EXPECT_EQ(shown->label.find('\n'), std::string::npos);
+    EXPECT_LE(shown->max.x, line->max.x);
+    EXPECT_EQ(line->tooltip, c.cut ? c.message : "");
+    ASSERT_TRUE(h.hover("!"));  // the mark, inside the line
+    const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    EXPECT_EQ(tip != nullptr && tip->Active, c.cut);
+  }
 }
 
 TEST(StatusLines, SetFlashLeavesTheErrorAndClearStatusEmptiesBoth) {

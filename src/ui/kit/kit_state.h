@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -63,11 +64,18 @@ struct KitButtonLook {
   std::optional<Color32> rest_text;
 };
 
+// The lines a page posted to its status strip this frame (show_status_lines and its kin); the
+// strip draws them when the page ends.
+struct KitStrip {
+  std::string error, success;
+};
+
 struct KitState {
   std::vector<KitRow> rows;
   std::vector<KitBox> boxes;
   std::vector<KitScroll> scrolls;
   std::vector<KitButtonLook> looks;
+  std::vector<KitStrip> strips;  // open status pages, innermost last
   std::unordered_map<ImGuiID, int> button_ids;  // how often each button id was used this frame
   // What was open when the screens began to draw (begin_kit_frame); -1 = not marked.
   int window_depth = -1;

@@ -1,5 +1,9 @@
 #include "ui/kit/status.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ui/kit/grid.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/probe.h"
 #include "ui/kit/widgets.h"
@@ -17,6 +21,18 @@ BannerColors banner_colors(bool dark, Color32 accent, Color32 dark_fill) {
   return {text, with_alpha(accent, 24), fade(text, 0.65f)};
 }
 
+namespace {
+
+// The message as the line shows it: its first line, cut to `room` with "…" when longer.
+std::string shown_message(const Ui& ui, std::string_view message, Color32 color, float room) {
+  const std::size_t eol = message.find_first_of("\r\n");
+  StyledText t = styled(std::string(message.substr(0, eol))).colored(color);
+  if (eol != std::string_view::npos) t.text += "…";
+  return fitted_text(ui, t, std::max(0.0f, room));
+}
+
+}  // namespace
+
 void status_banner(Ui& ui, std::string_view mark, std::string_view message, Color32 accent, Color32 dark_fill) {
   BannerColors c = banner_colors(ui.dark, accent, dark_fill);
   BoxStyle box;
@@ -25,62 +41,100 @@ void status_banner(Ui& ui, std::string_view mark, std::string_view message, Colo
   box.stroke_width = 1.0f;
   box.rounding = 9.0f;
   box.margin_left = box.margin_right = 12.0f;
-  box.margin_top = box.margin_bottom = 9.0f;
   box.full_width = true;
-  float full = row_space_left(ui);
+  const float full = row_space_left(ui);
+  const StyledText mark_text = styled(std::string(mark)).make_strong().colored(c.text);
+  const float inner = std::max(1.0f, full - box.margin_left - box.margin_right);
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const std::string shown = shown_message(ui, message, c.text, inner - text_size(ui, mark_text).x - spacing);
   begin_box(ui, box);
   RowOptions row;
-  row.width = std::max(1.0f, full - box.margin_left - box.margin_right);
+  row.width = inner;
+  row.min_height = kStatusLineHeight;
+  row.spacing = spacing;
   begin_row(ui, row);
-  label(ui, styled(std::string(mark)).make_strong().colored(c.text));
-  label(ui, styled(std::string(message)).colored(c.text));
+  label(ui, mark_text);
+  label(ui, styled(shown).colored(c.text));
   end_row(ui);
   ImRect rect = end_box(ui);
+  const bool cut = shown != message;
   ProbeRecord r;
   r.kind = "banner";
   r.label = message;
   r.value = mark;
+  if (cut) r.tooltip = message;
   r.interactive = false;
   r.text_color = c.text;
   r.fill = c.fill;
   r.stroke = c.stroke;
-  record_rect(ui, r, 0, rect.Min, rect.Max, true, false);
-  space(ui, 4.0f);
+  const bool hovered = ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(rect.Min, rect.Max);
+  record_rect(ui, r, 0, rect.Min, rect.Max, true, hovered);
+  if (cut && hovered) ImGui::SetTooltip("%s", std::string(message).c_str());
+}
+
+void status_strip(Ui& ui, std::string_view error, std::string_view success, int lines) {
+  const ImVec2 top = ImGui::GetCursorScreenPos();
+  const float width = row_space_left(ui);
+  const float height = status_strip_height(lines);
+  struct Line {
+    std::string_view mark, text;
+    Color32 accent, dark_fill;
+  };
+  std::vector<Line> shown;
+  if (!error.empty()) shown.push_back({"!", error, kErrorAccent, kErrorDarkFill});
+  if (!success.empty()) shown.push_back({"✓", success, kSuccessAccent, kSuccessDarkFill});
+  const std::size_t room = static_cast<std::size_t>(std::max(lines, 0));
+  if (shown.size() > room) shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(room), shown.end());
+  // The lines stand on the strip's foot, so one alone sits where the last of two would.
+  float y = top.y + height - status_strip_height(static_cast<int>(shown.size()));
+  for (const Line& line : shown) {
+    ImGui::SetCursorScreenPos(ImVec2(top.x, y));
+    status_banner(ui, line.mark, line.text, line.accent, line.dark_fill);
+    y += kStatusLineHeight + kStatusLineGap;
+  }
+  // The strip's room is the same with or without its lines.
+  ImGui::SetCursorScreenPos(top);
+  ImGui::Dummy(ImVec2(width, height));
+}
+
+void begin_status_page(Ui& ui) {
+  const float room = ImGui::GetContentRegionAvail().y - status_strip_height(2) - kStatusStripGap;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  // Neither a bar nor the wheel of its own: the page scrolls where its own areas do, as the
+  // panel around it did.
+  ImGui::BeginChild("status_page", ImVec2(0, std::max(1.0f, room)), false,
+                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::PopStyleVar();
+  ui.kit.strips.emplace_back();
+}
+
+void end_status_page(Ui& ui) {
+  if (ui.kit.strips.empty()) return;
+  const KitStrip posted = std::move(ui.kit.strips.back());
+  ui.kit.strips.pop_back();
+  const ImVec2 page_min = ImGui::GetWindowPos();
+  const ImVec2 page_size = ImGui::GetWindowSize();
+  ImGui::EndChild();
+  ImGui::SetCursorScreenPos(ImVec2(page_min.x, page_min.y + page_size.y + kStatusStripGap));
+  status_strip(ui, posted.error, posted.success, 2);
 }
 
 namespace {
 
-// A timed line comes and goes by itself, so it must not push the page: it is drawn in a window
-// of its own over the place where it stands, in the tooltip layer (above the page even after a
-// click brings the page forward), and takes no input, so a click meant for what lies under it
-// still lands there.
-void flash_banner(Ui& ui, std::string_view text) {
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  const float width = row_space_left(ui);
-  ImGui::SetNextWindowPos(at);
-  ImGui::SetNextWindowSize(ImVec2(width, 0));  // 0: the height follows the line
-  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
-                                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoFocusOnAppearing |
-                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
-                                      ImGuiWindowFlags_Tooltip;
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  ImGui::Begin("##flash_line", nullptr, kFlags);
-  // The page's open rows and boxes belong to the page's window, not to this one.
-  KitState page = std::move(ui.kit);
-  ui.kit = KitState{};
-  ui.kit.window_depth = page.window_depth;
-  status_banner(ui, "✓", text, kSuccessAccent, kSuccessDarkFill);
-  page.button_ids.merge(ui.kit.button_ids);
-  ui.kit = std::move(page);
-  ImGui::End();
-  ImGui::PopStyleVar(2);
+// The innermost page's strip takes the lines; with no page open they stand in place.
+void post_status(Ui& ui, std::string_view error, std::string_view success) {
+  if (ui.kit.strips.empty()) {
+    status_strip(ui, error, success, 2);
+    return;
+  }
+  KitStrip& strip = ui.kit.strips.back();
+  if (!error.empty()) strip.error = error;
+  if (!success.empty()) strip.success = success;
 }
 
 }  // namespace
 
 void show_status_lines(Ui& ui, const std::string& error, std::string& flash, std::optional<Instant>& flash_until) {
-  if (!error.empty()) status_banner(ui, "!", error, kErrorAccent, kErrorDarkFill);
   if (flash_until) {
     Instant now = ui.clock_now();
     if (now >= *flash_until) {
@@ -90,18 +144,15 @@ void show_status_lines(Ui& ui, const std::string& error, std::string& flash, std
       ui.request_repaint_after(std::chrono::duration_cast<Seconds>(*flash_until - now).count());
     }
   }
-  if (!flash.empty()) flash_banner(ui, flash);
+  post_status(ui, error, flash);
 }
 
 void show_status_lines(Ui& ui, StatusLines& s) { show_status_lines(ui, s.error, s.flash, s.flash_until); }
 
-void show_error_line(Ui& ui, const std::string& error) {
-  if (!error.empty()) status_banner(ui, "!", error, kErrorAccent, kErrorDarkFill);
-}
+void show_error_line(Ui& ui, const std::string& error) { post_status(ui, error, {}); }
 
 void show_untimed_status_lines(Ui& ui, const std::string& error, const std::string& flash) {
-  show_error_line(ui, error);
-  if (!flash.empty()) status_banner(ui, "✓", flash, kSuccessAccent, kSuccessDarkFill);
+  post_status(ui, error, flash);
 }
 
 }  // namespace qv

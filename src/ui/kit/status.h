@@ -1,6 +1,8 @@
 #pragma once
 // The status lines every screen draws: an error line that stays until the screen empties it,
 // and a success line that disappears 4 seconds after set_flash, also when no input arrives.
+// Both stand in one strip at the foot of the page whose room is kept in every frame, so a
+// message coming or going never moves a control and is never drawn over one.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -45,12 +47,36 @@ struct BannerColors {
 // faded by 0.65 on the accent at alpha 24, stroked in the text colour faded by 0.65 again.
 [[nodiscard]] BannerColors banner_colors(bool dark, Color32 accent, Color32 dark_fill);
 
-// One status line: a rounded frame across the whole width with the mark (strong) and the
-// message on one line, then 4 points of space.
+// One line of the strip.
+inline constexpr float kStatusLineHeight = 32.0f;
+inline constexpr float kStatusLineGap = 4.0f;
+// Between the page and its strip.
+inline constexpr float kStatusStripGap = 8.0f;
+// The height of a strip with room for `lines` lines.
+[[nodiscard]] constexpr float status_strip_height(int lines) {
+  return lines <= 0 ? 0.0f : static_cast<float>(lines) * kStatusLineHeight + static_cast<float>(lines - 1) * kStatusLineGap;
+}
+
+// One status line, exactly kStatusLineHeight high across the whole width: a rounded frame with
+// the mark (strong) and the message on one line. A message too wide for it, or of several
+// lines, ends in "…" and shows whole as the hover text.
 void status_banner(Ui& ui, std::string_view mark, std::string_view message, Color32 accent, Color32 dark_fill);
 
-// The error line (when `error` is not empty), then the deadline step (an expired success text
-// is emptied; a running one asks for a repaint at its deadline), then the success line.
+// The strip at the cursor, always status_strip_height(lines) high whatever it shows: the error
+// line above the success line, standing on the strip's foot. With room for one line only the
+// error shows.
+void status_strip(Ui& ui, std::string_view error, std::string_view success, int lines = 2);
+
+// A page over its strip: the page draws in the room left above a two-line strip; the lines it
+// posts (show_status_lines and its kin) show in the strip, which end_status_page draws at the
+// foot of the area. The program's central panel and the test harness wrap every screen in it.
+void begin_status_page(Ui& ui);
+void end_status_page(Ui& ui);
+
+// These post the page's lines to its strip (drawn in place, two lines high, when no page is
+// open). show_status_lines: the error line (when `error` is not empty), then the deadline step
+// (an expired success text is emptied; a running one asks for a repaint at its deadline), then
+// the success line.
 void show_status_lines(Ui& ui, StatusLines& s);
 void show_status_lines(Ui& ui, const std::string& error, std::string& flash, std::optional<Instant>& flash_until);
 // The error line alone (cash book, ledger, reports).
