@@ -424,10 +424,31 @@ std::string Harness::why_cut(const ProbeItem& item) const {
   return "";
 }
 
+namespace {
+// A text cut off by the edge of a sideways area must stand clear of what follows the area, or
+// the two read as one ("462.5(19425.00").
+constexpr float kClearOfCut = 8.0f;
+
+const ProbeItem* runs_into(const std::vector<ProbeItem>& items, const ProbeItem& cut) {
+  if (!is_text_item(cut) || cut.label.empty() || !cut.visible() || cut.clip_max.x >= cut.max.x - kSlack) return nullptr;
+  for (const ProbeItem& next : items) {
+    if (&next == &cut || next.window == cut.window || !is_text_item(next) || next.label.empty() || !next.visible())
+      continue;
+    const bool level = next.clip_min.y < cut.clip_max.y && next.clip_max.y > cut.clip_min.y;
+    if (level && next.clip_min.x >= cut.clip_max.x - kSlack && next.clip_min.x < cut.clip_max.x + kClearOfCut)
+      return &next;
+  }
+  return nullptr;
+}
+}  // namespace
+
 std::vector<std::string> Harness::cut_texts() const {
   std::vector<std::string> out;
   for (const ProbeItem& i : items()) {
     if (std::string why = why_cut(i); !why.empty()) out.push_back("\"" + i.label + "\": " + why);
+    else if (const ProbeItem* next = runs_into(items(), i)) {
+      out.push_back("\"" + i.label + "\": cut at the edge of '" + i.window + "' right before \"" + next->label + "\"");
+    }
   }
   return out;
 }
