@@ -84,7 +84,15 @@ void nav_item(Ui& ui, Screen& screen, const ScreenRow& entry) {
   } else {
     o.fill = kTransparent;
   }
-  if (button(ui, nav_item_text(entry.screen), o)) screen = entry.screen;
+  // The chosen entry's bold caption may be wider than the panel with the theme's side padding:
+  // the padding gives way, so the entry stays as wide as the panel and its caption whole.
+  const std::string caption = nav_item_text(entry.screen);
+  const float bare = button_size(ui, caption, o).x - 2 * ImGui::GetStyle().FramePadding.x;
+  const float pad = std::clamp((o.min_size.x - bare) * 0.5f, 0.0f, ImGui::GetStyle().FramePadding.x);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(pad, ImGui::GetStyle().FramePadding.y));
+  const bool clicked = button(ui, caption, o);
+  ImGui::PopStyleVar();
+  if (clicked) screen = entry.screen;
 }
 
 void sidebar_nav_scroll(Ui& ui, Screen& screen) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "db/database.h"
 #include "ui/kit/colors.h"
@@ -437,6 +438,84 @@ std::vector<std::string> Harness::unreachable() const {
   std::vector<std::string> out;
   for (const ProbeItem& i : items()) {
     if (i.interactive && !i.visible() && !reachable_by_user(i)) out.push_back(i.label.empty() ? "#" + i.id : i.label);
+  }
+  return out;
+}
+
+namespace {
+
+// The widgets whose text is the widget: a text cut or overlapped is a fault, whereas a field's
+// or a combo's text scrolls inside its own frame.
+bool is_text_item(const ProbeItem& i) {
+  static const std::string_view kinds[] = {"label", "heading", "grid_header", "pill", "button", "small_button",
+                                           "link", "checkbox", "radio", "tab", "icon_button", "painted_text"};
+  return std::find(std::begin(kinds), std::end(kinds), i.kind) != std::end(kinds);
+}
+
+// Sub-pixel rounding of the font's advances is no fault.
+constexpr float kSlack = 1.0f;
+
+// Whether the whole span of the rectangle can be shown along one axis: inside its window's own
+// area, or where it is not, in a window the user can scroll along that axis; then the same for
+// that part of the window in its parent, up to the program's window.
+bool whole_along(const ImGuiWindow* w, ImRect rect, int axis) {
+  Span s = span(rect, axis);
+  for (; w; w = w->ParentWindow) {
+    const bool child = (w->Flags & ImGuiWindowFlags_ChildWindow) != 0;
+    // A child's visible area is also cut by its parent's; that part is the parent's to judge.
+    const Span view = span(child ? w->InnerRect : w->InnerClipRect, axis);
+    if (s.lo < view.lo - kSlack || s.hi > view.hi + kSlack) {
+      if (!user_can_scroll(w, axis)) return false;
+      s = {std::max(s.lo, view.lo), std::min(s.hi, view.hi)};
+      if (s.hi <= s.lo) s = view;
+    }
+    if (!child) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Harness::why_cut(const ProbeItem& item) const {
+  if (!is_text_item(item) || item.label.empty()) return "";
+  if (item.cell_x && (item.min.x < item.cell_x->x - kSlack || item.max.x > item.cell_x->y + kSlack)) {
+    return "wider than its grid cell (" + std::to_string(static_cast<int>(item.max.x - item.min.x)) + " in " +
+           std::to_string(static_cast<int>(item.cell_x->y - item.cell_x->x)) + ")";
+  }
+  ImGui::SetCurrentContext(ctx_);
+  const ImGuiWindow* w = ImGui::FindWindowByName(item.window.c_str());
+  if (!w) return "";
+  const ImRect rect(item.min, item.max);
+  if (!whole_along(w, rect, 0)) return "cut at the side of '" + item.window + "' with no scroll bar there";
+  if (!whole_along(w, rect, 1)) return "cut at the top or bottom of '" + item.window + "' that does not scroll";
+  return "";
+}
+
+namespace {
+// A text cut off by the edge of a sideways area must stand clear of what follows the area, or
+// the two read as one ("462.5(19425.00").
+constexpr float kClearOfCut = 8.0f;
+
+const ProbeItem* runs_into(const std::vector<ProbeItem>& items, const ProbeItem& cut) {
+  if (!is_text_item(cut) || cut.label.empty() || !cut.visible() || cut.clip_max.x >= cut.max.x - kSlack) return nullptr;
+  for (const ProbeItem& next : items) {
+    if (&next == &cut || next.window == cut.window || !is_text_item(next) || next.label.empty() || !next.visible())
+      continue;
+    const bool level = next.clip_min.y < cut.clip_max.y && next.clip_max.y > cut.clip_min.y;
+    if (level && next.clip_min.x >= cut.clip_max.x - kSlack && next.clip_min.x < cut.clip_max.x + kClearOfCut)
+      return &next;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> Harness::cut_texts() const {
+  std::vector<std::string> out;
+  for (const ProbeItem& i : items()) {
+    if (std::string why = why_cut(i); !why.empty()) out.push_back("\"" + i.label + "\": " + why);
+    else if (const ProbeItem* next = runs_into(items(), i)) {
+      out.push_back("\"" + i.label + "\": cut at the edge of '" + i.window + "' right before \"" + next->label + "\"");
+    }
   }
   return out;
 }

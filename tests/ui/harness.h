@@ -152,6 +152,12 @@ class Harness {
   // by caption (or "#id" when they have none).
   [[nodiscard]] std::vector<std::string> unreachable() const;
 
+  // The texts and captions of the last frame that are not shown whole: wider than the grid
+  // cell they stand in (drawn over the neighbour or cut by the column), or past the edge of a
+  // window, card or area that no scroll bar (nor, vertically, the wheel) brings them in from.
+  // Each as "<text>: <why>"; a name cut to fit with "…" is whole in its cell and passes.
+  [[nodiscard]] std::vector<std::string> cut_texts() const;
+
   // The widgets of the last frame.
   [[nodiscard]] const std::vector<ProbeItem>& items() const { return probe_.items(); }
   [[nodiscard]] std::vector<const ProbeItem*> find_all(std::string_view label) const;
@@ -189,6 +195,8 @@ class Harness {
   // Whether a user could bring the widget into view: every window hiding it offers a scroll
   // bar or (vertically) the wheel.
   [[nodiscard]] bool reachable_by_user(const ProbeItem& item) const;
+  // Why the text item is not shown whole ("" when it is).
+  [[nodiscard]] std::string why_cut(const ProbeItem& item) const;
   void click_at(ImVec2 pos);
   void park_mouse();
   void apply_style();

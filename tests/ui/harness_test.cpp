@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/kit/kit.h"
 
@@ -168,6 +169,80 @@ TEST(Harness, OnlyWhatAUserCouldScrollToIsReached) {
       EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(h.click("Far")), "Not reachable by a user: Far");
       EXPECT_FALSE(clicked);
     }
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A grid whose second column is held narrower than its text, as ImGui leaves a column whose
+// width was fixed before a wider text came.
+void squeezed_grid(Ui& ui, const std::string& second) {
+  if (ImGui::BeginTable("squeezed", 2, ImGuiTableFlags_SizingFixedFit)) {
+    ImGui::TableSetupColumn("a", ImGuiTableColumnFlags_WidthFixed, 60);
+    ImGui::TableSetupColumn("b", ImGuiTableColumnFlags_WidthFixed, 40);
+    next_row();
+    text_cell(ui, "Qty");
+    text_cell(ui, second);
+    end_grid();
+  }
+}
+
+TEST(Harness, TextsOverTheirNeighbourOrCutAreNamed) {
+  struct Case {
+    const char* name;
+    std::function<void(Ui&)> draw;
+    const char* cut;  // the start of the one fault named, or null when the texts are whole
+  };
+  const std::string wide(200, 'W');
+  const Case cases[] = {
+      {"a figure wider than its grid cell", [](Ui& ui) { squeezed_grid(ui, "19425.00"); },
+       "\"19425.00\": wider than its grid cell"},
+      {"a figure that fits its cell", [](Ui& ui) { squeezed_grid(ui, "5"); }, nullptr},
+      {"a name cut to fit with its ellipsis", [&](Ui& ui) {
+         if (begin_grid("names", 1, {})) {
+           next_row();
+           text_cell(ui, wide, 0, 80);
+           end_grid();
+         }
+       }, nullptr},
+      {"a caption past the side of an area without a scroll bar", [&](Ui& ui) {
+         ImGui::BeginChild("narrow", ImVec2(120, 80), false, ImGuiWindowFlags_NoScrollbar);
+         text(ui, "Receive payment and more");
+         ImGui::EndChild();
+       }, "\"Receive payment and more\": cut at the side of 'Central/narrow"},
+      {"a caption past the side of a sideways scrolling area", [&](Ui& ui) {
+         ImGui::BeginChild("narrow", ImVec2(120, 80), false, ImGuiWindowFlags_HorizontalScrollbar);
+         text(ui, "Receive payment and more");
+         ImGui::EndChild();
+       }, nullptr},
+      {"a figure cut at a sideways area's edge right before the next", [&](Ui& ui) {
+         ImGui::BeginChild("lines", ImVec2(60, 80), false, ImGuiWindowFlags_HorizontalScrollbar);
+         text(ui, "462.50 462.50");
+         ImGui::EndChild();
+         ImGui::SameLine(0, 2);
+         text(ui, "19425.00");
+       }, "\"462.50 462.50\": cut at the edge of 'Central/lines"},
+      {"a wrapped paragraph", [&](Ui& ui) {
+         ImGui::BeginChild("narrow", ImVec2(120, 80), false, ImGuiWindowFlags_NoScrollbar);
+         label(ui, styled("Receive payment and more").wrapped());
+         ImGui::EndChild();
+       }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(no_db());
+    h.show(c.draw);
+    const std::vector<std::string> got = h.cut_texts();
+    if (!c.cut) {
+      EXPECT_EQ(got, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << (got.empty() ? "" : got.front());
+    EXPECT_EQ(got.front().rfind(c.cut, 0), 0u) << got.front();
   }
 }
 

@@ -18,6 +18,9 @@ namespace {
 constexpr float kSummaryWidth = 126.0f;
 constexpr float kReadOnlySummaryWidth = 86.0f;
 constexpr float kItemsColumnMin = 40.0f;
+// Between the sideways lines and the pinned totals beside them: a figure cut at the lines' edge
+// stands clear of the total, so the two do not read as one.
+constexpr float kPinnedGap = 12.0f;
 // Both grids of the row give every line this height, so their rows stay level; it is the
 // height of the delete button beside each line.
 constexpr float kLineRowHeight = kMinInteractHeight;
@@ -203,10 +206,10 @@ void line_grid(Ui& ui, const LineGridLook& look, bool read_only, bool inter_stat
     widest = std::max(widest, text_size(ui, ink_text(ui, format_value("%.2f", l.line_total)).make_strong()).x);
   const float room = widest + (read_only ? 0.0f : kMinInteractHeight + 4.0f) + 16.0f;
   const float summary = std::max(read_only ? kReadOnlySummaryWidth : kSummaryWidth, room);
-  const float left = std::max(ImGui::GetContentRegionAvail().x - summary - 2.0f, 0.0f);
+  const float left = std::max(ImGui::GetContentRegionAvail().x - summary - kPinnedGap, 0.0f);
   ImGui::BeginGroup();
   line_grid_area(ui, look, left, read_only, inter_state, lines, products, requests);
-  ImGui::SameLine(0, 2.0f);
+  ImGui::SameLine(0, kPinnedGap);
   if (begin_grid(look.summary_id, read_only ? 1 : 2, {.striped = false, .spacing = ImVec2(4, 4)})) {
     summary_grid(ui, look, read_only, lines, requests.remove_line);
     end_grid();

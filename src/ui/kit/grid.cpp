@@ -114,8 +114,13 @@ bool begin_grid(const char* id, int columns, const GridLook& look) {
   float outer_width = 0;
   const ImGuiID table_id = ImGui::GetID(id);
   const bool fitted = g_fitted && g_fitted->grid == table_id && g_fitted->fits;
-  if (const ImGuiTable* last = ImGui::TableFindByID(table_id); last && !fitted) {
-    if (last->ColumnsAutoFitWidth > ImGui::GetContentRegionAvail().x) outer_width = last->ColumnsAutoFitWidth;
+  if (ImGuiTable* last = ImGui::TableFindByID(table_id)) {
+    // ImGui measures only the columns in view and keeps the old width of one scrolled out of
+    // it; measured all, a column shows its new widest text when it comes into view.
+    ImGui::TableSetColumnWidthAutoAll(last);
+    if (!fitted && last->ColumnsAutoFitWidth > ImGui::GetContentRegionAvail().x) {
+      outer_width = last->ColumnsAutoFitWidth;
+    }
   }
   const bool drawn = ImGui::BeginTable(id, columns, flags, ImVec2(outer_width, 0));
   if (own_padding) ImGui::PopStyleVar();

@@ -69,6 +69,11 @@ void record_rect(Ui& ui, const ProbeRecord& r, ImGuiID item_id, ImVec2 min, ImVe
   if (window) rect.ClipWithFull(window->ClipRect);
   item.clip_min = rect.Min;
   item.clip_max = rect.Max;
+  if (const ImGuiTable* table = GImGui->CurrentTable;
+      table && table->InnerWindow == window && table->CurrentColumn >= 0 && table->CurrentColumn < table->ColumnsCount) {
+    const ImGuiTableColumn& column = table->Columns[table->CurrentColumn];
+    item.cell_x = ImVec2(column.MinX, column.MaxX);
+  }
   item.enabled = enabled;
   item.selected = r.selected;
   item.interactive = r.interactive;

@@ -28,6 +28,9 @@ struct ProbeItem {
   ImGuiID imgui_id = 0;
   ImVec2 min, max;          // the widget's rectangle (screen coordinates)
   ImVec2 clip_min, clip_max;  // the part of it inside the window's visible area
+  // The left and right edges of the grid cell it was drawn in (its column's), when it stands
+  // in a grid: a text or caption past them runs into the neighbour or is cut by the column.
+  std::optional<ImVec2> cell_x;
   bool enabled = true;
   bool selected = false;  // a checked box, a selected row, an open combo
   bool interactive = false;

@@ -166,9 +166,11 @@ void settings_body(SettingsScreen& s, Ui& ui, Db& db) {
   backup_restore_panel(s, ui, db);
 
   space(ui, 20);
-  small_weak_text(ui,
-                  "GST notes: Intra-state supplies split tax into CGST + SGST. Inter-state supplies use IGST. Tax type "
-                  "is chosen automatically from seller state (here) vs customer state.");
+  label(ui, styled("GST notes: Intra-state supplies split tax into CGST + SGST. Inter-state supplies use IGST. Tax "
+                   "type is chosen automatically from seller state (here) vs customer state.")
+                .small()
+                .make_weak()
+                .wrapped());
 }
 
 }  // namespace
