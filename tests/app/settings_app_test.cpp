@@ -156,7 +156,7 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   // takes depends on when the date order build beside them ends).
   // Bounded by time, not frames: under load the build's thread may take a while to be scheduled.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while ((app->preparing_search() || (app->date_index && app->date_index->running())) &&
+  while (app->upgrading() &&
          std::chrono::steady_clock::now() < until)
     h.frame();
   EXPECT_FALSE(app->preparing_search());
