@@ -176,8 +176,12 @@ Result<std::filesystem::path> older_book(StartBook which, OlderLayout layout, co
   if (ec) return fail("Unable to copy the benchmark book: " + ec.message());
   QV_TRY(db, Db::open(older.string()));
   std::string drop = "BEGIN; DROP TABLE IF EXISTS search_index_build;";
+  // The order indexes: the dashboard's date order and every list's (the line tables' indexes
+  // go only from a book of layout 0, below).
   if (!keep_order_indexes)
-    for (const LaterIndex& index : later_indexes()) drop += " DROP INDEX IF EXISTS " + index.name + ";";
+    for (const LaterIndex& index : later_indexes())
+      if (index.name == dated_invoice_list_spec().order_index || index.name.ends_with("_list_order"))
+        drop += " DROP INDEX IF EXISTS " + index.name + ";";
   for (const PagedListSpec* list : all_list_specs()) {
     const std::string& fts = list->search_index;
     drop += " DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts + "_insert; DROP TRIGGER IF EXISTS " +

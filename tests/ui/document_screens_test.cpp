@@ -787,7 +787,7 @@ TYPED_TEST(DocumentScreens, AListWhoseOrderIsBeingBuiltSaysSoThenShowsItsRows) {
   }
   release = true;
   while (build.running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  this->h.settle();
+  this->h.frame(2);  // the list reads itself after one frame's drawing; the next shows it
   EXPECT_FALSE(this->h.shows(this->t.waiting));
   EXPECT_TRUE(this->h.shows(total + "2"));
   EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 2u);
