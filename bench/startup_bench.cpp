@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <imgui.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@
 #include "app/app.h"
 #include "book_generator.h"
 #include "db/document_lists.h"
+#include "db/database.h"
+#include "db/index_build.h"
+#include "db/search_index_build.h"
 #include "db/invoice_list.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
@@ -155,22 +159,42 @@ BENCHMARK(BM_StartUpToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The chosen book as an older release left it, in a home of its own: a copy with every list's
-// search index and the dashboard's date order index taken away. Returns the copy; each start
-// installs a fresh copy of it as the program's own file.
-Result<std::filesystem::path> older_book(StartBook which, const std::filesystem::path& home) {
+// Which older layout a book is given: today's without the lists' search and order indexes and
+// the dashboard's date order, or, besides, one from before the layout was recorded
+// (user_version 0: no line-item or notes-party index, quotations and challans without their
+// stored totals), whose open runs every upgrade step.
+enum class OlderLayout { Today = 0, Version0 = 1 };
+
+// The chosen book as an older release left it, in a home of its own. Returns the copy; each
+// start installs a fresh copy of it as the program's own file.
+Result<std::filesystem::path> older_book(StartBook which, OlderLayout layout, const std::filesystem::path& home,
+                                         bool keep_order_indexes = false) {
   QV_TRY(book, prepared_book(which));
   const auto older = home / "older.db";
   std::error_code ec;
   std::filesystem::copy_file(book, older, ec);
   if (ec) return fail("Unable to copy the benchmark book: " + ec.message());
   QV_TRY(db, Db::open(older.string()));
-  std::string drop = "BEGIN; DROP TABLE IF EXISTS search_index_build; DROP INDEX IF EXISTS " +
-                     dated_invoice_list_spec().order_index + ";";
-  for (const PagedListSpec* layout : all_list_specs()) {
-    const std::string& fts = layout->search_index;
+  std::string drop = "BEGIN; DROP TABLE IF EXISTS search_index_build;";
+  // The order indexes: the dashboard's date order and every list's (the line tables' indexes
+  // go only from a book of layout 0, below).
+  if (!keep_order_indexes)
+    for (const LaterIndex& index : later_indexes())
+      if (index.name == dated_invoice_list_spec().order_index || index.name.ends_with("_list_order"))
+        drop += " DROP INDEX IF EXISTS " + index.name + ";";
+  for (const PagedListSpec* list : all_list_specs()) {
+    const std::string& fts = list->search_index;
     drop += " DROP TABLE IF EXISTS " + fts + "; DROP TRIGGER IF EXISTS " + fts + "_insert; DROP TRIGGER IF EXISTS " +
             fts + "_update; DROP TRIGGER IF EXISTS " + fts + "_delete;";
+  }
+  if (layout == OlderLayout::Version0) {
+    drop +=
+        " DROP INDEX IF EXISTS idx_invoice_items_invoice; DROP INDEX IF EXISTS idx_purchase_items_purchase;"
+        " DROP INDEX IF EXISTS idx_po_items_po; DROP INDEX IF EXISTS idx_note_items_note;"
+        " DROP INDEX IF EXISTS idx_quotation_items_quote; DROP INDEX IF EXISTS idx_challan_items_challan;"
+        " DROP INDEX IF EXISTS idx_recurring_items_recurring; DROP INDEX IF EXISTS idx_notes_party;"
+        " UPDATE quotations SET grand_total = 0; UPDATE delivery_challans SET grand_total = 0;"
+        " PRAGMA user_version = 0;";
   }
   // Left in the log mode the program keeps every book in; closing writes the log back.
   QV_CHECK(db.exec_batch(drop + " COMMIT;"));
@@ -178,14 +202,15 @@ Result<std::filesystem::path> older_book(StartBook which, const std::filesystem:
 }
 
 // An older book's first open as the program takes it: the window's first frame (atlas, App::make,
-// one frame of the Dashboard), then frames one after another until the upgrade has ended. The
-// time is the first frame's; the longest wait between two frames and the whole upgrade are
-// counters.
+// one frame of the Dashboard), then frames one after another until the upgrade (the search
+// fill between frames, the order indexes beside them) has ended. The time is the first
+// frame's; the longest wait between two frames and the whole upgrade are counters.
 void BM_OlderBookFirstOpen(benchmark::State& state) {
   const auto which = static_cast<StartBook>(state.range(0));
+  const auto layout = static_cast<OlderLayout>(state.range(1));
   auto home = book_home(StartBook::Empty);
   if (!home) return state.SkipWithError(home.error().c_str());
-  auto older = older_book(which, *home);
+  auto older = older_book(which, layout, *home);
   if (!older) return state.SkipWithError(older.error().c_str());
   const auto live = *home / "quorvanest" / "Quorvanest" / "data" / "quorvanest.db";
   setenv("XDG_DATA_HOME", home->c_str(), 1);
@@ -209,8 +234,7 @@ void BM_OlderBookFirstOpen(benchmark::State& state) {
       window.frame(*app);
       auto last = Clock::now();
       state.SetIterationTime(std::chrono::duration<double>(last - start).count());
-      auto upgrading = [&] { return app->preparing_search() || (app->date_index && app->date_index->running()); };
-      while (upgrading()) {
+      while (app->upgrading()) {
         window.frame(*app);
         const auto now = Clock::now();
         longest_gap = std::max(longest_gap, ms(now - last));
@@ -228,12 +252,121 @@ void BM_OlderBookFirstOpen(benchmark::State& state) {
   std::filesystem::remove_all(*home, ec);
 }
 BENCHMARK(BM_OlderBookFirstOpen)
-    ->ArgName("book")  // 1: the 100k book, 2: the million book (opt-in)
-    ->Arg(static_cast<int>(StartBook::Large))
-    ->Arg(static_cast<int>(StartBook::Million))
+    // book 1: the 100k book, 2: the million book (opt-in); layout 0: today's, 1: user_version 0
+    ->ArgNames({"book", "layout"})
+    ->ArgsProduct({{static_cast<int>(StartBook::Large), static_cast<int>(StartBook::Million)},
+                   {static_cast<int>(OlderLayout::Today), static_cast<int>(OlderLayout::Version0)}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);  // a whole upgrade each, over a fresh copy of the book
+
+// How the search index fill of an older book shares the frames: the fill as the program runs it
+// (step_search_fill, 12 ms of each frame) beside the same fill with FTS5 merging inside its
+// slices as it does by itself (automerge 4, crisismerge 16: how it ran before) and with the
+// merging turned off and not done at all (so the first less the second is the merge). The
+// WAL checkpoint that a commit runs once the log passes 1,000 pages is timed apart: a hook of
+// ours runs the same passive checkpoint SQLite's own hook would. Counters: the longest share a
+// frame gave the fill, the longest checkpoint within one, and the longest share without it.
+enum class FillWay { FtsMerging = 0, NoMerging = 1, MergeSteps = 2 };
+
+struct CheckpointClock {
+  double frame_ms = 0;
+};
+
+int timed_checkpoint(void* clock, sqlite3* db, const char* name, int frames) {
+  if (frames < 1'000) return SQLITE_OK;
+  const auto start = Clock::now();
+  (void)sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  static_cast<CheckpointClock*>(clock)->frame_ms += ms(Clock::now() - start);
+  return SQLITE_OK;
+}
+
+// The fill's share of one frame as the program ran it before its merge steps: slices sized to
+// the share until it is spent.
+void slices_alone(App& app, double budget_ms) {
+  const auto start = Clock::now();
+  while (app.search_fill) {
+    const auto slice_start = Clock::now();
+    auto progress = step_search_indexes(app.db, app.fill_rows);
+    const double took = ms(Clock::now() - slice_start);
+    const double fitted = static_cast<double>(app.fill_rows) * budget_ms / std::max(took, 0.1);
+    app.fill_rows = std::clamp(static_cast<std::size_t>((static_cast<double>(app.fill_rows) + fitted) / 2.0),
+                               std::size_t{100}, std::size_t{5'000});
+    if (!progress || *progress >= 1.0) {
+      app.search_fill.reset();
+      return;
+    }
+    app.search_fill = *progress;
+    if (ms(Clock::now() - start) >= budget_ms) return;
+  }
+}
+
+void BM_SearchFillFrames(benchmark::State& state) {
+  const auto which = static_cast<StartBook>(state.range(0));
+  const auto way = static_cast<FillWay>(state.range(1));
+  auto home = book_home(StartBook::Empty);
+  if (!home) return state.SkipWithError(home.error().c_str());
+  auto older = older_book(which, OlderLayout::Today, *home, true);
+  if (!older) return state.SkipWithError(older.error().c_str());
+  const auto live = *home / "quorvanest" / "Quorvanest" / "data" / "quorvanest.db";
+  setenv("XDG_DATA_HOME", home->c_str(), 1);
+  double longest = 0, longest_checkpoint = 0, longest_rest = 0, frames = 0, over_12 = 0;
+  for (auto _ : state) {
+    std::error_code ec;
+    std::filesystem::remove(live, ec);
+    std::filesystem::copy_file(*older, live, ec);
+    if (ec) return state.SkipWithError(("Unable to install the older book: " + ec.message()).c_str());
+    if (const int fd = ::open(live.c_str(), O_RDONLY); fd >= 0) {
+      (void)::fsync(fd);
+      ::close(fd);
+    }
+    auto db = open_database(SearchIndexFill::Later);
+    if (!db) return state.SkipWithError(db.error().c_str());
+    App app;
+    app.db = std::move(*db);
+    start_book_upgrade(app);
+    if (way == FillWay::FtsMerging)
+      for (const PagedListSpec* list : all_list_specs()) {
+        const std::string& fts = list->search_index;
+        if (!app.db.exec_batch("INSERT INTO " + fts + "(" + fts + ", rank) VALUES ('automerge', 4); INSERT INTO " +
+                               fts + "(" + fts + ", rank) VALUES ('crisismerge', 16);"))
+          return state.SkipWithError("Unable to set the merging back");
+      }
+    CheckpointClock checkpoint;
+    sqlite3_wal_hook(app.db.raw(), &timed_checkpoint, &checkpoint);
+    const auto start = Clock::now();
+    while (app.search_fill) {
+      checkpoint.frame_ms = 0;
+      const auto frame_start = Clock::now();
+      if (way == FillWay::MergeSteps) step_search_fill(app, 12.0);
+      else slices_alone(app, 12.0);
+      const double took = ms(Clock::now() - frame_start);
+      longest = std::max(longest, took);
+      longest_checkpoint = std::max(longest_checkpoint, checkpoint.frame_ms);
+      longest_rest = std::max(longest_rest, took - checkpoint.frame_ms);
+      if (took > 12.0 + 4.0) ++over_12;
+      ++frames;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["longest_share_ms"] = longest;
+  state.counters["longest_checkpoint_ms"] = longest_checkpoint;
+  state.counters["longest_without_checkpoint_ms"] = longest_rest;
+  state.counters["frames"] = frames;
+  state.counters["shares_over_16ms"] = over_12;
+  std::error_code ec;
+  std::filesystem::remove_all(*home, ec);
+}
+BENCHMARK(BM_SearchFillFrames)
+    // book 1: the 100k book, 2: the million book (opt-in); way 0: FTS5 merging in the slices,
+    // 1: no merging at all, 2: the program's merge steps
+    ->ArgNames({"book", "way"})
+    ->ArgsProduct({{static_cast<int>(StartBook::Large), static_cast<int>(StartBook::Million)},
+                   {static_cast<int>(FillWay::FtsMerging), static_cast<int>(FillWay::NoMerging),
+                    static_cast<int>(FillWay::MergeSteps)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include "app/shell.h"
 #include "app/theme.h"
 #include "db/database.h"
+#include "db/invoice_list.h"
 #include "db/invoices.h"
 #include "db/search_index_build.h"
 #include "ui/challans/challans.h"
@@ -117,49 +118,66 @@ std::string search_fill_text(double progress) {
 }
 
 void step_search_fill(App& app, double budget_ms) {
-  if (app.date_index && app.date_index->running()) return;
+  if (app.index_build && app.index_build->running()) return;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  while (app.search_fill) {
+  auto spent = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+  bool sliced = false;
+  while (app.search_fill && spent() < budget_ms) {
+    // The index's merging, turned off inside the slices, goes first in small steps, so a slice
+    // never meets a pile of segments; its writes are the fill's own too.
     const std::int64_t before = sqlite3_total_changes64(app.db.raw());
+    auto merged = merge_search_indexes(app.db);
+    app.fill_changes += sqlite3_total_changes64(app.db.raw()) - before;
+    if (!merged) {
+      app.search_fill.reset();
+      return;
+    }
+    if (*merged) continue;
+    // One slice a frame, sized to what is left of the share; the merging it calls for follows.
+    const double share = budget_ms - spent();
+    if (sliced || share < budget_ms / 2) return;
+    sliced = true;
+    const std::int64_t slice_before = sqlite3_total_changes64(app.db.raw());
     const auto slice_start = Clock::now();
     auto progress = step_search_indexes(app.db, app.fill_rows);
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - slice_start).count();
-    // Halfway to the size that would have taken the budget: steady against one slow slice.
-    const double fitted = static_cast<double>(app.fill_rows) * budget_ms / std::max(took, 0.1);
+    // Halfway to the size that would have taken the share: steady against one slow slice.
+    const double fitted = static_cast<double>(app.fill_rows) * share / std::max(took, 0.1);
     app.fill_rows = std::clamp(static_cast<std::size_t>((static_cast<double>(app.fill_rows) + fitted) / 2.0),
                                kFillSliceMin, kFillSliceMax);
-    app.fill_changes += sqlite3_total_changes64(app.db.raw()) - before;
+    app.fill_changes += sqlite3_total_changes64(app.db.raw()) - slice_before;
     if (!progress || *progress >= 1.0) {
       app.search_fill.reset();
       return;
     }
     app.search_fill = *progress;
-    if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budget_ms) return;
   }
 }
 
 void start_book_upgrade(App& app) {
-  app.date_index.reset();
+  app.index_build.reset();
   app.search_fill.reset();
   app.fill_rows = kFillSliceRows;
   if (auto progress = search_index_progress(app.db); progress && *progress < 1.0) app.search_fill = *progress;
-  auto missing = date_index_missing(app.db);
+  auto missing = missing_later_indexes(app.db);
   auto path = database_path();
-  if (missing && *missing && path) app.date_index = std::make_unique<DateIndexBuild>(path->string());
-  // Without a build to wait for, the Dashboard's list is read as it stands.
-  app.date_order_pending = app.date_index != nullptr;
+  if (missing && !missing->empty() && path) app.index_build = std::make_unique<IndexBuild>(path->string(), *missing);
+  // Without a build of it to wait for, the Dashboard's list is read as it stands.
+  app.date_order_pending = app.index_build && app.index_build->pending(dated_invoice_list_spec().order_index);
   app.dashboard.wait_for_date_order = app.date_order_pending;
   if (!app.date_order_pending && app.dashboard.awaiting_date_order) reload_dashboard(app.dashboard, app.db);
 }
 
 void finish_date_order(App& app) {
-  if (!app.date_index || app.date_index->running()) return;
-  app.date_index.reset();
-  // The Dashboard's list waited for the index; built or not, it is read now.
-  app.date_order_pending = false;
-  app.dashboard.wait_for_date_order = false;
-  if (app.made[static_cast<std::size_t>(Screen::Dashboard)]) reload_dashboard_list(app.dashboard, app.db);
+  if (!app.index_build) return;
+  if (app.date_order_pending && !app.index_build->pending(dated_invoice_list_spec().order_index)) {
+    // The Dashboard's list waited for the index; built or not, it is read now.
+    app.date_order_pending = false;
+    app.dashboard.wait_for_date_order = false;
+    if (app.made[static_cast<std::size_t>(Screen::Dashboard)]) reload_dashboard_list(app.dashboard, app.db);
+  }
+  if (!app.index_build->running()) app.index_build.reset();
 }
 
 App App::make(CreationContext& context) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/screen.h"
+#include "db/index_build.h"
 #include "db/search_index_build.h"
 #include "db/sqlite.h"
 #include "platform/file_lock.h"
@@ -91,11 +92,12 @@ struct App {
   // The changes the fill's own slices made, which are no change to what any screen shows.
   std::int64_t fill_changes = 0;
   std::size_t fill_rows = 1'000;  // rows of the next slice, sized by the last one's time
-  // The dashboard's date order index of an older or restored book, built off the drawing
-  // thread; the fill's slices wait while it runs, as they would wait for its write.
-  std::unique_ptr<DateIndexBuild> date_index;
-  // Whether the Dashboard's list waits for that build: from the start until start_book_upgrade
-  // finds none to run, or until it ends.
+  // The order indexes of an older or restored book (the dashboard's date order and every
+  // list's), built off the drawing thread; the fill's slices wait while it runs, as they would
+  // wait for its writes. A list waits for its own order index meanwhile.
+  std::unique_ptr<IndexBuild> index_build;
+  // Whether the Dashboard's list waits for its date order: from the start until
+  // start_book_upgrade finds none to build, or until that index is built (or the build ends).
   bool date_order_pending = true;
 
   // The window's close while editors hold unsaved edits: the prompt is shown until the user
@@ -127,6 +129,8 @@ struct App {
   [[nodiscard]] std::int64_t book_changes() const;
   // Whether frames must keep coming without input: the search index fill is running.
   [[nodiscard]] bool preparing_search() const { return search_fill.has_value(); }
+  // Whether the book's upgrade goes on: the fill, or the index build beside the frames.
+  [[nodiscard]] bool upgrading() const { return preparing_search() || (index_build && index_build->running()); }
 };
 
 // One row of the screen table, everything a screen is to the shell: its sidebar label and
@@ -164,15 +168,17 @@ void show_screen(App& app, Screen screen);
 // The text shown while the search index fill runs: "Preparing the book for fast search… 42 %".
 [[nodiscard]] std::string search_fill_text(double progress);
 
-// Runs fill slices until `budget_ms` has passed or the fill ends; a failed slice stops the fill
-// for this run (the lists keep walking their tables; the next start goes on). Nothing while the
-// date order index is being built.
+// Runs the search index's merge steps and at most one fill slice (sized to what is left) until
+// `budget_ms` has passed or the fill ends; a failed step stops the fill for this run (the lists
+// keep walking their tables; the next start goes on). Nothing while the order indexes are
+// being built.
 void step_search_fill(App& app, double budget_ms);
 
 // Starts making what the book in app.db still lacks, off the frame: its search indexes' fill
-// (between frames) and its date order index (DateIndexBuild). At start and after a restore.
+// (between frames) and its order indexes (IndexBuild). At start and after a restore.
 void start_book_upgrade(App& app);
-// Once that date order build has ended: the Dashboard, which waited for it, reads its list.
+// Once the date order is built (or the build has ended): the Dashboard, which waited for it,
+// reads its list. The build is let go once it has ended.
 void finish_date_order(App& app);
 
 // "↻ Refresh": reloads the current screen's data, and only that screen's (making it first when

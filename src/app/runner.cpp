@@ -138,9 +138,9 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
 
 // Whether the loop must draw the next frame without waiting for input: work that runs between
 // frames (an older book's search index fill) would otherwise stall until the mouse moved, and the
-// end of the date order build would not show until then.
+// end of an index build that a list waits for would not show until then.
 bool work_between_frames(const App& app) {
-  return app.preparing_search() || (app.date_index && app.date_index->running());
+  return app.upgrading();
 }
 
 // A session's end (SIGTERM, SIGHUP): the handler only notes it; the frame loop acts on it.

@@ -706,7 +706,7 @@ Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<
   if (synced) return fail("Restore copy failed: " + synced.message());
 
   // Nothing else may write the live book while its file is replaced.
-  stop_date_index_builds();
+  stop_index_builds();
   auto safety = keep_previous_book(db, live);
   if (!safety) return fail("Could not save a safety copy of the current data: " + safety.error());
 

@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include "db/backup.h"
+#include "db/index_build.h"
 #include "db/schema.h"
 #include "db/search_index_build.h"
 #include "platform/files.h"
@@ -43,17 +44,15 @@ Result<void> prepare_connection(Db& db, SearchIndexFill fill) {
   // schema trusted, because the search index's triggers write a virtual table, which SQLite
   // allows only from a trusted schema.
   QV_CHECK(db.exec_batch("PRAGMA foreign_keys = ON;"));
-  // A save never waits for the dashboard's date index being built beside it.
+  // A save never waits for the indexes being built beside it.
   give_way_to_own_writes(db);
   // A book of a newer release is refused before the journal mode changes its header.
   QV_CHECK(check_schema_version(db));
   QV_CHECK(db.exec_batch("PRAGMA journal_mode = WAL;"));
   QV_CHECK(init_schema(db));
   if (fill == SearchIndexFill::Later) return {};
-  QV_CHECK(finish_search_indexes(db));
-  QV_TRY(date_index, date_index_missing(db));
-  if (date_index) QV_CHECK(build_date_index(db));
-  return {};
+  QV_CHECK(build_later_indexes(db));
+  return finish_search_indexes(db);
 }
 
 namespace {

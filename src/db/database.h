@@ -23,11 +23,11 @@ inline constexpr const char* kBookInUse = "the book is already open in another Q
 // folder. Fails with kBookInUse when another process holds it.
 [[nodiscard]] Result<FileLock> lock_book();
 
-// Whether an open fills the search indexes an older book lacks (and builds the dashboard's date
-// order index) before it returns, or leaves them to the caller: step_search_indexes slice by
-// slice between frames and DateIndexBuild off the drawing thread (search_index_build.h).
-// Until they are made a search walks its table and the dashboard sorts as it reads, so the
-// screens stay right meanwhile.
+// Whether an open fills the search indexes an older book lacks (and builds its order indexes)
+// before it returns, or leaves them to the caller: step_search_indexes slice by slice between
+// frames (search_index_build.h) and IndexBuild off the drawing thread (index_build.h). Until
+// they are made a search walks its table and a list waits for its order, so the screens stay
+// right meanwhile.
 enum class SearchIndexFill { Now, Later };
 
 // Runs the pragmas and the schema procedure on an open connection (used at open and after

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <utility>
+
+#include "db/index_build.h"
 
 namespace qv {
 namespace {
@@ -83,6 +87,27 @@ std::string indexed(const PagedListSpec& layout, std::string_view id) {
          "' AND finished = 0 AND done_through < " + std::string(id) + ")";
 }
 
+// FTS5's own merging while a fill runs: none inside a slice's insert or commit (automerge 0),
+// and a level may gather many segments before a merge is forced (crisismerge), so no slice
+// takes a long merge into its frame; merge_list_index does the work in small steps instead.
+// Both settings are stored in the index, so they are set back (to FTS5's defaults) in the
+// slice that ends the fill, and at an open that finds no fill going on. Written only when
+// they differ, so an open of a current book writes nothing.
+constexpr int64_t kDefaultAutomerge = 4;
+constexpr int64_t kDefaultCrisismerge = 16;
+constexpr int64_t kFillCrisismerge = 1'000;
+
+Result<void> set_merging(Db& db, const std::string& fts, bool filling) {
+  const std::pair<const char*, int64_t> wanted[] = {{"automerge", filling ? 0 : kDefaultAutomerge},
+                                                    {"crisismerge", filling ? kFillCrisismerge : kDefaultCrisismerge}};
+  for (const auto& [key, want] : wanted) {
+    const int64_t fallback = std::string_view(key) == "automerge" ? kDefaultAutomerge : kDefaultCrisismerge;
+    QV_TRY(now, db.query_int("SELECT COALESCE((SELECT v FROM " + fts + "_config WHERE k = ?1), ?2)", key, fallback));
+    if (now != want) QV_CHECK(db.execute("INSERT INTO " + fts + "(" + fts + ", rank) VALUES (?1, ?2)", key, want));
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string list_search_condition(const PagedListSpec& layout, std::string_view param) {
@@ -125,24 +150,29 @@ PagedListQueries make_list_queries(const PagedListSpec& layout) {
   q.walk_rows = "SELECT " + layout.row + ", " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0)" +
                 from + after + order + " LIMIT ?3";
   q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
+  q.order_index = layout.order_index;
   return q;
 }
 
+std::string order_index_statement(const PagedListSpec& layout) {
+  const char* dir = layout.direction == ListDirection::Ascending ? " ASC" : " DESC";
+  // An id order needs no index to be read in order, but a count and a jump by OFFSET read
+  // the narrowest index: one on id alone holds hundreds of rows a page where the table holds
+  // a few dozen.
+  const std::string columns = layout.key == "id" ? std::string("id") + dir : layout.key + dir + ", id" + dir;
+  return "CREATE INDEX IF NOT EXISTS " + layout.order_index + " ON " + layout.table + "(" + columns + ")";
+}
+
 Result<void> ensure_list_indexes(Db& db, const PagedListSpec& layout) {
-  const bool asc = layout.direction == ListDirection::Ascending;
-  const char* dir = asc ? " ASC" : " DESC";
+  if (!layout.order_index.empty()) QV_CHECK(db.exec_batch(order_index_statement(layout)));
+  return ensure_search_index(db, layout);
+}
+
+Result<void> ensure_search_index(Db& db, const PagedListSpec& layout) {
   const std::string& fts = layout.search_index;
   QV_CHECK(db.exec_batch(
       "CREATE TABLE IF NOT EXISTS search_index_build (name TEXT PRIMARY KEY, done_through INTEGER NOT NULL, "
       "done INTEGER NOT NULL, total INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0)"));
-  // An id order needs no index to be read in order, but a count and a jump by OFFSET read
-  // the narrowest index: one on id alone holds hundreds of rows a page where the table holds
-  // a few dozen.
-  if (!layout.order_index.empty()) {
-    const std::string columns = layout.key == "id" ? std::string("id") + dir : layout.key + dir + ", id" + dir;
-    QV_CHECK(db.exec_batch("CREATE INDEX IF NOT EXISTS " + layout.order_index + " ON " + layout.table + "(" + columns +
-                           ")"));
-  }
   QV_TRY(present, db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = ?1", fts));
   if (present == 0) {
     // External content: the text stays in the table, the index holds only its trigrams.
@@ -153,6 +183,8 @@ Result<void> ensure_list_indexes(Db& db, const PagedListSpec& layout) {
       QV_CHECK(db.execute("INSERT INTO search_index_build (name, done_through, done, total) VALUES (?1, 0, 0, ?2)",
                           fts, rows));
   }
+  QV_TRY(filling, db.query_int("SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = ?1 AND finished = 0)", fts));
+  QV_CHECK(set_merging(db, fts, filling != 0));
   // Every change of a row replaces its entry, whatever columns it touched, so the index never
   // holds a text the table no longer has; a row the fill has not reached yet is left to it.
   const std::string cols = joined(layout.searched, ", ");
@@ -205,12 +237,24 @@ Result<IndexFill> step_list_index(Db& db, const PagedListSpec& layout, std::size
                         through, last));
   // After the last slice the triggers keep every row; the record stays (counted as done) until
   // every index is full, so the progress over all of them never steps back.
-  if (after.finished) after.total = after.done;
+  if (after.finished) {
+    after.total = after.done;
+    QV_CHECK(set_merging(db, fts, false));
+  }
   QV_CHECK(db.execute("UPDATE search_index_build SET done_through = ?2, done = ?3, total = ?4, finished = ?5 "
                       "WHERE name = ?1",
                       fts, last, after.done, after.total, after.finished));
   QV_CHECK(txn.commit());
   return after;
+}
+
+Result<bool> merge_list_index(Db& db, const PagedListSpec& layout, std::size_t pages) {
+  const std::string& fts = layout.search_index;
+  const int64_t before = sqlite3_total_changes64(db.raw());
+  QV_CHECK(db.execute("INSERT INTO " + fts + "(" + fts + ", rank) VALUES ('merge', ?1)",
+                      static_cast<int64_t>(std::max<std::size_t>(pages, 1))));
+  // FTS5's own sign of work done: the command changes at least two rows when it merged.
+  return sqlite3_total_changes64(db.raw()) - before >= 2;
 }
 
 ReadSnapshot::ReadSnapshot(Db& db) {
@@ -235,6 +279,10 @@ Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
   counting_ = count_done_ = false;
   count_base_ = count_hits_ = 0;
   pattern_ = "%" + search_ + "%";
+  mode_ = Mode::All;
+  // Read in its order without its index, the list would sort the whole table in this frame.
+  waiting_ = !order_ready();
+  if (waiting_) return {};
 
   if (search_.empty()) {
     mode_ = Mode::All;
@@ -338,7 +386,12 @@ std::size_t ListPager::rows() const {
   return 0;
 }
 
-Result<void> ListPager::advance(Db& db, std::size_t budget) { return walk(db, budget, kStepHits); }
+Result<void> ListPager::advance(Db& db, std::size_t budget) {
+  if (waiting_) return {};
+  return walk(db, budget, kStepHits);
+}
+
+bool ListPager::order_ready() const { return q_->order_index.empty() || !index_build_pending(q_->order_index); }
 
 std::optional<std::size_t> ListPager::total() const {
   if (complete()) return rows();

@@ -70,6 +70,7 @@ struct PagedListQueries {
   std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
   std::string walk_rows;   // the list's columns, then what `walk` reads
   std::string pending;     // 1 while the search index is still being filled, else 0
+  std::string order_index;  // the order index's name, which a list waits for while it is built
 };
 
 [[nodiscard]] PagedListQueries make_list_queries(const PagedListSpec& layout);
@@ -99,6 +100,10 @@ class ReadSnapshot {
 // the caller's transaction. Until it is full the list's search walks the table instead, and
 // the triggers keep in step only the rows already indexed, so the fill never meets a row twice.
 [[nodiscard]] Result<void> ensure_list_indexes(Db& db, const PagedListSpec& layout);
+// The search index and its triggers alone, as above; and the statement that makes the order
+// index, which over a large table takes seconds (index_build.h builds it off the frame).
+[[nodiscard]] Result<void> ensure_search_index(Db& db, const PagedListSpec& layout);
+[[nodiscard]] std::string order_index_statement(const PagedListSpec& layout);
 
 // Where a fill stands: rows indexed, rows to index in all, and whether it is over.
 struct IndexFill {
@@ -113,6 +118,10 @@ struct IndexFill {
 // any moment loses at most that slice and the next call goes on from where the last commit
 // left it. The fill after the slice.
 [[nodiscard]] Result<IndexFill> step_list_index(Db& db, const PagedListSpec& layout, std::size_t budget);
+// While a fill runs, FTS5 merges nothing by itself (so no slice holds a long merge); this does
+// at most about `pages` pages of that merging in a transaction of its own, and tells whether
+// there was any to do.
+[[nodiscard]] Result<bool> merge_list_index(Db& db, const PagedListSpec& layout, std::size_t pages);
 
 class ListPager {
  public:
@@ -151,7 +160,12 @@ class ListPager {
   [[nodiscard]] const std::optional<std::string>& index_phrase() const { return index_phrase_; }
   // Rows known so far; the list's length once complete().
   [[nodiscard]] std::size_t rows() const;
-  [[nodiscard]] bool complete() const { return mode_ != Mode::Walk || walk_done_; }
+  [[nodiscard]] bool complete() const { return !waiting_ && (mode_ != Mode::Walk || walk_done_); }
+  // Whether open() found the list's order index still being built off the frame (index_build.h):
+  // the list then holds no rows and reads nothing, rather than sort the whole table, until it
+  // is opened again once order_ready().
+  [[nodiscard]] bool waiting_for_order() const { return waiting_; }
+  [[nodiscard]] bool order_ready() const;
   // Keys of rows page × kPageRows onwards (fewer on the last page, or on the page a walk is
   // still filling); empty past the known rows.
   [[nodiscard]] Result<std::vector<ListKey>> page(Db& db, std::size_t index);
@@ -197,6 +211,7 @@ class ListPager {
   std::string search_;
   std::string pattern_;  // "%" search "%"
   Mode mode_ = Mode::All;
+  bool waiting_ = false;
   std::size_t match_limit_ = kMatchLimit;
   std::size_t first_step_ = kWalkBudget;
   std::size_t kept_hits_ = kKeptHits;
@@ -252,7 +267,12 @@ class PagedList {
   [[nodiscard]] std::size_t size() const { return pager_.rows(); }
   [[nodiscard]] bool complete() const { return pager_.complete(); }
   [[nodiscard]] const std::string& search() const { return pager_.search(); }
-  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget) { return pager_.advance(db, budget); }
+  [[nodiscard]] bool waiting_for_order() const { return pager_.waiting_for_order(); }
+  // A list that waited for its order index reads itself once the index is there.
+  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget) {
+    if (pager_.waiting_for_order()) return pager_.order_ready() ? open(db) : Result<void>{};
+    return pager_.advance(db, budget);
+  }
   [[nodiscard]] std::optional<std::size_t> total() const { return pager_.total(); }
   [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget) { return pager_.count_ahead(db, budget); }
   void set_match_limit(std::size_t limit) { pager_.set_match_limit(limit); }

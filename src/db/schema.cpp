@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/challans.h"
+#include "db/index_build.h"
 #include "db/quotations.h"
 #include "db/search_index_build.h"
 #include "db/warehouses.h"
@@ -459,25 +460,15 @@ constexpr ColumnAddition kColumnAdditions[] = {
   QV_CHECK(db.exec_batch(batch_b()));
   // Batch B's tables did not exist in a new file when the columns were first added.
   QV_CHECK(add_missing_columns(db));
-  QV_CHECK(db.execute(
-      "UPDATE products SET item_type = 'service' WHERE is_service = 1 AND (item_type = '' OR item_type = 'goods')"));
-  // A document's lines are read by their owner's id; without these every read of one
-  // document's lines scans the whole line table. An older release simply ignores them.
+  // The line tables' owner indexes are made over every line, seconds in a large book: at the
+  // end of the open over empty tables, else off the frame (index_build.h).
   return db.exec_batch(
-      "CREATE INDEX IF NOT EXISTS idx_invoice_items_invoice ON invoice_items(invoice_id);\n"
-      "CREATE INDEX IF NOT EXISTS idx_purchase_items_purchase ON purchase_items(purchase_id);\n"
-      "CREATE INDEX IF NOT EXISTS idx_po_items_po ON po_items(po_id);\n"
-      "CREATE INDEX IF NOT EXISTS idx_note_items_note ON note_items(note_id);\n"
-      "CREATE INDEX IF NOT EXISTS idx_quotation_items_quote ON quotation_items(quote_id);\n"
-      "CREATE INDEX IF NOT EXISTS idx_challan_items_challan ON challan_items(challan_id);\n"
-      "CREATE INDEX IF NOT EXISTS idx_recurring_items_recurring ON recurring_items(recurring_id);\n");
+      "UPDATE products SET item_type = 'service' WHERE is_service = 1 AND (item_type = '' OR item_type = 'goods')");
 }
 
-// Version 2: a party's ledger reads its notes by party id and kind; without this index every
-// ledger read scans all the notes of the book.
-[[nodiscard]] Result<void> upgrade_to_version_2(Db& db) {
-  return db.exec_batch("CREATE INDEX IF NOT EXISTS idx_notes_party ON credit_debit_notes(party_id, kind);\n");
-}
+// Version 2: a party's ledger reads its notes by party id and kind through idx_notes_party, one
+// of the indexes made at the end of the open or off the frame (index_build.h).
+[[nodiscard]] Result<void> upgrade_to_version_2(Db&) { return {}; }
 
 // The stored total of every quotation or challan that holds none, from its lines, as their
 // saves now write it. A column just added holds 0 in every row; the rows of a restored backup
@@ -513,6 +504,9 @@ constexpr ColumnAddition kStepColumns[] = {
     if (!present)
       QV_CHECK(db.execute(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.column + " " + c.declaration));
   }
+  // Each document's lines are read through its owner index, which this fix cannot wait for.
+  QV_CHECK(build_later_index(db, "idx_quotation_items_quote"));
+  QV_CHECK(build_later_index(db, "idx_challan_items_challan"));
   QV_CHECK(fill_stored_totals<Quotation>(db, "quotations", &get_quotation));
   return fill_stored_totals<DeliveryChallan>(db, "delivery_challans", &get_challan);
 }

@@ -18,8 +18,9 @@ inline constexpr int64_t kSchemaVersion = 3;
 
 // Creates what is missing in the file and brings an older layout up to date: the upgrade steps
 // from the file's version to kSchemaVersion, then the business seed, every list's indexes
-// (a new search index over stored rows is only recorded: search_index_build.h fills it)
-// and the default warehouse, all in one transaction, so a failure (read-only file, full disk)
+// (a new search index over stored rows is only recorded: search_index_build.h fills it; an
+// order index over stored rows is left to index_build.h) and the default warehouse, all in
+// one transaction, so a failure (read-only file, full disk)
 // leaves the file as it was and is returned. Never drops or rewrites a table; safe to run at
 // every open.
 [[nodiscard]] Result<void> init_schema(Db& db);

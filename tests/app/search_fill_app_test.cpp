@@ -77,7 +77,7 @@ TEST(SearchFillInTheShell, AnOlderBookDrawsAtOnceAndFramesFinishItsIndexes) {
   ASSERT_TRUE(progress) << progress.error();
   EXPECT_EQ(*progress, 1.0);
   // The date order index was built beside the frames, on a connection of its own.
-  EXPECT_FALSE(app.date_index && app.date_index->running());
+  EXPECT_FALSE(app.index_build && app.index_build->running());
   EXPECT_FALSE(date_index_missing(app.db).value_or(true));
   // The Dashboard, which waited for that order, lists its invoices.
   ASSERT_TRUE(d.click(nav_item_text(Screen::Dashboard)));

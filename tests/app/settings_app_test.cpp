@@ -147,16 +147,21 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   EXPECT_TRUE(h.shows("Total products: 1"));
   EXPECT_TRUE(h.shows("Old Product"));
   ASSERT_TRUE(h.click(entry_text(Screen::SalesInvoices)));
+  // The restored rows' order index is built beside the frames; the list waits for it.
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       app->index_build && app->index_build->running() && std::chrono::steady_clock::now() < until;)
+    h.frame();
+  h.frame(2);
   EXPECT_TRUE(h.shows("Total invoices: 1"));
   EXPECT_FALSE(h.shows("New Tax Invoice"));
   EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM customers").value_or(-1), 1);
 
-  // The restored rows' search indexes and date order are made by the frames that follow, not
+  // The restored rows' search indexes and order indexes are made by the frames that follow, not
   // inside the one that restored: the frames' fill slices wrote them (how many frames that
-  // takes depends on when the date order build beside them ends).
+  // takes depends on when the order index build beside them ends).
   // Bounded by time, not frames: under load the build's thread may take a while to be scheduled.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while ((app->preparing_search() || (app->date_index && app->date_index->running())) &&
+  while (app->upgrading() &&
          std::chrono::steady_clock::now() < until)
     h.frame();
   EXPECT_FALSE(app->preparing_search());

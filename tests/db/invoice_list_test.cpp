@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "db/index_build.h"
 #include "db/invoices.h"
 #include "db/schema.h"
 #include "db_fixture.h"
@@ -132,6 +133,7 @@ TEST_F(InvoiceListTest, OlderBookGetsTheIndexAndItFollowsEveryChange) {
                             "DROP TRIGGER invoice_search_delete; DROP TABLE invoice_search; "
                             "DROP INDEX idx_invoices_list_order;"));
   ASSERT_TRUE(init_schema(db));
+  ASSERT_TRUE(build_later_indexes(db));  // the order index, which the open leaves to a build
   EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('invoice_search', "
                   "'idx_invoices_list_order', 'invoice_search_insert', 'invoice_search_update', "
                   "'invoice_search_delete')"),

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -15,6 +19,9 @@
 #include <utility>
 
 #include "db/business_store.h"
+#include "db/database.h"
+#include "db/document_lists.h"
+#include "db/index_build.h"
 #include "db/parties.h"
 #include "db/products.h"
 #include "db/warehouses.h"
@@ -77,6 +84,7 @@ struct KindTexts {
   const char* search = nullptr;         // the list's search field
   const char* total = nullptr;          // the count line's label while nothing is searched
   const char* empty = nullptr;          // the text under an empty list; null: none
+  const char* waiting = nullptr;        // in place of the list while its order is being built
 };
 
 struct InvoiceCase {
@@ -93,7 +101,7 @@ struct InvoiceCase {
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.", .no_lines = "Add at least one line item with a description.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet."};
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026"};
 };
 struct QuotationCase {
   static constexpr auto number = &Quotation::quote_no;
@@ -108,7 +116,7 @@ struct QuotationCase {
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
                                .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
-                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_", .search = "qt_search", .total = "Total quotations: ", .empty = "No quotations yet. Create one and convert to invoice when accepted."};
+                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_", .search = "qt_search", .total = "Total quotations: ", .empty = "No quotations yet. Create one and convert to invoice when accepted.", .waiting = "Putting the quotations in order\u2026"};
 };
 struct ChallanCase {
   static constexpr auto number = &DeliveryChallan::challan_no;
@@ -124,7 +132,7 @@ struct ChallanCase {
                                .saved = "Challan DC-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.",
                                .back = "Back", .edit_tip = "Edit this delivery challan",
                                .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
-                               .pdf = "PDF", .number_column = "challan_no", .fields = "dc_", .search = "dc_search", .total = "Total delivery challans: ", .empty = "No delivery challans yet. Create one to ship goods, then convert to invoice."};
+                               .pdf = "PDF", .number_column = "challan_no", .fields = "dc_", .search = "dc_search", .total = "Total delivery challans: ", .empty = "No delivery challans yet. Create one to ship goods, then convert to invoice.", .waiting = "Putting the delivery challans in order\u2026"};
 };
 struct RecurringCase {
   using Screen = RecurringScreen;
@@ -136,7 +144,7 @@ struct RecurringCase {
                                .sales = true, .product_combo = "rec_p_0", .save = "Save",
                                .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this recurring invoice", .delete_tip = "Delete recurring invoice",
-                               .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_", .search = "rec_search", .total = "Total recurring invoices: ", .empty = "No recurring templates yet."};
+                               .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_", .search = "rec_search", .total = "Total recurring invoices: ", .empty = "No recurring templates yet.", .waiting = "Putting the recurring invoices in order\u2026"};
 };
 struct BillCase {
   static constexpr auto number = &PurchaseBill::bill_no;
@@ -152,7 +160,7 @@ struct BillCase {
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add at least one line.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
-                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .empty = "No purchase bills yet."};
+                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .empty = "No purchase bills yet.", .waiting = "Putting the purchase bills in order\u2026"};
 };
 struct OrderCase {
   static constexpr auto number = &PurchaseOrder::po_no;
@@ -167,7 +175,7 @@ struct OrderCase {
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add line items.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
-                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .empty = "No purchase orders yet."};
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .empty = "No purchase orders yet.", .waiting = "Putting the purchase orders in order\u2026"};
 };
 struct NoteCase {
   static constexpr auto number = &CreditDebitNote::note_no;
@@ -182,7 +190,7 @@ struct NoteCase {
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
                                .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.", .no_lines = "Add line items.",
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
-                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: ", .empty = "No credit or debit notes yet."};
+                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: ", .empty = "No credit or debit notes yet.", .waiting = "Putting the credit/debit notes in order\u2026"};
 };
 
 // What each kind's own Part gives its editor, beside the description the kind's code draws it
@@ -1107,6 +1115,42 @@ TYPED_TEST(DocumentScreens, AnAttachmentIsRemovedByItsKindsOwnButton) {
   EXPECT_TRUE(this->s().attachments.empty());
   EXPECT_TRUE(this->h.shows("Attachment removed."));
   }
+}
+
+// While the book's order index of the kind's list is being built beside the frames (an older
+// book's first open), the list says so instead of sorting its table, and so does its search;
+// the frame after the build shows its rows.
+TYPED_TEST(DocumentScreens, AListWhoseOrderIsBeingBuiltSaysSoThenShowsItsRows) {
+  this->two_listed();
+  const std::string table = this->t.table;
+  const PagedListSpec* layout = nullptr;
+  for (const PagedListSpec* l : all_list_specs())
+    if (l->table == table) layout = l;
+  ASSERT_NE(layout, nullptr);
+  ASSERT_TRUE(this->h.db().exec_batch("DROP INDEX " + layout->order_index));
+  std::atomic<bool> holding = false, release = false;
+  IndexBuild build(database_path()->string(), {layout->order_index}, [&](const std::atomic<bool>&) {
+    holding = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (int i = 0; i < 5'000 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(holding.load());
+
+  const std::string total = this->t.total;
+  for (const char* search : {kOtherParty, ""}) {
+    SCOPED_TRACE(search);
+    ASSERT_TRUE(this->h.type(this->t.search, search));
+    EXPECT_TRUE(this->h.shows(this->t.waiting));
+    EXPECT_FALSE(this->h.shows_containing(total));
+    EXPECT_FALSE(this->h.shows_containing("Search results"));
+    EXPECT_EQ(this->h.find(this->t.edit_tip), nullptr);
+  }
+  release = true;
+  while (build.running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  this->h.frame(2);  // the list reads itself after one frame's drawing; the next shows it
+  EXPECT_FALSE(this->h.shows(this->t.waiting));
+  EXPECT_TRUE(this->h.shows(total + "2"));
+  EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 2u);
 }
 
 }  // namespace

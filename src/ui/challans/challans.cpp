@@ -59,6 +59,7 @@ const SalesDraftKind<DeliveryChallan>& challan_kind() {
                   .search_area = "delivery_challan_search",
                   .search_hint = "Search…",
                   .total_label = "Total delivery challans: ",
+                  .waiting_text = "Putting the delivery challans in order\u2026",
                   .list_area = "delivery_challan_list",
                   .grid_id = "dc_list",
                   .columns = {{"Challan #", ink_of<ChallanListRow, &ChallanListRow::challan_no>},

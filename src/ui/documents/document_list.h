@@ -104,6 +104,7 @@ struct DocumentList {
   std::string_view search_area;      // "invoice_search"
   std::string_view search_hint{};    // empty = none
   std::string_view total_label;      // "Total invoices: "
+  std::string_view waiting_text;     // "Putting the invoices in order…": while the list waits for its order
   std::string_view list_area;        // "invoice_list"
   std::string_view grid_id;          // "invoices_grid"
   std::vector<ListColumn<Row>> columns;  // between "S.No." and "Action"
@@ -183,6 +184,7 @@ Navigation document_list(Screen& s, Ui& ui, Db& db, const DocumentList<Row>& kin
       .row_height = kMinInteractHeight,
       // After a failed read the list may be empty only because it could not be read.
       .empty_text = s.error.empty() ? kind.empty_text : std::string_view{},
+      .waiting_text = kind.waiting_text,
   };
   const ListCellContext context{ui, today()};
   // Rows are read from the paged list as they come into view; a walking search finds more

@@ -67,6 +67,7 @@ void list_view(ExpensesScreen& s, Ui& ui, Db& db) {
       .heads = {"S.No.", "Date", "Category", "Vendor", "Mode", "Taxable", "GST", "Total", "Action"},
       .row_height = kRowHeight,
       .empty_text = "No expenses yet.",
+      .waiting_text = "Putting the expenses in order\u2026",
   };
   // Rows are read from the paged list as they come into view; the count line carries the
   // total read with the list.

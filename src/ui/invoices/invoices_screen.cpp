@@ -33,6 +33,7 @@ const DocumentList<InvoiceListRow> kInvoiceList{
     .search_area = "invoice_search",
     .search_hint = "Invoice #, customer, GSTIN…",
     .total_label = "Total invoices: ",
+    .waiting_text = "Putting the invoices in order\u2026",
     .list_area = "invoice_list",
     .grid_id = "invoices_grid",
     .columns =

@@ -87,6 +87,12 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
   end_hscroll(ui);
   if (searched && calls.on_search) calls.on_search();
 
+  // Rows that wait for their order are neither counted nor drawn: the page says what it waits for.
+  if (rows.waiting && rows.waiting()) {
+    weak_text(ui, page.waiting_text.empty() ? std::string_view("Putting the list in order\u2026") : page.waiting_text);
+    show_status_lines(ui, status);
+    return {};
+  }
   if (rows.count_text) count_line(ui, page.total_label, search, rows.count_text());
   else count_line(ui, page.total_label, search, rows.count());
   show_status_lines(ui, status);

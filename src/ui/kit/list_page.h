@@ -47,6 +47,8 @@ struct ListSource {
   // The count as the count line shows it, for a source that knows it only in part ("1,000+");
   // unset = count() as a number.
   std::function<std::string()> count_text{};
+  // Whether the rows wait for their order to be built (none are shown meanwhile); unset = never.
+  std::function<bool()> waiting{};
 };
 
 // A source over a vector of records; draw(ui, record, row, request) draws one row.
@@ -92,6 +94,7 @@ template <class List, class Conn, class DrawRow>
             draw(ui, **row, i, req);
           },
       .count_text = [&view] { return paged_count_text(view.list.size(), view.list.complete(), view.list.total()); },
+      .waiting = [&view] { return view.list.waiting_for_order(); },
   };
 }
 
@@ -131,6 +134,9 @@ struct ListPage {
   float column_min = 0;          // every column at least this wide
   float row_height = 0;          // every row at least this high (the clipper needs equal rows)
   std::string_view empty_text{};   // "No customers found."; empty = the head row alone
+  // In place of the count line and the rows while they wait for their order to be built:
+  // "Putting the invoices in order…".
+  std::string_view waiting_text{};
 };
 
 // What the page's own widgets do, called while it draws, at the place a user sees it happen:

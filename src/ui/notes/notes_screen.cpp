@@ -36,6 +36,7 @@ const DocumentList<NoteListRow> kNoteList{
     .title = "Credit / debit notes",
     .search_area = "credit_debit_note_search",
     .total_label = "Total credit/debit notes: ",
+    .waiting_text = "Putting the credit/debit notes in order\u2026",
     .list_area = "credit_debit_note_list",
     .grid_id = "notes_list",
     .columns =

@@ -93,6 +93,7 @@ void list_view(PaymentsScreen& s, Ui& ui, Db& db) {
       .grid_id = "pay_grid",
       .heads = {"S.No.", "Date", "Type", "Party", "Mode", "Ref", "Amount", "Action"},
       .row_height = kRowHeight,
+      .waiting_text = "Putting the receipts & payments in order\u2026",
   };
   // Rows are read from the paged list as they come into view.
   PagedView<PaymentList, Db> view{s.list, db, s.error};

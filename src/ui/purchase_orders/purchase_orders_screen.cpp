@@ -49,6 +49,7 @@ const DocumentList<PurchaseOrderListRow> kOrderList{
     .search_area = "purchase_order_search",
     .search_hint = "Search…",
     .total_label = "Total purchase orders: ",
+    .waiting_text = "Putting the purchase orders in order\u2026",
     .list_area = "purchase_order_list",
     .grid_id = "po_list",
     .columns =

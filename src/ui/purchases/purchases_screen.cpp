@@ -59,6 +59,7 @@ const DocumentList<PurchaseBillListRow> kBillList{
     .new_button = "+ New purchase bill",
     .search_area = "purchase_search",
     .total_label = "Total purchases: ",
+    .waiting_text = "Putting the purchase bills in order\u2026",
     .list_area = "purchases_list",
     .grid_id = "purchases_grid",
     .columns =

@@ -47,6 +47,7 @@ const SalesDraftKind<Quotation>& quotation_kind() {
                   .search_area = "quotation_search",
                   .search_hint = "Search…",
                   .total_label = "Total quotations: ",
+                  .waiting_text = "Putting the quotations in order\u2026",
                   .list_area = "quotation_list",
                   .grid_id = "quote_list",
                   .columns = {{"Quote #", ink_of<QuotationListRow, &QuotationListRow::quote_no>},

@@ -54,6 +54,7 @@ const DocumentList<RecurringListRow> kTemplateList{
     .search_area = "recurring_search",
     .search_hint = "Search\xE2\x80\xA6",
     .total_label = "Total recurring invoices: ",
+    .waiting_text = "Putting the recurring invoices in order\u2026",
     .list_area = "recurring_invoice_list",
     .grid_id = "rec_list",
     .columns =
