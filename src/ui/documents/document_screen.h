@@ -5,10 +5,12 @@
 // PDF do. A kind's screen state is a DocumentScreen<Doc> with the kind's own lists beside it;
 // a mend to one of these steps is made here once for every kind.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "db/numbering.h"
+#include "db/payments.h"
 #include "db/warehouses.h"
 #include "models/attachment.h"
 #include "models/business.h"
@@ -118,6 +120,22 @@ void watch_form(DocumentScreen<Doc>& s) {
 template <class Doc>
 [[nodiscard]] bool has_unsaved_edits(const DocumentScreen<Doc>& s) {
   return s.editing && !(s.form == s.baseline.form);
+}
+
+// The stored form's paid amount read again, for the kinds that payments are set against
+// (`doc_kind` "invoice" or "purchase"): the payment pill and line follow what was recorded
+// elsewhere. It is no edit, so the baseline takes it too. A failed read keeps the old amount
+// and shows why.
+template <class Doc>
+void reread_paid(DocumentScreen<Doc>& s, Db& db, std::string_view doc_kind) {
+  if (s.form.id == 0) return;
+  auto paid = allocated_amount(db, doc_kind, s.form.id);
+  if (!paid) {
+    s.error = paid.error();
+    return;
+  }
+  s.form.paid = *paid;
+  s.baseline.form.paid = *paid;
 }
 
 // "Back": the editor is left without saving (the form keeps what was typed until another form
