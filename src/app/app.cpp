@@ -314,6 +314,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        load_invoice_masters(a.invoices, a.db);
        reload_invoices(a.invoices, a.db);
        reload_invoice_attachments(a.invoices, a.db);
+       reread_paid(a.invoices, a.db, kInvoiceDocKind);
      }},
     {Screen::Quotations, "Quotations", "Quotations", "Prepare estimates and convert accepted quotes", "",
      "\uF016",  // file-o (page)
@@ -339,6 +340,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        load_purchase_masters(a.purchases, a.db);
        reload_purchases(a.purchases, a.db);
        load_purchase_attachments(a.purchases, a.db);
+       reread_paid(a.purchases, a.db, kPurchaseDocKind);
      }},
     {Screen::PurchaseOrders, "Purchase orders", "Purchase orders", "Create orders and convert them to bills", "",
      "\uF0EA",  // clipboard
@@ -451,7 +453,7 @@ namespace {
 std::size_t slot(Screen s) { return static_cast<std::size_t>(s) % kScreenCount; }
 
 // What a made screen re-reads when it is shown again after the book changed: its lists and
-// masters, never an open form. Most screens' "↻ Refresh" is just that; the ones below also
+// masters, never an open form (only an open invoice's or bill's paid amount). Most screens' "↻ Refresh" is just that; the ones below also
 // reload something the user may be typing into.
 void reread_on_visit(App& app, Screen s) {
   switch (s) {

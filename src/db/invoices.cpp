@@ -57,6 +57,8 @@ struct InvoiceKind {
   static constexpr const char* gone = "Invoice no longer exists.";
   static constexpr const char* delete_sql = "DELETE FROM invoices WHERE id = ?1";
   static constexpr const char* paid_kind = kInvoiceDocKind;
+  static constexpr const char* paid_by = "Receipts";
+  static constexpr const char* paid_noun = "invoice";
 
   static Result<Invoice> load(Db& db, Id id) { return load_invoice(db, id); }
 

@@ -32,7 +32,9 @@ namespace qv {
 // another godown." before anything is written. Cancelling a stored invoice that receipts are
 // allocated to is refused with "Remove its payment allocations first." inside the save's
 // transaction; the record then comes back with its stored status (reopening stays allowed).
-// The number is treated as typed.
+// A save in any status whose total falls below the receipts set against the invoice is
+// refused there too, with "Receipts of ₹… are set against this invoice; lower them in Receipts
+// & payments first.". The number is treated as typed.
 [[nodiscard]] Result<Id> save_invoice(Db& db, Invoice& invoice);
 // The same for a form, which says whether its number is the untouched proposal: a proposal
 // another save took meanwhile gives way to the next free number, named in the result's `taken`

@@ -30,4 +30,12 @@ struct OpenDocument {
 [[nodiscard]] Result<std::vector<OpenDocument>> open_bills_for_supplier(Db& db, int64_t supplier_id,
                                                                        int64_t payment_id);
 
+// Every invoice the payment sets money against, whatever its status, party or open amount, by
+// date, then id: a form shows these too, so an allocation to a reopened Draft or to a document
+// paid by others can still be lowered or removed. An invoice that no longer exists comes under
+// the allocation's number with a total of 0. `outstanding` may then be 0 or below.
+[[nodiscard]] Result<std::vector<OpenDocument>> invoices_allocated_by(Db& db, int64_t payment_id);
+// The same for the purchase bills a payment sets money against.
+[[nodiscard]] Result<std::vector<OpenDocument>> bills_allocated_by(Db& db, int64_t payment_id);
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/number_checks.h"
+#include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 // Allocations may exceed the payment by up to five paise (rounding on the documents).
 constexpr double kAllocationSlack = 0.05;
+// A document's total may fall below what is set against it by no more than half a paisa.
+constexpr double kHalfPaisa = 0.005;
 
 constexpr const char* kPaymentSelect =
     "SELECT id, kind, entry_date, party_id, party_name, amount, mode, reference, notes FROM payments ";
@@ -172,6 +175,14 @@ Result<void> refuse_if_allocated(Db& db, std::string_view doc_kind, int64_t doc_
                              doc_kind, doc_id));
   if (named != 0) return fail("Remove its payment allocations first.");
   return {};
+}
+
+Result<void> refuse_if_paid_above(Db& db, std::string_view doc_kind, int64_t doc_id, double total,
+                                  std::string_view paid_by, std::string_view noun) {
+  QV_TRY(paid, allocated_amount(db, doc_kind, doc_id));
+  if (paid <= total + kHalfPaisa) return {};
+  return fail(std::string(paid_by) + " of " + rupee_text(paid) + " are set against this " + std::string(noun) +
+              "; lower them in Receipts & payments first.");
 }
 
 Result<std::unordered_map<int64_t, double>> allocated_amounts_by_doc(Db& db, std::string_view doc_kind) {

@@ -42,4 +42,10 @@ namespace qv {
 // invoice or bill must not leave receipts counted against nothing. Run it in the delete's Txn.
 [[nodiscard]] Result<void> refuse_if_allocated(Db& db, std::string_view doc_kind, int64_t doc_id);
 
+// Refused while the allocations naming the document add up to more than `total` plus half a
+// paisa: "{paid_by} of ₹20160.00 are set against this {noun}; lower them in Receipts & payments
+// first." A document must never stand paid above its total. Run it in the save's Txn.
+[[nodiscard]] Result<void> refuse_if_paid_above(Db& db, std::string_view doc_kind, int64_t doc_id, double total,
+                                                std::string_view paid_by, std::string_view noun);
+
 }  // namespace qv

@@ -46,6 +46,8 @@ struct BillKind {
   static constexpr const char* gone = "Purchase bill no longer exists.";
   static constexpr const char* delete_sql = "DELETE FROM purchase_bills WHERE id = ?1";
   static constexpr const char* paid_kind = kPurchaseDocKind;
+  static constexpr const char* paid_by = "Payments";
+  static constexpr const char* paid_noun = "bill";
 
   static Result<PurchaseBill> load(Db& db, Id id) { return load_bill(db, id); }
 

@@ -34,7 +34,9 @@ inline constexpr const char* kBillGodownGone = "The godown of this bill no longe
 // names a godown that was deleted, both before anything is written. Numbers and cancelling are
 // treated as for invoices: "Number PUR-0001 is already used.", and a cancel of a bill that
 // payments are allocated to is refused with "Remove its payment allocations first." (the
-// record comes back with its stored status). The number is treated as typed.
+// record comes back with its stored status). So is a total below the payments set against the
+// bill: "Payments of ₹20160.00 are set against this bill; lower them in Receipts & payments
+// first.". The number is treated as typed.
 [[nodiscard]] Result<Id> save_purchase_bill(Db& db, PurchaseBill& bill);
 // The same for a form that says whether its number is the untouched proposal (see save_invoice).
 [[nodiscard]] Result<FormSave> save_purchase_bill(Db& db, PurchaseBill& bill, NumberEntry entry);

@@ -32,6 +32,8 @@ Result<std::optional<Doc>> read_stored(Db& db, Id id, Load load) {
 //   using Doc;  LineTable lines;  const char* gone  (the text of an update that found no row);
 //   const char* delete_sql  (removes the header by ?1)
 //   const char* paid_kind                 the payment allocations' doc_kind, nullptr when none
+//   const char* paid_by, paid_noun        "Receipts" / "invoice": what the refusal of a total
+//                                         below its allocations names (kinds with a paid_kind)
 //   Result<Doc> load(Db&, Id)             header and lines, no paid amount
 //   Result<int> update(Db&, const Doc&)   rows changed by the header update; refuses a number
 //                                         another document holds
@@ -61,6 +63,9 @@ Result<Id> save_moving_stock(Db& db, Doc& doc, NumberEntry entry, DocumentNumber
         return fail(free.error());
       }
     }
+    // In any status: a Draft reopened from Finalized keeps its allocations.
+    if (stored)
+      QV_CHECK(refuse_if_paid_above(db, Kind::paid_kind, doc.id, doc.grand_total, Kind::paid_by, Kind::paid_noun));
   }
   // A line naming a deleted product is kept as text without a product, as its stored rows are.
   QV_CHECK(drop_missing_products(db, doc.items));

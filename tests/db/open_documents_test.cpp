@@ -129,6 +129,51 @@ TEST_F(OpenDocumentsTest, BillsCountOnlyPurchaseAllocations) {
   EXPECT_EQ((*list)[0].outstanding, 149.75);
 }
 
+// What one payment sets money against, open or not: a Draft, a Cancelled invoice, one paid in
+// full by others, another customer's, one since deleted (under its allocation's number); never
+// what other payments alone set against, nor the other kind.
+TEST_F(OpenDocumentsTest, APaymentsOwnDocumentsComeWhateverTheirStateAndParty) {
+  int64_t draft = invoice(500, "2026-01-03", "Draft");
+  int64_t edited = allocate("invoice", draft, 400);
+  auto also = [&](const char* kind, int64_t doc, double amount) {
+    ASSERT_TRUE(db.execute("INSERT INTO payment_allocations (payment_id, doc_kind, doc_id, doc_no, amount) "
+                           "VALUES (?1, ?2, ?3, 'OLD-9', ?4)",
+                           edited, kind, doc, amount));
+  };
+  int64_t cancelled = invoice(100, "2026-01-02", "Cancelled");
+  also("invoice", cancelled, 10);
+  int64_t paid_by_others = invoice(100, "2026-01-04");
+  allocate("invoice", paid_by_others, 100);
+  also("invoice", paid_by_others, 20);
+  int64_t others_customer = invoice(300, "2026-01-05", "Finalized", 2);
+  also("invoice", others_customer, 30);
+  also("invoice", 999, 40);  // deleted meanwhile
+  invoice(700);              // open, not this payment's
+  int64_t b = bill(50);
+  also("purchase", b, 5);
+
+  std::vector<std::string> seen;
+  auto list = invoices_allocated_by(db, edited);
+  ASSERT_TRUE(list) << list.error();
+  for (const auto& d : *list) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s %.2f/%.2f open %.2f", d.doc_no.c_str(), d.allocated_elsewhere, d.grand_total,
+                  d.outstanding);
+    seen.emplace_back(buf);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"OLD-9 0.00/0.00 open 0.00", "INV-2 0.00/100.00 open 100.00",
+                                            "INV-1 0.00/500.00 open 500.00", "INV-3 100.00/100.00 open 0.00",
+                                            "INV-4 0.00/300.00 open 300.00"}));
+  auto bills = bills_allocated_by(db, edited);
+  ASSERT_TRUE(bills) << bills.error();
+  ASSERT_EQ(bills->size(), 1u);
+  EXPECT_EQ((*bills)[0].doc_no, "PUR-1");
+  EXPECT_EQ((*bills)[0].outstanding, 50);
+  auto none = invoices_allocated_by(db, 0);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+}
+
 TEST_F(OpenDocumentsTest, AFailedAllocationReadIsAnErrorNotAFullTotal) {
   int64_t a = invoice(100);
   allocate("invoice", a, 100);

@@ -12,6 +12,7 @@
 #include "db/invoices.h"
 #include "db/purchase_bills.h"
 #include "document_fixture.h"
+#include "store_checks.h"
 #include "support/temp_env.h"
 
 namespace qv {
@@ -24,15 +25,21 @@ struct PaidKind {
   const char* doc_kind;  // as in payment allocations and attachments
   const char* table;
   double stock_factor;  // what a Finalized document does to stock
+  const char* paid_above;  // the refusal of a total below its allocations, before the sum
   std::function<Result<Id>(Db&, Id product, DocStatus status)> make;
   std::function<Result<DocStatus>(Db&, Id id, DocStatus status)> save_as;  // the record's status after
+  // The stored document saved with a status and its one line's quantity (`before_save` runs
+  // between the read and the save); a failure's text is followed by the record's status and
+  // quantity after it.
+  std::function<Result<void>(Db&, Id id, DocStatus status, double quantity, std::function<void()> before_save)>
+      save_with;
   std::function<Result<void>(Db&, Id id)> remove;
 };
 
 template <class Doc>
-PaidKind paid_kind(const char* doc_kind, const char* table, double factor, Result<Id> (*save)(Db&, Doc&),
-                   Result<Doc> (*get)(Db&, Id), Result<void> (*remove)(Db&, Id)) {
-  return PaidKind{doc_kind, table, factor,
+PaidKind paid_kind(const char* doc_kind, const char* table, double factor, const char* paid_above,
+                   Result<Id> (*save)(Db&, Doc&), Result<Doc> (*get)(Db&, Id), Result<void> (*remove)(Db&, Id)) {
+  return PaidKind{doc_kind, table, factor, paid_above,
                   [=](Db& db, Id product, DocStatus status) {
                     Doc d = Doc::make();
                     d.status = status;
@@ -50,16 +57,29 @@ PaidKind paid_kind(const char* doc_kind, const char* table, double factor, Resul
                     if (!saved) return fail(saved.error() + "|" + std::string(to_text(d.status)));
                     return d.status;
                   },
+                  [=](Db& db, Id id, DocStatus status, double quantity,
+                      std::function<void()> before_save) -> Result<void> {
+                    QV_TRY(d, get(db, id));
+                    d.status = status;
+                    d.items.at(0).quantity = quantity;
+                    if (before_save) before_save();
+                    auto saved = save(db, d);
+                    if (!saved)
+                      return fail(saved.error() + "|" + std::string(to_text(d.status)) + "|" +
+                                  std::to_string(d.items.at(0).quantity));
+                    return {};
+                  },
                   remove};
 }
 
 const PaidKind kKinds[] = {
-    paid_kind<Invoice>(kInvoiceDocKind, "invoices", -1, save_invoice, get_invoice, delete_invoice),
-    paid_kind<PurchaseBill>(kPurchaseDocKind, "purchase_bills", +1, save_purchase_bill, get_purchase_bill,
-                            delete_purchase_bill),
+    paid_kind<Invoice>(kInvoiceDocKind, "invoices", -1, "Receipts of ", save_invoice, get_invoice,
+                       delete_invoice),
+    paid_kind<PurchaseBill>(kPurchaseDocKind, "purchase_bills", +1, "Payments of ", save_purchase_bill,
+                            get_purchase_bill, delete_purchase_bill),
 };
 
-class PaidAndAttachedTest : public test::DocumentTest {
+class PaidAndAttachedTest : public test::StoreTestOver<test::DocumentTest> {
  protected:
   std::vector<std::vector<std::string>> state(const PaidKind& k) {
     return {rows(k.table), rows("warehouse_stock"), rows("payment_allocations"), rows("document_attachments")};
@@ -94,6 +114,68 @@ TEST_F(PaidAndAttachedTest, CancellingAPaidDocumentIsRefusedAndReopeningIsNot) {
 
     ASSERT_TRUE(db.execute("DELETE FROM payment_allocations"));
     EXPECT_EQ(k.save_as(db, *id, DocStatus::Cancelled).value_or(DocStatus::Draft), DocStatus::Cancelled);
+  }
+}
+
+// A document never stands paid above its total: a save in any status whose total falls below
+// what is allocated to it by more than half a paisa is refused before anything is written
+// (header, lines, stock, counter), the record as typed. A total that still covers them saves.
+TEST_F(PaidAndAttachedTest, ASaveBelowTheAllocatedSumIsRefusedWithNothingWritten) {
+  struct Case {
+    const char* what;
+    DocStatus stored;  // one line of 2 x 100 at 18 %: 236.00
+    double allocated;  // 0: none
+    DocStatus status;
+    double quantity;
+    const char* refused_sum;  // null: saved
+  };
+  const Case cases[] = {
+      {"finalized cut to one unit", DocStatus::Finalized, 236, DocStatus::Finalized, 1, "₹236.00"},
+      {"finalized reopened and cut", DocStatus::Finalized, 236, DocStatus::Draft, 1, "₹236.00"},
+      {"draft cut", DocStatus::Draft, 236, DocStatus::Draft, 1, "₹236.00"},
+      {"draft cut and finalized", DocStatus::Draft, 236, DocStatus::Finalized, 1, "₹236.00"},
+      {"more than half a paisa over", DocStatus::Finalized, 236.006, DocStatus::Finalized, 2, "₹236.01"},
+      {"reopened as it stands", DocStatus::Finalized, 236, DocStatus::Draft, 2, nullptr},
+      {"half a paisa over", DocStatus::Finalized, 236.004, DocStatus::Finalized, 2, nullptr},
+      {"cut to what is allocated", DocStatus::Finalized, 118, DocStatus::Finalized, 1, nullptr},
+      {"raised", DocStatus::Draft, 236, DocStatus::Finalized, 3, nullptr},
+      {"cut without allocations", DocStatus::Finalized, 0, DocStatus::Finalized, 1, nullptr},
+  };
+  for (const PaidKind& k : kKinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(k.doc_kind) + ": " + c.what);
+      auto id = k.make(db, goods, c.stored);
+      ASSERT_TRUE(id) << id.error();
+      if (c.allocated > 0) allocate(k.doc_kind, *id, c.allocated);
+      const auto before = whole_database();
+      auto saved = k.save_with(db, *id, c.status, c.quantity, nullptr);
+      if (!c.refused_sum) {
+        EXPECT_TRUE(saved) << saved.error();
+        continue;
+      }
+      ASSERT_FALSE(saved);
+      const std::string noun = std::string(k.doc_kind) == kInvoiceDocKind ? "invoice" : "bill";
+      EXPECT_EQ(saved.error(), k.paid_above + std::string(c.refused_sum) + " are set against this " + noun +
+                                   "; lower them in Receipts & payments first.|" +
+                                   std::string(to_text(c.status)) + "|" + std::to_string(c.quantity));
+      EXPECT_EQ(whole_database(), before);
+    }
+  }
+}
+
+// The check reads the allocations inside the save: when they cannot be read the save stops
+// there, with nothing written.
+TEST_F(PaidAndAttachedTest, ASaveWhoseAllocationsCannotBeReadWritesNothing) {
+  for (const PaidKind& k : kKinds) {
+    SCOPED_TRACE(k.doc_kind);
+    auto id = k.make(db, goods, DocStatus::Finalized);
+    ASSERT_TRUE(id) << id.error();
+    allocate(k.doc_kind, *id, 236);
+    const auto before = whole_database();
+    auto saved = k.save_with(db, *id, DocStatus::Finalized, 1, [&] { deny_reading("payment_allocations"); });
+    allow_all();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(whole_database(), before);
   }
 }
 

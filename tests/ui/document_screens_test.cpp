@@ -679,6 +679,36 @@ TYPED_TEST(DocumentScreens, APdfNamesTheSellerAsStoredAtTheClick) {
   }
 }
 
+// The exported PDF belongs to the document in the editor: a save keeps it, a duplicate and
+// "Back" drop it, so the share row never offers one document's file with another's party.
+TYPED_TEST(DocumentScreens, TheExportedPdfStaysWithItsDocumentOnly) {
+  if constexpr (TypeParam::t.pdf == nullptr) {
+    GTEST_SKIP() << "this kind has no PDF";
+  } else {
+    this->start();
+    this->saved_one();
+    auto exported = [&] {
+      EXPECT_TRUE(this->h.click(this->t.pdf));
+      EXPECT_FALSE(this->s().last_pdf_path.empty()) << this->s().error;
+    };
+    exported();
+    const std::string path = this->s().last_pdf_path;
+    ASSERT_TRUE(this->h.click(this->t.save));
+    EXPECT_EQ(this->s().last_pdf_path, path) << "a save keeps it";
+    if constexpr (TypeParam::t.duplicate != nullptr) {
+      ASSERT_TRUE(this->h.click(this->t.duplicate));
+      EXPECT_EQ(this->s().last_pdf_path, "") << "the copy has none yet";
+      EXPECT_FALSE(this->h.shows("Copy path"));
+      exported();
+    }
+    ASSERT_TRUE(this->h.click(this->t.back));
+    EXPECT_EQ(this->s().last_pdf_path, "");
+    ASSERT_TRUE(this->h.click_nth(this->t.edit_tip, 0));
+    EXPECT_EQ(this->s().last_pdf_path, "");
+    EXPECT_FALSE(this->h.shows("Copy path"));
+  }
+}
+
 TYPED_TEST(DocumentScreens, DuplicateOpensANewDraftCopy) {
   if constexpr (TypeParam::t.duplicate == nullptr) {
     GTEST_SKIP() << "this kind has no duplicate";

@@ -3,6 +3,7 @@
 // requests from the invoice and purchase bill lists.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,82 @@ TEST_F(PaymentsScreenTest, AnEditedReceiptKeepsItsAllocationsAndARefusedSaveKeep
   EXPECT_TRUE(h.shows("Receipt/payment saved."));
   EXPECT_EQ(stored_allocations(), before);
   EXPECT_EQ(screen.form.id, 2);
+}
+
+// A receipt set against an invoice that was reopened as a Draft (or paid in full by others)
+// shows that allocation as a row of its form, so it can be lowered or removed; a save keeps
+// what the rows say and never drops an allocation the form did not show.
+TEST_F(PaymentsScreenTest, AnEditedReceiptShowsItsAllocationsToDocumentsNoLongerOpen) {
+  const Id acme = customer("Acme Traders");
+  const Id open = invoice("INV-0001", 1180, acme);
+  const Id reopened = invoice("INV-0002", 500, acme, "Draft");
+  const Id paid_by_others = invoice("INV-0003", 100, acme);
+  receipt(acme, 100, {{paid_by_others, 100}});
+  const std::string a = "invoice:" + std::to_string(open) + ":";
+  const std::string d = "invoice:" + std::to_string(reopened) + ":";
+  struct Case {
+    const char* what;
+    const char* typed;  // into the reopened invoice's row; null: left as shown
+    std::vector<std::string> stored;  // this receipt's allocations after its save
+  } cases[] = {
+      {"saved as shown", nullptr, {a + "300.00", d + "500.00"}},
+      {"lowered", "200", {a + "300.00", d + "200.00"}},
+      {"removed", "0", {a + "300.00"}},
+      {"not raised above its total", "900", {a + "300.00", d + "500.00"}},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql("DELETE FROM payment_allocations WHERE payment_id != 1");
+    sql("DELETE FROM payments WHERE id != 1");
+    const Id edited = receipt(acme, 1000, {{open, 300}, {reopened, 500}});
+    start();
+    ASSERT_TRUE(h.click_nth("Edit payment", 0));  // the latest first
+    EXPECT_TRUE(h.shows("INV-0002"));
+    EXPECT_EQ(row_amounts(), (std::vector<double>{300, 500}));
+    if (c.typed) {
+      ASSERT_TRUE(h.type("alloc_INV-0002", c.typed));
+    }
+    ASSERT_TRUE(h.click("Save"));
+    EXPECT_TRUE(h.shows("Receipt/payment saved.")) << screen.error;
+    std::vector<std::string> own;
+    auto stored = payment_allocations_of(db(), edited);
+    ASSERT_TRUE(stored) << stored.error();
+    for (const PaymentAllocation& x : *stored) {
+      char amount[32];
+      std::snprintf(amount, sizeof amount, "%.2f", x.amount);
+      own.push_back(x.doc_kind + ":" + std::to_string(x.doc_id) + ":" + amount);
+    }
+    EXPECT_EQ(own, c.stored);
+  }
+
+  // A share of an invoice that others paid in full is shown at what is left of it: nothing, so
+  // no form sets more against a document than its total.
+  sql("DELETE FROM payments WHERE id != 1");
+  sql("DELETE FROM payment_allocations WHERE payment_id != 1");
+  receipt(acme, 50, {{paid_by_others, 50}});
+  start();
+  ASSERT_TRUE(h.click_nth("Edit payment", 0));
+  EXPECT_TRUE(h.shows("INV-0003"));
+  EXPECT_EQ(row_amounts(), (std::vector<double>{0, 0}));
+}
+
+// When the rows cannot be read, the form shows why, and its save keeps every stored allocation.
+TEST_F(PaymentsScreenTest, ASaveWhoseRowsCouldNotBeReadKeepsTheStoredAllocations) {
+  const Id acme = customer("Acme Traders");
+  const Id a = invoice("INV-0001", 1180, acme);
+  const Id reopened = invoice("INV-0002", 500, acme, "Draft");
+  receipt(acme, 1000, {{a, 300}, {reopened, 500}});
+  const auto before = stored_allocations();
+  sql("UPDATE invoices SET grand_total = 'much' WHERE id = " + std::to_string(a));
+  start();
+  ASSERT_TRUE(h.click("Edit payment"));
+  EXPECT_FALSE(screen.error.empty());
+  EXPECT_TRUE(screen.open_documents.empty());
+  ASSERT_TRUE(h.type("pay_ref", "UTR-9"));
+  ASSERT_TRUE(h.click("Save"));
+  EXPECT_TRUE(h.shows("Receipt/payment saved.")) << screen.error;
+  EXPECT_EQ(stored_allocations(), before);
 }
 
 TEST_F(PaymentsScreenTest, DeletingAReceiptOpensItsInvoicesAgain) {

@@ -283,7 +283,7 @@ TEST_F(PurchaseActionsTest, PdfOfAnUnsavedBillWritesWhatIsOnScreenAndSavesNothin
   ASSERT_TRUE(h.click("Back"));
   EXPECT_TRUE(h.shows("Total purchases: 0"));
   ASSERT_TRUE(h.click("+ New purchase bill"));
-  EXPECT_EQ(s().last_pdf_path.empty(), false) << "the share panel keeps the last PDF";
+  EXPECT_EQ(s().last_pdf_path, "") << "the PDF was the bill left by Back, not the new one";
 }
 
 TEST_F(PurchaseActionsTest, PdfWithoutASupplierSaysSo) {

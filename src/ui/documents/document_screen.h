@@ -5,10 +5,12 @@
 // PDF do. A kind's screen state is a DocumentScreen<Doc> with the kind's own lists beside it;
 // a mend to one of these steps is made here once for every kind.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "db/numbering.h"
+#include "db/payments.h"
 #include "db/warehouses.h"
 #include "models/attachment.h"
 #include "models/business.h"
@@ -42,7 +44,7 @@ struct DocumentScreen : StatusLines {
   std::vector<Warehouse> warehouses;     // for the godown box of the kinds that move stock
   BusinessProfile business;              // its state decides the inter-state flag; the PDF uses it
   std::string barcode_text;              // the barcode row's field
-  std::string last_pdf_path;             // the last PDF written from this screen (empty = none)
+  std::string last_pdf_path;             // the last PDF written from the form in the editor (empty = none)
   std::vector<Attachment> attachments;   // of the stored form
   bool editing = false;                  // the editor is shown instead of the list
   // Whether the user edited the number field since the form was started: an untouched
@@ -59,13 +61,23 @@ struct DocumentScreen : StatusLines {
 };
 
 // A stored document read for the editor goes into it: the default line when it has none, its
-// party in the party box, the editor shown. The previous form is dropped without saving.
+// party in the party box, the editor shown. The previous form is dropped without saving, and
+// so is the PDF exported from it: the share row never offers one document's file to another's
+// party.
 template <class Doc>
 void take_into_editor(DocumentScreen<Doc>& s, Doc doc, Id& picked_party, OptionalId Doc::*party) {
   if (doc.items.empty()) doc.items.emplace_back();
   picked_party = (doc.*party).value_or(0);
   s.form = std::move(doc);
+  s.last_pdf_path.clear();
   s.editing = true;
+}
+
+// A new form goes into the editor in place of the last one, without the PDF exported from that.
+template <class Doc>
+void start_form(DocumentScreen<Doc>& s, Doc fresh) {
+  s.form = std::move(fresh);
+  s.last_pdf_path.clear();
 }
 
 // "Duplicate": the store's copy (a new Draft) opened in the editor by `open`, then "Duplicated
@@ -120,11 +132,29 @@ template <class Doc>
   return s.editing && !(s.form == s.baseline.form);
 }
 
+// The stored form's paid amount read again, for the kinds that payments are set against
+// (`doc_kind` "invoice" or "purchase"): the payment pill and line follow what was recorded
+// elsewhere. It is no edit, so the baseline takes it too. A failed read keeps the old amount
+// and shows why.
+template <class Doc>
+void reread_paid(DocumentScreen<Doc>& s, Db& db, std::string_view doc_kind) {
+  if (s.form.id == 0) return;
+  auto paid = allocated_amount(db, doc_kind, s.form.id);
+  if (!paid) {
+    s.error = paid.error();
+    return;
+  }
+  s.form.paid = *paid;
+  s.baseline.form.paid = *paid;
+}
+
 // "Back": the editor is left without saving (the form keeps what was typed until another form
-// is started or opened), its status lines go with it, and the list is read again.
+// is started or opened), its status lines and its exported PDF go with it, and the list is
+// read again.
 template <class Doc, class Reload>
 void leave_editor(DocumentScreen<Doc>& s, Reload&& reload_list) {
   s.editing = false;
+  s.last_pdf_path.clear();
   s.clear_status();
   reload_list();
 }

@@ -158,7 +158,7 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id) {
 
 void new_invoice(InvoicesScreen& s, Db& db) {
   load_invoice_masters(s, db);
-  s.form = Invoice::make();
+  start_form(s, Invoice::make());
   propose_number(s, &Invoice::invoice_no, next_invoice_no(db));
   give_default_godown(s.form.warehouse_id, s.warehouses);
   apply_default_payment_terms(s.business, s.form);

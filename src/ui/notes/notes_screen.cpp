@@ -114,7 +114,7 @@ void reload_notes_list(NotesScreen& s, Db& db) { reload_note_list(s, db); }
 
 void new_note(NotesScreen& s, Db& db, NoteKind kind) {
   reload_notes(s, db);
-  s.form = CreditDebitNote::make();
+  start_form(s, CreditDebitNote::make());
   s.form.kind = kind;
   // Without a proposal the number is given by the first save.
   propose_number(s, &CreditDebitNote::note_no, next_note_no(db, kind));

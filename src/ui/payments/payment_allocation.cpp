@@ -26,7 +26,19 @@ constexpr double kNoAllocation = 0.005;
 
 const char* doc_kind_of(PaymentKind kind) { return kind == PaymentKind::Payment ? kPurchaseDocKind : kInvoiceDocKind; }
 
-// The rows' amounts as the allocations the store keeps, in row order, rounded to the paisa.
+// The most a row can set against its document: what is left of it, never below 0 (a row for a
+// document that others paid in full, or that no longer exists, can only be emptied).
+double row_limit(const OpenDocument& d) { return std::max(0.0, d.outstanding); }
+
+bool has_row(const PaymentsScreen& s, const PaymentAllocation& a) {
+  if (a.doc_kind != doc_kind_of(s.form.kind)) return false;
+  return std::any_of(s.open_documents.begin(), s.open_documents.end(),
+                     [&](const OpenDocument& d) { return d.doc_id == a.doc_id; });
+}
+
+// The rows' amounts as the allocations the store keeps, in row order, rounded to the paisa,
+// then every stored allocation of the form that no row shows (its rows could not be read): a
+// save never drops an allocation the user did not see.
 std::vector<PaymentAllocation> allocations_of_rows(const PaymentsScreen& s) {
   std::vector<PaymentAllocation> out;
   for (const OpenDocument& d : s.open_documents) {
@@ -39,6 +51,8 @@ std::vector<PaymentAllocation> allocations_of_rows(const PaymentsScreen& s) {
     a.amount = round2(d.allocate);
     out.push_back(std::move(a));
   }
+  for (const PaymentAllocation& a : s.form.allocations)
+    if (!has_row(s, a)) out.push_back(a);
   return out;
 }
 
@@ -54,10 +68,10 @@ void allocation_grid(PaymentsScreen& s, Ui& ui) {
     text_cell(ui, rupee_text(d.grand_total));
     text_cell(ui, rupee_text(d.outstanding));
     next_cell();
-    if (money_field(ui, "alloc_" + d.doc_no, d.allocate, 140, d.outstanding))
-      d.allocate = std::clamp(d.allocate, 0.0, d.outstanding);
+    if (money_field(ui, "alloc_" + d.doc_no, d.allocate, 140, row_limit(d)))
+      d.allocate = std::clamp(d.allocate, 0.0, row_limit(d));
     next_cell();
-    if (button(ui, "Full")) d.allocate = d.outstanding;
+    if (button(ui, "Full")) d.allocate = row_limit(d);
   });
   end_grid();
 }
@@ -118,16 +132,35 @@ void open_for_document(PaymentsScreen& s, Db& db, Result<RequestedDocument> doc,
 void reload_open_documents(PaymentsScreen& s, Db& db) {
   s.open_documents.clear();
   if (!s.form.party_id) return;
-  auto rows = s.form.kind == PaymentKind::Payment ? open_bills_for_supplier(db, *s.form.party_id, s.form.id)
-                                                  : open_invoices_for_customer(db, *s.form.party_id, s.form.id);
+  const bool payment = s.form.kind == PaymentKind::Payment;
+  auto rows = payment ? open_bills_for_supplier(db, *s.form.party_id, s.form.id)
+                      : open_invoices_for_customer(db, *s.form.party_id, s.form.id);
   if (!rows) {
     s.error = rows.error();
     return;
   }
+  const std::string_view kind = doc_kind_of(s.form.kind);
+  auto stored_of = [&](Id doc_id) {
+    return std::find_if(s.form.allocations.begin(), s.form.allocations.end(),
+                        [&](const PaymentAllocation& a) { return a.doc_kind == kind && a.doc_id == doc_id; });
+  };
+  // The form's own allocations to documents that are no longer open (a reopened Draft, one
+  // paid by others, another party's) are rows too, so they can be lowered or removed.
+  if (s.form.id != 0 && !s.form.allocations.empty()) {
+    auto own = payment ? bills_allocated_by(db, s.form.id) : invoices_allocated_by(db, s.form.id);
+    if (!own) {
+      s.error = own.error();
+      return;
+    }
+    for (OpenDocument& d : *own) {
+      const bool listed =
+          std::any_of(rows->begin(), rows->end(), [&](const OpenDocument& r) { return r.doc_id == d.doc_id; });
+      if (!listed && stored_of(d.doc_id) != s.form.allocations.end()) rows->push_back(std::move(d));
+    }
+  }
   for (OpenDocument& d : *rows) {
-    auto stored = std::find_if(s.form.allocations.begin(), s.form.allocations.end(),
-                               [&](const PaymentAllocation& a) { return a.doc_id == d.doc_id; });
-    if (stored != s.form.allocations.end()) d.allocate = std::min(stored->amount, d.outstanding);
+    auto stored = stored_of(d.doc_id);
+    if (stored != s.form.allocations.end()) d.allocate = std::min(stored->amount, row_limit(d));
   }
   s.open_documents = std::move(*rows);
 }

@@ -47,7 +47,9 @@ void payments_header_actions(Ui& ui, bool& new_requested);
 void payment_mode_picker(Ui& ui, std::string& mode);
 
 // Fills the allocation rows with the open documents of the form's party (none without a party
-// id), each prefilled from the form's allocation to it, at most its outstanding amount.
+// id), then the documents its stored allocations name that are no longer open (a reopened
+// Draft, one paid by others), each prefilled from the form's allocation to it, at most its
+// outstanding amount.
 void reload_open_documents(PaymentsScreen& s, Db& db);
 // The allocation panel of a form with a party: the rows with their drag and "Full", the
 // allocated total and "Auto-fill amount from allocations".
@@ -55,7 +57,8 @@ void payment_allocation_panel(PaymentsScreen& s, Ui& ui, Db& db);
 // "Save" and "Cancel". Save turns the rows into allocations and stores the entry; a refused or
 // failed save keeps the form, its stored allocations and every typed row amount as they were.
 void payment_form_buttons(Ui& ui, PaymentsScreen& s, Db& db);
-// Saves the form with the allocations of its rows; true on success (back to the list).
+// Saves the form with the allocations of its rows, and the stored ones no row shows; true on
+// success (back to the list).
 bool save_payment_form(PaymentsScreen& s, Db& db);
 
 // The form as a new receipt for the invoice's amount due, allocated to it; a refusal leaves a

@@ -113,7 +113,7 @@ void reload_purchase_order_list(PurchaseOrdersScreen& s, Db& db) { reload_order_
 
 void new_purchase_order(PurchaseOrdersScreen& s, Db& db) {
   reload_purchase_orders(s, db);
-  s.form = PurchaseOrder::make();
+  start_form(s, PurchaseOrder::make());
   // Without a proposal the first save still numbers the order.
   propose_number(s, &PurchaseOrder::po_no, next_po_no(db));
   give_default_godown(s.form.warehouse_id, s.warehouses);

@@ -168,7 +168,7 @@ void duplicate_purchase_bill_to_form(PurchasesScreen& s, Db& db, Id id) {
 
 void new_purchase_bill(PurchasesScreen& s, Db& db) {
   load_purchase_masters(s, db);
-  s.form = PurchaseBill::make();
+  start_form(s, PurchaseBill::make());
   propose_number(s, &PurchaseBill::bill_no, next_purchase_no(db));
   give_default_godown(s.form.warehouse_id, s.warehouses);
   s.picked_supplier_id = 0;

@@ -114,7 +114,7 @@ void reload_recurring(RecurringScreen& s, Db& db) {
 void reload_recurring_list(RecurringScreen& s, Db& db) { reload_template_list(s, db); }
 
 void new_recurring_template(RecurringScreen& s, Db& db) {
-  s.form = RecurringInvoice::make();
+  start_form(s, RecurringInvoice::make());
   s.picked_customer_id = 0;
   reload_recurring(s, db);
   s.editing = true;

@@ -38,7 +38,7 @@ void reload_draft_list(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Do
 template <class Doc>
 void new_draft(SalesDraftScreen<Doc>& s, Db& db, const SalesDraftKind<Doc>& kind) {
   reload_sales_drafts(s, db, kind);
-  s.form = Doc::make();
+  start_form(s, Doc::make());
   // When no number can be proposed it stays empty and the save assigns the next free one.
   propose_number(s, kind.number, kind.next_number(db));
   s.picked_customer_id = 0;
