@@ -21,8 +21,7 @@ constexpr double kActivityTolerance = 0.001;
 // a statement per invoice). Only a settled document's numbers are needed, so its texts are
 // type-checked but not copied; the open ones are then sorted here by due-date text and id,
 // far fewer than the database would sort.
-Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind) {
-  const Date now = today();
+Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind, const Date& now) {
   QV_TRY(allocated, allocated_amounts_by_doc(db, doc_kind));
   struct Open {
     std::string due;
@@ -99,18 +98,18 @@ Result<std::vector<PartyBalance>> balances(Db& db, const char* sql, bool is_cust
 
 }  // namespace
 
-Result<AgingReport> receivables_aging(Db& db) {
+Result<AgingReport> receivables_aging(Db& db, Date now) {
   return aging(db,
                "SELECT id, invoice_no, COALESCE(NULLIF(due_date,''), invoice_date), customer_name, grand_total "
                "FROM invoices WHERE status = 'Finalized'",
-               kInvoiceDocKind);
+               kInvoiceDocKind, now);
 }
 
-Result<AgingReport> payables_aging(Db& db) {
+Result<AgingReport> payables_aging(Db& db, Date now) {
   return aging(db,
                "SELECT id, bill_no, bill_date, supplier_name, grand_total FROM purchase_bills "
                "WHERE status = 'Finalized'",
-               kPurchaseDocKind);
+               kPurchaseDocKind, now);
 }
 
 // Each party's sums come from one grouped pass over its documents, notes and payments, joined

@@ -7,6 +7,7 @@
 
 #include "db/sqlite.h"
 #include "models/aging.h"
+#include "platform/clock.h"
 
 namespace qv {
 
@@ -22,10 +23,11 @@ struct PartyBalance {
 };
 
 // Every Finalized invoice still open by more than 0.01 after its allocations, aged from its
-// due date (the invoice date when it has none) to today; by due date, then id.
-[[nodiscard]] Result<AgingReport> receivables_aging(Db& db);
+// due date (the invoice date when it has none) to `now`; by due date, then id. `now` is the
+// caller's today, asked on its own thread (a read off the drawing thread is handed it).
+[[nodiscard]] Result<AgingReport> receivables_aging(Db& db, Date now = today());
 // The same for Finalized purchase bills, aged from the bill date.
-[[nodiscard]] Result<AgingReport> payables_aging(Db& db);
+[[nodiscard]] Result<AgingReport> payables_aging(Db& db, Date now = today());
 // Parties with documents, notes or payments, largest balance first; equal balances by name
 // ignoring case. A party's balance equals the closing balance of its ledger. Notes are not
 // allocated to documents, so the ageing above leaves them out.
