@@ -79,9 +79,15 @@ const Trigger kPartyLedgerVisit{kLedgerFloors, nullptr, &make_outstanding, &draw
 const Trigger kPartyLedgerRefresh{kLedgerFloors, &make_outstanding,
                                   [](Screens& s, Db& db, ReportReader*) { reload_outstanding(s.outstanding, db); },
                                   &draw_outstanding, &outstanding_shown};
-const Trigger kPartyClick{{"BM_party_ledger_customer"}, &make_outstanding,
+// The customer with the longest ledger, found before the timed frames.
+Id g_busiest_customer = 0;
+const Trigger kPartyClick{{"BM_party_ledger_customer"},
+                          [](Screens& s, Db& db, ReportReader* r) {
+                            g_busiest_customer = bench::busiest(db, bench::kBusiestCustomer);
+                            make_outstanding(s, db, r);
+                          },
                           [](Screens& s, Db& db, ReportReader*) {
-                            s.outstanding.selected_party_id = bench::busiest(db, bench::kBusiestCustomer);
+                            s.outstanding.selected_party_id = g_busiest_customer;
                             s.outstanding.selected_is_customer = true;
                             s.outstanding.ledger_party_name = "busiest customer";
                             s.outstanding.ledger_of = 0;

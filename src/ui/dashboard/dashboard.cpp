@@ -240,20 +240,24 @@ std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db
   if (!s.message.empty()) colored_text(ui, s.message, ui.dark ? kMessageDark : kMessageLight);
   space(ui, 8);
 
-  if (!s.has_figures && s.figures_read.reading())
+  // Until the first figures come, the cards and the chart (which would read "no data") wait.
+  const bool first_read = !s.has_figures && s.figures_read.reading();
+  if (first_read)
     weak_text(ui, kReadingFigures);
   else
     stat_cards(s, ui);
   space(ui, 16);
   quick_actions(ui, action);
 
-  space(ui, 16);
-  section_heading(ui, "Sales vs purchases — last 6 months");
-  chart_legend(ui);
-  space(ui, 6);
-  begin_hscroll(ui, "dashboard_turnover_chart_scroll");
-  turnover_chart(ui, s.months);
-  end_hscroll(ui);
+  if (!first_read) {
+    space(ui, 16);
+    section_heading(ui, "Sales vs purchases — last 6 months");
+    chart_legend(ui);
+    space(ui, 6);
+    begin_hscroll(ui, "dashboard_turnover_chart_scroll");
+    turnover_chart(ui, s.months);
+    end_hscroll(ui);
+  }
 
   if (!s.low_stock.empty()) low_stock_section(s, ui, action);
   invoice_section(s, ui, db, action);
