@@ -6,11 +6,11 @@
 // same process.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "book_generator.h"
 #include "book_or_skip.h"
+#include "floor_blocks.h"
 #include "db/aging.h"
 #include "db/cash_book.h"
 #include "db/dashboard.h"
@@ -21,6 +21,11 @@
 
 namespace qv {
 namespace {
+
+using bench::busiest;
+using bench::floor_block;
+using bench::kBusiestCustomer;
+using bench::kBusiestSupplier;
 
 // Runs the query once per iteration; a failed query stops the benchmark with its error.
 template <class F>
@@ -36,18 +41,6 @@ void run(benchmark::State& state, F&& query) {
     benchmark::DoNotOptimize(r);
   }
 }
-
-// The party with the most Finalized documents: the longest ledger.
-int64_t busiest(Db& db, const char* sql) {
-  auto id = db.query_int(sql);
-  return id ? *id : 0;
-}
-
-constexpr const char* kBusiestCustomer =
-    "SELECT customer_id FROM invoices WHERE status = 'Finalized' GROUP BY customer_id ORDER BY COUNT(*) DESC LIMIT 1";
-constexpr const char* kBusiestSupplier =
-    "SELECT supplier_id FROM purchase_bills WHERE status = 'Finalized' GROUP BY supplier_id ORDER BY COUNT(*) DESC "
-    "LIMIT 1";
 
 // The book's last month and its last (calendar) year.
 constexpr const char* kMonthFrom = "2025-12-01";
@@ -84,28 +77,6 @@ void BM_party_ledger_supplier(benchmark::State& s) {
   if (db == nullptr) return;
   const int64_t id = busiest(*db, kBusiestSupplier);
   run(s, [&](Db& d) { return party_ledger(d, id, false); });
-}
-
-// The benchmark's block of report_queries_floor.sql with the busiest parties filled in, as
-// scripts/bench fills them; empty when the file has no such block.
-std::string floor_block(Db& db, const std::string& name) {
-  std::ifstream in(QV_BENCH_DIR "/report_queries_floor.sql");
-  std::string line, block;
-  bool inside = false;
-  while (std::getline(in, line)) {
-    if (line.starts_with("-- @ ")) {
-      if (inside) break;
-      inside = line.substr(5) == name;
-    } else if (inside && !line.starts_with("--")) {
-      block += line + "\n";
-    }
-  }
-  for (const auto& [mark, sql] : {std::pair{"@CUSTOMER@", kBusiestCustomer}, std::pair{"@SUPPLIER@", kBusiestSupplier}}) {
-    const std::string id = std::to_string(busiest(db, sql));
-    for (auto at = block.find(mark); at != std::string::npos; at = block.find(mark))
-      block.replace(at, std::string_view(mark).size(), id);
-  }
-  return block;
 }
 
 // Runs the floor block of `name` to its end once per iteration.

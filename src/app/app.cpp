@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/branding.h"
+#include "app/report_reading.h"
 #include "app/fatal.h"
 #include "app/shell.h"
 #include "app/theme.h"
@@ -193,6 +194,7 @@ App App::make(CreationContext& context) {
   auto db = open_database(SearchIndexFill::Later);
   if (!db) fail_database_open(db.error());
   app.db = std::move(*db);
+  open_report_reader(app, context.wake);
 
   app.app_icon = app_icon_texture(context.textures);
   app.wordmark_light = wordmark_texture(context.textures, false);
@@ -215,6 +217,7 @@ std::unique_ptr<App> create_app(CreationContext& context) { return std::make_uni
 
 void App::update(Ui& ui) {
   ui.dark = dark_mode;
+  keep_report_reader(*this);
 
   // A restored book replaces every screen's state before anything is drawn, so no open form
   // or list still holding ids of the old book can save over the restored rows. The settings
@@ -297,6 +300,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      "\uF015",  // home
      [](App& a) {
        a.dashboard = DashboardScreen{};
+       a.dashboard.reader = a.report_reader.get();
        a.dashboard.wait_for_date_order = a.date_order_pending;
        reload_dashboard(a.dashboard, a.db);
      },
@@ -397,17 +401,17 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      [](App& a) { reload_expenses(a.expenses, a.db); }},
     {Screen::CashBank, "Cash & bank", "Cash & bank book", "Review cash and bank movement by period", "",
      "\uF19C",  // university (bank)
-     [](App& a) { a.cash_book = CashBookScreen(a.db); },
+     [](App& a) { a.cash_book = CashBookScreen(a.db, a.report_reader.get()); },
      [](App& a, Ui& ui) { return stays([&] { show_cash_book(a.cash_book, ui, a.db); }); },
      [](App& a) { reload_cash_book(a.cash_book, a.db); }},
     {Screen::PartyLedger, "Party ledger", "Party ledger", "Outstanding balances, activity and aging", "",
      "\uF02D",  // book (ledger)
-     [](App& a) { a.outstanding = OutstandingScreen(a.db); },
+     [](App& a) { a.outstanding = OutstandingScreen(a.db, a.report_reader.get()); },
      [](App& a, Ui& ui) { return stays([&] { show_outstanding(a.outstanding, ui, a.db); }); },
      [](App& a) { reload_outstanding(a.outstanding, a.db); }},
     {Screen::Reports, "Reports", "Reports", "Sales, purchase, tax and inventory summaries", "",
      "\uF080",  // bar-chart
-     [](App& a) { a.reports = ReportsScreen::make(a.db); },
+     [](App& a) { a.reports = ReportsScreen::make(a.db, a.report_reader.get()); },
      [](App& a, Ui& ui) {
        return stays([&] { page_scroll(ui, "reports_page_scroll", [&] { show_reports(a.reports, ui, a.db); }); });
      },

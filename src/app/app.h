@@ -4,6 +4,7 @@
 // branding textures. Nothing here touches the window system, so tests drive it headless.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/screen.h"
 #include "db/index_build.h"
+#include "db/report_reader.h"
 #include "db/search_index_build.h"
 #include "db/sqlite.h"
 #include "platform/file_lock.h"
@@ -41,9 +43,10 @@
 namespace qv {
 
 // What the frame loop lends App::make: the texture store of the renderer (the ImGui context
-// is the current one).
+// is the current one), and how another thread wakes the loop asleep until input.
 struct CreationContext {
   TextureStore& textures;
+  std::function<void()> wake = {};
 };
 
 struct App {
@@ -51,6 +54,9 @@ struct App {
   // only after the connection has closed.
   FileLock book_lock;
   Db db;
+  // The reports' reads off the drawing thread, on a read-only connection of its own; declared
+  // after the connection and before the screens that ask it, so it closes first.
+  std::unique_ptr<ReportReader> report_reader;
   Screen screen = Screen::Dashboard;
   bool dark_mode = true;
   Texture app_icon;

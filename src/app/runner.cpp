@@ -239,7 +239,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   if (!imgui.init(window.get())) return fail("Could not start the OpenGL renderer");
 
   TextureStore textures(upload_texture, release_texture);
-  CreationContext context{textures};
+  // A finished report read wakes the loop, so its figures show at once.
+  CreationContext context{textures, [] { glfwPostEmptyEvent(); }};
   std::unique_ptr<App> app = create(context);
 
   // After input, frames follow one another until two in a row draw the same.

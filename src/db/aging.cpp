@@ -23,8 +23,7 @@ constexpr double kActivityTolerance = 0.001;
 // before notes, then id, far fewer than the database would sort.
 // Each Finalized note of the side is a row of its own, aged from its date, its amount signed
 // as it counts in the party balances, so the buckets add up to what the balances say.
-Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind, bool is_customer) {
-  const Date now = today();
+Result<AgingReport> aging(Db& db, const char* sql, const char* doc_kind, bool is_customer, const Date& now) {
   QV_TRY(allocated, allocated_amounts_by_doc(db, doc_kind));
   struct Open {
     std::string due;
@@ -120,18 +119,18 @@ Result<std::vector<PartyBalance>> balances(Db& db, const char* sql, bool is_cust
 
 }  // namespace
 
-Result<AgingReport> receivables_aging(Db& db) {
+Result<AgingReport> receivables_aging(Db& db, Date now) {
   return aging(db,
                "SELECT id, invoice_no, COALESCE(NULLIF(due_date,''), invoice_date), customer_name, grand_total "
                "FROM invoices WHERE status = 'Finalized'",
-               kInvoiceDocKind, true);
+               kInvoiceDocKind, true, now);
 }
 
-Result<AgingReport> payables_aging(Db& db) {
+Result<AgingReport> payables_aging(Db& db, Date now) {
   return aging(db,
                "SELECT id, bill_no, bill_date, supplier_name, grand_total FROM purchase_bills "
                "WHERE status = 'Finalized'",
-               kPurchaseDocKind, false);
+               kPurchaseDocKind, false, now);
 }
 
 // Each party's sums come from one grouped pass over its documents, notes and payments, joined

@@ -7,6 +7,7 @@
 
 #include "db/sqlite.h"
 #include "models/aging.h"
+#include "platform/clock.h"
 
 namespace qv {
 
@@ -22,13 +23,14 @@ struct PartyBalance {
 };
 
 // Every Finalized invoice still open by more than 0.01 after its allocations, aged from its
-// due date (the invoice date when it has none) to today, and every Finalized sales note above
+// due date (the invoice date when it has none) to `now`, and every Finalized sales note above
 // 0.01, aged from its date, its amount signed as in the balances (a debit note +, a credit
-// note -); by date text, invoices before notes, then id. Bucket totals may be negative.
-[[nodiscard]] Result<AgingReport> receivables_aging(Db& db);
+// note -); by date text, invoices before notes, then id. Bucket totals may be negative. `now`
+// is the caller's today, asked on its own thread (a read off the drawing thread is handed it).
+[[nodiscard]] Result<AgingReport> receivables_aging(Db& db, Date now = today());
 // The same for Finalized purchase bills, aged from the bill date, and the purchase notes
 // (both negative: they lower what is owed).
-[[nodiscard]] Result<AgingReport> payables_aging(Db& db);
+[[nodiscard]] Result<AgingReport> payables_aging(Db& db, Date now = today());
 // Parties with documents, notes or payments, largest balance first; equal balances by name
 // ignoring case. A party's balance equals the closing balance of its ledger, and the ageing's
 // buckets add up to the balances plus what receipts or payments leave unallocated.

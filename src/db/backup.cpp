@@ -15,6 +15,7 @@
 
 #include "db/database.h"
 #include "db/number_checks.h"
+#include "db/report_reader.h"
 #include "db/schema.h"
 #include "db/search_index_build.h"
 #include "platform/clock.h"
@@ -707,6 +708,8 @@ Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<
 
   // Nothing else may write the live book while its file is replaced.
   stop_index_builds();
+  // The report reader's connection would hold the file too; it is opened again on the new book.
+  stop_report_readers();
   auto safety = keep_previous_book(db, live);
   if (!safety) return fail("Could not save a safety copy of the current data: " + safety.error());
 

@@ -141,7 +141,8 @@ Result<void> add_expenses(Db& db, std::string_view from, std::string_view to, st
 
 }  // namespace
 
-Result<CashBook> cash_bank_book(Db& db, std::string_view from, std::string_view to, std::string_view mode) {
+Result<CashBook> cash_bank_book(Db& db, std::string_view from, std::string_view to, std::string_view mode,
+                                Date now) {
   QV_TRY(profile, get_business(db));
   const double base = base_balance(profile, mode);
   const std::string as_of = trim(profile.opening_as_of);
@@ -151,7 +152,6 @@ Result<CashBook> cash_bank_book(Db& db, std::string_view from, std::string_view 
   CashBook book;
   book.opening = round2(base + round2(prior));
 
-  const Date now = today();
   QV_CHECK(add_payments(db, true, from, to, mode, now, book.rows));
   QV_CHECK(add_payments(db, false, from, to, mode, now, book.rows));
   QV_CHECK(add_expenses(db, from, to, mode, now, book.rows));

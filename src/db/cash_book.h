@@ -35,7 +35,8 @@ struct CashBook {
 // "Bank" or any mode text; empty for all). The opening is the profile's opening balance for
 // the mode plus every movement of the mode dated before `from` and on or after the profile's
 // as-of date. A profile that cannot be read fails the book rather than start it from zero.
+// `now` only stands in for a stored date that cannot be read: the caller's today.
 [[nodiscard]] Result<CashBook> cash_bank_book(Db& db, std::string_view from, std::string_view to,
-                                              std::string_view mode);
+                                              std::string_view mode, Date now = today());
 
 }  // namespace qv

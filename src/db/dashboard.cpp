@@ -38,7 +38,7 @@ int64_t count_or_zero(Db& db, const char* sql) {
 
 }  // namespace
 
-Result<DashboardStats> dashboard_stats(Db& db) {
+Result<DashboardStats> dashboard_stats(Db& db, Date now) {
   DashboardStats s;
   QV_TRY(customers, db.query_int("SELECT COUNT(*) FROM customers"));
   QV_TRY(products, db.query_int("SELECT COUNT(*) FROM products"));
@@ -51,7 +51,7 @@ Result<DashboardStats> dashboard_stats(Db& db) {
   s.suppliers = count_or_zero(db, "SELECT COUNT(*) FROM suppliers");
   s.purchase_bills = count_or_zero(db, "SELECT COUNT(*) FROM purchase_bills");
 
-  const MonthRange month = month_range(today());
+  const MonthRange month = month_range(now);
   QV_TRY(sales, db.query_row("SELECT COALESCE(SUM(grand_total),0), "
                              "COALESCE(SUM(cgst_total + sgst_total + igst_total),0) FROM invoices "
                              "WHERE status = 'Finalized' AND invoice_date >= ?1 AND invoice_date < ?2",
@@ -70,9 +70,8 @@ Result<DashboardStats> dashboard_stats(Db& db) {
   return s;
 }
 
-Result<std::vector<MonthTurnover>> dashboard_chart(Db& db, uint32_t months) {
+Result<std::vector<MonthTurnover>> dashboard_chart(Db& db, uint32_t months, Date now) {
   const int64_t n = months == 0 ? 1 : (months > 24 ? 24 : months);
-  const Date now = today();
   const int64_t base = static_cast<int64_t>(static_cast<int>(now.year())) * 12 +
                        static_cast<int64_t>(static_cast<unsigned>(now.month()));
   std::vector<MonthTurnover> out;

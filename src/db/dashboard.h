@@ -9,6 +9,7 @@
 #include "db/sqlite.h"
 #include "models/documents.h"
 #include "models/product.h"
+#include "platform/clock.h"
 
 namespace qv {
 
@@ -33,10 +34,11 @@ struct MonthTurnover {
 
 // Counts and this month's sums. Fails on the customer, product and invoice counts and on the
 // month's sales; the supplier and bill counts, purchases and low-stock count read 0 on failure.
-[[nodiscard]] Result<DashboardStats> dashboard_stats(Db& db);
-// `months` months (0 counts as 1, at most 24) ending with the current one, oldest first; a
+// The month is that of `now`, the caller's today (a read off the drawing thread is handed it).
+[[nodiscard]] Result<DashboardStats> dashboard_stats(Db& db, Date now = today());
+// `months` months (0 counts as 1, at most 24) ending with the month of `now`, oldest first; a
 // month without documents is present with zeros. All months or an error.
-[[nodiscard]] Result<std::vector<MonthTurnover>> dashboard_chart(Db& db, uint32_t months);
+[[nodiscard]] Result<std::vector<MonthTurnover>> dashboard_chart(Db& db, uint32_t months, Date now = today());
 // Goods at or below their reorder level, lowest stock first, then by name ignoring case.
 [[nodiscard]] Result<std::vector<Product>> low_stock_products(Db& db, int64_t limit);
 // Invoice headers of every status, latest date first, then higher id; no lines, paid 0.

@@ -62,8 +62,7 @@ std::array<NoteKind, 2> party_note_kinds(bool is_customer) {
 
 double note_balance_sign(NoteKind kind) { return kind == NoteKind::SalesDebit ? +1.0 : -1.0; }
 
-Result<std::vector<LedgerRow>> party_ledger(Db& db, Id party_id, bool is_customer) {
-  const Date now = today();
+Result<std::vector<LedgerRow>> party_ledger(Db& db, Id party_id, bool is_customer, Date now) {
   std::vector<LedgerRow> rows;
   if (is_customer) {
     QV_CHECK(collect(db,

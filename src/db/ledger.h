@@ -37,7 +37,7 @@ struct LedgerRow {
 // payments and purchase notes; the balance is what is owed to the supplier). Draft and
 // Cancelled documents and notes stay out. Rows by date; on one date by type text, so receipts
 // come before sales and sales before the day's notes (payments before purchases before
-// notes). An unknown party gives an empty ledger.
-[[nodiscard]] Result<std::vector<LedgerRow>> party_ledger(Db& db, Id party_id, bool is_customer);
+// notes). An unknown party gives an empty ledger. `now` stands in for a date that cannot be read.
+[[nodiscard]] Result<std::vector<LedgerRow>> party_ledger(Db& db, Id party_id, bool is_customer, Date now = today());
 
 }  // namespace qv

@@ -89,6 +89,8 @@ AppDriver::~AppDriver() {
 
 void AppDriver::frame(int count) {
   for (int i = 0; i < count; ++i) {
+    if (wait_for_reads && !wait_for_report_readers(kReadBound))
+      ADD_FAILURE() << "AppDriver: a report read did not end within " << kReadBound.count() << " ms";
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = mouse_;
     io.MouseDown[0] = mouse_down_;

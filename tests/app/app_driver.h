@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "support/temp_env.h"
+#include "ui/harness.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/probe.h"
 #include "ui/kit/textures.h"
@@ -36,7 +37,11 @@ class AppDriver {
   // Names of the textures in the order they were uploaded.
   [[nodiscard]] const std::vector<std::string>& uploads() const { return *uploads_; }
 
+  // Before each frame the driver waits (at most kReadBound) until the report readers are idle,
+  // so a read asked in one frame is taken in the next; `wait_for_reads` false lets frames run
+  // while reads are on their way.
   void frame(int count = 1);
+  bool wait_for_reads = true;
   // Clicks the only widget whose caption or tooltip is `label`, scrolling it into view first.
   // Fails the test and returns false when there is none or several.
   bool click(std::string_view label);

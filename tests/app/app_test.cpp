@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -154,15 +155,21 @@ TEST(Navigation, EachEntryOnlyChangesTheScreenOfAnUnchangedBook) {
 TEST(Refresh, EveryScreenButExportReadsItsDataAgain) {
   AppDriver d;
   App& app = d.app();
+  // The report screens read on the report reader's connection; its reads are counted apart.
+  std::atomic<int> reader_reads = 0;
+  ASSERT_TRUE(app.report_reader && app.report_reader->is_open());
+  app.report_reader->before_read = [&] { ++reader_reads; };
   for (Screen s : all_screens()) {
     SCOPED_TRACE(std::string(screen_label(s)));
     ASSERT_TRUE(d.click(entry_text(s)));
     d.frame(3);
     StatementCounter statements(app.db);
+    reader_reads = 0;
     ASSERT_TRUE(d.click("\u21BB Refresh"));
+    d.frame();
     // Every screen but Export reads its data again; the export screen holds none.
-    if (s == Screen::Export) EXPECT_EQ(statements.count(), 0);
-    else EXPECT_GT(statements.count(), 0);
+    if (s == Screen::Export) EXPECT_EQ(statements.count() + reader_reads, 0);
+    else EXPECT_GT(statements.count() + reader_reads, 0);
     EXPECT_EQ(app.screen, s);
   }
 }

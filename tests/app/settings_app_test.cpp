@@ -23,6 +23,7 @@
 #include "platform/dates.h"
 #include "ui/harness.h"
 #include "ui/kit/textures.h"
+#include "ui/outstanding/outstanding.h"
 
 namespace qv::test {
 namespace {
@@ -155,6 +156,13 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   EXPECT_TRUE(h.shows("Total invoices: 1"));
   EXPECT_FALSE(h.shows("New Tax Invoice"));
   EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM customers").value_or(-1), 1);
+  // The report reader, closed for the restore, reads the restored book: a report screen shows
+  // its figures, not a read that never ends.
+  ASSERT_TRUE(app->report_reader);
+  EXPECT_TRUE(app->report_reader->is_open());
+  ASSERT_TRUE(h.click(entry_text(Screen::PartyLedger)));
+  EXPECT_FALSE(h.shows(kReadingBalances));
+  EXPECT_TRUE(h.shows("No outstanding parties yet."));  // its one invoice is a Draft
 
   // The restored rows' search indexes and order indexes are made by the frames that follow, not
   // inside the one that restored: the frames' fill slices wrote them (how many frames that

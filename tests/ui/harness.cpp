@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "db/database.h"
+#include "db/report_reader.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/frame_check.h"
@@ -61,7 +62,10 @@ void set_color(ImGuiStyle& s, ImGuiCol c, Color32 v) { s.Colors[c] = to_vec4(v);
 Harness::Harness() : Harness(HarnessOptions{}) {}
 
 Harness::Harness(HarnessOptions options)
-    : dark_(options.dark), window_(options.window), fail_on_unbalanced_(options.fail_on_unbalanced) {
+    : dark_(options.dark),
+      window_(options.window),
+      fail_on_unbalanced_(options.fail_on_unbalanced),
+      wait_for_reads_(options.wait_for_reads) {
   if (options.open_database) {
     auto db = open_database();
     if (!db) {
@@ -163,6 +167,15 @@ bool same_frame(const std::vector<ProbeItem>& a, const std::vector<ProbeItem>& b
 }
 }  // namespace
 
+bool Harness::frames_until(const std::function<bool()>& done, int max_frames) {
+  for (int n = 0; n < max_frames; ++n) {
+    frame();
+    if (done()) return true;
+    if (!wait_for_report_readers(kReadBound)) return false;
+  }
+  return false;
+}
+
 void Harness::settle(int max_frames) {
   for (int n = 0; n < max_frames; ++n) {
     const std::vector<ProbeItem> before = probe_.items();
@@ -174,6 +187,8 @@ void Harness::settle(int max_frames) {
 void Harness::frame(int count) {
   ImGui::SetCurrentContext(ctx_);
   for (int n = 0; n < count; ++n) {
+    if (wait_for_reads_ && !wait_for_report_readers(kReadBound))
+      ADD_FAILURE() << "Harness: a report read did not end within " << kReadBound.count() << " ms";
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = mouse_;
     io.MouseDown[0] = mouse_down_;

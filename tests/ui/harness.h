@@ -40,6 +40,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -89,7 +90,14 @@ struct HarnessOptions {
   // true: a frame that leaves a begin without its end (a row, box, scroll area, id scope,
   // grid…) fails the running test; the faults of the last frame are in kit_faults().
   bool fail_on_unbalanced = true;
+  // true: before each frame the harness waits (at most kReadBound) until every report reader is
+  // idle, so a report read asked in one frame is taken in the next, whatever the machine's load.
+  // false: frames run while reads are on their way (a test of what a screen shows meanwhile).
+  bool wait_for_reads = true;
 };
+
+// How long a frame waits for the report readers before it fails the test.
+inline constexpr std::chrono::milliseconds kReadBound{20'000};
 
 class Harness {
  public:
@@ -108,6 +116,10 @@ class Harness {
   void show(std::function<void(Ui&)> body);
   // Runs frames with the mouse and keyboard as they are.
   void frame(int count = 1);
+  // Runs frames (at most `max_frames`) until `done` holds after one, with the report readers'
+  // work let through between them; whether it came to hold. For tests that run frames while
+  // reads are on their way (HarnessOptions::wait_for_reads false).
+  bool frames_until(const std::function<bool()>& done, int max_frames = 600);
   // Runs frames until two in a row draw the same widgets in the same places (at most
   // `max_frames`): a grid that appears fits its columns over its first frames.
   void settle(int max_frames = 8);
@@ -211,6 +223,7 @@ class Harness {
   bool dark_ = true;
   bool window_ = true;
   bool fail_on_unbalanced_ = true;
+  bool wait_for_reads_ = true;
   ImVec2 mouse_{-10000, -10000};
   bool mouse_down_ = false;
   std::optional<double> repaint_after_;

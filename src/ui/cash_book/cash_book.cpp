@@ -74,7 +74,7 @@ void book_grid(const CashBookScreen& s, Ui& ui) {
 
 }  // namespace
 
-CashBookScreen::CashBookScreen(Db& db) {
+CashBookScreen::CashBookScreen(Db& db, ReportReader* reader) : reader(reader) {
   const Date now = today();
   from = Date{now.year(), now.month(), std::chrono::day{1}};
   to = now;
@@ -86,13 +86,23 @@ void reload_cash_book(CashBookScreen& s, Db& db) {
     s.error = kCashBookRangeReversed;
     return;
   }
-  auto book = cash_bank_book(db, ymd(s.from), ymd(s.to), s.mode);
-  if (!book) {
-    s.error = book.error();
+  s.book_read.ask(s.reader, db, "cash and bank book",
+                  [from = ymd(s.from), to = ymd(s.to), mode = s.mode, now = today()](Db& d) {
+                    return cash_bank_book(d, from, to, mode, now);
+                  });
+  take_cash_book(s, db);
+}
+
+void take_cash_book(CashBookScreen& s, Db& db) {
+  auto book = s.book_read.take(s.reader, db);
+  if (!book) return;
+  if (!*book) {
+    s.error = book->error();
     return;
   }
-  s.book = std::move(*book);
+  s.book = std::move(**book);
   s.error.clear();
+  s.has_figures = true;
 }
 
 void cash_book_mode_filter(Ui& ui, std::string& mode) {
@@ -101,12 +111,17 @@ void cash_book_mode_filter(Ui& ui, std::string& mode) {
 }
 
 void show_cash_book(CashBookScreen& s, Ui& ui, Db& db) {
+  take_cash_book(s, db);
   page_header(ui, "Cash / Bank book");
   weak_text(ui, "Inflows = customer receipts. Outflows = supplier payments + expenses. Filter by payment mode.");
   space(ui, 8);
   show_error_line(ui, s.error);
   filter_row(s, ui, db);
   space(ui, 10);
+  if (!s.has_figures && s.book_read.reading()) {
+    weak_text(ui, kReadingCashBook);
+    return;
+  }
   summary_cards(s, ui);
   weak_text(ui, "Opening = Settings bases (from as-of date) + movements from as-of until From. Set under Settings.");
   space(ui, 12);

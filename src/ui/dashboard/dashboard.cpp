@@ -171,14 +171,32 @@ void read_invoice_list(DashboardScreen& s, Db& db, std::string& failure) {
 
 }  // namespace
 
+DashboardFigures read_dashboard_figures(Db& db, Date now) {
+  return {dashboard_stats(db, now), low_stock_products(db, kDashboardLowStockLimit),
+          dashboard_chart(db, kDashboardChartMonths, now)};
+}
+
 void reload_dashboard(DashboardScreen& s, Db& db) {
+  s.list_failure.clear();
+  read_invoice_list(s, db, s.list_failure);
+  s.figures_read.ask(s.reader, db, "dashboard figures",
+                     [now = today()](Db& d) { return read_dashboard_figures(d, now); });
+  take_dashboard_figures(s, db);
+}
+
+void take_dashboard_figures(DashboardScreen& s, Db& db) {
+  auto figures = s.figures_read.take(s.reader, db);
+  if (!figures) return;
+  // In the reads' order (stats, list, low stock, chart), the last failure winning.
   std::string failure;
-  take(dashboard_stats(db), s.stats, failure);
-  read_invoice_list(s, db, failure);
-  take(low_stock_products(db, kDashboardLowStockLimit), s.low_stock, failure);
-  take(dashboard_chart(db, kDashboardChartMonths), s.months, failure);
+  take(std::move(figures->stats), s.stats, failure);
+  if (!s.list_failure.empty()) failure = std::move(s.list_failure);
+  s.list_failure.clear();
+  take(std::move(figures->low_stock), s.low_stock, failure);
+  take(std::move(figures->months), s.months, failure);
   // A clean reload also clears an older failure: the figures on screen are all current again.
   s.message = std::move(failure);
+  s.has_figures = true;
 }
 
 void reload_dashboard_list(DashboardScreen& s, Db& db) {
@@ -217,21 +235,29 @@ std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db
   bool refresh = false;
   page_header(ui, "Dashboard", [&](Ui& area) { dashboard_header_actions(area, refresh); });
   if (refresh) reload_dashboard(s, db);
+  take_dashboard_figures(s, db);
 
   if (!s.message.empty()) colored_text(ui, s.message, ui.dark ? kMessageDark : kMessageLight);
   space(ui, 8);
 
-  stat_cards(s, ui);
+  // Until the first figures come, the cards and the chart (which would read "no data") wait.
+  const bool first_read = !s.has_figures && s.figures_read.reading();
+  if (first_read)
+    weak_text(ui, kReadingFigures);
+  else
+    stat_cards(s, ui);
   space(ui, 16);
   quick_actions(ui, action);
 
-  space(ui, 16);
-  section_heading(ui, "Sales vs purchases — last 6 months");
-  chart_legend(ui);
-  space(ui, 6);
-  begin_hscroll(ui, "dashboard_turnover_chart_scroll");
-  turnover_chart(ui, s.months);
-  end_hscroll(ui);
+  if (!first_read) {
+    space(ui, 16);
+    section_heading(ui, "Sales vs purchases — last 6 months");
+    chart_legend(ui);
+    space(ui, 6);
+    begin_hscroll(ui, "dashboard_turnover_chart_scroll");
+    turnover_chart(ui, s.months);
+    end_hscroll(ui);
+  }
 
   if (!s.low_stock.empty()) low_stock_section(s, ui, action);
   invoice_section(s, ui, db, action);

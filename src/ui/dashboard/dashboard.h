@@ -11,6 +11,7 @@
 
 #include "db/dashboard.h"
 #include "db/invoice_list.h"
+#include "db/report_reader.h"
 #include "db/sqlite.h"
 #include "models/documents.h"
 #include "models/ids.h"
@@ -22,6 +23,17 @@ namespace qv {
 // How many low-stock products the dashboard lists; the card counts all of them.
 inline constexpr std::int64_t kDashboardLowStockLimit = 12;
 inline constexpr std::uint32_t kDashboardChartMonths = 6;
+inline constexpr const char* kReadingFigures = "Reading the figures\u2026";
+
+// The dashboard's figures as one read brings them: the cards, the low-stock list and the chart,
+// each a result of its own.
+struct DashboardFigures {
+  Result<DashboardStats> stats;
+  Result<std::vector<Product>> low_stock;
+  Result<std::vector<MonthTurnover>> months;
+};
+// The three reads on `db`, the month being that of `now`; on whichever connection runs them.
+[[nodiscard]] DashboardFigures read_dashboard_figures(Db& db, Date now);
 
 struct DashboardScreen {
   // Every invoice, latest date first, read a page at a time as its rows come into view, so a
@@ -36,6 +48,12 @@ struct DashboardScreen {
   // clears this once that build has ended, whatever its outcome.
   bool wait_for_date_order = true;
   bool awaiting_date_order = false;    // the list is waiting for it now
+  // The application's reader of reports, which reads the figures; none: they are read at once
+  // on the Db. The invoice list is always read on the Db.
+  ReportReader* reader = nullptr;
+  ReportRead<DashboardFigures> figures_read;
+  bool has_figures = false;   // a reload's figures have been taken once
+  std::string list_failure;   // the invoice list's failure in the reload whose figures are awaited
 };
 
 // What the user chose on the dashboard in one frame. When several buttons are clicked in one
@@ -50,8 +68,11 @@ struct DashboardAction {
 // Runs the four queries in order (stats, invoices, low stock, chart), each on its own: a
 // success replaces its field, a failure keeps the field as it was and puts its text in
 // `message` (the last failure of the reload wins). A reload in which all four succeed empties
-// `message`.
+// `message`. On the reader the figures shown stay until the new ones come, and `message` is
+// set then.
 void reload_dashboard(DashboardScreen& s, Db& db);
+// Takes the figures once they have come; the screen's drawing does so first in every frame.
+void take_dashboard_figures(DashboardScreen& s, Db& db);
 // Only the invoice list read again (the date order it waited for has come): the figures, whose
 // queries take a large book's frame, stay as they are. A failure goes to `message`.
 void reload_dashboard_list(DashboardScreen& s, Db& db);

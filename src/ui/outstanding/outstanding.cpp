@@ -89,6 +89,11 @@ void ledger_column(const OutstandingScreen& s, Ui& ui) {
     return;
   }
   label(ui, ink_text(ui, "Ledger · " + s.ledger_party_name).sized(15).make_strong());
+  // Rows of the party chosen before are not this one's: until its own come, the wait is said.
+  if (s.ledger_read.reading() && (s.ledger_of != s.selected_party_id || s.ledger_of_customer != s.selected_is_customer)) {
+    weak_text(ui, kReadingLedger);
+    return;
+  }
   const double closing = s.ledger.empty() ? 0.0 : s.ledger.back().balance;
   label(ui, ink_text(ui, std::string(s.selected_is_customer ? "Closing receivable" : "Closing payable") + ": " +
                              rupee_text(closing)));
@@ -137,27 +142,72 @@ void party_view(OutstandingScreen& s, Ui& ui, Db& db) {
 
 }  // namespace
 
-OutstandingScreen::OutstandingScreen(Db& db) { reload_outstanding(*this, db); }
+OutstandingScreen::OutstandingScreen(Db& db, ReportReader* reader) : reader(reader) { reload_outstanding(*this, db); }
+
+OutstandingFigures read_outstanding(Db& db, Date now, Id party_id, bool is_customer) {
+  OutstandingFigures f;
+  read_report(f.customers, f.customers_failed, f.error, [&] { return customer_balances(db); });
+  read_report(f.suppliers, f.suppliers_failed, f.error, [&] { return supplier_balances(db); });
+  read_report(f.receivables, f.receivables_failed, f.error, [&] { return receivables_aging(db, now); });
+  read_report(f.payables, f.payables_failed, f.error, [&] { return payables_aging(db, now); });
+  if (party_id != 0) f.ledger = PartyLedgerRead{party_id, is_customer, party_ledger(db, party_id, is_customer, now)};
+  return f;
+}
+
+namespace {
+
+void take_ledger(OutstandingScreen& s, PartyLedgerRead read) {
+  // A ledger read for a party no longer chosen is of no use.
+  if (read.party_id != s.selected_party_id || read.is_customer != s.selected_is_customer) return;
+  if (!read.rows) {
+    s.error = read.rows.error();
+    return;
+  }
+  s.ledger = std::move(*read.rows);
+  s.ledger_of = read.party_id;
+  s.ledger_of_customer = read.is_customer;
+  // A report that failed in the reload keeps its message; the ledger clears only its own.
+  if (!s.customers_failed && !s.suppliers_failed && !s.receivables_failed && !s.payables_failed) s.error.clear();
+}
+
+void take_figures(OutstandingScreen& s, OutstandingFigures f) {
+  s.customers = std::move(f.customers);
+  s.suppliers = std::move(f.suppliers);
+  s.receivables = std::move(f.receivables);
+  s.payables = std::move(f.payables);
+  s.customers_failed = f.customers_failed;
+  s.suppliers_failed = f.suppliers_failed;
+  s.receivables_failed = f.receivables_failed;
+  s.payables_failed = f.payables_failed;
+  s.error = std::move(f.error);
+  s.has_figures = true;
+  if (f.ledger) take_ledger(s, std::move(*f.ledger));
+}
+
+}  // namespace
 
 void reload_outstanding(OutstandingScreen& s, Db& db) {
-  std::string first_error;
-  read_report(s.customers, s.customers_failed, first_error, [&] { return customer_balances(db); });
-  read_report(s.suppliers, s.suppliers_failed, first_error, [&] { return supplier_balances(db); });
-  read_report(s.receivables, s.receivables_failed, first_error, [&] { return receivables_aging(db); });
-  read_report(s.payables, s.payables_failed, first_error, [&] { return payables_aging(db); });
-  s.error = first_error;
-  if (s.selected_party_id != 0) load_party_ledger(s, db);
+  const Date now = today();
+  const Id party = s.selected_party_id;
+  const bool is_customer = s.selected_is_customer;
+  s.figures_read.ask(s.reader, db, "party balances and ageing",
+                     [now, party, is_customer](Db& d) { return read_outstanding(d, now, party, is_customer); });
+  take_outstanding_reads(s, db);
 }
 
 void load_party_ledger(OutstandingScreen& s, Db& db) {
-  auto rows = party_ledger(db, s.selected_party_id, s.selected_is_customer);
-  if (!rows) {
-    s.error = rows.error();
-    return;
-  }
-  s.ledger = std::move(*rows);
-  // A report that failed in the reload keeps its message; the ledger clears only its own.
-  if (!s.customers_failed && !s.suppliers_failed && !s.receivables_failed && !s.payables_failed) s.error.clear();
+  const Date now = today();
+  const Id party = s.selected_party_id;
+  const bool is_customer = s.selected_is_customer;
+  s.ledger_read.ask(s.reader, db, "party ledger", [now, party, is_customer](Db& d) {
+    return PartyLedgerRead{party, is_customer, party_ledger(d, party, is_customer, now)};
+  });
+  take_outstanding_reads(s, db);
+}
+
+void take_outstanding_reads(OutstandingScreen& s, Db& db) {
+  if (auto figures = s.figures_read.take(s.reader, db)) take_figures(s, std::move(*figures));
+  if (auto ledger = s.ledger_read.take(s.reader, db)) take_ledger(s, std::move(*ledger));
 }
 
 void outstanding_tabs(OutstandingScreen& s, Ui& ui, Db& db) {
@@ -224,12 +274,17 @@ void aging_table(Ui& ui, const char* title, const AgingReport& report, bool fail
 }
 
 void show_outstanding(OutstandingScreen& s, Ui& ui, Db& db) {
+  take_outstanding_reads(s, db);
   page_header(ui, "Party ledger, outstanding & aging");
   label(ui, styled(kBalancesNote).make_weak().wrapped());
   space(ui, 6);
   show_error_line(ui, s.error);
   outstanding_tabs(s, ui, db);
   space(ui, 8);
+  if (!s.has_figures && s.figures_read.reading()) {
+    weak_text(ui, kReadingBalances);
+    return;
+  }
   switch (s.tab) {
     case OutstandingTab::Customers:
     case OutstandingTab::Suppliers: party_view(s, ui, db); break;

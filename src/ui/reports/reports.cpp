@@ -134,8 +134,9 @@ void filter_bar(ReportsScreen& s, Ui& ui, Db& db) {
 
 }  // namespace
 
-ReportsScreen ReportsScreen::make(Db& db) {
+ReportsScreen ReportsScreen::make(Db& db, ReportReader* reader) {
   ReportsScreen s;
+  s.reader = reader;
   const Date now = today();
   s.from = ymd(financial_year_start(now));
   s.to = ymd(now);
@@ -144,13 +145,21 @@ ReportsScreen ReportsScreen::make(Db& db) {
 }
 
 void reload_reports(ReportsScreen& s, Db& db) {
-  auto summary = period_summary(db, s.from, s.to);
-  if (!summary) {
-    s.error = summary.error();
+  s.summary_read.ask(s.reader, db, "period summary",
+                     [from = s.from, to = s.to](Db& d) { return period_summary(d, from, to); });
+  take_reports(s, db);
+}
+
+void take_reports(ReportsScreen& s, Db& db) {
+  auto summary = s.summary_read.take(s.reader, db);
+  if (!summary) return;
+  if (!*summary) {
+    s.error = summary->error();
     return;
   }
-  s.summary = std::move(*summary);
+  s.summary = std::move(**summary);
   s.error.clear();
+  s.has_figures = true;
 }
 
 std::string hsn_rate_text(double rate) {
@@ -198,6 +207,7 @@ void hsn_summary_table(Ui& ui, const char* id, std::span<const HsnSummaryRow> ro
 }
 
 void show_reports(ReportsScreen& s, Ui& ui, Db& db) {
+  take_reports(s, db);
   page_header(ui, "Reports");
   weak_text(ui, "Sales, purchases, tax summary and stock on hand.");
   space(ui, 8);
@@ -206,6 +216,10 @@ void show_reports(ReportsScreen& s, Ui& ui, Db& db) {
   filter_bar(s, ui, db);
 
   space(ui, 12);
+  if (!s.has_figures && s.summary_read.reading()) {
+    weak_text(ui, kReadingSummary);
+    return;
+  }
   summary_cards(s, ui);
 
   space(ui, 16);

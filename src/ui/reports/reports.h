@@ -8,25 +8,36 @@
 #include <string_view>
 
 #include "db/gst_summary.h"
+#include "db/report_reader.h"
 #include "db/sqlite.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
+
+inline constexpr const char* kReadingSummary = "Reading the period summary\u2026";
 
 struct ReportsScreen {
   std::string from;       // "YYYY-MM-DD" as typed; not validated
   std::string to;         // "YYYY-MM-DD" as typed; not validated
   PeriodSummary summary;  // the figures last loaded
   std::string error;      // the last failed load's text; empty when the last load succeeded
+  // The application's reader of reports; none: the summary is read at once on the Db.
+  ReportReader* reader = nullptr;
+  ReportRead<Result<PeriodSummary>> summary_read;
+  bool has_figures = false;  // a load's summary has been taken once
 
-  // From the start of the current financial year (1 April) to today, loaded once; a failed
-  // load leaves its text in `error` and the empty summary.
-  [[nodiscard]] static ReportsScreen make(Db& db);
+  // From the start of the current financial year (1 April) to today, loaded once (on `reader`
+  // when given: it comes in a later frame); a failed load leaves its text in `error` and the
+  // empty summary.
+  [[nodiscard]] static ReportsScreen make(Db& db, ReportReader* reader = nullptr);
 };
 
 // Runs the period summary for `from`..`to` exactly as typed. Success replaces the figures and
-// empties `error`; a failure keeps the figures and shows its text.
+// empties `error`; a failure keeps the figures and shows its text. On the reader the figures
+// shown stay until the new ones come (take_reports).
 void reload_reports(ReportsScreen& s, Db& db);
+// Takes the summary once it has come; the screen's drawing does so first in every frame.
+void take_reports(ReportsScreen& s, Db& db);
 
 // The per-frame body; "Refresh" reloads within the frame, so the figures drawn are the new ones.
 void show_reports(ReportsScreen& s, Ui& ui, Db& db);

@@ -1,0 +1,177 @@
+// The report screens over the application's report reader: a read never holds the frame. A
+// first visit says what it reads until the figures come, "Refresh" keeps the figures shown
+// until the new ones come, and a click on a party says so until its ledger comes. The reader is
+// held at a gate, so the test sees each state for certain on any machine.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "db/database.h"
+#include "db/report_reader.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "ui/cash_book/cash_book.h"
+#include "ui/dashboard/dashboard.h"
+#include "ui/harness.h"
+#include "ui/outstanding/outstanding.h"
+#include "ui/reports/reports.h"
+
+namespace qv {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where the reader's thread waits before each read until the test lets it through.
+class Gate {
+ public:
+  void wait() {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    changed_.notify_all();
+    changed_.wait_for(lock, 20s, [&] { return open_; });
+  }
+  void let_through() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void close() {
+    std::lock_guard lock(mutex_);
+    open_ = false;
+  }
+  [[nodiscard]] bool reached(int reads) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 20s, [&] { return arrived_ >= reads; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  int arrived_ = 0;
+};
+
+struct Screens {
+  DashboardScreen dashboard;
+  CashBookScreen cash_book;
+  OutstandingScreen outstanding;
+  ReportsScreen reports;
+};
+
+// A Finalized invoice of Asha's dated in the month, with 9 % CGST and SGST.
+void invoice(Db& db, const std::string& no, double total) {
+  auto r = db.execute(
+      "INSERT INTO invoices (invoice_no, invoice_date, customer_id, customer_name, status, grand_total, cgst_total, "
+      "sgst_total, taxable_total) VALUES (?1, '2026-01-10', 1, 'Asha', 'Finalized', ?2, ?3, ?3, ?4)",
+      no, total, total * 0.09, total * 0.82);
+  ASSERT_TRUE(r) << r.error();
+}
+void receipt(Db& db, const std::string&, double amount) {
+  auto r = db.execute(
+      "INSERT INTO payments (kind, entry_date, party_id, party_name, amount, mode) "
+      "VALUES ('Receipt', '2026-01-10', 1, 'Asha', ?1, 'Cash')",
+      amount);
+  ASSERT_TRUE(r) << r.error();
+}
+
+struct ReportScreenCase {
+  const char* name;
+  const char* reading;  // what a first visit says while it reads
+  void (*write)(Db&, const std::string& no, double amount);
+  const char* first;   // a figure of the book with the first document
+  const char* second;  // the same figure once the second is written
+  void (*make)(Screens&, Db&, ReportReader*);
+  void (*draw)(Screens&, Ui&, Db&);
+};
+
+const ReportScreenCase kCases[] = {
+    {"party ledger", kReadingBalances, &invoice, "₹1000.00", "₹1500.00",
+     [](Screens& s, Db& db, ReportReader* r) { s.outstanding = OutstandingScreen(db, r); },
+     [](Screens& s, Ui& ui, Db& db) { show_outstanding(s.outstanding, ui, db); }},
+    {"cash book", kReadingCashBook, &receipt, "₹1000.00", "₹1500.00",
+     [](Screens& s, Db& db, ReportReader* r) { s.cash_book = CashBookScreen(db, r); },
+     [](Screens& s, Ui& ui, Db& db) { show_cash_book(s.cash_book, ui, db); }},
+    // The dashboard's invoice list shows the amounts at once; its month's tax is a figure.
+    {"dashboard", kReadingFigures, &invoice, "₹180.00", "₹270.00",
+     [](Screens& s, Db& db, ReportReader* r) {
+       s.dashboard.reader = r;
+       s.dashboard.wait_for_date_order = false;
+       reload_dashboard(s.dashboard, db);
+     },
+     [](Screens& s, Ui& ui, Db& db) { (void)show_dashboard(s.dashboard, ui, db); }},
+    {"reports", kReadingSummary, &invoice, "₹1000.00", "₹1500.00",
+     [](Screens& s, Db& db, ReportReader* r) { s.reports = ReportsScreen::make(db, r); },
+     [](Screens& s, Ui& ui, Db& db) { show_reports(s.reports, ui, db); }},
+};
+
+class ReportReadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_fixed_now(LocalDateTime{*parse_ymd("2026-01-15"), 10, 0, 0});
+    ASSERT_TRUE(h.db().execute("INSERT INTO customers (id, name) VALUES (1, 'Asha')"));
+    reader.before_read = [this] { gate.wait(); };
+    auto path = database_path();
+    ASSERT_TRUE(path) << path.error();
+    ASSERT_TRUE(reader.open(path->string()));
+  }
+  void TearDown() override {
+    gate.let_through();
+    set_fixed_now(std::nullopt);
+  }
+
+  test::Harness h{test::HarnessOptions{.wait_for_reads = false}};
+  Gate gate;
+  ReportReader reader;
+  Screens screens;
+};
+
+TEST_F(ReportReadsTest, AFirstVisitSaysWhatItReadsAndARefreshKeepsTheFiguresUntilTheNewOnesCome) {
+  for (const ReportScreenCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(h.db().exec_batch("DELETE FROM invoices; DELETE FROM payments;"));
+    gate.close();
+    c.write(h.db(), std::string("A-") + c.name, 1000);
+    c.make(screens, h.db(), &reader);
+    h.show([&](Ui& ui) { c.draw(screens, ui, h.db()); });
+    h.frame(2);
+    EXPECT_TRUE(h.shows(c.reading));
+    EXPECT_FALSE(h.shows(c.first));
+    gate.let_through();
+    EXPECT_TRUE(h.frames_until([&] { return h.shows(c.first); }));
+    EXPECT_FALSE(h.shows(c.reading));
+
+    gate.close();
+    c.write(h.db(), std::string("B-") + c.name, 500);
+    ASSERT_TRUE(h.click("Refresh"));
+    h.frame(2);
+    EXPECT_TRUE(h.shows(c.first));
+    EXPECT_FALSE(h.shows(c.second));
+    EXPECT_FALSE(h.shows(c.reading));
+    gate.let_through();
+    EXPECT_TRUE(h.frames_until([&] { return h.shows(c.second); }));
+    ASSERT_TRUE(reader.wait_idle(20s));
+  }
+}
+
+TEST_F(ReportReadsTest, AClickOnAPartySaysTheLedgerIsBeingReadUntilItComes) {
+  invoice(h.db(), "INV-1", 1000);
+  gate.let_through();
+  screens.outstanding = OutstandingScreen(h.db(), &reader);
+  h.show([&](Ui& ui) { show_outstanding(screens.outstanding, ui, h.db()); });
+  ASSERT_TRUE(h.frames_until([&] { return h.shows("Asha"); }));
+  ASSERT_TRUE(reader.wait_idle(20s));
+  gate.close();
+  ASSERT_TRUE(h.click("Asha"));
+  h.frame(2);
+  EXPECT_TRUE(h.shows(kReadingLedger));
+  EXPECT_FALSE(h.shows_containing("Closing receivable"));
+  gate.let_through();
+  EXPECT_TRUE(h.frames_until([&] { return h.shows("Closing receivable: ₹1000.00"); }));
+  EXPECT_FALSE(h.shows(kReadingLedger));
+}
+
+}  // namespace
+}  // namespace qv
