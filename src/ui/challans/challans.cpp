@@ -58,6 +58,7 @@ const SalesDraftKind<DeliveryChallan>& challan_kind() {
                   .new_button = "+ New challan",
                   .search_area = "delivery_challan_search",
                   .search_hint = "Search…",
+                  .search_look = {.label = {}, .width = 240, .clear = false},
                   .total_label = "Total delivery challans: ",
                   .list_area = "delivery_challan_list",
                   .grid_id = "dc_list",

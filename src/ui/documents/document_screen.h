@@ -121,11 +121,12 @@ template <class Doc>
 }
 
 // "Back": the editor is left without saving (the form keeps what was typed until another form
-// is started or opened), its status lines go with it, and the list is read again.
+// is started or opened), its status lines go with it where the kind empties them, and the list
+// is read again (whose read keeps its own rule for the error line).
 template <class Doc, class Reload>
-void leave_editor(DocumentScreen<Doc>& s, Reload&& reload_list) {
+void leave_editor(DocumentScreen<Doc>& s, bool empty_status, Reload&& reload_list) {
   s.editing = false;
-  s.clear_status();
+  if (empty_status) s.clear_status();
   reload_list();
 }
 

@@ -168,6 +168,8 @@ void new_invoice(InvoicesScreen& s, Db& db) {
   s.editing = true;
 }
 
+const DocumentList<InvoiceListRow>& invoice_listing() { return kInvoiceList; }
+
 Navigation show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
   if (!s.editing) return invoice_list_view(s, ui, db);
   invoice_editor_view(s, ui, db);

@@ -19,6 +19,7 @@
 #include "models/party.h"
 #include "models/payment_state.h"
 #include "models/product.h"
+#include "ui/documents/document_list.h"
 #include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
@@ -58,6 +59,9 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id);
 // Starts a new invoice in the editor: today's date, the proposed number (empty when none can
 // be proposed), the business's default payment terms and one default line.
 void new_invoice(InvoicesScreen& s, Db& db);
+
+// The description of the list page.
+[[nodiscard]] const DocumentList<InvoiceListRow>& invoice_listing();
 
 // The per-frame body: the editor while `editing`, else the list. A row's "Receive payment"
 // asks for Payments on a new receipt for that invoice.
