@@ -292,11 +292,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      "\uF15C", "invoice",  // file-text (receipt)
      [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
      [](App& a, Ui& ui) { return show_invoices(a.invoices, ui, a.db); },
-     [](App& a) {
-       load_invoice_masters(a.invoices, a.db);
-       reload_invoices(a.invoices, a.db);
-       reload_invoice_attachments(a.invoices, a.db);
-     }},
+     [](App& a) { refresh_invoices(a.invoices, a.db); }},
     {Screen::Quotations, "Quotations", "Quotations", "Prepare estimates and convert accepted quotes", "",
      "\uF016", "quotation",  // file-o (page)
      [](App& a) { a.quotations = QuotationsScreen(a.db); },

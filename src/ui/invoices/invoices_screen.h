@@ -53,6 +53,9 @@ void reload_invoices(InvoicesScreen& s, Db& db);
 void load_invoice_masters(InvoicesScreen& s, Db& db);
 // The attachments of the stored invoice in the form; empty for an unsaved one or on failure.
 void reload_invoice_attachments(InvoicesScreen& s, Db& db);
+// "↻ Refresh" (and the first load): the masters, the list, the attachments. A master read that
+// fails stays on the error line even when the list then reads well.
+void refresh_invoices(InvoicesScreen& s, Db& db);
 // Loads a stored invoice into the editor and shows it; an invoice without lines gets the
 // default line. A failed read shows the error and leaves everything else as it was.
 void open_invoice(InvoicesScreen& s, Db& db, Id id);
