@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -297,7 +299,7 @@ Navigation stays(Draw&& draw) {
 // to each entry's emoji; Settings keeps its own gear sign "⚙", which the text font draws.
 constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
     {Screen::Dashboard, "Dashboard", "Overview", "A quick view of sales, purchases, tax and stock", "WORKSPACE",
-     "\uF015",  // home
+     "\uF015", "",  // home
      [](App& a) {
        a.dashboard = DashboardScreen{};
        a.dashboard.reader = a.report_reader.get();
@@ -311,33 +313,31 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      },
      [](App& a) { reload_dashboard(a.dashboard, a.db); }},
     {Screen::SalesInvoices, "Sales invoices", "Sales invoices", "Create, finalize, print and track GST invoices", "",
-     "\uF15C",  // file-text (receipt)
+     "\uF15C", "invoice",  // file-text (receipt)
      [](App& a) { a.invoices = InvoicesScreen::make(a.db); },
      [](App& a, Ui& ui) { return show_invoices(a.invoices, ui, a.db); },
      [](App& a) {
-       load_invoice_masters(a.invoices, a.db);
-       reload_invoices(a.invoices, a.db);
-       reload_invoice_attachments(a.invoices, a.db);
+       refresh_invoices(a.invoices, a.db);
        reread_paid(a.invoices, a.db, kInvoiceDocKind);
      }},
     {Screen::Quotations, "Quotations", "Quotations", "Prepare estimates and convert accepted quotes", "",
-     "\uF016",  // file-o (page)
+     "\uF016", "quotation",  // file-o (page)
      [](App& a) { a.quotations = QuotationsScreen(a.db); },
      [](App& a, Ui& ui) { return show_quotations(a.quotations, ui, a.db); },
      [](App& a) { reload_quotations(a.quotations, a.db); }},
     {Screen::DeliveryChallans, "Delivery challans", "Delivery challans",
      "Track dispatches and convert them to invoices", "",
-     "\uF0D1",  // truck
+     "\uF0D1", "delivery challan",  // truck
      [](App& a) { a.challans = ChallansScreen(a.db); },
      [](App& a, Ui& ui) { return show_challans(a.challans, ui, a.db); },
      [](App& a) { reload_challans(a.challans, a.db); }},
     {Screen::Recurring, "Recurring", "Recurring invoices", "Automate repeat billing schedules", "",
-     "\uF01E",  // repeat
+     "\uF01E", "recurring template",  // repeat
      [](App& a) { a.recurring = RecurringScreen(a.db); },
      [](App& a, Ui& ui) { return show_recurring(a.recurring, ui, a.db); },
      [](App& a) { reload_recurring(a.recurring, a.db); }},
     {Screen::PurchaseBills, "Purchase bills", "Purchase bills", "Record supplier bills and input tax", "PURCHASES",
-     "\uF07A",  // shopping-cart
+     "\uF07A", "purchase bill",  // shopping-cart
      [](App& a) { a.purchases = PurchasesScreen::make(a.db); },
      [](App& a, Ui& ui) { return show_purchases(a.purchases, ui, a.db); },
      [](App& a) {
@@ -347,17 +347,17 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        reread_paid(a.purchases, a.db, kPurchaseDocKind);
      }},
     {Screen::PurchaseOrders, "Purchase orders", "Purchase orders", "Create orders and convert them to bills", "",
-     "\uF0EA",  // clipboard
+     "\uF0EA", "purchase order",  // clipboard
      [](App& a) { a.purchase_orders = PurchaseOrdersScreen(a.db); },
      [](App& a, Ui& ui) { return show_purchase_orders(a.purchase_orders, ui, a.db); },
      [](App& a) { reload_purchase_orders(a.purchase_orders, a.db); }},
     {Screen::CreditDebitNotes, "Credit / debit notes", "Credit & debit notes",
      "Manage GST adjustments for sales and purchases", "",
-     "\uF044",  // pencil-square-o (memo)
+     "\uF044", "note",  // pencil-square-o (memo)
      [](App& a) { a.notes = NotesScreen(a.db); }, [](App& a, Ui& ui) { return show_notes(a.notes, ui, a.db); },
      [](App& a) { reload_notes(a.notes, a.db); }},
     {Screen::Customers, "Customers", "Customers", "Customer details, balances and special prices", "DIRECTORY",
-     "\uF0C0",  // users
+     "\uF0C0", "",  // users
      [](App& a) { a.customers = CustomersScreen(a.db); },
      [](App& a, Ui& ui) { return stays([&] { show_customers(a.customers, ui, a.db); }); },
      [](App& a) {
@@ -365,7 +365,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        reload_customer_prices(a.customers, a.db);
      }},
     {Screen::Suppliers, "Suppliers", "Suppliers", "Supplier details and purchase costs", "",
-     "\uF275",  // industry (factory)
+     "\uF275", "",  // industry (factory)
      [](App& a) { a.suppliers = SuppliersScreen(a.db); },
      [](App& a, Ui& ui) { return stays([&] { show_suppliers(a.suppliers, ui, a.db); }); },
      [](App& a) {
@@ -374,7 +374,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      }},
     {Screen::ProductsServices, "Products & services", "Products & services",
      "Catalog, pricing, GST, barcode and stock", "",
-     "\uF1B2",  // cube (package)
+     "\uF1B2", "",  // cube (package)
      [](App& a) { a.products = ProductsScreen(a.db); },
      [](App& a, Ui& ui) { return stays([&] { show_products(a.products, ui, a.db); }); },
      [](App& a) {
@@ -382,12 +382,12 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        reload_categories(a.products, a.db);
      }},
     {Screen::Godowns, "Godowns", "Godowns", "Warehouses, transfers and stock adjustments", "",
-     "\uF1AD",  // building
+     "\uF1AD", "",  // building
      [](App& a) { a.godowns = GodownsScreen(a.db); },
      [](App& a, Ui& ui) { return stays([&] { show_godowns(a.godowns, ui, a.db); }); },
      [](App& a) { reload_godowns(a.godowns, a.db); }},
     {Screen::Payments, "Payments", "Receipts & payments", "Record and allocate money received or paid", "ACCOUNTS",
-     "\uF09D",  // credit-card
+     "\uF09D", "",  // credit-card
      [](App& a) { a.payments = PaymentsScreen(a.db); },
      [](App& a, Ui& ui) { return stays([&] { show_payments(a.payments, ui, a.db); }); },
      [](App& a) {
@@ -395,22 +395,22 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
        reload_open_documents(a.payments, a.db);
      }},
     {Screen::Expenses, "Expenses", "Expenses", "Capture business costs and eligible input tax", "",
-     "\uF0D6",  // money
+     "\uF0D6", "",  // money
      [](App& a) { a.expenses = ExpensesScreen(a.db); },
      [](App& a, Ui& ui) { return stays([&] { show_expenses(a.expenses, ui, a.db); }); },
      [](App& a) { reload_expenses(a.expenses, a.db); }},
     {Screen::CashBank, "Cash & bank", "Cash & bank book", "Review cash and bank movement by period", "",
-     "\uF19C",  // university (bank)
+     "\uF19C", "",  // university (bank)
      [](App& a) { a.cash_book = CashBookScreen(a.db, a.report_reader.get()); },
      [](App& a, Ui& ui) { return stays([&] { show_cash_book(a.cash_book, ui, a.db); }); },
      [](App& a) { reload_cash_book(a.cash_book, a.db); }},
     {Screen::PartyLedger, "Party ledger", "Party ledger", "Outstanding balances, activity and aging", "",
-     "\uF02D",  // book (ledger)
+     "\uF02D", "",  // book (ledger)
      [](App& a) { a.outstanding = OutstandingScreen(a.db, a.report_reader.get()); },
      [](App& a, Ui& ui) { return stays([&] { show_outstanding(a.outstanding, ui, a.db); }); },
      [](App& a) { reload_outstanding(a.outstanding, a.db); }},
     {Screen::Reports, "Reports", "Reports", "Sales, purchase, tax and inventory summaries", "",
-     "\uF080",  // bar-chart
+     "\uF080", "",  // bar-chart
      [](App& a) { a.reports = ReportsScreen::make(a.db, a.report_reader.get()); },
      [](App& a, Ui& ui) {
        return stays([&] { page_scroll(ui, "reports_page_scroll", [&] { show_reports(a.reports, ui, a.db); }); });
@@ -418,14 +418,14 @@ constexpr std::array<ScreenRow, kScreenCount> kScreenTable{{
      [](App& a) { reload_reports(a.reports, a.db); }},
     // The export screen holds no loaded data: "↻ Refresh" reloads nothing.
     {Screen::Export, "Export", "Data export", "Create accountant-ready CSV and Tally files", "",
-     "\uF093",  // upload (outbox)
+     "\uF093", "",  // upload (outbox)
      [](App& a) { a.export_view = ExportScreen::make(); },
      [](App& a, Ui& ui) {
        return stays([&] { page_scroll(ui, "export_page_scroll", [&] { show_export(a.export_view, ui, a.db); }); });
      },
      [](App&) {}},
     {Screen::Settings, "Settings", "Settings", "Business profile, numbering, PDF and backups", "SYSTEM",
-     "\u2699",  // gear, from the text font (U+2699)
+     "\u2699", "",  // gear, from the text font (U+2699)
      [](App& a) { a.settings = SettingsScreen(a.db); },
      [](App& a, Ui& ui) { return stays([&] { show_settings(a.settings, ui, a.db); }); },
      [](App& a) { reload_settings(a.settings, a.db); }},
@@ -553,31 +553,57 @@ void reload_current_screen(App& app) {
 
 namespace {
 
-// The document editors, each with its name in the close prompt and the save of its form as it
-// stands (a new form is a Draft), in Screen order.
-std::string document_name(const char* kind, const std::string& number) {
-  return is_blank(number) ? std::string("new ") + kind : std::string(kind) + " " + number;
+// One document editor: its screen, its state, the field that names the open document and the
+// save of its form as it stands (a new form is a Draft).
+template <class State, class Doc>
+struct EditorRow {
+  Screen screen;
+  State App::*state;
+  std::string Doc::*name;
+  bool (*save)(State&, Db&);
+};
+
+// The editors the close prompt and the signal save look at, in Screen order.
+constexpr std::tuple kEditors{
+    EditorRow{Screen::SalesInvoices, &App::invoices, &Invoice::invoice_no, save_invoice_form},
+    EditorRow{Screen::Quotations, &App::quotations, &Quotation::quote_no, save_quotation_form},
+    EditorRow{Screen::DeliveryChallans, &App::challans, &DeliveryChallan::challan_no, save_challan_form},
+    EditorRow{Screen::Recurring, &App::recurring, &RecurringInvoice::title, save_recurring_form},
+    EditorRow{Screen::PurchaseBills, &App::purchases, &PurchaseBill::bill_no, save_purchase_form},
+    EditorRow{Screen::PurchaseOrders, &App::purchase_orders, &PurchaseOrder::po_no, save_purchase_order_form},
+    EditorRow{Screen::CreditDebitNotes, &App::notes, &CreditDebitNote::note_no, save_note_form},
+};
+
+// The editors' table holds exactly the screens whose row names a document, in table order.
+consteval bool editors_match_screen_table() {
+  std::array<Screen, std::tuple_size_v<decltype(kEditors)>> editors{};
+  std::size_t n = 0;
+  std::apply([&](const auto&... row) { ((editors[n++] = row.screen), ...); }, kEditors);
+  std::size_t next = 0;
+  for (const ScreenRow& r : kScreenTable) {
+    if (r.document.empty()) continue;
+    if (next == editors.size() || editors[next] != r.screen) return false;
+    ++next;
+  }
+  return next == editors.size();
+}
+static_assert(editors_match_screen_table(), "every screen whose row names a document has its row in kEditors");
+
+std::string document_name(std::string_view kind, const std::string& number) {
+  return is_blank(number) ? "new " + std::string(kind) : std::string(kind) + " " + number;
 }
 
+// Calls each(state, screen, the document's name in the close prompt, save) for every editor.
 template <class Each>
 void each_editor(App& a, Each&& each) {
-  each(a.invoices, Screen::SalesInvoices, document_name("invoice", a.invoices.form.invoice_no),
-       [&] { return save_invoice_form(a.invoices, a.db); });
-  each(a.quotations, Screen::Quotations, document_name("quotation", a.quotations.form.quote_no),
-       [&] { return save_quotation_form(a.quotations, a.db); });
-  each(a.challans, Screen::DeliveryChallans,
-       document_name("delivery challan", a.challans.form.challan_no),
-       [&] { return save_challan_form(a.challans, a.db); });
-  each(a.recurring, Screen::Recurring,
-       document_name("recurring template", a.recurring.form.title),
-       [&] { return save_recurring_form(a.recurring, a.db); });
-  each(a.purchases, Screen::PurchaseBills, document_name("purchase bill", a.purchases.form.bill_no),
-       [&] { return save_purchase_form(a.purchases, a.db); });
-  each(a.purchase_orders, Screen::PurchaseOrders,
-       document_name("purchase order", a.purchase_orders.form.po_no),
-       [&] { return save_purchase_order_form(a.purchase_orders, a.db); });
-  each(a.notes, Screen::CreditDebitNotes, document_name("note", a.notes.form.note_no),
-       [&] { return save_note_form(a.notes, a.db); });
+  std::apply(
+      [&](const auto&... row) {
+        (each(a.*row.state, row.screen,
+              document_name(screen_row(row.screen).document, (a.*row.state).form.*row.name),
+              [&a, &row] { return row.save(a.*row.state, a.db); }),
+         ...);
+      },
+      kEditors);
 }
 
 void watch_forms(App& app) {

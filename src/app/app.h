@@ -150,6 +150,10 @@ struct ScreenRow {
   std::string_view description;  // the line under the breadcrumb
   std::string_view caption;      // the sidebar group caption above the entry; empty = none
   std::string_view icon;         // a Font Awesome 4.7 character (Settings: the text font's gear)
+  // The document its editor holds, as the close prompt names it ("invoice"); empty = no
+  // editor. Every screen that names one has its row in the editors' table (checked at compile
+  // time), so the close prompt and the signal save never leave a kind out.
+  std::string_view document;
   void (*make)(App& app);
   Navigation (*draw)(App& app, Ui& ui);
   void (*reload)(App& app);

@@ -1,8 +1,6 @@
 #include "export/export_file.h"
 
 #include <cerrno>
-#include <cstdint>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -30,21 +28,12 @@ std::string errno_text(int e) {
   return std::error_code(e, std::generic_category()).message();
 }
 
-// A fresh hidden name beside the target, e.g. ".sales_register_….csv.tmp-3f9c…"; the target's
-// name is shortened so the temporary name stays within the usual 255-byte limit.
-fs::path temp_name_beside(const fs::path& target) {
-  static std::mt19937_64 gen{std::random_device{}()};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string suffix;
-  for (std::uint64_t v = gen(), i = 0; i < 16; ++i, v >>= 4) suffix += kHex[v & 15];
-  return target.parent_path() / ("." + target.filename().string().substr(0, 64) + ".tmp-" + suffix);
-}
-
 }  // namespace
 
 Result<ExportFile> ExportFile::create(const fs::path& target) {
   for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    fs::path temp = temp_name_beside(target);
+    // The name the clean-up of stray temporary files knows (platform/files.h).
+    fs::path temp = temp_path_beside(target);
     errno = 0;
     // "x": created new, never an existing file (or a link planted under the name).
     std::FILE* f = std::fopen(temp.string().c_str(), "wbx");

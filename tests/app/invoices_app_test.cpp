@@ -58,6 +58,23 @@ TEST(InvoicesInTheShell, TheListIsMadeOnItsFirstVisitAndReReadWhenTheBookChanged
   EXPECT_EQ(app.invoices.customers.size(), 2u);  // the masters are re-read too
 }
 
+// A master read that fails on "↻ Refresh" is said, though the list read after it works; the
+// next good refresh takes it away.
+TEST(InvoicesInTheShell, ARefreshWhoseMasterReadFailsSaysSoThoughTheListReads) {
+  AppDriver d;
+  App& app = d.app();
+  ASSERT_TRUE(d.click(entry_text(Screen::SalesInvoices)));
+  ASSERT_EQ(app.invoices.error, "");
+  ASSERT_TRUE(app.db.execute("ALTER TABLE products RENAME TO products_away"));
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_NE(app.invoices.error.find("no such table"), std::string::npos) << app.invoices.error;
+  EXPECT_TRUE(d.shows(app.invoices.error));
+  EXPECT_TRUE(d.shows("Total invoices: 0")) << "the list was read";
+  ASSERT_TRUE(app.db.execute("ALTER TABLE products_away RENAME TO products"));
+  ASSERT_TRUE(d.click("\u21BB Refresh"));
+  EXPECT_EQ(app.invoices.error, "");
+}
+
 TEST(InvoicesInTheShell, AHalfEditedInvoiceSurvivesAVisitToAnotherScreen) {
   AppDriver d;
   App& app = d.app();

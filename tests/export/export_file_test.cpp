@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "export_fixture.h"
+#include "platform/files.h"
 
 namespace qv::test {
 namespace {
@@ -49,6 +51,25 @@ TEST_F(ExportFileTest, AManyBlockFileReplacesTheOldOneOnlyWhenCommitted) {
   EXPECT_GT(expected.size(), std::size_t{4} << 20);
   EXPECT_EQ(read_file(target), expected);
   EXPECT_EQ(entries(), 1);
+}
+
+// An export cut off before its commit (the program killed) leaves its temporary file; it has
+// the one form the clean-up of stray temporary files removes.
+TEST_F(ExportFileTest, ATemporaryFileLeftByAnExportIsOneTheCleanUpRemoves) {
+  const fs::path target = folder / "register.csv";
+  write_file(target, "the earlier export\n");
+  auto file = ExportFile::create(target);
+  ASSERT_TRUE(file) << file.error();
+  file->text() += "row 1\n";
+  file->spill();
+  std::vector<std::string> temps;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path() != target) temps.push_back(e.path().filename().string());
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_TRUE(is_temp_name(temps[0])) << temps[0];
+  remove_temp_files(folder);
+  EXPECT_EQ(entries(), 1);
+  EXPECT_EQ(read_file(target), "the earlier export\n");
 }
 
 TEST_F(ExportFileTest, AnUncommittedFileLeavesTheTargetAndNoTemporaryFile) {

@@ -56,6 +56,13 @@ constexpr const char* kBarcode = "8901234567890";
 constexpr double kCatalogue = 250;
 constexpr double kPartyRate = 180;
 
+// What the status lines are on the list after "Back" from an editor that showed both.
+enum class BackLeaves {
+  Neither,      // Back empties them
+  SuccessLine,  // the list's good read empties the error line
+  Both,         // a good read takes away only the error a failed read left
+};
+
 // What a kind shows and where, as the shared tests need it. A null text: the kind has no such
 // part.
 struct KindTexts {
@@ -85,9 +92,17 @@ struct KindTexts {
   const char* total = nullptr;          // the count line's label while nothing is searched
   const char* empty = nullptr;          // the text under an empty list; null: none
   const char* waiting = nullptr;        // in place of the list while its order is being built
+  // The search row: the label before the field (null: none), the field's width and hint (null:
+  // none), and whether "Clear" follows it.
+  const char* search_label = nullptr;
+  float search_width = 0;
+  const char* search_hint = nullptr;
+  bool clear = false;
+  BackLeaves back_leaves = BackLeaves::Both;
 };
 
 struct InvoiceCase {
+  static const auto& listing() { return invoice_listing(); }
   static constexpr auto number = &Invoice::invoice_no;
   using Screen = InvoicesScreen;
   static Screen make(Db& db) { return InvoicesScreen::make(db); }
@@ -101,9 +116,12 @@ struct InvoiceCase {
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.", .no_lines = "Add at least one line item with a description.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026"};
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026",
+                               .search_label = "Search:", .search_width = 280, .search_hint = "Invoice #, customer, GSTIN…",
+                               .clear = true, .back_leaves = BackLeaves::Neither};
 };
 struct QuotationCase {
+  static const auto& listing() { return quotation_kind().listing; }
   static constexpr auto number = &Quotation::quote_no;
   using Screen = QuotationsScreen;
   static Screen make(Db& db) { return QuotationsScreen(db); }
@@ -116,9 +134,11 @@ struct QuotationCase {
                                .sales = true, .product_combo = "qt_p_0", .save = "Save draft",
                                .saved = "Quotation QT-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this quotation", .delete_tip = "Delete this quotation",
-                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_", .search = "qt_search", .total = "Total quotations: ", .empty = "No quotations yet. Create one and convert to invoice when accepted.", .waiting = "Putting the quotations in order\u2026"};
+                               .deleted = "Quotation deleted.", .pdf = "PDF", .number_column = "quote_no", .fields = "qt_", .search = "qt_search", .total = "Total quotations: ", .empty = "No quotations yet. Create one and convert to invoice when accepted.", .waiting = "Putting the quotations in order\u2026",
+                               .search_width = 240, .search_hint = "Search…"};
 };
 struct ChallanCase {
+  static const auto& listing() { return challan_kind().listing; }
   static constexpr auto number = &DeliveryChallan::challan_no;
   using Screen = ChallansScreen;
   static Screen make(Db& db) { return ChallansScreen(db); }
@@ -132,9 +152,11 @@ struct ChallanCase {
                                .saved = "Challan DC-0001 saved", .no_party = "Select a customer.", .no_lines = "Add at least one line item.",
                                .back = "Back", .edit_tip = "Edit this delivery challan",
                                .delete_tip = "Delete this delivery challan", .deleted = "Delivery challan deleted.",
-                               .pdf = "PDF", .number_column = "challan_no", .fields = "dc_", .search = "dc_search", .total = "Total delivery challans: ", .empty = "No delivery challans yet. Create one to ship goods, then convert to invoice.", .waiting = "Putting the delivery challans in order\u2026"};
+                               .pdf = "PDF", .number_column = "challan_no", .fields = "dc_", .search = "dc_search", .total = "Total delivery challans: ", .empty = "No delivery challans yet. Create one to ship goods, then convert to invoice.", .waiting = "Putting the delivery challans in order\u2026",
+                               .search_width = 240, .search_hint = "Search…"};
 };
 struct RecurringCase {
+  static const auto& listing() { return recurring_listing(); }
   using Screen = RecurringScreen;
   static Screen make(Db& db) { return RecurringScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_recurring(s, ui, db); }
@@ -144,9 +166,11 @@ struct RecurringCase {
                                .sales = true, .product_combo = "rec_p_0", .save = "Save",
                                .saved = "Recurring invoice saved.", .no_party = "Select a customer.", .no_lines = "Add at least one line item.", .back = "Back",
                                .edit_tip = "Edit this recurring invoice", .delete_tip = "Delete recurring invoice",
-                               .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_", .search = "rec_search", .total = "Total recurring invoices: ", .empty = "No recurring templates yet.", .waiting = "Putting the recurring invoices in order\u2026"};
+                               .deleted = "Recurring invoice deleted.", .title = "rec_title", .fields = "rec_", .search = "rec_search", .total = "Total recurring invoices: ", .empty = "No recurring templates yet.", .waiting = "Putting the recurring invoices in order\u2026",
+                               .search_width = 240, .search_hint = "Search…"};
 };
 struct BillCase {
+  static const auto& listing() { return purchase_bill_listing(); }
   static constexpr auto number = &PurchaseBill::bill_no;
   using Screen = PurchasesScreen;
   static Screen make(Db& db) { return PurchasesScreen::make(db); }
@@ -160,9 +184,11 @@ struct BillCase {
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add at least one line.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
-                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .empty = "No purchase bills yet.", .waiting = "Putting the purchase bills in order\u2026"};
+                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .waiting = "Putting the purchase bills in order\u2026",
+                               .search_label = "Search:", .search_width = 260, .back_leaves = BackLeaves::SuccessLine};
 };
 struct OrderCase {
+  static const auto& listing() { return purchase_order_listing(); }
   static constexpr auto number = &PurchaseOrder::po_no;
   using Screen = PurchaseOrdersScreen;
   static Screen make(Db& db) { return PurchaseOrdersScreen(db); }
@@ -175,9 +201,11 @@ struct OrderCase {
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add line items.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
-                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .empty = "No purchase orders yet.", .waiting = "Putting the purchase orders in order\u2026"};
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .waiting = "Putting the purchase orders in order\u2026",
+                               .search_width = 240, .search_hint = "Search…"};
 };
 struct NoteCase {
+  static const auto& listing() { return note_listing(); }
   static constexpr auto number = &CreditDebitNote::note_no;
   using Screen = NotesScreen;
   static Screen make(Db& db) { return NotesScreen(db); }
@@ -190,7 +218,7 @@ struct NoteCase {
                                .sales = true, .product_combo = "n_p_0", .save = "Save draft",
                                .saved = "Sales Credit Note CN-0001 saved", .no_party = "Select a party.", .no_lines = "Add line items.",
                                .back = "Back", .edit_tip = "Edit this credit/debit note", .delete_tip = "Delete note",
-                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: ", .empty = "No credit or debit notes yet.", .waiting = "Putting the credit/debit notes in order\u2026"};
+                               .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: ", .waiting = "Putting the credit/debit notes in order\u2026", .search_width = 240};
 };
 
 // What each kind's own Part gives its editor, beside the description the kind's code draws it
@@ -443,6 +471,18 @@ class DocumentScreens : public ::testing::Test {
     ASSERT_TRUE(h.db().execute(away ? "ALTER TABLE " + table + " RENAME TO hidden_away"
                                     : "ALTER TABLE hidden_away RENAME TO " + table));
   }
+  // Empties the search field as the kind's row lets a user: "Clear", or the field emptied.
+  void clear_search() {
+    if (Case::listing().search_look.clear) {
+      ASSERT_TRUE(h.click("Clear"));
+    } else {
+      ASSERT_TRUE(h.type(t.search, ""));
+    }
+  }
+  void fail_updates() {
+    ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER fail_update BEFORE UPDATE ON ") + t.table +
+                               " BEGIN SELECT RAISE(ABORT, 'forced update failure'); END"));
+  }
   void fail_inserts() {
     ASSERT_TRUE(h.db().execute(std::string("CREATE TEMP TRIGGER fail_save BEFORE INSERT ON ") + t.table +
                                " BEGIN SELECT RAISE(ABORT, 'forced store failure'); END"));
@@ -556,14 +596,26 @@ TYPED_TEST(DocumentScreens, ASaveWithOnlyTheDefaultLineIsRefused) {
   EXPECT_TRUE(this->editing());
 }
 
-TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithoutTheEditorsStatusLines) {
+// Back shows the list read again. Back itself empties the status lines only on the invoice;
+// elsewhere they stay on the list, but for the error line a bill's good list read empties.
+TYPED_TEST(DocumentScreens, BackShowsTheListReadAgainWithTheStatusLinesTheKindKeeps) {
   this->start();
   this->saved_one();
-  ASSERT_FALSE(this->s().flash.empty());
+  const std::string saved = this->s().flash;
+  ASSERT_FALSE(saved.empty());
+  this->fail_updates();
+  ASSERT_TRUE(this->h.click(this->t.save));
+  const std::string refused = this->s().error;
+  ASSERT_NE(refused.find("forced update failure"), std::string::npos) << refused;
+  ASSERT_TRUE(this->h.db().execute("DROP TRIGGER fail_update"));
   ASSERT_TRUE(this->h.click(this->t.back));
   EXPECT_FALSE(this->editing());
-  EXPECT_EQ(this->s().flash, "");
-  EXPECT_EQ(this->s().error, "");
+  const bool keeps_flash = this->t.back_leaves != BackLeaves::Neither;
+  const bool keeps_error = this->t.back_leaves == BackLeaves::Both;
+  EXPECT_EQ(this->s().flash, keeps_flash ? saved : "");
+  EXPECT_EQ(this->h.shows(saved), keeps_flash);
+  EXPECT_EQ(this->s().error, keeps_error ? refused : "");
+  EXPECT_EQ(this->h.shows(refused), keeps_error);
   EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 1u) << "the saved form is listed";
   // What the book holds now, not what the screen read before.
   ASSERT_TRUE(this->h.click(this->t.edit_tip));
@@ -977,7 +1029,7 @@ TYPED_TEST(DocumentScreens, APickedProductTakesThePartysPriceWhereTheKindUsesOne
   EXPECT_DOUBLE_EQ(this->s().form.items.at(0).unit_price, this->t.party_price ? kPartyRate : kCatalogue);
 }
 
-// The search narrows the rows as typed and the count line follows; "Clear" shows them all.
+// The search narrows the rows as typed and the count line follows; emptied, it shows them all.
 TYPED_TEST(DocumentScreens, TheSearchNarrowsTheListAndTheCountLineFollowsIt) {
   this->two_listed();
   const std::string total = this->t.total;
@@ -991,7 +1043,7 @@ TYPED_TEST(DocumentScreens, TheSearchNarrowsTheListAndTheCountLineFollowsIt) {
   ASSERT_TRUE(this->h.type(this->t.search, "nothing like it"));
   EXPECT_TRUE(this->h.shows("Search results: 0"));
   EXPECT_EQ(this->h.find(this->t.edit_tip), nullptr);
-  ASSERT_TRUE(this->h.click("Clear"));
+  this->clear_search();
   EXPECT_EQ(this->s().search, "");
   EXPECT_TRUE(this->h.shows(total + "2"));
   EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 2u);
@@ -1027,7 +1079,7 @@ TYPED_TEST(DocumentScreens, AListThatCannotBeReadSaysWhyAndKeepsItsRows) {
     EXPECT_FALSE(this->h.shows(this->t.empty)) << "a list that could not be read is not known to be empty";
   }
   this->hide_table(false);
-  ASSERT_TRUE(this->h.click("Clear"));
+  this->clear_search();
   EXPECT_EQ(this->s().error, "");
 
   this->saved_one();
@@ -1038,7 +1090,7 @@ TYPED_TEST(DocumentScreens, AListThatCannotBeReadSaysWhyAndKeepsItsRows) {
   EXPECT_EQ(this->listed(), 1u);
   EXPECT_NE(this->h.find(this->t.edit_tip), nullptr) << "the rows shown stay";
   this->hide_table(false);
-  ASSERT_TRUE(this->h.click("Clear"));
+  this->clear_search();
   EXPECT_EQ(this->s().error, "");
   EXPECT_TRUE(this->h.shows(std::string(this->t.total) + "1"));
 }
@@ -1181,6 +1233,43 @@ TYPED_TEST(DocumentScreens, AListWhoseOrderIsBeingBuiltSaysSoThenShowsItsRows) {
   EXPECT_FALSE(this->h.shows(this->t.waiting));
   EXPECT_TRUE(this->h.shows(total + "2"));
   EXPECT_EQ(this->h.find_all(this->t.edit_tip).size(), 2u);
+}
+
+// Each kind's list draws the search row and the empty list its description gives, and the
+// description holds the kind's own: the label before the field or none, the field's width
+// and hint, "Clear" or none, and the text under an empty list or the head row alone.
+TYPED_TEST(DocumentScreens, TheListDrawsTheKindsOwnSearchRowAndEmptyList) {
+  const auto& listing = TypeParam::listing();
+  const KindTexts& t = this->t;
+  EXPECT_EQ(listing.search_look.label, t.search_label ? t.search_label : "");
+  EXPECT_EQ(listing.search_look.width, t.search_width);
+  EXPECT_EQ(listing.search_hint, t.search_hint ? t.search_hint : "");
+  EXPECT_EQ(listing.search_look.clear, t.clear);
+  EXPECT_EQ(listing.empty_text, t.empty ? t.empty : "");
+
+  this->start();
+  const ProbeItem* field = this->h.find_id(t.search);
+  ASSERT_NE(field, nullptr);
+  EXPECT_NEAR(field->max.x - field->min.x, listing.search_look.width, 0.5f);
+  EXPECT_EQ(field->label, listing.search_hint);
+  const std::vector<const ProbeItem*> labels = this->h.find_all("Search:");
+  ASSERT_EQ(labels.size(), listing.search_look.label.empty() ? 0u : 1u);
+  if (!labels.empty()) {
+    EXPECT_LE(labels[0]->max.x, field->min.x) << "the label stands before the field";
+    EXPECT_LT(labels[0]->min.y, field->max.y) << "on its row";
+    EXPECT_GT(labels[0]->max.y, field->min.y) << "on its row";
+  }
+  EXPECT_EQ(this->h.find_all("Clear").size(), listing.search_look.clear ? 1u : 0u);
+
+  // Under the head row of the empty list: the kind's text, or nothing at all.
+  const std::vector<ProbeItem>& items = this->h.items();
+  auto head = std::find_if(items.rbegin(), items.rend(), [](const ProbeItem& i) { return i.label == "Action"; });
+  ASSERT_NE(head, items.rend());
+  std::vector<std::string> below;
+  for (auto it = head.base(); it != items.end(); ++it)
+    if (it->kind == "label") below.push_back(it->label);
+  EXPECT_EQ(below, listing.empty_text.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{std::string(listing.empty_text)});
 }
 
 }  // namespace

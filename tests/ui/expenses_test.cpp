@@ -9,6 +9,7 @@
 #include "platform/dates.h"
 #include "ui/expenses/expenses.h"
 #include "ui/harness.h"
+#include "ui/kit/colors.h"
 
 namespace qv {
 namespace {
@@ -36,6 +37,35 @@ TEST_F(ExpensesScreenTest, AnEmptyListSaysSo) {
   start();
   EXPECT_TRUE(h.shows("Total expenses: 0 · Amount ₹0.00"));
   EXPECT_TRUE(h.shows("No expenses yet."));
+}
+
+// The head of the list, in both themes: the help text weak at body size, the search field
+// alone (hint "Search…", 260 wide, no "Search:", no "Clear"), and the totals line strong in the
+// ink colour, which the dark theme gives as its text colour, not the white of strong text.
+TEST_F(ExpensesScreenTest, TheHeadOfTheListIsDrawnAsTheScreensOwn) {
+  const char* kHelp = "Record business expenses (rent, fuel, fees…). Optional GST for ITC tracking. Appears in Cash/Bank book.";
+  struct Case {
+    bool dark;
+    Color32 ink;
+  } cases[] = {{false, rgb(24, 37, 56)}, {true, rgb(231, 237, 247)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dark ? "dark" : "light");
+    h.set_dark(c.dark);
+    start();
+    const ProbeItem* help = h.find(kHelp);
+    const ProbeItem* totals = h.find("Total expenses: 0 · Amount ₹0.00");
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(help->text_color, palette(c.dark).weak_text);
+    EXPECT_FLOAT_EQ(help->max.y - help->min.y, totals->max.y - totals->min.y) << "the help text at body size";
+    EXPECT_EQ(totals->text_color, c.ink);
+    const ProbeItem* field = h.find_id("exp_search");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->label, "Search…");
+    EXPECT_NEAR(field->max.x - field->min.x, 260, 0.5f);
+    EXPECT_EQ(h.find("Search:"), nullptr);
+    EXPECT_EQ(h.find("Clear"), nullptr);
+  }
 }
 
 TEST_F(ExpensesScreenTest, TheSplitIsShownAsTypedAndStoredAsShown) {
@@ -93,7 +123,7 @@ TEST_F(ExpensesScreenTest, RowsAreSearchedEditedAndDeleted) {
   start();
   EXPECT_TRUE(h.shows("—"));  // the rent has no vendor
   ASSERT_TRUE(h.type("exp_search", "Pump"));
-  EXPECT_TRUE(h.shows("Search results: 1 · Amount ₹200.00"));
+  EXPECT_TRUE(h.shows("Total expenses: 1 · Amount ₹200.00"));
   ASSERT_TRUE(h.type("exp_search", ""));
   ASSERT_TRUE(h.click_nth("Edit expense", 1));
   ASSERT_TRUE(h.type("exp_desc", "June"));
@@ -119,7 +149,7 @@ TEST_F(ExpensesScreenTest, ALongListDrawsOnlyTheRowsInView) {
   EXPECT_LT(drawn, 100u);
   ASSERT_TRUE(h.type("exp_search", "Pump"));
   h.frame(3);
-  EXPECT_TRUE(h.shows("Search results: 3 · Amount ₹30.00"));
+  EXPECT_TRUE(h.shows("Total expenses: 3 · Amount ₹30.00"));
   EXPECT_EQ(h.find_all("Edit expense").size(), 3u);
 }
 

@@ -128,6 +128,15 @@ TEST_F(PaymentsScreenTest, TheListCountsSearchesAndShowsEveryColumn) {
   EXPECT_TRUE(h.shows("UTR-77"));
   EXPECT_TRUE(h.shows("—"));  // the second one has no reference
   EXPECT_TRUE(h.shows("2025-06-10"));
+  // "Search:" and the field, 260 wide without a hint; no "Clear".
+  const ProbeItem* field = h.find_id("pay_search");
+  const ProbeItem* label = h.find("Search:");
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(field->label, "");
+  EXPECT_NEAR(field->max.x - field->min.x, 260, 0.5f);
+  EXPECT_LE(label->max.x, field->min.x);
+  EXPECT_EQ(h.find("Clear"), nullptr);
   struct Case {
     const char* search;
     const char* count;

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "ui/harness.h"
+#include "ui/kit/colors.h"
 #include "ui/recurring/recurring_screen.h"
 
 namespace qv::test {
@@ -80,6 +81,19 @@ class RecurringScreenTest : public ::testing::Test {
  private:
   RecurringScreen screen_;
 };
+
+// The note under the title row stays small weak text (the Expenses screen's help text is at
+// body size).
+TEST_F(RecurringScreenTest, TheNoteUnderTheTitleIsSmallWeakText) {
+  start();
+  const ProbeItem* note = h.find(
+      "Templates create draft tax invoices on a schedule. Run \u201CGenerate due\u201D when next run \u2264 today.");
+  const ProbeItem* count = h.find("Total recurring invoices: 0");
+  ASSERT_NE(note, nullptr);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(note->text_color, palette(h.dark()).weak_text);
+  EXPECT_LT(note->max.y - note->min.y, count->max.y - count->min.y) << "smaller than body text";
+}
 
 TEST_F(RecurringScreenTest, OnlyActiveTemplatesDueTodayOrEarlierAreMarkedDue) {
   struct Case {

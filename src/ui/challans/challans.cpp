@@ -58,6 +58,7 @@ const SalesDraftKind<DeliveryChallan>& challan_kind() {
                   .new_button = "+ New challan",
                   .search_area = "delivery_challan_search",
                   .search_hint = "Search…",
+                  .search_look = {.label = {}, .width = 240, .clear = false},
                   .total_label = "Total delivery challans: ",
                   .waiting_text = "Putting the delivery challans in order\u2026",
                   .list_area = "delivery_challan_list",

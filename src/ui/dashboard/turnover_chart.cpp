@@ -198,13 +198,11 @@ std::vector<ChartShape> turnover_chart_shapes(const ImRect& r, std::span<const M
 void turnover_chart(Ui& ui, std::span<const MonthTurnover> months) {
   const ImVec2 size(std::max(ImGui::GetContentRegionAvail().x, kChartMinWidth), kChartHeight);
   place_next(ui, size);
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const ImRect r(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
-  ImGui::ItemSize(size);
-  const ImGuiID id = window->GetID("turnover_chart");
+  const ClaimedItem chart = claim_item(size, "turnover_chart");
+  const ImRect& r = chart.rect;
   // Hover only: the chart takes no clicks.
-  if (ImGui::ItemAdd(r, id)) {
-    ImDrawList* dl = window->DrawList;
+  if (chart.visible) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
     dl->PushClipRect(r.Min, r.Max, true);
     for (const ChartShape& s : turnover_chart_shapes(r, months, ui.dark)) paint(ui, dl, s);
     dl->PopClipRect();
@@ -213,24 +211,22 @@ void turnover_chart(Ui& ui, std::span<const MonthTurnover> months) {
   rec.kind = "chart";
   rec.id = "turnover_chart";
   rec.interactive = false;
-  record_rect(ui, rec, id, r.Min, r.Max, true, ImGui::IsItemHovered());
+  record_rect(ui, rec, chart.id, r.Min, r.Max, true, ImGui::IsItemHovered());
   after_item(ui);
 }
 
 void legend_swatch(Ui& ui, Color32 color, std::string_view label_text) {
   const ImVec2 size(12.0f, 12.0f);
   place_next(ui, size);
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const ImRect r(window->DC.CursorPos, ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
-  ImGui::ItemSize(size);
-  const ImGuiID id = window->GetID(label_text.data(), label_text.data() + label_text.size());
-  if (ImGui::ItemAdd(r, id)) window->DrawList->AddRectFilled(r.Min, r.Max, to_imgui(color), 3.0f);
+  const ClaimedItem swatch = claim_item(size, label_text);
+  const ImRect& r = swatch.rect;
+  if (swatch.visible) ImGui::GetWindowDrawList()->AddRectFilled(r.Min, r.Max, to_imgui(color), 3.0f);
   ProbeRecord rec;
   rec.kind = "swatch";
   rec.id = label_text;
   rec.interactive = false;
   rec.fill = color;
-  record_rect(ui, rec, id, r.Min, r.Max, true, false);
+  record_rect(ui, rec, swatch.id, r.Min, r.Max, true, false);
   after_item(ui);
   text(ui, label_text);
 }

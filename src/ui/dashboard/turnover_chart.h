@@ -3,7 +3,6 @@
 // legend, and the short amount labels of its axis and bars. The chart is painted with the draw
 // list, clipped to its own rectangle: it is no widget and keeps nothing between frames.
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <span>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "db/dashboard.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/layout.h"
 #include "ui/kit/ui.h"
 
 namespace qv {

@@ -56,6 +56,8 @@ struct DocumentEditor {
   DocumentDesk<Doc> (*desk)(Screen&);   // the pieces' view of the screen's state
   // Re-reads the list's page and count (never the masters): after "Back" and a good save.
   void (*reload_list)(Screen&, Db&);
+  // "Back" itself empties both status lines (the invoice); else they stay on the list.
+  bool back_empties_status = false;
   // The header grid: its scroll area, grid id, cell spacing and the kind's rows.
   const char* details_area;
   const char* header_grid;
@@ -79,10 +81,11 @@ Navigation document_editor(const DocumentEditor<Screen>& editor, Screen& s, Ui& 
   return f.next;
 }
 
-// "Back" of every editor: leaves it without saving, its status lines gone, the list read again.
+// "Back" of every editor: leaves it without saving, the list read again; the status lines go
+// only where the kind says so.
 template <class Screen>
 void leave_document_editor(EditorFrame<Screen>& f) {
-  leave_editor(f.s, [&] { f.editor.reload_list(f.s, f.db); });
+  leave_editor(f.s, f.editor.back_empties_status, [&] { f.editor.reload_list(f.s, f.db); });
 }
 
 // "PDF" of the action bars: the form as it stands (saved or not), written and opened.

@@ -103,12 +103,13 @@ struct DocumentList {
   std::string_view intro{};          // a weak note under the title row; empty = none
   std::string_view search_area;      // "invoice_search"
   std::string_view search_hint{};    // empty = none
+  SearchRowLook search_look{};       // "Search:", 280 points, "Clear" unless the kind's own
   std::string_view total_label;      // "Total invoices: "
   std::string_view waiting_text;     // "Putting the invoices in order…": while the list waits for its order
   std::string_view list_area;        // "invoice_list"
   std::string_view grid_id;          // "invoices_grid"
   std::vector<ListColumn<Row>> columns;  // between "S.No." and "Action"
-  std::string_view empty_text{};     // under an empty list while the error line is empty
+  std::string_view empty_text{};     // under an empty list while the error line is empty; empty = the head row alone
   // The row actions, in this order.
   std::string_view edit_tip;                            // opens the row's document
   Result<Id> (*duplicate)(Db&, Id) = nullptr;           // "Dup"; null = none
@@ -175,6 +176,7 @@ Navigation document_list(Screen& s, Ui& ui, Db& db, const DocumentList<Row>& kin
       .search_area = kind.search_area,
       .search_id = search_id,
       .search_hint = kind.search_hint,
+      .search_look = kind.search_look,
       .total_label = kind.total_label,
       .list_area = kind.list_area,
       .grid_id = kind.grid_id,

@@ -149,13 +149,13 @@ void reread_paid(DocumentScreen<Doc>& s, Db& db, std::string_view doc_kind) {
 }
 
 // "Back": the editor is left without saving (the form keeps what was typed until another form
-// is started or opened), its status lines and its exported PDF go with it, and the list is
-// read again.
+// is started or opened), its exported PDF goes with it, its status lines too where the kind
+// empties them, and the list is read again (whose read keeps its own rule for the error line).
 template <class Doc, class Reload>
-void leave_editor(DocumentScreen<Doc>& s, Reload&& reload_list) {
+void leave_editor(DocumentScreen<Doc>& s, bool empty_status, Reload&& reload_list) {
   s.editing = false;
   s.last_pdf_path.clear();
-  s.clear_status();
+  if (empty_status) s.clear_status();
   reload_list();
 }
 

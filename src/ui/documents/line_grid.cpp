@@ -1,7 +1,6 @@
 #include "ui/documents/line_grid.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -181,8 +180,7 @@ void line_grid_area(Ui& ui, const LineGridLook& look, float width, bool read_onl
   }
   end_hscroll(ui);
   // Out of sight, the area laid nothing out: it keeps the height it had.
-  if (ImGuiWindow* w = ImGui::GetCurrentWindow(); !w->SkipItems)
-    storage->SetFloat(key, std::max(1.0f, w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y));
+  if (auto laid_out = laid_out_height()) storage->SetFloat(key, std::max(1.0f, *laid_out));
   ImGui::EndChild();
 }
 

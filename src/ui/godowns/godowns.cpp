@@ -1,7 +1,6 @@
 #include "ui/godowns/godowns.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +174,7 @@ void overview_tab(GodownsScreen& s, Ui& ui, Db& db) {
   begin_hscroll(ui, "godown_locations");
   column(ui, "locations_column", kLocationsWidth, height, [&] { locations_column(s, ui, db); });
   ImGui::SameLine(0, 8);
-  ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+  vertical_separator(ui);
   ImGui::SameLine(0, 8);
   column(ui, "stock_column", kStockWidth, height, [&] { stock_column(s, ui); });
   end_hscroll(ui);

@@ -104,6 +104,7 @@ const DocumentEditor<InvoicesScreen> kInvoiceEditor{
     .kind = &kInvoiceKind,
     .desk = invoice_desk,
     .reload_list = reload_invoices,
+    .back_empties_status = true,
     .details_area = "invoice_details",
     .header_grid = "inv_header",
     .header_spacing = ImVec2(12, 8),

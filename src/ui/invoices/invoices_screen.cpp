@@ -104,12 +104,20 @@ void invoice_editor_view(InvoicesScreen& s, Ui& ui, Db& db) {
 
 InvoicesScreen InvoicesScreen::make(Db& db) {
   InvoicesScreen s;
+  refresh_invoices(s, db);
+  return s;
+}
+
+void refresh_invoices(InvoicesScreen& s, Db& db) {
+  const std::string before = s.error;
+  s.error.clear();
   load_invoice_masters(s, db);
-  // A failed master read must stay visible even when the list then loads.
-  const std::string masters_error = s.error;
+  // A master read that failed now must stay visible even when the list then reads well; that
+  // good read takes away only the error line that stood before.
+  const std::string masters_error = std::exchange(s.error, before);
   reload_invoices(s, db);
   if (s.error.empty()) s.error = masters_error;
-  return s;
+  reload_invoice_attachments(s, db);
 }
 
 void reload_invoices(InvoicesScreen& s, Db& db) {
@@ -168,6 +176,8 @@ void new_invoice(InvoicesScreen& s, Db& db) {
   s.clear_status();
   s.editing = true;
 }
+
+const DocumentList<InvoiceListRow>& invoice_listing() { return kInvoiceList; }
 
 Navigation show_invoices(InvoicesScreen& s, Ui& ui, Db& db) {
   if (!s.editing) return invoice_list_view(s, ui, db);

@@ -19,6 +19,7 @@
 #include "models/party.h"
 #include "models/payment_state.h"
 #include "models/product.h"
+#include "ui/documents/document_list.h"
 #include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
@@ -52,12 +53,18 @@ void reload_invoices(InvoicesScreen& s, Db& db);
 void load_invoice_masters(InvoicesScreen& s, Db& db);
 // The attachments of the stored invoice in the form; empty for an unsaved one or on failure.
 void reload_invoice_attachments(InvoicesScreen& s, Db& db);
+// "↻ Refresh" (and the first load): the masters, the list, the attachments. A master read that
+// fails stays on the error line even when the list then reads well.
+void refresh_invoices(InvoicesScreen& s, Db& db);
 // Loads a stored invoice into the editor and shows it; an invoice without lines gets the
 // default line. A failed read shows the error and leaves everything else as it was.
 void open_invoice(InvoicesScreen& s, Db& db, Id id);
 // Starts a new invoice in the editor: today's date, the proposed number (empty when none can
 // be proposed), the business's default payment terms and one default line.
 void new_invoice(InvoicesScreen& s, Db& db);
+
+// The description of the list page.
+[[nodiscard]] const DocumentList<InvoiceListRow>& invoice_listing();
 
 // The per-frame body: the editor while `editing`, else the list. A row's "Receive payment"
 // asks for Payments on a new receipt for that invoice.

@@ -93,6 +93,34 @@ void separator(Ui& ui) {
   ImGui::Separator();
 }
 
+void vertical_separator(Ui& ui) {
+  (void)ui;
+  ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+}
+
+ClaimedItem claim_item(ImVec2 size, std::string_view id) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImVec2 at = window->DC.CursorPos;
+  ClaimedItem item;
+  item.rect = ImRect(at, ImVec2(at.x + size.x, at.y + size.y));
+  item.id = window->GetID(id.data(), id.data() + id.size());
+  ImGui::ItemSize(size);
+  item.visible = ImGui::ItemAdd(item.rect, item.id);
+  return item;
+}
+
+std::optional<float> laid_out_height() {
+  const ImGuiWindow* w = ImGui::GetCurrentWindow();
+  if (w->SkipItems) return std::nullopt;
+  return w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y;
+}
+
+std::optional<float> fitted_column_width(const char* grid_id, int columns, int column) {
+  const ImGuiTable* last = ImGui::TableFindByID(ImGui::GetID(grid_id));
+  if (!last || last->ColumnsCount != columns || column < 0 || column >= columns) return std::nullopt;
+  return last->Columns[column].WidthAuto;
+}
+
 void push_id_scope(Ui& ui, std::string_view name) {
   ImGui::PushID(name.data(), name.data() + name.size());
   if (ui.probe) ui.probe->push_scope(std::string(name));

@@ -43,6 +43,23 @@ void after_item(Ui& ui);
 void space(Ui& ui, float points);
 // The standard horizontal rule.
 void separator(Ui& ui);
+// A rule standing between two items of one line, as high as the line.
+void vertical_separator(Ui& ui);
+
+// A screen's own drawing: `size` at the cursor claimed as one item with this id (the window's
+// layout moves past it). Drawn into the window's draw list while `visible`.
+struct ClaimedItem {
+  ImRect rect;
+  ImGuiID id = 0;
+  bool visible = false;
+};
+[[nodiscard]] ClaimedItem claim_item(ImVec2 size, std::string_view id);
+// How high the current window's content was laid out so far; none when the window lays
+// nothing out this frame (out of sight, collapsed).
+[[nodiscard]] std::optional<float> laid_out_height();
+// The width column `column` of the grid with this id took to fit its content when it was last
+// drawn with `columns` columns; none before that.
+[[nodiscard]] std::optional<float> fitted_column_width(const char* grid_id, int columns, int column);
 
 // A horizontally scrolling area with its own id that keeps its full width; its height follows
 // its content (measured on the previous frame). `margin` keeps that much space on every side

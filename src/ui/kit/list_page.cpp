@@ -10,15 +10,16 @@
 
 namespace qv {
 
-bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_view hint) {
+bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_view hint,
+                const SearchRowLook& look) {
   bool changed = false;
   begin_row(ui);
-  text(ui, "Search:");
+  if (!look.label.empty()) text(ui, look.label);
   FieldOptions field;
-  field.width = 280;
+  field.width = look.width;
   field.hint = std::string(hint);
   if (text_field(ui, id, search, field)) changed = true;
-  if (button(ui, "Clear")) {
+  if (look.clear && button(ui, "Clear")) {
     search.clear();
     changed = true;
   }
@@ -32,13 +33,18 @@ std::string paged_count_text(std::size_t rows, bool complete, std::optional<std:
   return rows >= 1'000 ? std::string("1,000+") : std::to_string(rows) + "+";
 }
 
-void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count) {
-  count_line(ui, total_label, search, std::to_string(count));
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count,
+                const CountLineLook& look) {
+  count_line(ui, total_label, search, std::to_string(count), look);
 }
 
-void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::string_view count) {
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::string_view count,
+                const CountLineLook& look) {
   const std::string n(count);
-  strong_text(ui, is_blank(search) ? std::string(total_label) + n : "Search results: " + n);
+  const bool searching = look.search_wording && !is_blank(search);
+  StyledText line = styled(searching ? "Search results: " + n : std::string(total_label) + n).make_strong();
+  if (look.ink) line.colored(palette(ui.dark).ink);
+  label(ui, line);
 }
 
 RowRequest list_grid(Ui& ui, const ListPage& page, const ListSource& rows) {
@@ -78,12 +84,13 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
   });
   if (add && calls.on_new) calls.on_new();
   if (!page.intro.empty()) {
-    small_weak_text(ui, page.intro);
+    if (page.intro_size == NoteSize::Small) small_weak_text(ui, page.intro);
+    else weak_text(ui, page.intro);
     space(ui, 6);
   }
 
   begin_hscroll(ui, page.search_area);
-  const bool searched = search_row(ui, page.search_id, search, page.search_hint);
+  const bool searched = search_row(ui, page.search_id, search, page.search_hint, page.search_look);
   end_hscroll(ui);
   if (searched && calls.on_search) calls.on_search();
 
@@ -93,8 +100,8 @@ RowRequest list_page(Ui& ui, const ListPage& page, std::string& search, StatusLi
     show_status_lines(ui, status);
     return {};
   }
-  if (rows.count_text) count_line(ui, page.total_label, search, rows.count_text());
-  else count_line(ui, page.total_label, search, rows.count());
+  if (rows.count_text) count_line(ui, page.total_label, search, rows.count_text(), page.count_look);
+  else count_line(ui, page.total_label, search, rows.count(), page.count_look);
   show_status_lines(ui, status);
   space(ui, 8);
 

@@ -118,16 +118,37 @@ void advance_paged(Ui& ui, PagedView<List, Conn>& view, std::size_t budget) {
   ui.request_repaint_after(0);
 }
 
+// How a list's search row is drawn: a label before the field, the field's width and a
+// "Clear" after it, each where the list has one.
+struct SearchRowLook {
+  std::string_view label = "Search:";  // empty = the field alone
+  float width = 280;
+  bool clear = true;                   // "Clear" empties the field and reads the list again
+};
+
+// The size of the note under a list's title row (always in the weak colour).
+enum class NoteSize { Small, Body };
+
+// How a list's count line reads: "Search results: {}" while a search is typed, else the
+// total label; or the total label always. Strong text, in the ink colour where asked.
+struct CountLineLook {
+  bool search_wording = true;
+  bool ink = false;  // the ink colour in the light theme, the theme's text colour in the dark one
+};
+
 // The texts and ids of a list page.
 struct ListPage {
   std::string_view title{};        // "Customers"
   std::string_view new_button{};   // "+ Add Customer"; empty = none
   HeaderActions more_actions{};  // added before "+ New", so they stand right of it
-  std::string_view intro{};        // a small weak note under the title row; empty = none
+  std::string_view intro{};        // a weak note under the title row; empty = none
+  NoteSize intro_size = NoteSize::Small;
   std::string_view search_area{};  // "customer_search": the search row's scroll area
   std::string_view search_id{};    // "cust_search"
   std::string_view search_hint{};  // "Name, GSTIN, phone, city…"
+  SearchRowLook search_look{};
   std::string_view total_label{};  // "Total customers: " (the count follows)
+  CountLineLook count_look{};
   std::string_view list_area{};    // "customer_list": the list's id scope (its scroll area adds "_scroll")
   std::string_view grid_id{};      // "customers_grid"
   std::vector<std::string_view> heads{};  // one per column
@@ -152,11 +173,16 @@ struct ListPageCalls {
                                    const ListSource& rows, const ListPageCalls& calls);
 
 // The parts, for a list view laid out another way.
-// The search row: "Search:", the field (280 points, the hint), "Clear"; true when the text changed.
-bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_view hint);
-// "Search results: {n}" while the trimmed search is not empty, else the total label and n.
-void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count);
-void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::string_view count);
+// The search row as `look` draws it (by default "Search:", the field 280 points wide with the
+// hint, "Clear"); true when the text changed.
+bool search_row(Ui& ui, std::string_view id, std::string& search, std::string_view hint,
+                const SearchRowLook& look = {});
+// "Search results: {n}" while the trimmed search is not empty (where `look` words it so), else
+// the total label and n.
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::size_t count,
+                const CountLineLook& look = {});
+void count_line(Ui& ui, std::string_view total_label, std::string_view search, std::string_view count,
+                const CountLineLook& look = {});
 // The list grid with its head row and the visible rows, in the current area.
 [[nodiscard]] RowRequest list_grid(Ui& ui, const ListPage& page, const ListSource& rows);
 // The edit and delete icon buttons of a row, asking for Edit or Remove of `id`.

@@ -35,6 +35,7 @@ const DocumentList<NoteListRow> kNoteList{
     .name = "note",
     .title = "Credit / debit notes",
     .search_area = "credit_debit_note_search",
+    .search_look = {.label = {}, .width = 240, .clear = false},
     .total_label = "Total credit/debit notes: ",
     .waiting_text = "Putting the credit/debit notes in order\u2026",
     .list_area = "credit_debit_note_list",
@@ -48,7 +49,6 @@ const DocumentList<NoteListRow> kNoteList{
             {"Party", text_of<NoteListRow, &NoteListRow::party_name>},
             {"Amount", amount_of<NoteListRow, &NoteListRow::grand_total>},
         },
-    .empty_text = "No credit or debit notes yet.",
     .edit_tip = "Edit this credit/debit note",
     .delete_tip = "Delete note",
     .deletable = note_deletable,
@@ -142,6 +142,8 @@ bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status) {
   return save_with_status(s.form.status, status, [&] { return save_note_form(s, db); });
 }
 
+
+const DocumentList<NoteListRow>& note_listing() { return kNoteList; }
 
 Navigation show_notes(NotesScreen& s, Ui& ui, Db& db) {
   if (s.editing) notes_editor_view(s, ui, db);

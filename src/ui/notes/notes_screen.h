@@ -16,6 +16,7 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/documents/document_list.h"
 #include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
@@ -86,6 +87,9 @@ bool save_note_form(NotesScreen& s, Db& db);
 // Writes `status` into the form and saves it; when the save fails the form gets back the
 // status it had, so a note that was not stored never shows a status it does not have.
 bool save_note_form_as(NotesScreen& s, Db& db, DocStatus status);
+
+// The description of the list page.
+[[nodiscard]] const DocumentList<NoteListRow>& note_listing();
 
 // The per-frame body: the editor while `editing`, else the list.
 Navigation show_notes(NotesScreen& s, Ui& ui, Db& db);

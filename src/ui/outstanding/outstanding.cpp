@@ -1,6 +1,5 @@
 #include "ui/outstanding/outstanding.h"
 
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,8 +127,7 @@ void party_view(OutstandingScreen& s, Ui& ui, Db& db) {
   look.spacing = ImVec2(24, 0);
   const float room = ImGui::GetContentRegionAvail().x;
   float balances_width = 340;
-  if (const ImGuiTable* last = ImGui::TableFindByID(ImGui::GetID("out_columns")); last && last->ColumnsCount == 2)
-    balances_width = std::max(balances_width, last->Columns[0].WidthAuto);
+  if (auto fitted = fitted_column_width("out_columns", 2, 0)) balances_width = std::max(balances_width, *fitted);
   if (!begin_grid("out_columns", 2, look)) return;
   next_row();
   next_cell(340);

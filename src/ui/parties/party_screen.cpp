@@ -1,7 +1,6 @@
 #include "ui/parties/party_screen.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <optional>

@@ -88,6 +88,7 @@ void list_view(PaymentsScreen& s, Ui& ui, Db& db) {
       .more_actions = [&](Ui& area) { payments_header_actions(area, new_requested); },
       .search_area = "payment_search",
       .search_id = "pay_search",
+      .search_look = {.width = 260, .clear = false},
       .total_label = "Total receipts & payments: ",
       .list_area = "payment_list",
       .grid_id = "pay_grid",

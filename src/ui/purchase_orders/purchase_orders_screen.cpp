@@ -48,6 +48,7 @@ const DocumentList<PurchaseOrderListRow> kOrderList{
     .new_button = "+ New PO",
     .search_area = "purchase_order_search",
     .search_hint = "Search…",
+    .search_look = {.label = {}, .width = 240, .clear = false},
     .total_label = "Total purchase orders: ",
     .waiting_text = "Putting the purchase orders in order\u2026",
     .list_area = "purchase_order_list",
@@ -62,7 +63,6 @@ const DocumentList<PurchaseOrderListRow> kOrderList{
                return pill_cell_of(to_text(r.status), po_status_colors(r.status));
              }},
         },
-    .empty_text = "No purchase orders yet.",
     .edit_tip = "Edit this purchase order",
     .delete_tip = "Delete purchase order",
     .deletable = order_deletable,
@@ -131,6 +131,8 @@ void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id) {
   take_into_editor(s, std::move(*order), s.picked_supplier_id, &PurchaseOrder::supplier_id);
   reload_purchase_orders(s, db);
 }
+
+const DocumentList<PurchaseOrderListRow>& purchase_order_listing() { return kOrderList; }
 
 Navigation show_purchase_orders(PurchaseOrdersScreen& s, Ui& ui, Db& db) {
   if (s.editing) return order_editor_view(s, ui, db);

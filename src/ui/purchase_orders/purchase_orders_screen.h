@@ -16,6 +16,7 @@
 #include "models/party.h"
 #include "models/product.h"
 #include "ui/kit/shared_widgets.h"
+#include "ui/documents/document_list.h"
 #include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
@@ -54,6 +55,9 @@ void new_purchase_order(PurchaseOrdersScreen& s, Db& db);
 // Loads a stored order into the editor (one default line when it has none); the status lines
 // stay. A failed read shows its text and leaves the screen as it was.
 void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id);
+
+// The description of the list page.
+[[nodiscard]] const DocumentList<PurchaseOrderListRow>& purchase_order_listing();
 
 // The per-frame body: the editor while `editing`, else the list. A conversion asks for
 // the bill it made on the Purchase bills screen.

@@ -58,6 +58,7 @@ const DocumentList<PurchaseBillListRow> kBillList{
     .title = "Purchases",
     .new_button = "+ New purchase bill",
     .search_area = "purchase_search",
+    .search_look = {.width = 260, .clear = false},
     .total_label = "Total purchases: ",
     .waiting_text = "Putting the purchase bills in order\u2026",
     .list_area = "purchases_list",
@@ -80,7 +81,6 @@ const DocumentList<PurchaseBillListRow> kBillList{
              }},
             {"Due", [](const ListCellContext&, const PurchaseBillListRow& r) { return plain_cell(due_text(r)); }},
         },
-    .empty_text = "No purchase bills yet.",
     .edit_tip = "Edit this purchase bill",
     .duplicate = duplicate_purchase_bill,
     .delete_tip = "Delete purchase bill",
@@ -176,6 +176,8 @@ void new_purchase_bill(PurchasesScreen& s, Db& db) {
   s.clear_status();
   s.editing = true;
 }
+
+const DocumentList<PurchaseBillListRow>& purchase_bill_listing() { return kBillList; }
 
 Navigation show_purchases(PurchasesScreen& s, Ui& ui, Db& db) {
   if (!s.editing) return purchase_list_view(s, ui, db);

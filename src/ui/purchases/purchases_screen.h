@@ -16,6 +16,7 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/documents/document_list.h"
 #include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
@@ -60,6 +61,9 @@ void duplicate_purchase_bill_to_form(PurchasesScreen& s, Db& db, Id id);
 // Starts a new bill in the editor: today's date, the proposed number (empty when none can be
 // proposed) and one default line.
 void new_purchase_bill(PurchasesScreen& s, Db& db);
+
+// The description of the list page.
+[[nodiscard]] const DocumentList<PurchaseBillListRow>& purchase_bill_listing();
 
 // The per-frame body: the editor while `editing`, else the list. A row's "Pay supplier"
 // asks for Payments on a new payment for that bill.

@@ -46,6 +46,7 @@ const SalesDraftKind<Quotation>& quotation_kind() {
                   .new_button = "+ New quotation",
                   .search_area = "quotation_search",
                   .search_hint = "Search…",
+                  .search_look = {.label = {}, .width = 240, .clear = false},
                   .total_label = "Total quotations: ",
                   .waiting_text = "Putting the quotations in order\u2026",
                   .list_area = "quotation_list",

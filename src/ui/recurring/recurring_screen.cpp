@@ -53,6 +53,7 @@ const DocumentList<RecurringListRow> kTemplateList{
              "run \xE2\x89\xA4 today.",
     .search_area = "recurring_search",
     .search_hint = "Search\xE2\x80\xA6",
+    .search_look = {.label = {}, .width = 240, .clear = false},
     .total_label = "Total recurring invoices: ",
     .waiting_text = "Putting the recurring invoices in order\u2026",
     .list_area = "recurring_invoice_list",
@@ -155,6 +156,8 @@ Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
 bool save_recurring_form(RecurringScreen& s, Db& db) {
   return save_document_form(s, db, kRecurringKind, [&] { reload_template_list(s, db); });
 }
+
+const DocumentList<RecurringListRow>& recurring_listing() { return kTemplateList; }
 
 Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db) {
   if (!s.editing) return recurring_list_view(s, ui, db);

@@ -13,6 +13,7 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "ui/documents/document_list.h"
 #include "ui/documents/document_screen.h"
 #include "ui/kit/navigation.h"
 #include "ui/kit/status.h"
@@ -61,6 +62,9 @@ void open_recurring(RecurringScreen& s, Db& db, Id id);
 // invoice saved.", the error line emptied, the editor stays on the saved template. Failure:
 // the reason on the error line. True when the template was stored.
 bool save_recurring_form(RecurringScreen& s, Db& db);
+
+// The description of the list page.
+[[nodiscard]] const DocumentList<RecurringListRow>& recurring_listing();
 
 // The per-frame body: the editor while `editing`, else the list.
 Navigation show_recurring(RecurringScreen& s, Ui& ui, Db& db);
