@@ -182,16 +182,22 @@ void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
                     " " + list_order(s) + " LIMIT 60");
 }
 
-// The expenses' sum beside their count for the search (an empty one sums every expense);
+// The expenses' sum beside their count for the search (an empty one sums every expense), as
+// the list adds it up: opened, then walked and counted to the end in steps no deadline cuts;
 // floor: the plain SUM over the same rows.
 void expense_total(benchmark::State& state, bool million) {
   Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto total = expense_list_total(*db, search);
-    if (!total) return state.SkipWithError(total.error().c_str());
-    benchmark::DoNotOptimize(*total);
+    auto list = expense_list(search);
+    if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
+    while (!list.complete() && !list.total()) {
+      auto step = list.size() >= 1'000 ? list.count_ahead(*db, ListPager::kWalkBudget)
+                                       : list.advance(*db, ListPager::kWalkBudget);
+      if (!step) return state.SkipWithError(step.error().c_str());
+    }
+    benchmark::DoNotOptimize(list.sum());
   }
   state.SetLabel("\"" + search + "\"");
 }
