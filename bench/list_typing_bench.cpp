@@ -5,8 +5,12 @@
 // (QV_BENCH_MILLION=1), the million book. Each run types "P", "Pa", "Par", "Party 0",
 // "Party 00", "Party 004", "Party 0042" into a screen whose search was the key before; the
 // time is the key's frame, `after_max_ms` the longest frame after it, `key_max_ms` the
-// longest key frame over every run, `frames` how many frames the walk and count took.
+// longest key frame over every run, `frames` how many frames the walk and count took; the
+// `cpu` counters are the same frames in the thread's own CPU time, which a machine busy with
+// other work does not stretch as it stretches the wall clock.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,9 +44,31 @@ struct TypedScreen {
   void (*show)(Screen&, Ui&, Db&);
 };
 
-double ms_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+// Wall and thread CPU milliseconds since a start.
+struct Stopwatch {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  double cpu = thread_cpu_ms();
+  static double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+  [[nodiscard]] double wall_ms() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+  }
+  [[nodiscard]] double cpu_ms() const { return thread_cpu_ms() - cpu; }
+};
+struct Longest {
+  double wall = 0, cpu = 0;
+  void take(const Stopwatch& w) {
+    wall = std::max(wall, w.wall_ms());
+    cpu = std::max(cpu, w.cpu_ms());
+  }
+  void take(const Longest& l) {
+    wall = std::max(wall, l.wall);
+    cpu = std::max(cpu, l.cpu);
+  }
+};
 
 template <class Screen>
 void typing(benchmark::State& state, const TypedScreen<Screen>* kind, bool million) {
@@ -60,47 +86,62 @@ void typing(benchmark::State& state, const TypedScreen<Screen>* kind, bool milli
   auto draw = [&](Ui& ui) { kind->show(*screen, ui, *db); };
   // Runs frames until the window stops asking for the next at once; the longest of them.
   auto settle = [&](int& count) {
-    double longest = 0;
+    Longest longest;
     for (count = 0; count < kMostFrames; ++count) {
-      const auto start = std::chrono::steady_clock::now();
+      const Stopwatch watch;
       const auto again = frames.frame(draw);
-      longest = std::max(longest, ms_since(start));
+      longest.take(watch);
       if (!again || *again > 0) break;
     }
     return longest;
   };
   int count = 0;
-  double key_max = 0, after_max = 0;
+  Longest key_max, after_max;
   for (auto _ : state) {
     // The key before, typed and settled (untimed).
     screen->search = kKeys[key - 1];
     kind->reload(*screen, *db);
     (void)settle(count);
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     (void)frames.frame([&](Ui& ui) {
       screen->search = kKeys[key];
       kind->reload(*screen, *db);
       kind->show(*screen, ui, *db);
     });
-    const double key_ms = ms_since(start);
-    state.SetIterationTime(key_ms / 1e3);
-    key_max = std::max(key_max, key_ms);
-    after_max = std::max(after_max, settle(count));
+    state.SetIterationTime(watch.wall_ms() / 1e3);
+    key_max.take(watch);
+    after_max.take(settle(count));
     if (count == kMostFrames) return state.SkipWithError("the walk did not end");
   }
   if (!screen->error.empty()) return state.SkipWithError(screen->error.c_str());
   state.SetLabel(std::string("\"") + kKeys[key] + "\"");
-  state.counters["key_max_ms"] = key_max;
-  state.counters["after_max_ms"] = after_max;
+  state.counters["key_max_ms"] = key_max.wall;
+  state.counters["after_max_ms"] = after_max.wall;
+  state.counters["key_cpu_max_ms"] = key_max.cpu;
+  state.counters["after_cpu_max_ms"] = after_max.cpu;
   state.counters["frames"] = count;
 }
 
 
 const TypedScreen<InvoicesScreen> kInvoices{reload_invoices,
                                             [](InvoicesScreen& s, Ui& ui, Db& db) { (void)show_invoices(s, ui, db); }};
+// Where the screen keeps the reload its search row runs to itself, the same steps: the list
+// alone, read again for the search (the full reloads read the masters too).
+template <class Screen, auto make>
+void list_only(Screen& s, Db& db) {
+  auto fresh = make(s.search);
+  if (auto opened = fresh.open(db); !opened) {
+    s.error = opened.error();
+    return;
+  }
+  s.list = std::move(fresh);
+  s.error.clear();
+}
+
 const TypedScreen<QuotationsScreen> kQuotations{
-    reload_quotations, [](QuotationsScreen& s, Ui& ui, Db& db) { (void)show_quotations(s, ui, db); }};
-const TypedScreen<ChallansScreen> kChallans{reload_challans,
+    list_only<QuotationsScreen, quotation_list>,
+    [](QuotationsScreen& s, Ui& ui, Db& db) { (void)show_quotations(s, ui, db); }};
+const TypedScreen<ChallansScreen> kChallans{list_only<ChallansScreen, challan_list>,
                                             [](ChallansScreen& s, Ui& ui, Db& db) { (void)show_challans(s, ui, db); }};
 const TypedScreen<RecurringScreen> kRecurring{
     reload_recurring_list, [](RecurringScreen& s, Ui& ui, Db& db) { (void)show_recurring(s, ui, db); }};
@@ -111,7 +152,7 @@ const TypedScreen<PurchaseOrdersScreen> kOrders{
     [](PurchaseOrdersScreen& s, Ui& ui, Db& db) { (void)show_purchase_orders(s, ui, db); }};
 const TypedScreen<PurchasesScreen> kBills{reload_purchases,
                                           [](PurchasesScreen& s, Ui& ui, Db& db) { (void)show_purchases(s, ui, db); }};
-const TypedScreen<PaymentsScreen> kPayments{reload_payments, show_payments};
+const TypedScreen<PaymentsScreen> kPayments{list_only<PaymentsScreen, payment_list>, show_payments};
 const TypedScreen<ExpensesScreen> kExpenses{reload_expenses, show_expenses};
 
 template <class Screen>

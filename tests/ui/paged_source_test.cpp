@@ -121,8 +121,9 @@ TEST(PagedSource, FramesOutOfTimeGoOnWalkingAndFindingPages) {
     (void)list_page(ui, page, s.search, s, rows, {});
     advance_paged(ui, view, 400);
   });
-  // One row of the table a frame: the walk goes on, frame after frame, to the end.
-  EXPECT_LE(list.size(), 2u);
+  // One row of the table a frame (show draws a few): the walk goes on, frame after frame, to
+  // the end.
+  EXPECT_LT(list.size(), 10u);
   EXPECT_FALSE(list.complete());
   EXPECT_TRUE(h.repaint_after());
   for (int frame = 0; frame < 1'000 && !list.complete(); ++frame) h.frame();
