@@ -123,8 +123,9 @@ PagedListQueries make_list_queries(const PagedListSpec& layout) {
               " FROM (SELECT rowid AS hit FROM " +
               fts + " WHERE " + fts + " MATCH ?1 LIMIT ?3) JOIN " + layout.table + " ON " + layout.table + ".id = hit";
   q.newest = "SELECT COALESCE(MAX(id), 0)" + from;
-  q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
-  q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
+  std::vector<std::string> texts;
+  for (const auto& c : layout.searched) texts.push_back("COALESCE(" + c + ", '')");
+  q.sample = "SELECT " + joined(texts, ", ") + from + " WHERE id > ?1";
   std::string ids;
   for (std::size_t i = 1; i <= ListPager::kPageRows; ++i) ids += (i > 1 ? ", ?" : "?") + std::to_string(i);
   q.rows_in = "SELECT " + layout.row + ", id" + from + " WHERE id IN (" + ids + ")";
@@ -325,18 +326,35 @@ Result<std::string> ListPager::narrowed(Db& db, const std::string& literal) {
   const std::size_t trigrams = at.size() - 3;  // three characters or more: at least one
   if (trigrams == 1) return literal;
 
+  // The sample's texts are read once and searched here: asking the index how many of them
+  // hold a trigram reads that trigram's whole list of rows, which for the common ones it is
+  // asked about is nearly the table. Case is folded as the index folds ASCII.
   QV_TRY(newest, db.query_int(q_->newest));
   const int64_t above = newest - static_cast<int64_t>(kSampleRows);
-  QV_TRY(sample, db.query_int(q_->since, above));
-  QV_TRY(holding, db.prepare(q_->holding));
+  auto folded = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  QV_TRY(st, db.prepare(q_->sample, above));
+  std::vector<std::string> sample;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    std::string texts;
+    for (int c = 0, n = row.column_count(); c < n; ++c) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row.raw(), c));
+      texts += folded(t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(row.raw(), c))) : "");
+      texts += '\x1f';  // a trigram never spans two columns
+    }
+    sample.push_back(std::move(texts));
+    return {};
+  }));
   auto common = [&](std::size_t k) -> Result<bool> {
-    sqlite3_reset(holding.raw());
-    QV_CHECK(holding.bind(1, phrase(std::string_view(literal).substr(at[k], at[k + 3] - at[k]))));
-    QV_CHECK(holding.bind(2, above));
-    QV_TRY(found, holding.step());
-    if (!found) return fail(kNoRows);
-    QV_TRY(n, holding.col_int(0));
-    return sample > 0 && 2 * n >= sample;
+    const std::string trigram = folded(std::string_view(literal).substr(at[k], at[k + 3] - at[k]));
+    std::size_t n = 0;
+    for (const std::string& texts : sample)
+      if (texts.find(trigram) != std::string::npos) ++n;
+    return !sample.empty() && 2 * n >= sample.size();
   };
   // Trigrams first..last (inclusive) are asked for; at least one stays.
   std::size_t first = 0, last = trigrams - 1;

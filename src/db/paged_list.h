@@ -86,8 +86,7 @@ struct PagedListQueries {
                            // ?1, at most ?3
   std::string sum;         // the summed column over the whole table (empty without one)
   std::string newest;      // the highest id of the table (0 when empty)
-  std::string since;       // COUNT(*) of the rows of id above ?1
-  std::string holding;     // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
+  std::string sample;      // the searched columns (NULL as '') of the rows of id above ?1
   std::string rows_in;     // the list's columns, then id, of the rows whose ids are ?1..?kPageRows
   std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
   std::string walk_rows;   // the list's columns, then what `walk` reads
