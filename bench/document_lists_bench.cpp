@@ -2,8 +2,10 @@
 // purchase orders, payments, expenses) on the large book and, when asked (QV_BENCH_MILLION=1),
 // on the million book, each step beside its floor run in the same process on the same
 // connection, written in plain SQL from the list's own description:
-// - open: the list for no search and its first screenful (floor: COUNT(*) and the first 60
-//   rows in the list's order);
+// - open: what a visit waits for: the list for no search, its first screenful and the masters
+//   the screen reads with it (customers, suppliers, products, the business), and for the
+//   expenses the list's total (floor: COUNT(*), the first 60 rows in the list's order, the
+//   masters' rows and the SUM, in plain SQL);
 // - middle: on a list just opened (untimed), the screenful at its middle (floor: the same page
 //   by OFFSET);
 // - each key of "P", "Pa", "Par", "Party 0042": the prefix's list made and its first screenful
@@ -25,7 +27,10 @@
 #include "book_generator.h"
 #include "book_or_skip.h"
 #include "list_steps.h"
+#include "db/business_store.h"
 #include "db/document_lists.h"
+#include "db/parties.h"
+#include "db/products.h"
 
 namespace qv {
 namespace {
@@ -60,20 +65,40 @@ using bench::screenful;
 
 constexpr int kKeys[] = {1, 2, 3, 10};   // "P", "Pa", "Par", "Party 0042"
 
-// One list: how it is made and its description (all_list_specs() order).
+// The masters a list's screen reads beside its list when it is visited.
+enum Master : unsigned { kCustomers = 1, kSuppliers = 2, kProducts = 4, kBusiness = 8 };
+
+// One list: how it is made, its description (all_list_specs() order) and its screen's masters.
 template <class Row>
 struct Kind {
   PagedList<Row> (*make)(std::string);
   std::size_t layout;
+  unsigned masters = 0;
 };
-const Kind<PurchaseBillListRow> kBills{&purchase_bill_list, 1};
-const Kind<QuotationListRow> kQuotations{&quotation_list, 2};
-const Kind<ChallanListRow> kChallans{&challan_list, 3};
-const Kind<RecurringListRow> kRecurring{&recurring_list, 4};
-const Kind<NoteListRow> kNotes{&note_list, 5};
-const Kind<PurchaseOrderListRow> kOrders{&purchase_order_list, 6};
-const Kind<PaymentListRow> kPayments{&payment_list, 7};
+const Kind<PurchaseBillListRow> kBills{&purchase_bill_list, 1, kSuppliers | kProducts | kBusiness};
+const Kind<QuotationListRow> kQuotations{&quotation_list, 2, kCustomers | kProducts | kBusiness};
+const Kind<ChallanListRow> kChallans{&challan_list, 3, kCustomers | kProducts | kBusiness};
+const Kind<RecurringListRow> kRecurring{&recurring_list, 4, kCustomers | kProducts | kBusiness};
+const Kind<NoteListRow> kNotes{&note_list, 5, kCustomers | kSuppliers | kProducts | kBusiness};
+const Kind<PurchaseOrderListRow> kOrders{&purchase_order_list, 6, kSuppliers | kProducts | kBusiness};
+const Kind<PaymentListRow> kPayments{&payment_list, 7, kCustomers | kSuppliers};
 const Kind<ExpenseListRow> kExpenses{&expense_list, 8};
+
+// The masters read as the screen reads them.
+bool read_masters(benchmark::State& state, Db& db, unsigned masters) {
+  auto check = [&](const auto& r) {
+    if (!r) state.SkipWithError(r.error().c_str());
+    benchmark::DoNotOptimize(r);
+    return static_cast<bool>(r);
+  };
+  if ((masters & kCustomers) && !check(list_customers(db, ""))) return false;
+  if ((masters & kSuppliers) && !check(list_suppliers(db, ""))) return false;
+  if ((masters & kProducts) && !check(list_products(db, ""))) return false;
+  if ((masters & kBusiness) && !check(get_business(db))) return false;
+  return true;
+}
+// The same rows in plain SQL, every column read.
+bool read_masters_floor(benchmark::State& state, Db& db, unsigned masters);
 
 
 const PagedListSpec& spec_of(std::size_t i) { return *all_list_specs().at(i); }
@@ -81,6 +106,20 @@ const PagedListSpec& spec_of(std::size_t i) { return *all_list_specs().at(i); }
 std::string search_of(int keys) { return std::string("Party 0042").substr(0, static_cast<std::size_t>(keys)); }
 
 
+
+bool read_masters_floor(benchmark::State& state, Db& db, unsigned masters) {
+  const std::string parties = " WHERE name LIKE ?1 OR gstin LIKE ?1 OR phone LIKE ?1 OR city LIKE ?1 ORDER BY name "
+                              "COLLATE NOCASE";
+  if ((masters & kCustomers) && !read_rows(state, db.prepare("SELECT * FROM customers" + parties, "%%"))) return false;
+  if ((masters & kSuppliers) && !read_rows(state, db.prepare("SELECT * FROM suppliers" + parties, "%%"))) return false;
+  if ((masters & kProducts) &&
+      !read_rows(state, db.prepare("SELECT * FROM products WHERE name LIKE ?1 OR hsn_sac LIKE ?1 OR description LIKE ?1 "
+                                   "OR COALESCE(barcode,'') LIKE ?1 ORDER BY name COLLATE NOCASE",
+                                   "%%")))
+    return false;
+  if ((masters & kBusiness) && !read_rows(state, db.prepare("SELECT * FROM business WHERE id = 1"))) return false;
+  return true;
+}
 
 template <class Row>
 void open_list(benchmark::State& state, const Kind<Row>* kind, bool million) {
@@ -90,6 +129,8 @@ void open_list(benchmark::State& state, const Kind<Row>* kind, bool million) {
     auto list = kind->make("");
     if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
     if (!screenful(state, *db, list, 0)) return;
+    benchmark::DoNotOptimize(list.sum());
+    if (!read_masters(state, *db, kind->masters)) return;
   }
 }
 template <class Row>
@@ -99,8 +140,11 @@ void open_floor(benchmark::State& state, const Kind<Row>* kind, bool million) {
   const PagedListSpec& s = spec_of(kind->layout);
   const std::string count = "SELECT COUNT(*) FROM " + s.table;
   const std::string page = "SELECT " + s.row + " FROM " + s.table + " " + list_order(s) + " LIMIT 60";
+  const std::string sum = s.summed.empty() ? "" : "SELECT SUM(" + s.summed + ") FROM " + s.table;
   for (auto _ : state) {
     if (!run_sql(state, db->prepare(count)) || !read_rows(state, db->prepare(page))) return;
+    if (!sum.empty() && !run_sql(state, db->prepare(sum))) return;
+    if (!read_masters_floor(state, *db, kind->masters)) return;
   }
 }
 
@@ -182,16 +226,22 @@ void typing_floor(benchmark::State& state, const Kind<Row>* kind, bool million) 
                     " " + list_order(s) + " LIMIT 60");
 }
 
-// The expenses' sum beside their count for the search (an empty one sums every expense);
+// The expenses' sum beside their count for the search (an empty one sums every expense), as
+// the list adds it up: opened, then walked and counted to the end in steps no deadline cuts;
 // floor: the plain SUM over the same rows.
 void expense_total(benchmark::State& state, bool million) {
   Db* db = bench::book_or_skip(state, million);
   if (!db) return;
   const std::string search = state.range(0) == 0 ? "" : search_of(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto total = expense_list_total(*db, search);
-    if (!total) return state.SkipWithError(total.error().c_str());
-    benchmark::DoNotOptimize(*total);
+    auto list = expense_list(search);
+    if (auto opened = list.open(*db); !opened) return state.SkipWithError(opened.error().c_str());
+    while (!list.complete() && !list.total()) {
+      auto step = list.size() >= 1'000 ? list.count_ahead(*db, ListPager::kWalkBudget)
+                                       : list.advance(*db, ListPager::kWalkBudget);
+      if (!step) return state.SkipWithError(step.error().c_str());
+    }
+    benchmark::DoNotOptimize(list.sum());
   }
   state.SetLabel("\"" + search + "\"");
 }

@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
@@ -33,12 +35,14 @@ class HeadlessFrames {
   HeadlessFrames(const HeadlessFrames&) = delete;
   HeadlessFrames& operator=(const HeadlessFrames&) = delete;
 
-  // One frame with the body inside a full-display window, as the central panel holds it.
+  // One frame with the body inside a full-display window, as the central panel holds it; the
+  // repaint the frame asked for (0: draw again at once).
   template <class Body>
-  void frame(Body&& body) {
+  std::optional<double> frame(Body&& body) {
     Ui ui;
     ui.fonts = &fonts_;
     ui.now = mono_now();
+    ui.list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;  // as the frame loop sets it
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
@@ -46,6 +50,7 @@ class HeadlessFrames {
     body(ui);
     ImGui::End();
     ImGui::Render();
+    return ui.repaint_after;
   }
 
   // The frames a benchmark times: first a few untimed, so grids fit their columns, then one

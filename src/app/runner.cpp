@@ -277,6 +277,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.dark = app->dark_mode;
     ui.fonts = &fonts;
     ui.now = mono_now();
+    ui.list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;  // from the frame's start
     GLFWwindow* w = window.get();
     ui.set_clipboard = [w](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
     ui.open = open_with_desktop;

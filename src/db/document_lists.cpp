@@ -201,7 +201,8 @@ const ListKind<ExpenseListRow> kExpenses{
              .searched = {"category", "description", "vendor_name", "reference", "mode"},
              .row = "id, expense_date, category, vendor_name, mode, taxable, cgst + sgst + igst, total",
              .order_index = "idx_expenses_list_order",
-             .search_index = "expense_search"},
+             .search_index = "expense_search",
+             .summed = "total"},
     .read = [](const Stmt& st) -> Result<ExpenseListRow> {
       RowReader r(st);
       ExpenseListRow v;
@@ -239,22 +240,6 @@ NoteList note_list(std::string search) { return kNotes.make(std::move(search)); 
 PurchaseOrderList purchase_order_list(std::string search) { return kOrders.make(std::move(search)); }
 PaymentList payment_list(std::string search) { return kPayments.make(std::move(search)); }
 ExpenseList expense_list(std::string search) { return kExpenses.make(std::move(search)); }
-
-Result<double> expense_list_total(Db& db, const std::string& search) {
-  const PagedListSpec& e = kExpenses.layout;
-  static const std::string all = "SELECT COALESCE(SUM(total), 0) FROM " + e.table;
-  static const std::string some = all + " WHERE " + list_search_condition(e, "?1");
-  static const std::string candidates = all + " WHERE id IN (SELECT rowid FROM " + e.search_index + " WHERE " +
-                                        e.search_index + " MATCH ?2) AND " + list_search_condition(e, "?1");
-  if (search.empty()) return db.query_real(all);
-  // A search the index serves sums only its candidates; any other reads the table through.
-  const ReadSnapshot snapshot(db);
-  ListPager pager(kExpenses.queries(), search);
-  pager.set_first_step(ListPager::kDenseProbe);  // the probe alone: the sum reads the rest
-  QV_CHECK(pager.open(db));
-  if (const auto& phrase = pager.index_phrase()) return db.query_real(candidates, "%" + search + "%", *phrase);
-  return db.query_real(some, "%" + search + "%");
-}
 
 const std::vector<const PagedListSpec*>& all_list_specs() {
   static const std::vector<const PagedListSpec*> specs{

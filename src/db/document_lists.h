@@ -120,6 +120,8 @@ using RecurringList = PagedList<RecurringListRow>;
 using NoteList = PagedList<NoteListRow>;
 using PurchaseOrderList = PagedList<PurchaseOrderListRow>;
 using PaymentList = PagedList<PaymentListRow>;
+// Its sum() is the listed expenses' totals, added up as the walk finds them (every expense's
+// for an empty search): the count line gives it beside the count.
 using ExpenseList = PagedList<ExpenseListRow>;
 
 // Each list for a search, not read yet: open() it.
@@ -131,11 +133,6 @@ using ExpenseList = PagedList<ExpenseListRow>;
 [[nodiscard]] PurchaseOrderList purchase_order_list(std::string search);
 [[nodiscard]] PaymentList payment_list(std::string search);
 [[nodiscard]] ExpenseList expense_list(std::string search);
-
-// The summed totals of the expenses the list shows for `search` (every expense for an empty
-// one), read once per search: the count line gives it beside the count. A search the trigram
-// index serves sums its candidates alone.
-[[nodiscard]] Result<double> expense_list_total(Db& db, const std::string& search);
 
 // Every list's layout, invoices first: what the schema makes indexes for.
 [[nodiscard]] const std::vector<const PagedListSpec*>& all_list_specs();

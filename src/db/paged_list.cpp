@@ -10,6 +10,10 @@
 namespace qv {
 namespace {
 
+// A walk's statements run to the table's end unless a step gives way, so running out of rows
+// always means the end.
+constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+
 // Before every row of the list.
 constexpr ListKey kTopDescending{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max()};
 constexpr ListKey kTopAscending{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()};
@@ -135,20 +139,25 @@ PagedListQueries make_list_queries(const PagedListSpec& layout) {
   q.count = "SELECT COUNT(*)" + from;
   q.after = "SELECT " + k + ", id" + from + after + order + " LIMIT ?3";
   q.at = "SELECT " + k + ", id" + from + " " + order + " LIMIT 1 OFFSET ?1";
-  q.walk = "SELECT " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0)" + from + after + order +
-           " LIMIT ?3";
+  // The summed value rides along with each row the walk checks: it reads the row anyway.
+  const std::string summed = layout.summed.empty() ? std::string("0") : "COALESCE(" + layout.summed + ", 0)";
+  q.walk = "SELECT " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0), " + summed + from + after +
+           order + " LIMIT ?3";
   q.candidates = "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH ?1 LIMIT ?2)";
-  q.matches = "SELECT id, " + k + ", COALESCE(" + list_search_condition(layout, "?2") + ", 0) FROM (SELECT rowid AS hit FROM " +
+  q.matches = "SELECT id, " + k + ", COALESCE(" + list_search_condition(layout, "?2") + ", 0), " + summed +
+              " FROM (SELECT rowid AS hit FROM " +
               fts + " WHERE " + fts + " MATCH ?1 LIMIT ?3) JOIN " + layout.table + " ON " + layout.table + ".id = hit";
   q.newest = "SELECT COALESCE(MAX(id), 0)" + from;
-  q.since = "SELECT COUNT(*)" + from + " WHERE id > ?1";
-  q.holding = "SELECT COUNT(*) FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2";
+  std::vector<std::string> texts;
+  for (const auto& c : layout.searched) texts.push_back("COALESCE(" + c + ", '')");
+  q.sample = "SELECT " + joined(texts, ", ") + from + " WHERE id > ?1";
   std::string ids;
   for (std::size_t i = 1; i <= ListPager::kPageRows; ++i) ids += (i > 1 ? ", ?" : "?") + std::to_string(i);
   q.rows_in = "SELECT " + layout.row + ", id" + from + " WHERE id IN (" + ids + ")";
   q.page_rows = "SELECT " + layout.row + ", " + k + ", id" + from + after + order + " LIMIT ?3";
-  q.walk_rows = "SELECT " + layout.row + ", " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0)" +
-                from + after + order + " LIMIT ?3";
+  q.walk_rows = "SELECT " + layout.row + ", " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0), " +
+                summed + from + after + order + " LIMIT ?3";
+  if (!layout.summed.empty()) q.sum = "SELECT COALESCE(SUM(" + layout.summed + "), 0)" + from;
   q.pending = "SELECT EXISTS (SELECT 1 FROM search_index_build WHERE name = '" + fts + "' AND finished = 0)";
   q.order_index = layout.order_index;
   return q;
@@ -275,7 +284,9 @@ Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
   tail_.clear();
   cursor_ = top();
   walk_done_ = false;
+  hunts_.clear();
   found_ = count_ = 0;
+  sum_ = count_sum_ = 0;
   counting_ = count_done_ = false;
   count_base_ = count_hits_ = 0;
   pattern_ = "%" + search_ + "%";
@@ -288,38 +299,52 @@ Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
     mode_ = Mode::All;
     QV_TRY(n, db.query_int(q_->count));
     count_ = static_cast<std::size_t>(std::max<int64_t>(0, n));
+    if (!q_->sum.empty()) {
+      QV_TRY(all, db.query_real(q_->sum));
+      sum_ = all;
+    }
     return {};
   }
+  // One deadline for every row the open walks: the probe and the step after it share it.
+  const StepBound bound{.rows = first_step_, .until = StepClock::now() + step_time_};
   mode_ = Mode::Walk;
   walk_anchors_.push_back(top());
   std::size_t chars = 0;
   const std::string literal = longest_literal(search_, chars);
-  if (chars < 3) return walk(db, first_step_, kPageRows, first_rows);  // no trigram for the index
+  if (chars < 3) return walk(db, bound, kPageRows, first_rows);  // no trigram for the index
   const ReadSnapshot snapshot(db);
   // Hits dense enough to fill the first page within a short walk are left to the walk: the
   // index would only count its long list of candidates to find it over the limit.
   const std::size_t probe = std::min(first_step_, kDenseProbe);
-  QV_CHECK(walk(db, probe, kPageRows, first_rows));
+  QV_CHECK(walk(db, {.rows = probe, .until = bound.until}, kPageRows, first_rows));
   if (walk_done_ || found_ >= kPageRows) return {};
+  const StepBound rest{.rows = first_step_ - probe, .until = bound.until};
   QV_TRY(pending, db.query_int(q_->pending));
-  if (pending != 0) return walk(db, first_step_ - probe, kPageRows - found_, first_rows);
+  if (pending != 0) return walk(db, rest, kPageRows - found_, first_rows);
   QV_TRY(asked, narrowed(db, literal));
   const std::string match = phrase(asked);
   const auto limit = static_cast<int64_t>(match_limit_ + 1);
   QV_TRY(candidates, db.query_int(q_->candidates, match, limit));
   if (candidates > static_cast<int64_t>(match_limit_))
-    return walk(db, first_step_ - probe, kPageRows - found_, first_rows);  // on from the probe's end
+    return walk(db, rest, kPageRows - found_, first_rows);  // on from the probe's end
   QV_TRY(st, db.prepare(q_->matches, match, pattern_, limit));
+  std::vector<std::pair<ListKey, double>> hits;
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
     QV_TRY(hit, row.col_int(2));
     if (hit == 0) return {};
     QV_TRY(key, read_key(row, 1, 0));
-    matches_.push_back(key);
+    hits.emplace_back(key, sqlite3_column_double(row.raw(), 3));
     return {};
   }));
   mode_ = Mode::Matches;
   index_phrase_ = match;
-  std::sort(matches_.begin(), matches_.end(), q_->ascending ? before_ascending : before_descending);
+  const auto before = q_->ascending ? before_ascending : before_descending;
+  std::sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+  sum_ = 0;
+  for (const auto& [key, value] : hits) {
+    matches_.push_back(key);
+    sum_ += value;  // in the list's order, as the whole read adds them
+  }
   kept_.clear();
   walk_anchors_.clear();
   tail_.clear();
@@ -349,18 +374,35 @@ Result<std::string> ListPager::narrowed(Db& db, const std::string& literal) {
   const std::size_t trigrams = at.size() - 3;  // three characters or more: at least one
   if (trigrams == 1) return literal;
 
+  // The sample's texts are read once and searched here: asking the index how many of them
+  // hold a trigram reads that trigram's whole list of rows, which for the common ones it is
+  // asked about is nearly the table. Case is folded as the index folds ASCII.
   QV_TRY(newest, db.query_int(q_->newest));
   const int64_t above = newest - static_cast<int64_t>(kSampleRows);
-  QV_TRY(sample, db.query_int(q_->since, above));
-  QV_TRY(holding, db.prepare(q_->holding));
+  auto folded = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  QV_TRY(st, db.prepare(q_->sample, above));
+  std::vector<std::string> sample;
+  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
+    std::string texts;
+    for (int c = 0, n = row.column_count(); c < n; ++c) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row.raw(), c));
+      texts += folded(t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(row.raw(), c))) : "");
+      texts += '\x1f';  // a trigram never spans two columns
+    }
+    sample.push_back(std::move(texts));
+    return {};
+  }));
   auto common = [&](std::size_t k) -> Result<bool> {
-    sqlite3_reset(holding.raw());
-    QV_CHECK(holding.bind(1, phrase(std::string_view(literal).substr(at[k], at[k + 3] - at[k]))));
-    QV_CHECK(holding.bind(2, above));
-    QV_TRY(found, holding.step());
-    if (!found) return fail(kNoRows);
-    QV_TRY(n, holding.col_int(0));
-    return sample > 0 && 2 * n >= sample;
+    const std::string trigram = folded(std::string_view(literal).substr(at[k], at[k + 3] - at[k]));
+    std::size_t n = 0;
+    for (const std::string& texts : sample)
+      if (texts.find(trigram) != std::string::npos) ++n;
+    return !sample.empty() && 2 * n >= sample.size();
   };
   // Trigrams first..last (inclusive) are asked for; at least one stays.
   std::size_t first = 0, last = trigrams - 1;
@@ -386,9 +428,9 @@ std::size_t ListPager::rows() const {
   return 0;
 }
 
-Result<void> ListPager::advance(Db& db, std::size_t budget) {
+Result<void> ListPager::advance(Db& db, std::size_t budget, StepClock::time_point until) {
   if (waiting_) return {};
-  return walk(db, budget, kStepHits);
+  return walk(db, {.rows = budget, .until = until}, kStepHits);
 }
 
 bool ListPager::order_ready() const { return q_->order_index.empty() || !index_build_pending(q_->order_index); }
@@ -399,41 +441,51 @@ std::optional<std::size_t> ListPager::total() const {
   return std::nullopt;
 }
 
-Result<void> ListPager::count_ahead(Db& db, std::size_t budget) {
+double ListPager::sum() const { return !complete() && count_done_ ? count_sum_ : sum_; }
+
+Result<void> ListPager::count_ahead(Db& db, std::size_t budget, StepClock::time_point until) {
   if (mode_ != Mode::Walk || walk_done_ || count_done_ || budget == 0) return {};
   if (!counting_) {
     counting_ = true;
     count_cursor_ = cursor_;
     count_base_ = found_;
+    count_sum_ = sum_;
   }
-  QV_TRY(st, db.prepare(q_->walk, count_cursor_.order, count_cursor_.id, static_cast<int64_t>(budget), pattern_));
-  std::size_t seen = 0;
-  while (true) {
+  QV_TRY(st, db.prepare(q_->walk, count_cursor_.order, count_cursor_.id, kNoLimit, pattern_));
+  // Ends only when the statement runs out of rows; the cap and the deadline only pause it.
+  for (std::size_t seen = 0; seen < budget; ++seen) {
+    if (seen > 0 && StepClock::now() >= until) return {};
     QV_TRY(more, st.step());
-    if (!more) break;
-    ++seen;
+    if (!more) {
+      count_done_ = true;
+      return {};
+    }
     QV_TRY(key, read_key(st, 0, 1));
     count_cursor_ = key;
     QV_TRY(hit, st.col_int(2));
-    if (hit != 0) ++count_hits_;
+    if (hit == 0) continue;
+    ++count_hits_;
+    count_sum_ += sqlite3_column_double(st.raw(), 3);
   }
-  if (seen < budget) count_done_ = true;
   return {};
 }
 
-Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough, const RowSink& rows) {
-  if (mode_ != Mode::Walk || walk_done_ || budget == 0) return {};
-  QV_TRY(st, db.prepare(rows ? q_->walk_rows : q_->walk, cursor_.order, cursor_.id, static_cast<int64_t>(budget),
-                        pattern_));
-  // The key, id and hit follow the row's own columns when the rows are read.
-  const int base = rows ? st.column_count() - 3 : 0;
-  std::size_t seen = 0, hits = 0;
-  // A step ends at its budget, or once it found enough hits (past the thousand the count
-  // line shows), so a search that matches nearly every row reads only what it needs.
-  while (hits < enough) {
+Result<void> ListPager::walk(Db& db, StepBound bound, std::size_t enough, const RowSink& rows) {
+  if (mode_ != Mode::Walk || walk_done_ || bound.rows == 0) return {};
+  QV_TRY(st, db.prepare(rows ? q_->walk_rows : q_->walk, cursor_.order, cursor_.id, kNoLimit, pattern_));
+  // The key, id, hit and summed value follow the row's own columns when the rows are read.
+  const int base = rows ? st.column_count() - 4 : 0;
+  // A step ends at its bound, or once it found enough hits (past the thousand the count line
+  // shows), so a search that matches nearly every row reads only what it needs; the walk ends
+  // only when the statement runs out of rows.
+  std::size_t hits = 0;
+  for (std::size_t seen = 0; hits < enough && seen < bound.rows; ++seen) {
+    if (seen > 0 && StepClock::now() >= bound.until) return {};
     QV_TRY(more, st.step());
-    if (!more) break;
-    ++seen;
+    if (!more) {
+      walk_done_ = true;
+      return {};
+    }
     QV_TRY(key, read_key(st, base, base + 1));
     cursor_ = key;
     QV_TRY(hit, st.col_int(base + 2));
@@ -443,49 +495,60 @@ Result<void> ListPager::walk(Db& db, std::size_t budget, std::size_t enough, con
     if (kept_.size() < kept_hits_) kept_.push_back(key);
     tail_.push_back(key);
     ++found_;
+    sum_ += sqlite3_column_double(st.raw(), base + 3);
     if (tail_.size() == kPageRows) {
       walk_anchors_.push_back(key);
       tail_.clear();
     }
   }
-  if (hits < enough && seen < budget) walk_done_ = true;
   return {};
 }
 
-Result<std::vector<ListKey>> ListPager::walk_page(Db& db, ListKey from, std::size_t want) {
-  QV_TRY(st, db.prepare(q_->walk, from.order, from.id, std::numeric_limits<int64_t>::max(), pattern_));
-  std::vector<ListKey> out;
-  while (out.size() < want) {
+Result<std::optional<std::vector<ListKey>>> ListPager::walk_page(Db& db, std::size_t index,
+                                                                 StepClock::time_point until) {
+  auto it = std::find_if(hunts_.begin(), hunts_.end(), [&](const PageHunt& h) { return h.index == index; });
+  if (it == hunts_.end()) {
+    if (hunts_.size() == kPageHunts) hunts_.pop_front();  // the one asked for longest ago
+    hunts_.push_back({.index = index, .cursor = walk_anchors_[index], .hits = {}});
+    it = std::prev(hunts_.end());
+  }
+  PageHunt& hunt = *it;
+  QV_TRY(st, db.prepare(q_->walk, hunt.cursor.order, hunt.cursor.id, kNoLimit, pattern_));
+  for (std::size_t seen = 0; hunt.hits.size() < kPageRows; ++seen) {
+    if (seen > 0 && StepClock::now() >= until) return std::optional<std::vector<ListKey>>{};
     QV_TRY(more, st.step());
     if (!more) break;
-    QV_TRY(hit, st.col_int(2));
-    if (hit == 0) continue;
     QV_TRY(key, read_key(st, 0, 1));
-    out.push_back(key);
+    hunt.cursor = key;
+    QV_TRY(hit, st.col_int(2));
+    if (hit != 0) hunt.hits.push_back(key);
   }
-  return out;
+  std::optional<std::vector<ListKey>> found(std::move(hunt.hits));
+  hunts_.erase(it);
+  return found;
 }
 
-Result<std::vector<ListKey>> ListPager::page(Db& db, std::size_t index) {
+Result<std::optional<std::vector<ListKey>>> ListPager::page(Db& db, std::size_t index, StepClock::time_point until) {
+  using Found = std::optional<std::vector<ListKey>>;
   const std::size_t first = index * kPageRows;
-  if (first >= rows()) return std::vector<ListKey>{};
+  if (first >= rows()) return Found{std::vector<ListKey>{}};
   switch (mode_) {
-    case Mode::Matches: return page_of(matches_, first, kPageRows);
+    case Mode::Matches: return Found{page_of(matches_, first, kPageRows)};
     case Mode::Walk: {
-      if (first < kept_.size()) return page_of(kept_, first, kPageRows);
+      if (first < kept_.size()) return Found{page_of(kept_, first, kPageRows)};
       const std::size_t full_pages = walk_anchors_.size() - 1;
-      if (index == full_pages) return tail_;
+      if (index == full_pages) return Found{tail_};
       // A page the walk has passed: its hits lie between its anchor and the next one.
-      return walk_page(db, walk_anchors_[index], kPageRows);
+      return walk_page(db, index, until);
     }
     case Mode::All: break;
   }
   QV_TRY(from, all_page_start(db, index));
-  if (!from) return std::vector<ListKey>{};  // rows went since the count
+  if (!from) return Found{std::vector<ListKey>{}};  // rows went since the count
   QV_TRY(st, db.prepare(q_->after, from->order, from->id, static_cast<int64_t>(kPageRows)));
   QV_TRY(keys, st.collect<ListKey>([](const Stmt& row) { return read_key(row, 0, 1); }));
   if (keys.size() == kPageRows) keep_anchor(index + 1, keys.back());
-  return keys;
+  return Found{std::move(keys)};
 }
 
 Result<std::optional<ListKey>> ListPager::all_page_start(Db& db, std::size_t index) {
@@ -507,7 +570,8 @@ void ListPager::keep_anchor(std::size_t index, ListKey key) {
 
 std::size_t ListPager::held_bytes() const {
   return search_.capacity() + pattern_.capacity() + anchors_.size() * (sizeof(ListKey) + 32) +
-         (matches_.capacity() + kept_.capacity() + walk_anchors_.capacity() + tail_.capacity()) * sizeof(ListKey);
+         (matches_.capacity() + kept_.capacity() + walk_anchors_.capacity() + tail_.capacity()) * sizeof(ListKey) +
+         hunts_.size() * (sizeof(PageHunt) + kPageRows * sizeof(ListKey));
 }
 
 }  // namespace qv

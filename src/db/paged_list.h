@@ -12,15 +12,22 @@
 // of "Party 0042") costs the index a long read and narrows nothing, so the phrase asked leaves
 // such trigrams out at its ends, judged on the newest kSampleRows rows; the LIKE keeps the
 // hits exact.
-// Every other search walks the order index checking the LIKE on each row, a budget of rows
-// at a time, so a page is found without reading the whole table; its count grows as the walk
-// goes on. The walk's first step, taken by open(), ends once it has the first page, so the
-// list shows as soon as there is a screenful; the keys of the first kKeptHits hits are kept,
-// so those pages are never read twice.
+// Every other search walks the order index checking the LIKE on each row, a step at a time, so
+// a page is found without reading the whole table; its count grows as the walk goes on. A step
+// gives way at a deadline on the steady clock, checked between rows (a few milliseconds, so a
+// frame that takes one stays short whatever the hits' density), or at a row cap; the walk ends
+// only when its statement runs out of rows. The walk's first step, taken by open(), ends once
+// it has the first page, so the list shows as soon as there is a screenful; the keys of the
+// first kKeptHits hits are kept, so those pages are never read twice; a page past them is
+// found again from its anchor under the same kind of deadline, over as many frames as it takes.
+// A list with a summed column (the expenses' total) adds it up over the hits as the walk and
+// the count ahead pass them, so the sum costs no read of its own.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +59,18 @@ struct PagedListSpec {
   std::string row;              // the select list of one row, over the table's columns
   std::string order_index;      // the name of the index in the list's order
   std::string search_index;     // the name of the trigram index over `searched`
+  std::string summed{};         // SQL over the table's columns added up over the listed rows; empty = none
+};
+
+using StepClock = std::chrono::steady_clock;
+
+// Where a step of a walk, of a count or of a page found again gives way: after `rows` rows of
+// the table, or once the steady clock (never a frame's frozen clock) has passed `until`,
+// checked between rows; at least one row is read, so every step moves on. The default never
+// gives way.
+struct StepBound {
+  std::size_t rows = std::numeric_limits<std::size_t>::max();
+  StepClock::time_point until = StepClock::time_point::max();
 };
 
 // The statements of one list, made from its layout (only values are bound):
@@ -60,12 +79,14 @@ struct PagedListQueries {
   std::string count;       // SELECT COUNT(*) of the table
   std::string after;       // key, id after ?1, ?2 in order, LIMIT ?3
   std::string at;          // key, id of the row at OFFSET ?1 in order
-  std::string walk;        // key, id, the search's LIKE on ?4 as 0/1, after ?1, ?2 in order, LIMIT ?3
+  std::string walk;        // key, id, the search's LIKE on ?4 as 0/1, the summed value, after ?1, ?2 in
+                           // order, LIMIT ?3
   std::string candidates;  // COUNT(*) of the rows the index gives for MATCH ?1, at most ?2
-  std::string matches;     // id, key, LIKE on ?2 of the rows the index gives for MATCH ?1, at most ?3
+  std::string matches;     // id, key, LIKE on ?2, the summed value of the rows the index gives for MATCH
+                           // ?1, at most ?3
+  std::string sum;         // the summed column over the whole table (empty without one)
   std::string newest;      // the highest id of the table (0 when empty)
-  std::string since;       // COUNT(*) of the rows of id above ?1
-  std::string holding;     // COUNT(*) of the rows of id above ?2 the index gives for MATCH ?1
+  std::string sample;      // the searched columns (NULL as '') of the rows of id above ?1
   std::string rows_in;     // the list's columns, then id, of the rows whose ids are ?1..?kPageRows
   std::string page_rows;   // the list's columns, then key and id, of the rows after ?1, ?2, LIMIT ?3
   std::string walk_rows;   // the list's columns, then what `walk` reads
@@ -144,6 +165,12 @@ class ListPager {
   // Hits of a walk whose keys are kept (64 KB); past them a page is found again from its
   // anchor, the last hit before it.
   static constexpr std::size_t kKeptHits = 68 * kPageRows;
+  // How long open() may walk (checked between rows): the first step of a search typed into a
+  // frame leaves that frame short, however sparse its hits.
+  static constexpr std::chrono::microseconds kStepTime{4'000};
+  // Pages found again from their anchors at once, each over as many frames as it takes: the
+  // pages in view of a scroll, with room to spare.
+  static constexpr std::size_t kPageHunts = 4;
 
   ListPager(const PagedListQueries& q, std::string search) : q_(&q), search_(std::move(search)) {}
 
@@ -167,8 +194,10 @@ class ListPager {
   [[nodiscard]] bool waiting_for_order() const { return waiting_; }
   [[nodiscard]] bool order_ready() const;
   // Keys of rows page × kPageRows onwards (fewer on the last page, or on the page a walk is
-  // still filling); empty past the known rows.
-  [[nodiscard]] Result<std::vector<ListKey>> page(Db& db, std::size_t index);
+  // still filling); empty past the known rows. None when a page the walk has passed is still
+  // being found again at `until`: asked again, it goes on from where it gave way.
+  [[nodiscard]] Result<std::optional<std::vector<ListKey>>> page(
+      Db& db, std::size_t index, StepClock::time_point until = StepClock::time_point::max());
   // For a list of every row: the key before page `index` (found by keyset from the page
   // before, or by OFFSET on the order index for a jump); none for a search or past the rows.
   [[nodiscard]] Result<std::optional<ListKey>> all_page_start(Db& db, std::size_t index);
@@ -177,22 +206,28 @@ class ListPager {
   // Whether page `index` is read without first finding where it starts (its rows then take
   // one statement).
   [[nodiscard]] bool keys_known(std::size_t index) const;
-  // A walk reads at most `budget` more rows of the table; nothing for the other searches.
-  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget);
+  // A walk reads at most `budget` more rows of the table, giving way at `until`; nothing for
+  // the other searches.
+  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget, StepClock::time_point until = StepClock::time_point::max());
   // How many rows the whole list holds, once known: rows() when complete(), else for a walk
   // the count that count_ahead reached at the end of the table.
   [[nodiscard]] std::optional<std::size_t> total() const;
   // A walk counts at most `budget` more rows beyond the hits it found, keeping no keys, so the
   // count of a long search becomes known over a few frames without the walk reading pages no
-  // one asked for. Its count is of the table as the count began.
-  [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget);
+  // one asked for; it gives way at `until`. Its count is of the table as the count began.
+  [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget,
+                                         StepClock::time_point until = StepClock::time_point::max());
+  // The summed column (0 without one) over the rows the count stands at: every row of the list
+  // once complete() or total(), else the hits found so far; added in the list's order.
+  [[nodiscard]] double sum() const;
   // The search as typed; empty lists every row.
   [[nodiscard]] const std::string& search() const { return search_; }
   // For tests: walk with fewer candidates than kMatchLimit, take a first step of another
-  // size than kWalkBudget, and keep fewer hits than kKeptHits (a multiple of kPageRows). All
-  // take effect at open().
+  // size than kWalkBudget or of another time than kStepTime, and keep fewer hits than
+  // kKeptHits (a multiple of kPageRows). All take effect at open().
   void set_match_limit(std::size_t limit) { match_limit_ = limit; }
   void set_first_step(std::size_t rows) { first_step_ = rows; }
+  void set_step_time(StepClock::duration time) { step_time_ = time; }
   void set_kept_hits(std::size_t hits) { kept_hits_ = hits; }
   // Memory the pager holds beyond itself.
   [[nodiscard]] std::size_t held_bytes() const;
@@ -201,9 +236,12 @@ class ListPager {
   enum class Mode { All, Matches, Walk };
   // The key before every row in the list's direction.
   [[nodiscard]] ListKey top() const;
-  // One step of the walk: at most `budget` rows, ending early once it found `enough` hits.
-  [[nodiscard]] Result<void> walk(Db& db, std::size_t budget, std::size_t enough, const RowSink& rows = {});
-  [[nodiscard]] Result<std::vector<ListKey>> walk_page(Db& db, ListKey from, std::size_t want);
+  // One step of the walk within `bound`, ending early once it found `enough` hits.
+  [[nodiscard]] Result<void> walk(Db& db, StepBound bound, std::size_t enough, const RowSink& rows = {});
+  // The hits of page `index` the walk has passed, found again from its anchor; none while
+  // still looking at `until`.
+  [[nodiscard]] Result<std::optional<std::vector<ListKey>>> walk_page(Db& db, std::size_t index,
+                                                                      StepClock::time_point until);
   // The part of `literal` (three characters or more) the index is asked for.
   [[nodiscard]] Result<std::string> narrowed(Db& db, const std::string& literal);
 
@@ -214,8 +252,10 @@ class ListPager {
   bool waiting_ = false;
   std::size_t match_limit_ = kMatchLimit;
   std::size_t first_step_ = kWalkBudget;
+  StepClock::duration step_time_ = kStepTime;
   std::size_t kept_hits_ = kKeptHits;
   std::size_t count_ = 0;  // All: the table's rows
+  double sum_ = 0;         // the summed column over the hits found (All: every row; Matches: the hits)
   std::unordered_map<std::size_t, ListKey> anchors_;  // All: page index -> last key before it
   std::vector<ListKey> matches_;                      // Matches: the hits in order
   std::optional<std::string> index_phrase_;           // Matches: what the index was asked
@@ -227,12 +267,20 @@ class ListPager {
   std::vector<ListKey> kept_;
   std::vector<ListKey> walk_anchors_;
   std::vector<ListKey> tail_;  // the hits of the page being filled
+  // Passed pages being found again: where each stands and what it found.
+  struct PageHunt {
+    std::size_t index = 0;
+    ListKey cursor;
+    std::vector<ListKey> hits;
+  };
+  std::deque<PageHunt> hunts_;
   // The count ahead: where it started (the walk's cursor and hits then), where it stands, the
   // hits it met since, and whether it reached the end.
   bool counting_ = false;
   bool count_done_ = false;
   std::size_t count_base_ = 0;
   std::size_t count_hits_ = 0;
+  double count_sum_ = 0;  // the hits' sum when the count began, and every hit it met since
   ListKey count_cursor_;
 };
 
@@ -269,18 +317,25 @@ class PagedList {
   [[nodiscard]] const std::string& search() const { return pager_.search(); }
   [[nodiscard]] bool waiting_for_order() const { return pager_.waiting_for_order(); }
   // A list that waited for its order index reads itself once the index is there.
-  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget) {
+  [[nodiscard]] Result<void> advance(Db& db, std::size_t budget,
+                                     StepClock::time_point until = StepClock::time_point::max()) {
     if (pager_.waiting_for_order()) return pager_.order_ready() ? open(db) : Result<void>{};
-    return pager_.advance(db, budget);
+    return pager_.advance(db, budget, until);
   }
   [[nodiscard]] std::optional<std::size_t> total() const { return pager_.total(); }
-  [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget) { return pager_.count_ahead(db, budget); }
+  [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget,
+                                         StepClock::time_point until = StepClock::time_point::max()) {
+    return pager_.count_ahead(db, budget, until);
+  }
+  [[nodiscard]] double sum() const { return pager_.sum(); }
   void set_match_limit(std::size_t limit) { pager_.set_match_limit(limit); }
   void set_first_step(std::size_t rows) { pager_.set_first_step(rows); }
+  void set_step_time(StepClock::duration time) { pager_.set_step_time(time); }
   void set_kept_hits(std::size_t hits) { pager_.set_kept_hits(hits); }
 
-  // Row i (below size()), reading its page when it is not kept.
-  [[nodiscard]] Result<const Row*> row(Db& db, std::size_t i) {
+  // Row i (below size()), reading its page when it is not kept. Null while the page is one a
+  // walk has passed and finding it again gave way at `until`: asked again, it goes on.
+  [[nodiscard]] Result<const Row*> row(Db& db, std::size_t i, StepClock::time_point until = StepClock::time_point::max()) {
     const std::size_t index = i / ListPager::kPageRows, at = i % ListPager::kPageRows;
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
       if (it->index != index || at >= it->rows.size()) continue;
@@ -309,7 +364,9 @@ class PagedList {
     } else {
       // A search: the hits' keys, then their rows in one statement, put back in the keys'
       // order; a row gone since the keys were read is left out.
-      QV_TRY(keys, pager_.page(db, index));
+      QV_TRY(found, pager_.page(db, index, until));
+      if (!found) return static_cast<const Row*>(nullptr);
+      const std::vector<ListKey>& keys = *found;
       QV_TRY(st, db.prepare(q_->rows_in));
       for (std::size_t k = 0; k < ListPager::kPageRows; ++k) {
         const int param = static_cast<int>(k + 1);

@@ -232,13 +232,14 @@ class DocumentListTest : public DbTest {
  protected:
   using Row = std::remove_cvref_t<decltype(**std::declval<decltype(Kind::paged(""))&>().row(std::declval<Db&>(), 0))>;
 
-  // Every row of the paged list, the walk driven in small budgets, pages read from the last
-  // one back to the first.
-  std::vector<Row> paged(const std::string& search, std::size_t match_limit, std::size_t kept_hits) {
+  // Every row of the paged list, the walk driven in small budgets (or one row a step, every
+  // deadline passed), pages read from the last one back to the first.
+  std::vector<Row> paged(const std::string& search, std::size_t match_limit, std::size_t kept_hits,
+                         bool deadline_passed) {
     auto list = Kind::paged(search);
     list.set_match_limit(match_limit);
     list.set_kept_hits(kept_hits);
-    return read_paged(db, list, 29);
+    return read_paged(db, list, 29, deadline_passed);
   }
 
   void expect_equal_for_every_search() {
@@ -248,11 +249,14 @@ class DocumentListTest : public DbTest {
       ASSERT_TRUE(expected) << expected.error();
       struct Limits {
         std::size_t candidates, kept;
+        bool deadline_passed = false;
       };
       for (const Limits limit : {Limits{ListPager::kMatchLimit, ListPager::kKeptHits},
-                                 Limits{ListPager::kMatchLimit, ListPager::kPageRows}, Limits{3, 0}}) {
-        SCOPED_TRACE("candidate limit " + std::to_string(limit.candidates) + ", kept " + std::to_string(limit.kept));
-        const auto got = paged(search, limit.candidates, limit.kept);
+                                 Limits{ListPager::kMatchLimit, ListPager::kPageRows}, Limits{3, 0},
+                                 Limits{ListPager::kMatchLimit, ListPager::kPageRows, true}, Limits{3, 0, true}}) {
+        SCOPED_TRACE("candidate limit " + std::to_string(limit.candidates) + ", kept " + std::to_string(limit.kept) +
+                     (limit.deadline_passed ? ", every deadline passed" : ""));
+        const auto got = paged(search, limit.candidates, limit.kept, limit.deadline_passed);
         ASSERT_EQ(got.size(), expected->size());
         for (std::size_t i = 0; i < got.size(); ++i) ASSERT_TRUE(got[i] == (*expected)[i]) << "row " << i;
       }
@@ -336,8 +340,10 @@ TYPED_TEST(DocumentListTest, HitDeletedBeforeItsPageIsReadIsLeftOut) {
   }
 }
 
-// The sum beside the expenses' count, through the index or the table, equals the sum of the
-// whole-table read's rows for every search and size, before and while the index fills.
+// The sum beside the expenses' count, through the index, the walk or the table, equals the sum
+// of the whole-table read's rows for every search and size, before and while the index fills:
+// walked to the end (in steps of a row cap, or of one row each when every deadline has passed),
+// or counted to the end ahead of the walk. While the walk goes on it is the sum of the rows found.
 class ExpenseListTotalTest : public DbTest {
  protected:
   void expect_sums() {
@@ -347,9 +353,30 @@ class ExpenseListTotalTest : public DbTest {
       ASSERT_TRUE(rows) << rows.error();
       double expected = 0;
       for (const auto& e : *rows) expected += e.total;
-      auto got = expense_list_total(db, search);
-      ASSERT_TRUE(got) << got.error();
-      EXPECT_NEAR(*got, expected, 1e-6);
+      for (const bool deadline_passed : {false, true}) {
+        SCOPED_TRACE(deadline_passed ? "every deadline passed" : "row caps");
+        const auto until = [&] { return deadline_passed ? StepClock::now() : StepClock::time_point::max(); };
+        ExpenseList walked = expense_list(search);
+        walked.set_first_step(29);
+        if (deadline_passed) walked.set_step_time(StepClock::duration::zero());
+        ASSERT_TRUE(walked.open(db));
+        for (int guard = 0; !walked.complete() && guard < 100'000; ++guard) {
+          ASSERT_TRUE(walked.advance(db, 29, until()));
+          double found = 0;
+          for (std::size_t i = 0; i < walked.size(); ++i) found += (*rows)[i].total;
+          ASSERT_NEAR(walked.sum(), found, 1e-6) << "the rows found so far";
+        }
+        EXPECT_NEAR(walked.sum(), expected, 1e-6);
+
+        ExpenseList counted = expense_list(search);
+        counted.set_first_step(29);
+        if (deadline_passed) counted.set_step_time(StepClock::duration::zero());
+        ASSERT_TRUE(counted.open(db));
+        for (int guard = 0; !counted.complete() && !counted.total() && guard < 100'000; ++guard)
+          ASSERT_TRUE(counted.count_ahead(db, 29, until()));
+        ASSERT_EQ(counted.total(), rows->size());
+        EXPECT_NEAR(counted.sum(), expected, 1e-6);
+      }
     }
   }
 };
@@ -364,6 +391,44 @@ TEST_F(ExpenseListTotalTest, EqualsTheWholeTableReadForEverySearch) {
   ASSERT_TRUE(db.exec_batch("DELETE FROM search_index_build; INSERT INTO search_index_build (name, done_through, done, "
                             "total) VALUES ('expense_search', 0, 0, 260)"));
   expect_sums();  // the index is not asked while it fills
+}
+
+// A step that gives way at its deadline after fewer rows than its cap has not reached the end:
+// the walk and the count ahead go on from where they stopped, one row a step, until their
+// statements run out of rows, and find what one unhurried walk finds.
+TEST_F(ExpenseListTotalTest, StepCutShortByItsDeadlineGoesOn) {
+  for (int i = 0; i < 200; ++i) Expenses::add(db, i);
+  auto rows = list_expenses(db, "a");
+  ASSERT_TRUE(rows) << rows.error();
+  ASSERT_GT(rows->size(), 100u);
+  ExpenseList list = expense_list("a");
+  list.set_step_time(StepClock::duration::zero());
+  ASSERT_TRUE(list.open(db));
+  EXPECT_EQ(list.size(), 1u) << "the open read one row and gave way";
+  EXPECT_FALSE(list.complete());
+  ASSERT_TRUE(list.advance(db, 1'000, StepClock::now()));
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list.complete()) << "fewer rows than the cap came back, yet the table goes on";
+  ASSERT_TRUE(list.count_ahead(db, 1'000, StepClock::now()));
+  EXPECT_FALSE(list.total()) << "the count gave way after one row";
+  int steps = 0;
+  while (!list.total() && steps < 1'000) {
+    ASSERT_TRUE(list.count_ahead(db, 1'000, StepClock::now()));
+    ++steps;
+  }
+  EXPECT_EQ(list.total(), rows->size());
+  EXPECT_GT(steps, 100);
+  while (!list.complete() && steps < 2'000) {
+    ASSERT_TRUE(list.advance(db, 1'000, StepClock::now()));
+    ++steps;
+  }
+  ASSERT_TRUE(list.complete());
+  ASSERT_EQ(list.size(), rows->size());
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    auto row = list.row(db, i);
+    ASSERT_TRUE(row && *row) << "row " << i;
+    ASSERT_EQ((*row)->id, (*rows)[i].id) << "row " << i;
+  }
 }
 
 }  // namespace

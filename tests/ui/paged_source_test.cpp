@@ -45,6 +45,8 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   PagedView<ExpenseList, Db> view{list, h.db(), s.error};
   int drawn = 0;
   h.show([&](Ui& ui) {
+    // Rows a frame counted by the budget alone: the frame's deadline never comes.
+    ui.list_work_until = StepClock::time_point::max();
     const ListSource rows = paged_source(view, [&](Ui& row_ui, const ExpenseListRow& r, std::size_t, RowRequest&) {
       ++drawn;
       text(row_ui, r.category);
@@ -80,7 +82,67 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   h.frame();
   EXPECT_TRUE(h.shows_containing("1500")) << "the count once the walk is done";
   EXPECT_TRUE(s.error.empty()) << s.error;
+}
 
+// Frames that are out of time when they reach the list: each step reads one row and gives way,
+// and the next frame goes on. A page the walk passed (no hits' keys kept) is found again over
+// a few frames, its rows blank meanwhile, the window drawing again at once until they show.
+TEST(PagedSource, FramesOutOfTimeGoOnWalkingAndFindingPages) {
+  Harness h;
+  ASSERT_TRUE(h.db().exec_batch(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+      "INSERT INTO expenses (expense_date, category, vendor_name, total) "
+      "SELECT '2025-01-01', 'Cat ' || i, CASE WHEN i % 2 = 0 THEN 'Even Vendor' ELSE 'Odd' END, i FROM n"));
+  Screen s;
+  ExpenseList list = expense_list("v");
+  list.set_step_time(StepClock::duration::zero());
+  list.set_kept_hits(0);
+  ASSERT_TRUE(list.open(h.db()));
+  ASSERT_EQ(list.size(), 1u) << "the open read one row and gave way";
+  static const ListPage page{.title = "Expenses",
+                             .search_area = "exp_search_area",
+                             .search_id = "exp_search",
+                             .total_label = "Total expenses: ",
+                             .list_area = "exp_list",
+                             .grid_id = "exp_grid",
+                             .heads = {"Category", "Vendor"},
+                             .row_height = 24};
+  PagedView<ExpenseList, Db> view{list, h.db(), s.error};
+  h.show([&](Ui& ui) {
+    ui.list_work_until = StepClock::now();  // out of time already
+    ListSource rows = paged_source(view, [&](Ui& row_ui, const ExpenseListRow& r, std::size_t, RowRequest&) {
+      text(row_ui, r.category);
+      text(row_ui, r.vendor_name);
+    });
+    rows.count_text = [&] {
+      return paged_count_text(list.size(), list.complete(), list.total()) + " · " +
+             std::to_string(static_cast<int>(list.sum()));
+    };
+    (void)list_page(ui, page, s.search, s, rows, {});
+    advance_paged(ui, view, 400);
+  });
+  // One row of the table a frame (show draws a few): the walk goes on, frame after frame, to
+  // the end.
+  EXPECT_LT(list.size(), 10u);
+  EXPECT_FALSE(list.complete());
+  EXPECT_TRUE(h.repaint_after());
+  for (int frame = 0; frame < 1'000 && !list.complete(); ++frame) h.frame();
+  ASSERT_TRUE(list.complete());
+  EXPECT_EQ(list.size(), 150u);
+  h.frame();
+  EXPECT_TRUE(h.shows_containing(": 150 · 22650")) << "the count and the sum of every even i up to 300";
+
+  // The same list opened again and walked to its end at once: its first page is a passed one,
+  // found again from its anchor one row per read.
+  ASSERT_TRUE(list.open(h.db()));
+  while (!list.complete()) ASSERT_TRUE(list.advance(h.db(), 10'000));
+  h.frame();
+  EXPECT_FALSE(h.shows("Cat 290")) << "the page is still being found";
+  EXPECT_TRUE(h.repaint_after());
+  for (int frame = 0; frame < 100 && !h.shows("Cat 290"); ++frame) h.frame();
+  EXPECT_TRUE(h.shows("Cat 300"));
+  EXPECT_TRUE(h.shows("Cat 290"));
+  EXPECT_TRUE(s.error.empty()) << s.error;
 }
 
 }  // namespace

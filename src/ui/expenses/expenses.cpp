@@ -74,11 +74,12 @@ void list_view(ExpensesScreen& s, Ui& ui, Db& db) {
       .waiting_text = "Putting the expenses in order\u2026",
   };
   // Rows are read from the paged list as they come into view; the count line carries the
-  // total read with the list.
+  // sum of the rows it counts, which grows with the walk and the count ahead.
   PagedView<ExpenseList, Db> view{s.list, db, s.error};
   ListSource rows = paged_source(view, expense_row);
   rows.count_text = [&] {
-    return paged_count_text(s.list.size(), s.list.complete()) + " · Amount " + rupee_text(s.list_total);
+    return paged_count_text(s.list.size(), s.list.complete(), s.list.total()) + " · Amount " +
+           rupee_text(s.list.sum());
   };
   const RowRequest req = list_page(ui, page, s.search, s, rows, {.on_search = [&] { reload_expenses(s, db); }});
   advance_paged(ui, view, ListPager::kWalkBudget);
@@ -191,13 +192,7 @@ void reload_expenses(ExpensesScreen& s, Db& db) {
     s.error = opened.error();
     return;
   }
-  auto total = expense_list_total(db, s.search);
-  if (!total) {
-    s.error = total.error();
-    return;
-  }
   s.list = std::move(fresh);
-  s.list_total = *total;
   s.error.clear();
 }
 

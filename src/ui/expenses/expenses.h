@@ -27,9 +27,9 @@ struct ExpensesScreen : StatusLines {
 
   std::string search;
   // The expenses for `search`, latest first, read a page at a time: its count is read when it
-  // is made, its pages as they come into view; `list_total` is their summed total.
+  // is made, its pages as they come into view; its sum() is their summed total, which a
+  // walking search adds up between frames as it finds them.
   ExpenseList list = expense_list({});
-  double list_total = 0;
   Expense form = Expense::make();
   bool editing = false;
 };

@@ -67,9 +67,11 @@ template <class Record, class DrawRow>
                                            std::optional<std::size_t> total = std::nullopt);
 
 // A paged list as the list page reads it: rows read only as they come into view. `List` is any
-// list with size(), complete(), row(db, i) -> Result<const Row*> and advance(db, budget) (the
-// data layer's PagedList); a failed read goes to `error`. After the page is drawn,
-// advance_paged lets a walking search find more hits between frames.
+// list with size(), complete(), row(db, i, until) -> Result<const Row*> (null while a page is
+// still being found at the deadline `until`), advance(db, budget, until) and
+// count_ahead(db, budget, until) (the data layer's PagedList); a failed read goes to `error`.
+// After the page is drawn, advance_paged lets a walking search find more hits between frames.
+// Every read gives way at the frame's list deadline (Ui::list_deadline).
 template <class List, class Conn>
 struct PagedView {
   List& list;
@@ -86,11 +88,13 @@ template <class List, class Conn, class DrawRow>
       .draw_row =
           [&view, draw](Ui& ui, std::size_t i, RowRequest& req) {
             view.last_drawn = i;
-            auto row = view.list.row(view.db, i);
+            auto row = view.list.row(view.db, i, ui.list_deadline());
             if (!row) {
               view.error = row.error();
               return;
             }
+            // A page still being found leaves its rows blank for a frame or a few.
+            if (*row == nullptr) return ui.request_repaint_after(0);
             draw(ui, **row, i, req);
           },
       .count_text = [&view] { return paged_count_text(view.list.size(), view.list.complete(), view.list.total()); },
@@ -98,20 +102,22 @@ template <class List, class Conn, class DrawRow>
   };
 }
 
-// A search that walks the order finds more hits, `budget` rows of the table a frame, while
-// fewer than a thousand are known or the user has reached the end of what was found; past
-// them it counts the rest, `budget` rows a frame, until the exact count is known. The window
-// is asked to draw again at once meanwhile, and not once both wait.
+// A search that walks the order finds more hits, at most `budget` rows of the table a frame
+// and only until the frame's list deadline, while fewer than a thousand are known or the user
+// has reached the end of what was found; past them it counts the rest the same way until the
+// exact count is known. The window is asked to draw again at once meanwhile, and not once
+// both wait.
 template <class List, class Conn>
 void advance_paged(Ui& ui, PagedView<List, Conn>& view, std::size_t budget) {
   if (view.list.complete()) return;
+  const auto until = ui.list_deadline();
   if (view.list.size() >= 1'000 && view.last_drawn + 1 < view.list.size()) {
     if (view.list.total()) return;
-    if (auto counted = view.list.count_ahead(view.db, budget); !counted) {
+    if (auto counted = view.list.count_ahead(view.db, budget, until); !counted) {
       view.error = counted.error();
       return;
     }
-  } else if (auto more = view.list.advance(view.db, budget); !more) {
+  } else if (auto more = view.list.advance(view.db, budget, until); !more) {
     view.error = more.error();
     return;
   }

@@ -5,6 +5,7 @@
 // services any other way, so a headless test sees everything a screen does.
 #include <imgui.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,6 +21,10 @@
 namespace qv {
 
 class Probe;
+
+// How long a frame's list reads may walk a search, count ahead or find a passed page again,
+// so a key typed into a long list leaves the frame short; the rest is the frame's drawing.
+inline constexpr std::chrono::microseconds kListWorkPerFrame{4'000};
 
 struct Ui {
   // True while the dark palette is applied; every kit widget picks its colours by it.
@@ -43,6 +48,16 @@ struct Ui {
   // The earliest repaint asked for during this frame, in seconds from now; the frame loop
   // waits at most this long for input (glfwWaitEventsTimeout) and then draws again.
   std::optional<double> repaint_after;
+
+  // Until when, on the real monotonic clock (never `now`, which tests freeze), this frame's list
+  // reads may walk; the frame loop sets it at the frame's start. Left unset, the first read
+  // that asks sets it kListWorkPerFrame ahead, and every later read of the frame shares it.
+  std::chrono::steady_clock::time_point list_work_until{};
+  [[nodiscard]] std::chrono::steady_clock::time_point list_deadline() {
+    if (list_work_until == std::chrono::steady_clock::time_point{})
+      list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;
+    return list_work_until;
+  }
 
   // The frame's time, or the monotonic clock itself when the frame loop left `now` unset.
   [[nodiscard]] Instant clock_now() const { return now == Instant{} ? mono_now() : now; }
