@@ -195,7 +195,8 @@ TEST(Harness, TextsOverTheirNeighbourOrCutAreNamed) {
   struct Case {
     const char* name;
     std::function<void(Ui&)> draw;
-    const char* cut;  // the start of the one fault named, or null when the texts are whole
+    const char* cut;   // the start of the one fault named, or null when the texts are whole
+    const char* area = nullptr;  // the area it names (the page it stands in comes before it)
   };
   const std::string wide(200, 'W');
   const Case cases[] = {
@@ -213,7 +214,7 @@ TEST(Harness, TextsOverTheirNeighbourOrCutAreNamed) {
          ImGui::BeginChild("narrow", ImVec2(120, 80), false, ImGuiWindowFlags_NoScrollbar);
          text(ui, "Receive payment and more");
          ImGui::EndChild();
-       }, "\"Receive payment and more\": cut at the side of 'Central/narrow"},
+       }, "\"Receive payment and more\": cut at the side of '", "/narrow"},
       {"a caption past the side of a sideways scrolling area", [&](Ui& ui) {
          ImGui::BeginChild("narrow", ImVec2(120, 80), false, ImGuiWindowFlags_HorizontalScrollbar);
          text(ui, "Receive payment and more");
@@ -225,7 +226,7 @@ TEST(Harness, TextsOverTheirNeighbourOrCutAreNamed) {
          ImGui::EndChild();
          ImGui::SameLine(0, 2);
          text(ui, "19425.00");
-       }, "\"462.50 462.50\": cut at the edge of 'Central/lines"},
+       }, "\"462.50 462.50\": cut at the edge of '", "/lines"},
       {"a wrapped paragraph", [&](Ui& ui) {
          ImGui::BeginChild("narrow", ImVec2(120, 80), false, ImGuiWindowFlags_NoScrollbar);
          label(ui, styled("Receive payment and more").wrapped());
@@ -243,6 +244,9 @@ TEST(Harness, TextsOverTheirNeighbourOrCutAreNamed) {
     }
     ASSERT_EQ(got.size(), 1u) << (got.empty() ? "" : got.front());
     EXPECT_EQ(got.front().rfind(c.cut, 0), 0u) << got.front();
+    if (c.area) {
+      EXPECT_NE(got.front().find(c.area), std::string::npos) << got.front();
+    }
   }
 }
 

@@ -232,10 +232,14 @@ void expense_mode_picker(Ui& ui, std::string& mode) {
 }
 
 void show_expenses(ExpensesScreen& s, Ui& ui, Db& db) {
-  if (s.editing)
+  if (s.editing) {
+    // The form's buttons stay in reach on a low window, above the status strip.
+    begin_page_scroll(ui, "expense_form_scroll");
     form_view(s, ui, db);
-  else
+    end_page_scroll(ui);
+  } else {
     list_view(s, ui, db);
+  }
 }
 
 }  // namespace qv
