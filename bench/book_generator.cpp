@@ -560,6 +560,23 @@ Date book_today() { return add_days(book_first_day(), kDays - 1); }
 
 Result<void> generate_book(Db& db, const BookSize& size) { return Generator(db, size).run(); }
 
+BookSize small_test_book_size() {
+  return {.customers = 40,
+          .suppliers = 12,
+          .products = 30,
+          .finalized_invoices = 900,
+          .draft_invoices = 20,
+          .cancelled_invoices = 10,
+          .bills = 250,
+          .draft_bills = 5,
+          .receipts = 400,
+          .supplier_payments = 120,
+          .expenses = 0,
+          .notes = 300,
+          .draft_notes = 10,
+          .cancelled_notes = 10};
+}
+
 BookSize with_every_kind(BookSize size) {
   const int each = size.bills + size.draft_bills;
   size.quotations = size.challans = size.recurring = size.notes = size.purchase_orders = each;

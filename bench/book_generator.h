@@ -40,6 +40,9 @@ struct BookSize {
 // as its bills (Finalized and Draft).
 [[nodiscard]] BookSize with_every_kind(BookSize size);
 
+// A small book of the same trade for tests that compare report figures over a generated book.
+[[nodiscard]] BookSize small_test_book_size();
+
 // The day the benchmarks take as today: the last day of the book.
 [[nodiscard]] Date book_today();
 // The book's first day.

@@ -79,6 +79,16 @@ struct HeadlessApp {
 // The program's fonts on one atlas built once for the test binary.
 [[nodiscard]] const Fonts& test_fonts();
 
+// The harness over the whole program: App::update opens the book and lays out its own panels,
+// on a display tall enough that a road needs no scrolling.
+[[nodiscard]] inline HarnessOptions whole_application() {
+  HarnessOptions o;
+  o.open_database = false;
+  o.window = false;
+  o.display = ImVec2(1280, 1600);
+  return o;
+}
+
 // A stored customer or supplier of that name: a conversion or a recurring run needs its
 // document to name a party that exists.
 [[nodiscard]] inline Id stored_party_named(Db& db, bool customer, const std::string& name) {

@@ -19,14 +19,6 @@
 namespace qv::test {
 namespace {
 
-HarnessOptions whole_application() {
-  HarnessOptions o;
-  o.open_database = false;
-  o.window = false;
-  o.display = ImVec2(1280, 1600);
-  return o;
-}
-
 std::string entry_text(Screen s) { return nav_item_text(s); }
 
 TEST(MoneyRoad, AnExpenseReachesTheCashBookAndAnInvoiceTheLedger) {

@@ -20,14 +20,6 @@
 namespace qv::test {
 namespace {
 
-HarnessOptions whole_application() {
-  HarnessOptions o;
-  o.open_database = false;
-  o.window = false;
-  o.display = ImVec2(1280, 1600);
-  return o;
-}
-
 // What differs between the two kinds a payment is set against.
 struct PaidKind {
   const char* name;

@@ -18,14 +18,6 @@
 namespace qv::test {
 namespace {
 
-HarnessOptions whole_application() {
-  HarnessOptions o;
-  o.open_database = false;
-  o.window = false;
-  o.display = ImVec2(1280, 1600);
-  return o;
-}
-
 Id customer(Db& db, const std::string& name, const std::string& phone) {
   Party p;
   p.name = name;

@@ -177,20 +177,7 @@ TEST_F(AgingTest, FinalizedNotesAreRowsOfTheirSideSignedAsInTheBalances) {
 // On a small generated book, for each side: what the ageing holds open is what the balances
 // say is owed, plus the part of every receipt or payment not set against a document.
 TEST_F(AgingTest, BucketsAddUpToTheBalancesPlusUnallocatedMoneyInAGeneratedBook) {
-  ASSERT_TRUE(bench::generate_book(db, {.customers = 40,
-                                        .suppliers = 12,
-                                        .products = 30,
-                                        .finalized_invoices = 900,
-                                        .draft_invoices = 20,
-                                        .cancelled_invoices = 10,
-                                        .bills = 250,
-                                        .draft_bills = 5,
-                                        .receipts = 400,
-                                        .supplier_payments = 120,
-                                        .expenses = 0,
-                                        .notes = 300,
-                                        .draft_notes = 10,
-                                        .cancelled_notes = 10}));
+  ASSERT_TRUE(bench::generate_book(db, bench::small_test_book_size()));
   for (const bool is_customer : {true, false}) {
     SCOPED_TRACE(is_customer ? "receivables" : "payables");
     auto report = is_customer ? receivables_aging(db) : payables_aging(db);

@@ -276,20 +276,7 @@ TEST_F(LedgerTest, EveryPartysBalanceEqualsItsLedgerClosingInAMixedBook) {
 // The same on a small book of the benchmark generator: GST-rounded amounts, notes written
 // against the parties' own documents, allocations and advances.
 TEST_F(LedgerTest, EveryPartysBalanceEqualsItsLedgerClosingInAGeneratedBook) {
-  ASSERT_TRUE(bench::generate_book(db, {.customers = 40,
-                                        .suppliers = 12,
-                                        .products = 30,
-                                        .finalized_invoices = 900,
-                                        .draft_invoices = 20,
-                                        .cancelled_invoices = 10,
-                                        .bills = 250,
-                                        .draft_bills = 5,
-                                        .receipts = 400,
-                                        .supplier_payments = 120,
-                                        .expenses = 0,
-                                        .notes = 300,
-                                        .draft_notes = 10,
-                                        .cancelled_notes = 10}));
+  ASSERT_TRUE(bench::generate_book(db, bench::small_test_book_size()));
   for (const bool is_customer : {true, false}) {
     auto list = is_customer ? customer_balances(db) : supplier_balances(db);
     ASSERT_TRUE(list) << list.error();
