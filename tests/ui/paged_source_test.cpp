@@ -17,6 +17,20 @@ struct Screen : StatusLines {
   std::string search;
 };
 
+
+// The list page the walking tests draw the expense list on.
+const ListPage& expense_page() {
+  static const ListPage page{.title = "Expenses",
+                             .search_area = "exp_search_area",
+                             .search_id = "exp_search",
+                             .total_label = "Total expenses: ",
+                             .list_area = "exp_list",
+                             .grid_id = "exp_grid",
+                             .heads = {"Category", "Vendor"},
+                             .row_height = 24};
+  return page;
+}
+
 TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   EXPECT_EQ(paged_count_text(42, true), "42");
   EXPECT_EQ(paged_count_text(42, false), "42+");
@@ -34,14 +48,7 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   list.set_first_step(500);
   ASSERT_TRUE(list.open(h.db()));
   ASSERT_FALSE(list.complete());
-  static const ListPage page{.title = "Expenses",
-                             .search_area = "exp_search_area",
-                             .search_id = "exp_search",
-                             .total_label = "Total expenses: ",
-                             .list_area = "exp_list",
-                             .grid_id = "exp_grid",
-                             .heads = {"Category", "Vendor"},
-                             .row_height = 24};
+  const ListPage& page = expense_page();
   PagedView<ExpenseList, Db> view{list, h.db(), s.error};
   int drawn = 0;
   h.show([&](Ui& ui) {
@@ -99,14 +106,7 @@ TEST(PagedSource, FramesOutOfTimeGoOnWalkingAndFindingPages) {
   list.set_kept_hits(0);
   ASSERT_TRUE(list.open(h.db()));
   ASSERT_EQ(list.size(), 1u) << "the open read one row and gave way";
-  static const ListPage page{.title = "Expenses",
-                             .search_area = "exp_search_area",
-                             .search_id = "exp_search",
-                             .total_label = "Total expenses: ",
-                             .list_area = "exp_list",
-                             .grid_id = "exp_grid",
-                             .heads = {"Category", "Vendor"},
-                             .row_height = 24};
+  const ListPage& page = expense_page();
   PagedView<ExpenseList, Db> view{list, h.db(), s.error};
   h.show([&](Ui& ui) {
     ui.list_work_until = StepClock::now();  // out of time already
