@@ -201,6 +201,21 @@ Result<std::filesystem::path> older_book(StartBook which, OlderLayout layout, co
   return older;
 }
 
+// Puts the older book in place as the live file. A user's book lies on the disk: the copy's
+// pages are flushed before the clock starts, or the first write-back of the open would flush
+// gigabytes of them and be timed as the open.
+Result<void> install_older_book(const std::filesystem::path& older, const std::filesystem::path& live) {
+  std::error_code ec;
+  std::filesystem::remove(live, ec);
+  std::filesystem::copy_file(older, live, ec);
+  if (ec) return fail("Unable to install the older book: " + ec.message());
+  if (const int fd = ::open(live.c_str(), O_RDONLY); fd >= 0) {
+    (void)::fsync(fd);
+    ::close(fd);
+  }
+  return {};
+}
+
 // An older book's first open as the program takes it: the window's first frame (atlas, App::make,
 // one frame of the Dashboard), then frames one after another until the upgrade (the search
 // fill between frames, the order indexes beside them) has ended. The time is the first
@@ -216,16 +231,8 @@ void BM_OlderBookFirstOpen(benchmark::State& state) {
   setenv("XDG_DATA_HOME", home->c_str(), 1);
   double longest_gap = 0, upgrade = 0, frames = 0;
   for (auto _ : state) {
-    std::error_code ec;
-    std::filesystem::remove(live, ec);
-    std::filesystem::copy_file(*older, live, ec);
-    if (ec) return state.SkipWithError(("Unable to install the older book: " + ec.message()).c_str());
-    // A user's book lies on the disk: the copy's pages are flushed before the clock starts, or
-    // the first write-back of the open would flush gigabytes of them and be timed as the open.
-    if (const int fd = ::open(live.c_str(), O_RDONLY); fd >= 0) {
-      (void)::fsync(fd);
-      ::close(fd);
-    }
+    if (auto installed = install_older_book(*older, live); !installed)
+      return state.SkipWithError(installed.error().c_str());
     const auto start = Clock::now();
     {
       HeadlessStart window;
@@ -312,14 +319,8 @@ void BM_SearchFillFrames(benchmark::State& state) {
   setenv("XDG_DATA_HOME", home->c_str(), 1);
   double longest = 0, longest_checkpoint = 0, longest_rest = 0, frames = 0, over_12 = 0;
   for (auto _ : state) {
-    std::error_code ec;
-    std::filesystem::remove(live, ec);
-    std::filesystem::copy_file(*older, live, ec);
-    if (ec) return state.SkipWithError(("Unable to install the older book: " + ec.message()).c_str());
-    if (const int fd = ::open(live.c_str(), O_RDONLY); fd >= 0) {
-      (void)::fsync(fd);
-      ::close(fd);
-    }
+    if (auto installed = install_older_book(*older, live); !installed)
+      return state.SkipWithError(installed.error().c_str());
     auto db = open_database(SearchIndexFill::Later);
     if (!db) return state.SkipWithError(db.error().c_str());
     App app;
