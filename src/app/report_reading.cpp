@@ -24,6 +24,8 @@ void open_report_reader(App& app, std::function<void()> wake) {
 
 void keep_report_reader(App& app) {
   if (!app.report_reader) return;
+  // App::make hands its App out by value, so the count is bound again to where the App
+  // stands now; binding it is only a pointer's copy.
   count_changes_of(app);
   if (app.report_reader->stopped()) (void)app.report_reader->open(app.report_reader->path());
 }
