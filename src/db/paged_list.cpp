@@ -143,10 +143,9 @@ PagedListQueries make_list_queries(const PagedListSpec& layout) {
   const std::string summed = layout.summed.empty() ? std::string("0") : "COALESCE(" + layout.summed + ", 0)";
   q.walk = "SELECT " + k + ", id, COALESCE(" + list_search_condition(layout, "?4") + ", 0), " + summed + from + after +
            order + " LIMIT ?3";
-  q.candidates = "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH ?1 LIMIT ?2)";
-  q.matches = "SELECT id, " + k + ", COALESCE(" + list_search_condition(layout, "?2") + ", 0), " + summed +
-              " FROM (SELECT rowid AS hit FROM " +
-              fts + " WHERE " + fts + " MATCH ?1 LIMIT ?3) JOIN " + layout.table + " ON " + layout.table + ".id = hit";
+  q.candidates = "SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH ?1 AND rowid > ?2 ORDER BY rowid";
+  q.match_row = "SELECT " + k + ", COALESCE(" + list_search_condition(layout, "?2") + ", 0), " + summed + from +
+                " WHERE id = ?1";
   q.newest = "SELECT COALESCE(MAX(id), 0)" + from;
   std::vector<std::string> texts;
   for (const auto& c : layout.searched) texts.push_back("COALESCE(" + c + ", '')");
@@ -322,29 +321,64 @@ Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
   QV_TRY(pending, db.query_int(q_->pending));
   if (pending != 0) return walk(db, rest, kPageRows - found_, first_rows);
   QV_TRY(asked, narrowed(db, literal));
-  const std::string match = phrase(asked);
-  const auto limit = static_cast<int64_t>(match_limit_ + 1);
-  QV_TRY(candidates, db.query_int(q_->candidates, match, limit));
-  if (candidates > static_cast<int64_t>(match_limit_))
-    return walk(db, rest, kPageRows - found_, first_rows);  // on from the probe's end
-  QV_TRY(st, db.prepare(q_->matches, match, pattern_, limit));
-  std::vector<std::pair<ListKey, double>> hits;
-  QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
-    QV_TRY(hit, row.col_int(2));
-    if (hit == 0) return {};
-    QV_TRY(key, read_key(row, 1, 0));
-    hits.emplace_back(key, sqlite3_column_double(row.raw(), 3));
-    return {};
-  }));
+  gather_match_ = phrase(asked);
+  candidates_.clear();
+  candidates_done_ = false;
+  candidates_read_ = 0;
+  gathered_.clear();
+  mode_ = Mode::Gather;
+  QV_CHECK(gather(db, {.rows = first_step_, .until = bound.until}));
+  // Too many candidates: the walk goes on from the probe's end.
+  if (mode_ == Mode::Walk) return walk(db, rest, kPageRows - found_, first_rows);
+  return {};
+}
+
+Result<void> ListPager::gather(Db& db, StepBound bound) {
+  if (mode_ != Mode::Gather) return {};
+  const ReadSnapshot snapshot(db);  // one lock for the step's many short reads
+  std::size_t seen = 0;
+  auto give_way = [&] { return seen > 0 && (seen >= bound.rows || StepClock::now() >= bound.until); };
+  if (!candidates_done_) {
+    const int64_t after = candidates_.empty() ? std::numeric_limits<int64_t>::min() : candidates_.back();
+    QV_TRY(st, db.prepare(q_->candidates, gather_match_, after));
+    for (;; ++seen) {
+      if (give_way()) return {};
+      QV_TRY(more, st.step());
+      if (!more) break;
+      QV_TRY(id, st.col_int(0));
+      candidates_.push_back(id);
+      if (candidates_.size() > match_limit_) {
+        // The hits are dense enough for the walk, which goes on from where the probe ended.
+        candidates_ = {};
+        mode_ = Mode::Walk;
+        return {};
+      }
+    }
+    candidates_done_ = true;
+  }
+  for (; candidates_read_ < candidates_.size(); ++candidates_read_, ++seen) {
+    if (give_way()) return {};
+    QV_TRY(row, db.prepare(q_->match_row, candidates_[candidates_read_], pattern_));
+    QV_TRY(found, row.step());
+    if (!found) continue;  // gone since the index gave it
+    QV_TRY(hit, row.col_int(1));
+    if (hit == 0) continue;
+    QV_TRY(order, row.col_int(0));
+    gathered_.emplace_back(ListKey{order, candidates_[candidates_read_]}, sqlite3_column_double(row.raw(), 2));
+  }
   mode_ = Mode::Matches;
-  index_phrase_ = match;
+  index_phrase_ = gather_match_;
   const auto before = q_->ascending ? before_ascending : before_descending;
-  std::sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+  std::sort(gathered_.begin(), gathered_.end(), [&](const auto& a, const auto& b) { return before(a.first, b.first); });
   sum_ = 0;
-  for (const auto& [key, value] : hits) {
+  matches_.clear();
+  matches_.reserve(gathered_.size());
+  for (const auto& [key, value] : gathered_) {
     matches_.push_back(key);
     sum_ += value;  // in the list's order, as the whole read adds them
   }
+  gathered_ = {};
+  candidates_ = {};
   kept_.clear();
   walk_anchors_.clear();
   tail_.clear();
@@ -352,13 +386,14 @@ Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
   return {};
 }
 
-bool ListPager::first_page_walked() const { return mode_ == Mode::Walk; }
+bool ListPager::first_page_walked() const { return mode_ == Mode::Walk || mode_ == Mode::Gather; }
 
 bool ListPager::keys_known(std::size_t index) const {
   switch (mode_) {
     case Mode::All: return index == 0 || anchors_.contains(index);
     case Mode::Matches: return true;
-    case Mode::Walk: return index * kPageRows < kept_.size() || index + 1 == walk_anchors_.size();
+    case Mode::Walk:
+    case Mode::Gather: return index * kPageRows < kept_.size() || index + 1 == walk_anchors_.size();
   }
   return false;
 }
@@ -423,13 +458,18 @@ std::size_t ListPager::rows() const {
   switch (mode_) {
     case Mode::All: return count_;
     case Mode::Matches: return matches_.size();
-    case Mode::Walk: return found_;
+    case Mode::Walk:
+    case Mode::Gather: return found_;
   }
   return 0;
 }
 
 Result<void> ListPager::advance(Db& db, std::size_t budget, StepClock::time_point until) {
   if (waiting_) return {};
+  if (mode_ == Mode::Gather) {
+    QV_CHECK(gather(db, {.rows = budget, .until = until}));
+    if (mode_ != Mode::Walk || StepClock::now() >= until) return {};
+  }
   return walk(db, {.rows = budget, .until = until}, kStepHits);
 }
 
@@ -444,6 +484,11 @@ std::optional<std::size_t> ListPager::total() const {
 double ListPager::sum() const { return !complete() && count_done_ ? count_sum_ : sum_; }
 
 Result<void> ListPager::count_ahead(Db& db, std::size_t budget, StepClock::time_point until) {
+  // The index's candidates are the count's own reading: their rows give the total.
+  if (mode_ == Mode::Gather && budget > 0) {
+    QV_CHECK(gather(db, {.rows = budget, .until = until}));
+    if (mode_ != Mode::Walk || StepClock::now() >= until) return {};
+  }
   if (mode_ != Mode::Walk || walk_done_ || count_done_ || budget == 0) return {};
   if (!counting_) {
     counting_ = true;
@@ -534,7 +579,8 @@ Result<std::optional<std::vector<ListKey>>> ListPager::page(Db& db, std::size_t 
   if (first >= rows()) return Found{std::vector<ListKey>{}};
   switch (mode_) {
     case Mode::Matches: return Found{page_of(matches_, first, kPageRows)};
-    case Mode::Walk: {
+    case Mode::Walk:
+    case Mode::Gather: {
       if (first < kept_.size()) return Found{page_of(kept_, first, kPageRows)};
       const std::size_t full_pages = walk_anchors_.size() - 1;
       if (index == full_pages) return Found{tail_};
@@ -571,6 +617,8 @@ void ListPager::keep_anchor(std::size_t index, ListKey key) {
 std::size_t ListPager::held_bytes() const {
   return search_.capacity() + pattern_.capacity() + anchors_.size() * (sizeof(ListKey) + 32) +
          (matches_.capacity() + kept_.capacity() + walk_anchors_.capacity() + tail_.capacity()) * sizeof(ListKey) +
+         gather_match_.capacity() + candidates_.capacity() * sizeof(Id) +
+         gathered_.capacity() * sizeof(std::pair<ListKey, double>) +
          hunts_.size() * (sizeof(PageHunt) + kPageRows * sizeof(ListKey));
 }
 

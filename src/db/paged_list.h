@@ -81,9 +81,8 @@ struct PagedListQueries {
   std::string at;          // key, id of the row at OFFSET ?1 in order
   std::string walk;        // key, id, the search's LIKE on ?4 as 0/1, the summed value, after ?1, ?2 in
                            // order, LIMIT ?3
-  std::string candidates;  // COUNT(*) of the rows the index gives for MATCH ?1, at most ?2
-  std::string matches;     // id, key, LIKE on ?2, the summed value of the rows the index gives for MATCH
-                           // ?1, at most ?3
+  std::string candidates;  // the rowids the index gives for MATCH ?1 above rowid ?2, in rowid order
+  std::string match_row;   // key, LIKE on ?2 as 0/1, the summed value of the row of id ?1
   std::string sum;         // the summed column over the whole table (empty without one)
   std::string newest;      // the highest id of the table (0 when empty)
   std::string sample;      // the searched columns (NULL as '') of the rows of id above ?1
@@ -180,14 +179,17 @@ class ListPager {
   // `first_rows` its first page's rows as it reads them, so they need no second read; a
   // search the index serves may have handed some before it turned to the index.
   [[nodiscard]] Result<void> open(Db& db, const RowSink& first_rows = {});
-  // Whether the rows open() handed are the list's first page (the walk serves the search).
+  // Whether the rows open() handed are the list's first page (the walk serves the search, or
+  // the index's candidates are still being read and the probe's hits are the list so far).
   [[nodiscard]] bool first_page_walked() const;
   // The phrase the trigram index was asked for, when its candidates serve the search (every
   // hit is among them); none for a walk or a list of every row.
   [[nodiscard]] const std::optional<std::string>& index_phrase() const { return index_phrase_; }
   // Rows known so far; the list's length once complete().
   [[nodiscard]] std::size_t rows() const;
-  [[nodiscard]] bool complete() const { return !waiting_ && (mode_ != Mode::Walk || walk_done_); }
+  [[nodiscard]] bool complete() const {
+    return !waiting_ && mode_ != Mode::Gather && (mode_ != Mode::Walk || walk_done_);
+  }
   // Whether open() found the list's order index still being built off the frame (index_build.h):
   // the list then holds no rows and reads nothing, rather than sort the whole table, until it
   // is opened again once order_ready().
@@ -206,8 +208,8 @@ class ListPager {
   // Whether page `index` is read without first finding where it starts (its rows then take
   // one statement).
   [[nodiscard]] bool keys_known(std::size_t index) const;
-  // A walk reads at most `budget` more rows of the table, giving way at `until`; nothing for
-  // the other searches.
+  // A walk reads at most `budget` more rows of the table, giving way at `until`; while the
+  // index's candidates are read, as many of them and their rows; nothing for the other searches.
   [[nodiscard]] Result<void> advance(Db& db, std::size_t budget, StepClock::time_point until = StepClock::time_point::max());
   // How many rows the whole list holds, once known: rows() when complete(), else for a walk
   // the count that count_ahead reached at the end of the table.
@@ -215,6 +217,7 @@ class ListPager {
   // A walk counts at most `budget` more rows beyond the hits it found, keeping no keys, so the
   // count of a long search becomes known over a few frames without the walk reading pages no
   // one asked for; it gives way at `until`. Its count is of the table as the count began.
+  // While the index's candidates are read, it reads them as advance() does.
   [[nodiscard]] Result<void> count_ahead(Db& db, std::size_t budget,
                                          StepClock::time_point until = StepClock::time_point::max());
   // The summed column (0 without one) over the rows the count stands at: every row of the list
@@ -233,7 +236,9 @@ class ListPager {
   [[nodiscard]] std::size_t held_bytes() const;
 
  private:
-  enum class Mode { All, Matches, Walk };
+  // Gather: the index's candidates and their rows being read, a step a frame; the probe's
+  // walk stands as it ended meanwhile, and goes on if the candidates are too many.
+  enum class Mode { All, Matches, Walk, Gather };
   // The key before every row in the list's direction.
   [[nodiscard]] ListKey top() const;
   // One step of the walk within `bound`, ending early once it found `enough` hits.
@@ -242,6 +247,9 @@ class ListPager {
   // still looking at `until`.
   [[nodiscard]] Result<std::optional<std::vector<ListKey>>> walk_page(Db& db, std::size_t index,
                                                                       StepClock::time_point until);
+  // One step of reading the index's candidates, then their rows, within `bound`; with every
+  // row read, the hits become the list (Matches), and past the limit the walk takes over.
+  [[nodiscard]] Result<void> gather(Db& db, StepBound bound);
   // The part of `literal` (three characters or more) the index is asked for.
   [[nodiscard]] Result<std::string> narrowed(Db& db, const std::string& literal);
 
@@ -259,6 +267,13 @@ class ListPager {
   std::unordered_map<std::size_t, ListKey> anchors_;  // All: page index -> last key before it
   std::vector<ListKey> matches_;                      // Matches: the hits in order
   std::optional<std::string> index_phrase_;           // Matches: what the index was asked
+  // Gather: what the index is asked, the candidates so far (the last is where the read goes
+  // on), whether they are all known, how many of their rows were read, and the hits among them.
+  std::string gather_match_;
+  std::vector<Id> candidates_;
+  bool candidates_done_ = false;
+  std::size_t candidates_read_ = 0;
+  std::vector<std::pair<ListKey, double>> gathered_;
   // Walk: where it stands, what it found, the first hits' keys, and, past them, the key
   // before each page's first hit.
   ListKey cursor_;

@@ -431,5 +431,32 @@ TEST_F(ExpenseListTotalTest, StepCutShortByItsDeadlineGoesOn) {
   }
 }
 
+// A search the index serves reads its candidates, then their rows, under the same deadline as
+// a walk's step: with every deadline passed, one of them a step, the list incomplete meanwhile
+// (however few they are), until it holds what the whole-table read finds, summed the same.
+TEST_F(ExpenseListTotalTest, AnIndexSearchReadsItsCandidatesAndRowsUnderTheDeadlineToo) {
+  for (int i = 0; i < 260; ++i) Expenses::add(db, i);
+  auto rows = list_expenses(db, "Party 0042");
+  ASSERT_TRUE(rows) << rows.error();
+  ASSERT_GE(rows->size(), 2u);
+  double expected = 0;
+  for (const auto& e : *rows) expected += e.total;
+  ExpenseList list = expense_list("Party 0042");
+  list.set_step_time(StepClock::duration::zero());
+  ASSERT_TRUE(list.open(db));
+  EXPECT_FALSE(list.complete()) << "the open gave way among the candidates";
+  std::size_t steps = 0;
+  for (; !list.complete() && steps < 1'000; ++steps) ASSERT_TRUE(list.advance(db, 1'000, StepClock::now()));
+  ASSERT_TRUE(list.complete());
+  EXPECT_GE(steps, rows->size()) << "a candidate or a row a step";
+  ASSERT_EQ(list.size(), rows->size());
+  for (std::size_t i = 0; i < rows->size(); ++i) {
+    auto row = list.row(db, i);
+    ASSERT_TRUE(row && *row) << "row " << i;
+    EXPECT_EQ((*row)->id, (*rows)[i].id) << "row " << i;
+  }
+  EXPECT_NEAR(list.sum(), expected, 1e-6);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -235,6 +235,7 @@ TEST_F(RestoreRebuildTest, TheRestoredBookFindsAtOnceAndMakesItsIndexesLater) {
   auto found_now = [&] {
     InvoiceList found = invoice_list("Asha");
     EXPECT_TRUE(found.open(db));
+    for (int guard = 0; !found.complete() && guard < 100'000; ++guard) EXPECT_TRUE(found.advance(db, 1'000));
     InvoiceList dated = dated_invoice_list();
     EXPECT_TRUE(dated.open(db));
     return std::pair(found.size(), dated.size());

@@ -184,6 +184,9 @@ TEST_F(SearchIndexBuildTest, AKillAtAnyMomentOfTheUpgradeLeavesABookThatOpensAnd
     ASSERT_TRUE(expected) << expected.error();
     InvoiceList list = invoice_list("Party 0042");
     ASSERT_TRUE(list.open(*book));
+    // The index's candidates are read under the frame's deadline, over as many steps as it takes.
+    for (int guard = 0; !list.complete() && guard < 100'000; ++guard)
+      ASSERT_TRUE(list.advance(*book, ListPager::kWalkBudget));
     EXPECT_EQ(list.size(), expected->size());
     EXPECT_EQ(list.size(), 40u);
     db = std::move(*book);
