@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app.h"
@@ -27,6 +28,7 @@
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
 #include "ui/kit/textures.h"
+#include "ui/invoices/invoices_screen.h"
 
 namespace qv {
 namespace {
@@ -267,14 +269,19 @@ BENCHMARK(BM_OlderBookFirstOpen)
     ->UseManualTime()
     ->Iterations(1);  // a whole upgrade each, over a fresh copy of the book
 
-// How the search index fill of an older book shares the frames: the fill as the program runs it
-// (step_search_fill, 12 ms of each frame) beside the same fill with FTS5 merging inside its
-// slices as it does by itself (automerge 4, crisismerge 16: how it ran before) and with the
-// merging turned off and not done at all (so the first less the second is the merge). The
-// WAL checkpoint that a commit runs once the log passes 1,000 pages is timed apart: a hook of
-// ours runs the same passive checkpoint SQLite's own hook would. Counters: the longest share a
-// frame gave the fill, the longest checkpoint within one, and the longest share without it.
-enum class FillWay { FtsMerging = 0, NoMerging = 1, MergeSteps = 2 };
+// How the search index fill of an older book shares the frames. The program's way: the index
+// build fills it on its own thread while the frames go on (here the Sales invoices list, a
+// search typed into it walking the table meanwhile); the time of the longest frame is what a
+// user waits. Beside it, the ways it ran inside the frames before: slices in a 12 ms share of
+// each frame with FTS5 merging inside them as it does by itself (automerge 4, crisismerge 16),
+// with the merging turned off and not done at all (so the first less the second is the
+// merge), and with the merging done in 32-page steps before each slice (a merge step cannot
+// be cut finer than one trigram's whole list of rows, which at a million rows takes longer
+// than a frame). The WAL checkpoint that a commit runs once the log passes 1,000 pages is
+// timed apart in those: a hook of ours runs the same passive checkpoint SQLite's own would.
+// Counters: the longest frame (or share of one), the longest checkpoint within one, the
+// longest without it, and how many went over 16 ms.
+enum class FillWay { FtsMerging = 0, NoMerging = 1, MergeStepsInFrame = 2, OffTheFrame = 3 };
 
 struct CheckpointClock {
   double frame_ms = 0;
@@ -288,25 +295,47 @@ int timed_checkpoint(void* clock, sqlite3* db, const char* name, int frames) {
   return SQLITE_OK;
 }
 
-// The fill's share of one frame as the program ran it before its merge steps: slices sized to
-// the share until it is spent.
-void slices_alone(App& app, double budget_ms) {
-  const auto start = Clock::now();
-  while (app.search_fill) {
+// A fill run inside the frames, as the program once did: where it stands and the next slice's
+// rows, sized by the last slice's time to about the share.
+struct InFrameFill {
+  Db& db;
+  std::optional<double> progress;
+  std::size_t rows = 1'000;
+
+  // One slice; false once the fill is over (or failed).
+  bool slice(double share_ms) {
     const auto slice_start = Clock::now();
-    auto progress = step_search_indexes(app.db, app.fill_rows);
+    auto step = step_search_indexes(db, rows);
     const double took = ms(Clock::now() - slice_start);
-    const double fitted = static_cast<double>(app.fill_rows) * budget_ms / std::max(took, 0.1);
-    app.fill_rows = std::clamp(static_cast<std::size_t>((static_cast<double>(app.fill_rows) + fitted) / 2.0),
-                               std::size_t{100}, std::size_t{5'000});
-    if (!progress || *progress >= 1.0) {
-      app.search_fill.reset();
+    const double fitted = static_cast<double>(rows) * share_ms / std::max(took, 0.1);
+    rows = std::clamp(static_cast<std::size_t>((static_cast<double>(rows) + fitted) / 2.0), std::size_t{100},
+                      std::size_t{5'000});
+    if (!step || *step >= 1.0) {
+      progress.reset();
+      return false;
+    }
+    progress = *step;
+    return true;
+  }
+  // Slices until the share is spent.
+  void slices_alone(double budget_ms) {
+    const auto start = Clock::now();
+    while (progress && slice(budget_ms) && ms(Clock::now() - start) < budget_ms) {
+    }
+  }
+  // Merge steps until there is none to do, then one slice sized to what is left of the share.
+  void merge_steps(double budget_ms) {
+    const auto start = Clock::now();
+    while (progress && ms(Clock::now() - start) < budget_ms) {
+      auto merged = merge_search_indexes(db);
+      if (!merged) return progress.reset();
+      if (*merged) continue;
+      const double share = budget_ms - ms(Clock::now() - start);
+      if (share >= budget_ms / 2) (void)slice(share);
       return;
     }
-    app.search_fill = *progress;
-    if (ms(Clock::now() - start) >= budget_ms) return;
   }
-}
+};
 
 void BM_SearchFillFrames(benchmark::State& state) {
   const auto which = static_cast<StartBook>(state.range(0));
@@ -317,54 +346,74 @@ void BM_SearchFillFrames(benchmark::State& state) {
   if (!older) return state.SkipWithError(older.error().c_str());
   const auto live = *home / "quorvanest" / "Quorvanest" / "data" / "quorvanest.db";
   setenv("XDG_DATA_HOME", home->c_str(), 1);
-  double longest = 0, longest_checkpoint = 0, longest_rest = 0, frames = 0, over_12 = 0;
+  double longest = 0, longest_checkpoint = 0, longest_rest = 0, frames = 0, over_16 = 0;
+  auto count_frame = [&](double took, double checkpoint_ms) {
+    longest = std::max(longest, took);
+    longest_checkpoint = std::max(longest_checkpoint, checkpoint_ms);
+    longest_rest = std::max(longest_rest, took - checkpoint_ms);
+    if (took > 16.0) ++over_16;
+    ++frames;
+  };
   for (auto _ : state) {
     if (auto installed = install_older_book(*older, live); !installed)
       return state.SkipWithError(installed.error().c_str());
+    if (way == FillWay::OffTheFrame) {
+      HeadlessStart window;
+      CreationContext context{window.textures};
+      auto app = std::make_unique<App>(App::make(context));
+      window.frame(*app);
+      if (!app->preparing_search()) return state.SkipWithError("the book had nothing to fill");
+      show_screen(*app, Screen::SalesInvoices);
+      app->invoices.search = "Party 004";
+      reload_invoices(app->invoices, app->db);
+      const auto start = Clock::now();
+      while (app->upgrading()) {
+        const auto frame_start = Clock::now();
+        window.frame(*app);
+        count_frame(ms(Clock::now() - frame_start), 0);
+      }
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      continue;
+    }
     auto db = open_database(SearchIndexFill::Later);
     if (!db) return state.SkipWithError(db.error().c_str());
-    App app;
-    app.db = std::move(*db);
-    start_book_upgrade(app);
+    InFrameFill fill{*db, {}};
+    if (auto progress = search_index_progress(*db); progress && *progress < 1.0) fill.progress = *progress;
     if (way == FillWay::FtsMerging)
       for (const PagedListSpec* list : all_list_specs()) {
         const std::string& fts = list->search_index;
-        if (!app.db.exec_batch("INSERT INTO " + fts + "(" + fts + ", rank) VALUES ('automerge', 4); INSERT INTO " +
-                               fts + "(" + fts + ", rank) VALUES ('crisismerge', 16);"))
+        if (!db->exec_batch("INSERT INTO " + fts + "(" + fts + ", rank) VALUES ('automerge', 4); INSERT INTO " + fts +
+                            "(" + fts + ", rank) VALUES ('crisismerge', 16);"))
           return state.SkipWithError("Unable to set the merging back");
       }
     CheckpointClock checkpoint;
-    sqlite3_wal_hook(app.db.raw(), &timed_checkpoint, &checkpoint);
+    sqlite3_wal_hook(db->raw(), &timed_checkpoint, &checkpoint);
     const auto start = Clock::now();
-    while (app.search_fill) {
+    while (fill.progress) {
       checkpoint.frame_ms = 0;
       const auto frame_start = Clock::now();
-      if (way == FillWay::MergeSteps) step_search_fill(app, 12.0);
-      else slices_alone(app, 12.0);
-      const double took = ms(Clock::now() - frame_start);
-      longest = std::max(longest, took);
-      longest_checkpoint = std::max(longest_checkpoint, checkpoint.frame_ms);
-      longest_rest = std::max(longest_rest, took - checkpoint.frame_ms);
-      if (took > 12.0 + 4.0) ++over_12;
-      ++frames;
+      if (way == FillWay::MergeStepsInFrame) fill.merge_steps(12.0);
+      else fill.slices_alone(12.0);
+      count_frame(ms(Clock::now() - frame_start), checkpoint.frame_ms);
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  state.counters["longest_share_ms"] = longest;
+  state.counters["longest_frame_ms"] = longest;
   state.counters["longest_checkpoint_ms"] = longest_checkpoint;
   state.counters["longest_without_checkpoint_ms"] = longest_rest;
   state.counters["frames"] = frames;
-  state.counters["shares_over_16ms"] = over_12;
+  state.counters["frames_over_16ms"] = over_16;
   std::error_code ec;
   std::filesystem::remove_all(*home, ec);
 }
 BENCHMARK(BM_SearchFillFrames)
     // book 1: the 100k book, 2: the million book (opt-in); way 0: FTS5 merging in the slices,
-    // 1: no merging at all, 2: the program's merge steps
+    // 1: no merging at all, 2: merge steps before each slice, all inside the frames; 3: the
+    // index build's thread, as the program fills
     ->ArgNames({"book", "way"})
     ->ArgsProduct({{static_cast<int>(StartBook::Large), static_cast<int>(StartBook::Million)},
                    {static_cast<int>(FillWay::FtsMerging), static_cast<int>(FillWay::NoMerging),
-                    static_cast<int>(FillWay::MergeSteps)}})
+                    static_cast<int>(FillWay::MergeStepsInFrame), static_cast<int>(FillWay::OffTheFrame)}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

@@ -95,14 +95,6 @@ void page_scroll(Ui& ui, const char* id, Body&& body) {
   end_vscroll(ui);
 }
 
-// The share of a frame the search index fill may take: a frame at 60 Hz keeps most of its time.
-constexpr double kFillBudgetMs = 12.0;
-// Rows of one fill slice to begin with, and the bounds of its size: a row costs more the larger
-// the index has grown, so each slice is sized from the last one to take about the frame's share.
-constexpr std::size_t kFillSliceRows = 1'000;
-constexpr std::size_t kFillSliceMin = 100;
-constexpr std::size_t kFillSliceMax = 5'000;
-
 // The fill's progress line, centred at the foot of the central panel over whatever it shows.
 void search_fill_line(App& app, Ui& ui, ImVec2 pos, ImVec2 size) {
   const std::string line = search_fill_text(*app.search_fill);
@@ -120,52 +112,29 @@ std::string search_fill_text(double progress) {
   return "Preparing the book for fast search\u2026 " + std::to_string(percent) + " %";
 }
 
-void step_search_fill(App& app, double budget_ms) {
-  if (app.index_build && app.index_build->running()) return;
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  auto spent = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-  bool sliced = false;
-  while (app.search_fill && spent() < budget_ms) {
-    // The index's merging, turned off inside the slices, goes first in small steps, so a slice
-    // never meets a pile of segments; its writes are the fill's own too.
-    const std::int64_t before = sqlite3_total_changes64(app.db.raw());
-    auto merged = merge_search_indexes(app.db);
-    app.fill_changes += sqlite3_total_changes64(app.db.raw()) - before;
-    if (!merged) {
-      app.search_fill.reset();
-      return;
-    }
-    if (*merged) continue;
-    // One slice a frame, sized to what is left of the share; the merging it calls for follows.
-    const double share = budget_ms - spent();
-    if (sliced || share < budget_ms / 2) return;
-    sliced = true;
-    const std::int64_t slice_before = sqlite3_total_changes64(app.db.raw());
-    const auto slice_start = Clock::now();
-    auto progress = step_search_indexes(app.db, app.fill_rows);
-    const double took = std::chrono::duration<double, std::milli>(Clock::now() - slice_start).count();
-    // Halfway to the size that would have taken the share: steady against one slow slice.
-    const double fitted = static_cast<double>(app.fill_rows) * share / std::max(took, 0.1);
-    app.fill_rows = std::clamp(static_cast<std::size_t>((static_cast<double>(app.fill_rows) + fitted) / 2.0),
-                               kFillSliceMin, kFillSliceMax);
-    app.fill_changes += sqlite3_total_changes64(app.db.raw()) - slice_before;
-    if (!progress || *progress >= 1.0) {
-      app.search_fill.reset();
-      return;
-    }
-    app.search_fill = *progress;
+void follow_search_fill(App& app) {
+  if (!app.search_fill) return;
+  const std::optional<double> progress = app.index_build ? app.index_build->search_fill() : std::nullopt;
+  // Ended, stopped or failed: the lists keep walking their tables, and the next start goes on.
+  if (!app.index_build || !app.index_build->running() || (progress && *progress >= 1.0)) {
+    app.search_fill.reset();
+    return;
   }
+  if (progress) app.search_fill = std::max(*app.search_fill, *progress);
 }
 
 void start_book_upgrade(App& app) {
   app.index_build.reset();
   app.search_fill.reset();
-  app.fill_rows = kFillSliceRows;
   if (auto progress = search_index_progress(app.db); progress && *progress < 1.0) app.search_fill = *progress;
   auto missing = missing_later_indexes(app.db);
   auto path = database_path();
-  if (missing && !missing->empty() && path) app.index_build = std::make_unique<IndexBuild>(path->string(), *missing);
+  const bool fill = app.search_fill.has_value();
+  if (path && ((missing && !missing->empty()) || fill))
+    app.index_build = std::make_unique<IndexBuild>(path->string(), missing.value_or(std::vector<std::string>{}),
+                                                   std::function<void(const std::atomic<bool>&)>{}, fill);
+  // Without a build to fill it, the lists walk their tables until the next start.
+  if (!app.index_build) app.search_fill.reset();
   // Without a build of it to wait for, the Dashboard's list is read as it stands.
   app.date_order_pending = app.index_build && app.index_build->pending(dated_invoice_list_spec().order_index);
   app.dashboard.wait_for_date_order = app.date_order_pending;
@@ -192,7 +161,7 @@ App App::make(CreationContext& context) {
   auto lock = lock_book();
   if (!lock) fail_database_open(lock.error());
   app.book_lock = std::move(*lock);
-  // An older book's search indexes fill between frames, so the window shows at once.
+  // An older book's search indexes fill off the frame, so the window shows at once.
   auto db = open_database(SearchIndexFill::Later);
   if (!db) fail_database_open(db.error());
   app.db = std::move(*db);
@@ -211,9 +180,7 @@ App App::make(CreationContext& context) {
   return app;
 }
 
-std::int64_t App::book_changes() const {
-  return db.raw() ? sqlite3_total_changes64(db.raw()) - fill_changes : 0;
-}
+std::int64_t App::book_changes() const { return db.raw() ? sqlite3_total_changes64(db.raw()) : 0; }
 
 std::unique_ptr<App> create_app(CreationContext& context) { return std::make_unique<App>(App::make(context)); }
 
@@ -254,6 +221,7 @@ void App::update(Ui& ui) {
   end_panel();
 
   if (refresh_requested) reload_current_screen(*this);
+  follow_search_fill(*this);
   finish_date_order(*this);
 
   begin_panel({"Central", ImVec2(rest_x, origin.y + kTopPanelHeight),
@@ -266,7 +234,6 @@ void App::update(Ui& ui) {
 
   if (search_fill) {
     search_fill_line(*this, ui, ImVec2(rest_x, origin.y + kTopPanelHeight), ImVec2(rest_w, full.y - kTopPanelHeight));
-    step_search_fill(*this, kFillBudgetMs);
   }
   draw_held_notice(*this, ui);
   draw_close_prompt(*this, ui);

@@ -92,15 +92,14 @@ struct App {
   // The screen the central panel was last switched to (by the sidebar or a request).
   Screen shown = Screen::Dashboard;
 
-  // While an older book's search indexes are still filling: how far, 0..1. The fill runs in
-  // slices at the end of frames; until it ends the lists find their rows by walking tables.
+  // While an older book's search indexes are still filling: how far, 0..1. The index build
+  // fills them after the order indexes, on its own thread; until it ends the lists find their
+  // rows by walking tables.
   std::optional<double> search_fill;
-  // The changes the fill's own slices made, which are no change to what any screen shows.
-  std::int64_t fill_changes = 0;
-  std::size_t fill_rows = 1'000;  // rows of the next slice, sized by the last one's time
   // The order indexes of an older or restored book (the dashboard's date order and every
-  // list's), built off the drawing thread; the fill's slices wait while it runs, as they would
-  // wait for its writes. A list waits for its own order index meanwhile.
+  // list's), then its search indexes' fill, built off the drawing thread on a connection of
+  // its own, so none of their writes is a change of this one's. A list waits for its own order
+  // index meanwhile.
   std::unique_ptr<IndexBuild> index_build;
   // Whether the Dashboard's list waits for its date order: from the start until
   // start_book_upgrade finds none to build, or until that index is built (or the build ends).
@@ -120,18 +119,18 @@ struct App {
 
   // Applies the dark theme, takes the book's lock and opens the database (a failure of
   // either, such as the book being open in another window, ends the program: status 101)
-  // leaving an older book's search indexes to fill between frames, uploads the icon and the
+  // leaving an older book's search indexes to fill off the frame, uploads the icon and the
   // light and dark wordmarks, makes the Dashboard's state (the only one shown at start), then
   // starts the book's upgrade off the frame (start_book_upgrade) and starts on the Dashboard in
   // the dark theme.
   [[nodiscard]] static App make(CreationContext& context);
 
   // One frame: the side panel, the top bar, the refresh of the current screen when asked, the
-  // central panel, then one time-boxed share of the search index fill while it runs.
+  // central panel, and the search index fill's progress line while it runs.
   void update(Ui& ui);
 
-  // The rows written to the book since it was opened (the fill's own writes left out): a
-  // screen whose read is older than this shows the book as it was.
+  // The rows written to the book by this connection since it was opened (the index build's
+  // are another connection's): a screen whose read is older than this shows the book as it was.
   [[nodiscard]] std::int64_t book_changes() const;
   // Whether frames must keep coming without input: the search index fill is running.
   [[nodiscard]] bool preparing_search() const { return search_fill.has_value(); }
@@ -178,14 +177,13 @@ void show_screen(App& app, Screen screen);
 // The text shown while the search index fill runs: "Preparing the book for fast search… 42 %".
 [[nodiscard]] std::string search_fill_text(double progress);
 
-// Runs the search index's merge steps and at most one fill slice (sized to what is left) until
-// `budget_ms` has passed or the fill ends; a failed step stops the fill for this run (the lists
-// keep walking their tables; the next start goes on). Nothing while the order indexes are
-// being built.
-void step_search_fill(App& app, double budget_ms);
+// Takes the fill's progress from the index build that runs it; once the build has ended
+// (filled, stopped or failed: the lists keep walking their tables, the next start goes on) the
+// fill is no longer shown.
+void follow_search_fill(App& app);
 
-// Starts making what the book in app.db still lacks, off the frame: its search indexes' fill
-// (between frames) and its order indexes (IndexBuild). At start and after a restore.
+// Starts making what the book in app.db still lacks, off the frame: its order indexes, then its
+// search indexes' fill (IndexBuild). At start and after a restore.
 void start_book_upgrade(App& app);
 // Once the date order is built (or the build has ended): the Dashboard, which waited for it,
 // reads its list. The build is let go once it has ended.

@@ -136,12 +136,12 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
   glfwSwapBuffers(window);
 }
 
-// Whether the loop must draw the next frame without waiting for input: work that runs between
-// frames (an older book's search index fill) would otherwise stall until the mouse moved, and the
-// end of an index build that a list waits for would not show until then.
-bool work_between_frames(const App& app) {
-  return app.upgrading();
-}
+// Whether the loop must draw again without waiting for input: the book's upgrade runs on the
+// index build's thread, and its progress line, and a list that waits for an order index, would
+// otherwise stand still until the mouse moved. A tenth of a second apart is live enough, and
+// leaves the build the processor.
+bool work_off_the_frame(const App& app) { return app.upgrading(); }
+constexpr double kUpgradeRedrawSeconds = 0.1;
 
 // A session's end (SIGTERM, SIGHUP): the handler only notes it; the frame loop acts on it.
 volatile std::sig_atomic_t g_end_signal = 0;
@@ -285,7 +285,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.textures = &textures;
     draw_frame(w, *app, ui);
     again = settle.drawn(picture_of(ImGui::GetDrawData()));
-    if (work_between_frames(*app)) again = true;
+    if (work_off_the_frame(*app)) deadline = std::min(deadline, glfwGetTime() + kUpgradeRedrawSeconds);
 
     if (ui.repaint_after) {
       if (*ui.repaint_after <= 0) {

@@ -7,6 +7,7 @@
 
 #include "db/document_lists.h"
 #include "db/invoice_list.h"
+#include "db/search_index_build.h"
 
 namespace qv {
 namespace {
@@ -20,6 +21,10 @@ std::vector<IndexBuild*> g_builds;
 // the build waits after the program's last write before it starts again.
 constexpr int kOwnWriteWaitMs = 5'000;
 constexpr int64_t kQuietMs = 1'000;
+// Off the frames a fill slice and a merge step may each take a while: larger ones write fewer
+// segments to merge again. Both still give way to the program's own writes.
+constexpr std::size_t kFillSliceRows = 20'000;
+constexpr std::size_t kFillMergePages = 500;
 
 int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -120,8 +125,8 @@ Result<bool> date_index_missing(Db& db) {
 Result<void> build_date_index(Db& db) { return build_later_index(db, later_indexes().front().name); }
 
 IndexBuild::IndexBuild(std::string path, std::vector<std::string> names,
-                       std::function<void(const std::atomic<bool>&)> holding)
-    : holding_(std::move(holding)) {
+                       std::function<void(const std::atomic<bool>&)> holding, bool fill_search)
+    : holding_(std::move(holding)), fill_search_(fill_search) {
   {
     std::lock_guard lock(g_builds_mutex);
     pending_ = names;
@@ -147,6 +152,12 @@ IndexBuild::~IndexBuild() {
 void IndexBuild::done(const std::string& name) {
   std::lock_guard lock(g_builds_mutex);
   std::erase(pending_, name);
+}
+
+std::optional<double> IndexBuild::search_fill() const {
+  const double progress = fill_progress_.load();
+  if (progress < 0) return std::nullopt;
+  return progress;
 }
 
 bool IndexBuild::pending(std::string_view name) const {
@@ -200,12 +211,36 @@ void IndexBuild::run(const std::string& path) {
         // Anything but giving way to the program is left for the next start.
         if (!giving_way_) break;
       }
-      if (!built) break;
+      if (!built) return;
       // The lists waiting for it read through it from now on; its pages go from the log.
       done(name);
       (void)db->exec_batch("PRAGMA wal_checkpoint(PASSIVE);");
     }
+    if (fill_search_) fill(*db);
   }
+}
+
+void IndexBuild::fill(Db& db) {
+  auto progress = search_index_progress(db);
+  if (!progress) return;
+  fill_progress_ = *progress;
+  while (*progress < 1.0 && wait_for_quiet()) {
+    giving_way_ = false;
+    // The merging FTS5 leaves undone inside the slices goes first, so segments never pile up.
+    auto step = [&]() -> Result<double> {
+      QV_TRY(merged, merge_search_indexes(db, kFillMergePages));
+      if (merged) return *progress;
+      return step_search_indexes(db, kFillSliceRows);
+    }();
+    if (!step) {
+      // Anything but giving way to the program is left for the next start.
+      if (!giving_way_) return;
+      continue;
+    }
+    progress = step;
+    fill_progress_ = std::max(fill_progress_.load(), *progress);
+  }
+  (void)db.exec_batch("PRAGMA wal_checkpoint(PASSIVE);");
 }
 
 // Waits until the program's own connection has not written for a while; false on a stop.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -52,19 +53,23 @@ struct LaterIndex {
 
 // build_later_index of each of `names` on the book file at `path`, in a thread and on a
 // connection of its own, started at construction; each is pending (index_build_pending) from
-// construction until it is built or the build ends. A write of the program's own connection
-// meanwhile never waits for it: the build gives way (the index being built is rolled back)
-// and starts that index again once the program has been quiet for a while
-// (give_way_to_own_writes). After each index a passive checkpoint writes its pages back from
-// the log, so the program's next write does not do it inside a frame. Stopping (or
-// destroying) interrupts the build and waits for the thread: what was built stays, the rest
-// is left to the next open. Any other failure ends the build the same way.
+// construction until it is built or the build ends. With `fill_search`, the lists' search
+// indexes are filled after them on the same thread (step_search_indexes, each slice and merge
+// step a transaction of its own): FTS5 merges a common trigram's whole list of rows at once,
+// which at a million rows takes longer than a frame, so neither is done between frames. A
+// write of the program's own connection meanwhile never waits for it: the build gives way
+// (the index being built, or the slice or merge step, is rolled back) and starts that step
+// again once the program has been quiet for a while (give_way_to_own_writes). After each index
+// and at the fill's end a passive checkpoint writes its pages back from the log, so the
+// program's next write does not do it inside a frame. Stopping (or destroying) interrupts the
+// build and waits for the thread: what was built stays, the rest is left to the next open. Any
+// other failure ends the build the same way.
 class IndexBuild {
  public:
   // `holding` runs on the build's thread once it holds the write lock, before each index is
   // made (a test holds the build there to write meanwhile).
   IndexBuild(std::string path, std::vector<std::string> names,
-             std::function<void(const std::atomic<bool>& giving_way)> holding = {});
+             std::function<void(const std::atomic<bool>& giving_way)> holding = {}, bool fill_search = false);
   ~IndexBuild();
   IndexBuild(const IndexBuild&) = delete;
   IndexBuild& operator=(const IndexBuild&) = delete;
@@ -75,9 +80,14 @@ class IndexBuild {
   void give_way();
   // Whether `name` is still to be built by this build.
   [[nodiscard]] bool pending(std::string_view name) const;
+  // How far the search index fill has come (search_index_progress) once this build has begun
+  // it; none before, or without a fill.
+  [[nodiscard]] std::optional<double> search_fill() const;
 
  private:
   void run(const std::string& path);
+  // The search index fill, step after step, until it is over, stopped or failed.
+  void fill(Db& db);
   [[nodiscard]] bool wait_for_quiet();
   void done(const std::string& name);
   friend bool index_build_pending(std::string_view name);
@@ -88,6 +98,8 @@ class IndexBuild {
   std::atomic<bool> giving_way_ = false;
   std::atomic<int64_t> last_write_ms_ = 0;  // when a write last asked the build to give way
   std::atomic<bool> finished_ = false;
+  bool fill_search_ = false;
+  std::atomic<double> fill_progress_ = -1;  // below 0 until the fill has begun
   std::thread thread_;
 };
 

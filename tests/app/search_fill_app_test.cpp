@@ -1,9 +1,11 @@
 // An older book, whose lists' search indexes were never filled, opens with a live window: the
-// first frames draw with the progress line while the fill is still going, frames go on filling
-// it slice by slice (the dashboard's date index builds off the drawing thread), and the lists
-// answer meanwhile by walking their tables.
+// first frames draw with the progress line while the fill is still going, the index build fills
+// it off the drawing thread after the dashboard's date index (no frame writes a row of it), and
+// the lists answer meanwhile by walking their tables.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/app.h"
@@ -61,7 +63,10 @@ TEST(SearchFillInTheShell, AnOlderBookDrawsAtOnceAndFramesFinishItsIndexes) {
 
   int frames = 0;
   double last = *app.search_fill;
-  while (app.preparing_search() && frames < 5000) {
+  const auto written = sqlite3_total_changes64(app.db.raw());
+  // Bounded by time, not frames: under load the build's thread may take a while to be scheduled.
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       app.upgrading() && std::chrono::steady_clock::now() < until;) {
     d.frame();
     ++frames;
     if (app.search_fill) {
@@ -70,7 +75,8 @@ TEST(SearchFillInTheShell, AnOlderBookDrawsAtOnceAndFramesFinishItsIndexes) {
     }
   }
   EXPECT_FALSE(app.preparing_search());
-  EXPECT_GT(frames, 1);  // slices spread over frames, not one long one
+  EXPECT_GT(frames, 1);  // the frames went on while the build filled
+  EXPECT_EQ(sqlite3_total_changes64(app.db.raw()), written) << "a frame wrote to the index itself";
   d.frame();
   EXPECT_FALSE(shows_fill_line(d));
   auto progress = search_index_progress(app.db);

@@ -139,6 +139,7 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   EXPECT_TRUE(h.shows("Database restored. Every screen now shows the restored data."));
   EXPECT_FALSE(app->settings.book_restored);
   EXPECT_EQ(app->screen, Screen::Settings);
+  const auto changes = app->book_changes();
 
   ASSERT_TRUE(h.click(entry_text(Screen::Customers)));
   EXPECT_TRUE(h.shows("Total customers: 1"));
@@ -164,16 +165,16 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   EXPECT_FALSE(h.shows(kReadingBalances));
   EXPECT_TRUE(h.shows("No outstanding parties yet."));  // its one invoice is a Draft
 
-  // The restored rows' search indexes and order indexes are made by the frames that follow, not
-  // inside the one that restored: the frames' fill slices wrote them (how many frames that
-  // takes depends on when the order index build beside them ends).
+  // The restored rows' search indexes and order indexes are made while the frames go on, not
+  // inside the one that restored: the index build beside them writes them, on a connection of
+  // its own, so none of its writes counts as a change of the book the screens show.
   // Bounded by time, not frames: under load the build's thread may take a while to be scheduled.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (app->upgrading() &&
          std::chrono::steady_clock::now() < until)
     h.frame();
   EXPECT_FALSE(app->preparing_search());
-  EXPECT_GT(app->fill_changes, 0);
+  EXPECT_EQ(app->book_changes(), changes);
   EXPECT_EQ(search_index_progress(db).value_or(0.0), 1.0);
   EXPECT_FALSE(date_index_missing(db).value_or(true));
 }

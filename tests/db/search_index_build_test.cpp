@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <limits>
+#include <optional>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -256,6 +257,41 @@ TEST_F(SearchIndexBuildTest, ASaveWhileTheDateIndexBuildsGoesFirstAndTheBuildFol
   EXPECT_EQ(attempts, 2);
   EXPECT_FALSE(date_index_missing(db).value_or(true));
   EXPECT_EQ(db.query_int("SELECT notes = 'saved meanwhile' FROM invoices WHERE id = 1").value_or(0), 1);
+}
+
+// The build fills the search indexes after the order indexes, on its own thread: a write of the
+// program's own meanwhile goes first (the slice or merge step it meets gives way) and reaches
+// the index, which ends holding exactly its table's rows, with FTS5's merging set back.
+TEST_F(SearchIndexBuildTest, TheBuildFillsTheSearchIndexesAndTheProgramsWritesGoFirst) {
+  make_older_book();
+  drop_order_indexes();
+  db.close();
+  auto opened = open_database(SearchIndexFill::Later);
+  ASSERT_TRUE(opened) << opened.error();
+  db = std::move(*opened);
+  ASSERT_LT(search_index_progress(db).value_or(1.0), 1.0);
+  IndexBuild build(database_path()->string(), kOrdersToBuild, {}, true);
+  int written = 0;
+  for (; written < 40 && build.running(); ++written) {
+    auto txn = Txn::begin(db);
+    ASSERT_TRUE(txn) << txn.error();
+    ASSERT_TRUE(db.execute("INSERT INTO invoices (invoice_no, invoice_date, customer_name, customer_gstin) "
+                           "VALUES (?1, '2025-03-01', 'Written Meanwhile', '')",
+                           "LATE-" + std::to_string(written)));
+    ASSERT_TRUE(txn->commit());
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+  EXPECT_GT(written, 0);
+  for (int i = 0; i < 60'000 && build.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(build.running());
+  EXPECT_EQ(build.search_fill(), std::optional<double>(1.0));
+  EXPECT_EQ(search_index_progress(db).value_or(0), 1.0);
+  EXPECT_EQ(missing_later_indexes(db).value_or(std::vector<std::string>{"?"}), std::vector<std::string>{});
+  expect_indexes_whole(db);
+  expect_default_merging(db);
+  EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM invoice_search WHERE invoice_search MATCH '\"written meanwhile\"'")
+                .value_or(-1),
+            written);
 }
 
 // An older book's open no longer sorts its tables into order indexes before the first frame:
