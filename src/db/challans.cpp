@@ -91,6 +91,11 @@ Result<std::vector<LineItem>> get_challan_items(Db& db, Id challan_id) {
   return read_lines(db, LineTable::Challan, challan_id);
 }
 
+Result<void> each_challan_without_total(Db& db, const std::function<Result<void>(const DeliveryChallan&)>& each) {
+  QV_TRY(headers, db.prepare(std::string(kSelect) + "WHERE grand_total = 0 ORDER BY id"));
+  return detail::each_with_lines<DeliveryChallan>(db, headers, LineTable::Challan, read_challan_row, each);
+}
+
 Result<DeliveryChallan> get_challan(Db& db, Id id) {
   return detail::get_header_and_lines<DeliveryChallan>(db, std::string(kSelect) + "WHERE id = ?1",
                                                        LineTable::Challan, id, read_challan_row);

@@ -1,6 +1,7 @@
 #pragma once
 // Delivery challans with their lines. A challan stores no totals and moves no stock, also
 // when it is Dispatched or Delivered. Every write is one transaction.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace qv {
 // Maps one row of the 16 challan columns: an unparsable date reads as today, an unknown
 // status as Draft. The challan has no lines.
 [[nodiscard]] Result<DeliveryChallan> read_challan_row(const Stmt& st);
+
+// Calls each(challan) with its lines for every stored challan whose stored total is 0 (a book from
+// before totals were stored), in id order, reading all their lines in one pass.
+[[nodiscard]] Result<void> each_challan_without_total(Db& db, const std::function<Result<void>(const DeliveryChallan&)>& each);
 
 // The challan with its lines; "Query returned no rows" when the id has none.
 [[nodiscard]] Result<DeliveryChallan> get_challan(Db& db, Id id);

@@ -68,6 +68,13 @@ Result<std::vector<LineItem>> read_lines(Db& db, LineTable t, Id doc_id) {
   return lines;
 }
 
+Result<Stmt> all_lines_by_owner(Db& db, LineTable t) {
+  const LineTableNames n = line_table_names(t);
+  return db.prepare(with_owner(std::string("SELECT ") + kLineColumns + " FROM " + n.table +
+                                   " ORDER BY %owner%, sort_order, id",
+                               n.owner_column));
+}
+
 Result<void> write_lines(Db& db, LineTable t, Id doc_id, std::vector<LineItem>& lines, bool replace) {
   const LineTableNames n = line_table_names(t);
   QV_TRY(txn, Txn::begin(db));

@@ -27,6 +27,9 @@ struct LineTableNames {
 
 // The lines of one document, by position and then row id.
 [[nodiscard]] Result<std::vector<LineItem>> read_lines(Db& db, LineTable t, Id doc_id);
+// Every line of the table in owner order, then by position and row id: the lines of many
+// documents in one read rather than one query each (read_line_item_row maps each row).
+[[nodiscard]] Result<Stmt> all_lines_by_owner(Db& db, LineTable t);
 
 // Stores `lines` as the document's lines, position i as sort_order i, and gives each line of
 // the record its new row id. With `replace` the document's old lines are deleted first.

@@ -94,4 +94,27 @@ Result<void> fill_lines(Db& db, LineTable lines, std::vector<Doc>& docs) {
   return {};
 }
 
+// Calls each(doc) for every document the prepared `headers` gives (in ascending id order),
+// with its lines, read in one pass over the line table beside it rather than one query each.
+template <class Doc, class Read, class Each>
+Result<void> each_with_lines(Db& db, Stmt& headers, LineTable lines, Read read, Each each) {
+  QV_TRY(items, all_lines_by_owner(db, lines));
+  QV_TRY(more, items.step());
+  return headers.each([&](Stmt& row) -> Result<void> {
+    QV_TRY(doc, read(row));
+    // Lines of documents the headers leave out come before and are passed over.
+    while (more) {
+      QV_TRY(owner, items.col_int(1));
+      if (owner > doc.id) break;
+      if (owner == doc.id) {
+        QV_TRY(line, read_line_item_row(items));
+        doc.items.push_back(std::move(line));
+      }
+      QV_TRY(next, items.step());
+      more = next;
+    }
+    return each(doc);
+  });
+}
+
 }  // namespace qv::detail

@@ -91,6 +91,11 @@ Result<std::vector<LineItem>> get_quotation_items(Db& db, Id quotation_id) {
   return read_lines(db, LineTable::Quotation, quotation_id);
 }
 
+Result<void> each_quotation_without_total(Db& db, const std::function<Result<void>(const Quotation&)>& each) {
+  QV_TRY(headers, db.prepare(std::string(kSelect) + "WHERE grand_total = 0 ORDER BY id"));
+  return detail::each_with_lines<Quotation>(db, headers, LineTable::Quotation, read_quotation_row, each);
+}
+
 Result<Quotation> get_quotation(Db& db, Id id) {
   return detail::get_header_and_lines<Quotation>(db, std::string(kSelect) + "WHERE id = ?1",
                                                  LineTable::Quotation, id, read_quotation_row);

@@ -1,6 +1,7 @@
 #pragma once
 // Quotations with their lines. A quotation stores no totals and moves no stock; its total is
 // computed from its lines when shown. Every write is one transaction.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace qv {
 // Maps one row of the 15 quotation columns: an unparsable date reads as today, an unparsable
 // valid-until as the quotation's date, an unknown status as Draft. The quotation has no lines.
 [[nodiscard]] Result<Quotation> read_quotation_row(const Stmt& st);
+
+// Calls each(quotation) with its lines for every stored quotation whose stored total is 0 (a book from
+// before totals were stored), in id order, reading all their lines in one pass.
+[[nodiscard]] Result<void> each_quotation_without_total(Db& db, const std::function<Result<void>(const Quotation&)>& each);
 
 // The quotation with its lines; "Query returned no rows" when the id has none.
 [[nodiscard]] Result<Quotation> get_quotation(Db& db, Id id);

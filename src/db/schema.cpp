@@ -1,8 +1,11 @@
 #include "db/schema.h"
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/challans.h"
 #include "db/index_build.h"
@@ -473,21 +476,18 @@ constexpr ColumnAddition kColumnAdditions[] = {
 // The stored total of every quotation or challan that holds none, from its lines, as their
 // saves now write it. A column just added holds 0 in every row; the rows of a restored backup
 // of this layout come with their totals, which are kept (a true total of 0 is merely
-// computed again).
+// computed again). Every line is read in one pass, so the fix needs no owner index of the
+// lines (those are built off the frame).
 template <class Doc>
-[[nodiscard]] Result<void> fill_stored_totals(Db& db, const char* table, Result<Doc> (*get)(Db&, Id)) {
-  QV_TRY(ids, db.prepare(std::string("SELECT id FROM ") + table + " WHERE grand_total = 0 ORDER BY id"));
-  std::vector<Id> all;
-  QV_CHECK(ids.each([&](Stmt& row) -> Result<void> {
-    QV_TRY(id, row.col_int(0));
-    all.push_back(id);
+[[nodiscard]] Result<void> fill_stored_totals(Db& db, const char* table,
+                                              Result<void> (*each)(Db&, const std::function<Result<void>(const Doc&)>&)) {
+  std::vector<std::pair<Id, double>> totals;
+  QV_CHECK(each(db, [&](const Doc& doc) -> Result<void> {
+    totals.emplace_back(doc.id, doc.grand_total());
     return {};
   }));
   const std::string update = std::string("UPDATE ") + table + " SET grand_total = ?1 WHERE id = ?2";
-  for (const Id id : all) {
-    QV_TRY(doc, get(db, id));
-    QV_CHECK(db.execute(update, doc.grand_total(), id));
-  }
+  for (const auto& [id, total] : totals) QV_CHECK(db.execute(update, total, id));
   return {};
 }
 
@@ -504,11 +504,8 @@ constexpr ColumnAddition kStepColumns[] = {
     if (!present)
       QV_CHECK(db.execute(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.column + " " + c.declaration));
   }
-  // Each document's lines are read through its owner index, which this fix cannot wait for.
-  QV_CHECK(build_later_index(db, "idx_quotation_items_quote"));
-  QV_CHECK(build_later_index(db, "idx_challan_items_challan"));
-  QV_CHECK(fill_stored_totals<Quotation>(db, "quotations", &get_quotation));
-  return fill_stored_totals<DeliveryChallan>(db, "delivery_challans", &get_challan);
+  QV_CHECK(fill_stored_totals<Quotation>(db, "quotations", &each_quotation_without_total));
+  return fill_stored_totals<DeliveryChallan>(db, "delivery_challans", &each_challan_without_total);
 }
 
 // The upgrade from version i to i + 1 at index i; a later layout adds its step here.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "db/quotations.h"
+#include "db/index_build.h"
+#include "db/challans.h"
 #include "db/warehouses.h"
 #include "support/temp_env.h"
 #include "db_fixture.h"
@@ -295,6 +298,66 @@ TEST(SchemaVersion, QuotationTotalsAreFilledWhereMissingAndKeptWhereStored) {
     ASSERT_TRUE(total) << total.error();
     EXPECT_DOUBLE_EQ(sqlite3_column_double(total->raw(), 0), c.total);
   }
+}
+
+// Many quotations and challans without stored totals each get their own, read with every line
+// of their table in one pass: documents without lines, lines stored out of order, documents
+// that keep a stored total among them. The lines' owner indexes, which that pass does not
+// need, are left to the build off the frame rather than made inside the open.
+TEST(SchemaVersion, EachQuotationAndChallanWithoutATotalGetsItsOwnFromItsLines) {
+  TempEnv env;
+  std::vector<std::pair<std::string, double>> expected;  // number, stored total once open again
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    // Lines for each document, given as (quantity, price) pairs; none for an empty one.
+    const std::vector<std::vector<std::pair<double, double>>> docs = {
+        {{2, 100}}, {}, {{1, 10.5}, {3, 7.25}, {4, 1}}, {{5, 20}}, {{1, 999.99}, {2, 0.5}}};
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+      Quotation q = Quotation::make();
+      DeliveryChallan c = DeliveryChallan::make();
+      q.customer_name = c.customer_name = "Asha Traders";
+      q.items.clear();
+      c.items.clear();
+      for (const auto& [qty, price] : docs[i]) {
+        LineItem line;
+        line.description = "Part";
+        line.quantity = qty;
+        line.unit_price = price;
+        line.gst_rate = 18;
+        q.items.push_back(line);
+        c.items.push_back(line);
+      }
+      ASSERT_TRUE(save_quotation(*db, q));
+      ASSERT_TRUE(save_challan(*db, c));
+      // The second document of each kind keeps a stored total of its own.
+      const double kept = i == 2 ? 99.0 : 0.0;
+      expected.emplace_back(q.quote_no, kept != 0 ? kept : q.grand_total());
+      expected.emplace_back(c.challan_no, kept != 0 ? kept : c.grand_total());
+      ASSERT_TRUE(db->execute("UPDATE quotations SET grand_total = ?1 WHERE quote_no = ?2", kept, q.quote_no));
+      ASSERT_TRUE(db->execute("UPDATE delivery_challans SET grand_total = ?1 WHERE challan_no = ?2", kept, c.challan_no));
+    }
+    // Lines stored out of their documents' order, as edits over the years leave them.
+    ASSERT_TRUE(db->exec_batch(
+        "CREATE TEMP TABLE q AS SELECT * FROM quotation_items ORDER BY quote_id DESC; DELETE FROM quotation_items; "
+        "INSERT INTO quotation_items SELECT * FROM q; CREATE TEMP TABLE c AS SELECT * FROM challan_items ORDER BY "
+        "challan_id DESC; DELETE FROM challan_items; INSERT INTO challan_items SELECT * FROM c; "
+        "DROP INDEX idx_quotation_items_quote; DROP INDEX idx_challan_items_challan; PRAGMA user_version = 2;"));
+  }
+  auto db = open_database(SearchIndexFill::Later);  // as the program opens, leaving builds for later
+  ASSERT_TRUE(db) << db.error();
+  for (const auto& [number, total] : expected) {
+    auto stored = db->query_row(
+        "SELECT grand_total FROM quotations WHERE quote_no = ?1 UNION ALL SELECT grand_total FROM delivery_challans "
+        "WHERE challan_no = ?1",
+        number);
+    ASSERT_TRUE(stored) << number << ": " << stored.error();
+    EXPECT_NEAR(sqlite3_column_double(stored->raw(), 0), total, 1e-9) << number;
+  }
+  auto missing = missing_later_indexes(*db);
+  ASSERT_TRUE(missing) << missing.error();
+  for (const char* name : {"idx_quotation_items_quote", "idx_challan_items_challan"})
+    EXPECT_NE(std::find(missing->begin(), missing->end(), name), missing->end()) << name << " was built in the open";
 }
 
 TEST(SchemaVersion, ABookOfANewerReleaseIsRefusedUntouched) {
