@@ -54,6 +54,15 @@ class SearchIndexBuildTest : public DbTest {
     }
     ASSERT_TRUE(db.exec_batch("DROP TABLE IF EXISTS search_index_build"));
   }
+  // The older book without its order indexes either, opened again as the program opens it.
+  void open_older_book() {
+    make_older_book();
+    drop_order_indexes();
+    db.close();
+    auto opened = open_database(SearchIndexFill::Later);
+    ASSERT_TRUE(opened) << opened.error();
+    db = std::move(*opened);
+  }
   // Every order index taken away as well, as a book from before them has none.
   void drop_order_indexes() {
     for (const LaterIndex& index : later_indexes()) ASSERT_TRUE(db.exec_batch("DROP INDEX IF EXISTS " + index.name));
@@ -263,12 +272,7 @@ TEST_F(SearchIndexBuildTest, ASaveWhileTheDateIndexBuildsGoesFirstAndTheBuildFol
 // program's own meanwhile goes first (the slice or merge step it meets gives way) and reaches
 // the index, which ends holding exactly its table's rows, with FTS5's merging set back.
 TEST_F(SearchIndexBuildTest, TheBuildFillsTheSearchIndexesAndTheProgramsWritesGoFirst) {
-  make_older_book();
-  drop_order_indexes();
-  db.close();
-  auto opened = open_database(SearchIndexFill::Later);
-  ASSERT_TRUE(opened) << opened.error();
-  db = std::move(*opened);
+  open_older_book();
   ASSERT_LT(search_index_progress(db).value_or(1.0), 1.0);
   IndexBuild build(database_path()->string(), kOrdersToBuild, {}, true);
   int written = 0;
@@ -298,12 +302,7 @@ TEST_F(SearchIndexBuildTest, TheBuildFillsTheSearchIndexesAndTheProgramsWritesGo
 // they are left to the build, which makes them one by one; over a table without rows the open
 // makes them at once, as in a new book.
 TEST_F(SearchIndexBuildTest, AnOlderBookOpensWithoutItsOrderIndexesAndTheBuildMakesThem) {
-  make_older_book();
-  drop_order_indexes();
-  db.close();
-  auto opened = open_database(SearchIndexFill::Later);
-  ASSERT_TRUE(opened) << opened.error();
-  db = std::move(*opened);
+  open_older_book();
   EXPECT_EQ(missing_later_indexes(db).value_or(std::vector<std::string>{}), kOrdersToBuild);
   EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_quotations_list_order'").value_or(0), 1)
       << "an empty table gets its order index at once";
