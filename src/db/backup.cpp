@@ -623,7 +623,7 @@ Result<void> install_book(Db& db, const fs::path& copy, const fs::path& live, bo
   replaced = true;
   (void)sync_path(live.parent_path());
   QV_TRY(fresh, Db::open(live.string()));
-  // The search indexes and the dashboard's date order are made from the rows between frames.
+  // The search indexes and the order indexes are made from the rows off the frame (IndexBuild).
   auto ready = prepare_connection(fresh, SearchIndexFill::Later);
   if (!ready) {
     fresh.close();

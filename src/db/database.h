@@ -24,8 +24,8 @@ inline constexpr const char* kBookInUse = "the book is already open in another Q
 [[nodiscard]] Result<FileLock> lock_book();
 
 // Whether an open fills the search indexes an older book lacks (and builds its order indexes)
-// before it returns, or leaves them to the caller: step_search_indexes slice by slice between
-// frames (search_index_build.h) and IndexBuild off the drawing thread (index_build.h). Until
+// before it returns, or leaves them to the caller: IndexBuild off the drawing thread builds
+// them and fills them slice by slice (index_build.h, search_index_build.h). Until
 // they are made a search walks its table and a list waits for its order, so the screens stay
 // right meanwhile.
 enum class SearchIndexFill { Now, Later };
