@@ -330,7 +330,7 @@ TEST(SchemaVersion, EachQuotationAndChallanWithoutATotalGetsItsOwnFromItsLines) 
       }
       ASSERT_TRUE(save_quotation(*db, q));
       ASSERT_TRUE(save_challan(*db, c));
-      // The second document of each kind keeps a stored total of its own.
+      // The third document of each kind keeps a stored total of its own.
       const double kept = i == 2 ? 99.0 : 0.0;
       expected.emplace_back(q.quote_no, kept != 0 ? kept : q.grand_total());
       expected.emplace_back(c.challan_no, kept != 0 ? kept : c.grand_total());
@@ -338,10 +338,9 @@ TEST(SchemaVersion, EachQuotationAndChallanWithoutATotalGetsItsOwnFromItsLines) 
       ASSERT_TRUE(db->execute("UPDATE delivery_challans SET grand_total = ?1 WHERE challan_no = ?2", kept, c.challan_no));
     }
     // Lines stored out of their documents' order, as edits over the years leave them.
+    // (the ids turned round: a later document's lines, and a line's later position, come first).
     ASSERT_TRUE(db->exec_batch(
-        "CREATE TEMP TABLE q AS SELECT * FROM quotation_items ORDER BY quote_id DESC; DELETE FROM quotation_items; "
-        "INSERT INTO quotation_items SELECT * FROM q; CREATE TEMP TABLE c AS SELECT * FROM challan_items ORDER BY "
-        "challan_id DESC; DELETE FROM challan_items; INSERT INTO challan_items SELECT * FROM c; "
+        "UPDATE quotation_items SET id = 100000 - id; UPDATE challan_items SET id = 100000 - id; "
         "DROP INDEX idx_quotation_items_quote; DROP INDEX idx_challan_items_challan; PRAGMA user_version = 2;"));
   }
   auto db = open_database(SearchIndexFill::Later);  // as the program opens, leaving builds for later
