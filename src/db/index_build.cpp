@@ -21,10 +21,6 @@ std::vector<IndexBuild*> g_builds;
 // the build waits after the program's last write before it starts again.
 constexpr int kOwnWriteWaitMs = 5'000;
 constexpr int64_t kQuietMs = 1'000;
-// Off the frames a fill slice and a merge step may each take a while: larger ones write fewer
-// segments to merge again. Both still give way to the program's own writes.
-constexpr std::size_t kFillSliceRows = 20'000;
-constexpr std::size_t kFillMergePages = 500;
 
 int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -228,9 +224,13 @@ void IndexBuild::fill(Db& db) {
     giving_way_ = false;
     // The merging FTS5 leaves undone inside the slices goes first, so segments never pile up.
     auto step = [&]() -> Result<double> {
-      QV_TRY(merged, merge_search_indexes(db, kFillMergePages));
+      // The default sizes: a save of the program's own that comes meanwhile waits for the part
+      // of a step SQLite cannot interrupt (FTS5 writing a segment or merging one trigram's rows),
+      // up to about a tenth of a second at a million rows; larger steps make that wait longer
+      // without filling faster.
+      QV_TRY(merged, merge_search_indexes(db));
       if (merged) return *progress;
-      return step_search_indexes(db, kFillSliceRows);
+      return step_search_indexes(db);
     }();
     if (!step) {
       // Anything but giving way to the program is left for the next start.

@@ -57,9 +57,11 @@ struct LaterIndex {
 // indexes are filled after them on the same thread (step_search_indexes, each slice and merge
 // step a transaction of its own): FTS5 merges a common trigram's whole list of rows at once,
 // which at a million rows takes longer than a frame, so neither is done between frames. A
-// write of the program's own connection meanwhile never waits for it: the build gives way
-// (the index being built, or the slice or merge step, is rolled back) and starts that step
-// again once the program has been quiet for a while (give_way_to_own_writes). After each index
+// write of the program's own connection meanwhile does not wait for the build: it gives way
+// (the index being built, or the slice or merge step, is rolled back) as soon as SQLite lets
+// its statement stop (a fill step's segment write or merge of one trigram runs to its end,
+// up to about a tenth of a second at a million rows), and starts that step again once the
+// program has been quiet for a while (give_way_to_own_writes). After each index
 // and at the fill's end a passive checkpoint writes its pages back from the log, so the
 // program's next write does not do it inside a frame. Stopping (or destroying) interrupts the
 // build and waits for the thread: what was built stays, the rest is left to the next open. Any
