@@ -131,8 +131,8 @@ void start_book_upgrade(App& app) {
   auto path = database_path();
   const bool fill = app.search_fill.has_value();
   if (path && ((missing && !missing->empty()) || fill))
-    app.index_build = std::make_unique<IndexBuild>(path->string(), missing.value_or(std::vector<std::string>{}),
-                                                   std::function<void(const std::atomic<bool>&)>{}, fill);
+    app.index_build =
+        std::make_unique<IndexBuild>(path->string(), missing.value_or(std::vector<std::string>{}), nullptr, fill);
   // Without a build to fill it, the lists walk their tables until the next start.
   if (!app.index_build) app.search_fill.reset();
   // Without a build of it to wait for, the Dashboard's list is read as it stands.
