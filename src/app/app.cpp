@@ -432,8 +432,11 @@ void reread_on_visit(App& app, Screen s) {
     case Screen::Settings: return;
     // The export screen holds nothing read from the book.
     case Screen::Export: return;
-    // The open documents are the rows of the form's allocations, typed amounts included.
-    case Screen::Payments: reload_payments(app.payments, app.db); return;
+    // An open form's rows are rebuilt, keeping each typed amount its document can still take.
+    case Screen::Payments:
+      reload_payments(app.payments, app.db);
+      rebuild_open_documents(app.payments, app.db);
+      return;
     // The prices belong to the party in the form.
     case Screen::Customers: reload_customers(app.customers, app.db); return;
     case Screen::Suppliers: reload_suppliers(app.suppliers, app.db); return;

@@ -59,6 +59,8 @@ struct InvoiceKind {
   static constexpr const char* paid_kind = kInvoiceDocKind;
   static constexpr const char* paid_by = "Receipts";
   static constexpr const char* paid_noun = "invoice";
+  static constexpr const char* paid_party_word = "from";
+  static constexpr auto party = &Invoice::customer_id;
 
   static Result<Invoice> load(Db& db, Id id) { return load_invoice(db, id); }
 

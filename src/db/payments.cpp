@@ -1,9 +1,15 @@
 #include "db/payments.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "db/document_references.h"
 #include "db/number_checks.h"
+#include "models/enums.h"
 #include "models/money.h"
 #include "platform/dates.h"
 #include "platform/text.h"
@@ -25,6 +31,85 @@ std::string two_decimals(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", v);
   return buf;
+}
+
+// What a stored payment held, for the exemption of its own unchanged allocations.
+struct StoredPayment {
+  PaymentKind kind = PaymentKind::Receipt;
+  OptionalId party_id;
+  std::map<std::pair<std::string, Id>, double> held;  // (doc_kind, doc_id) -> sum
+};
+
+// The rows above 0 summed per document, in the order each document first appears: 600 + 600
+// against one invoice must be looked at as 1200.
+std::vector<std::pair<std::pair<std::string, Id>, double>> sums_per_document(const Payment& p) {
+  std::vector<std::pair<std::pair<std::string, Id>, double>> out;
+  for (const auto& a : p.allocations) {
+    if (!(a.amount > 0)) continue;
+    std::pair<std::string, Id> key{a.doc_kind, a.doc_id};
+    auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == key; });
+    if (it == out.end()) out.push_back({std::move(key), a.amount});
+    else it->second += a.amount;
+  }
+  return out;
+}
+
+// The document an allocation names, as the rules need it.
+struct AllocatedDocument {
+  std::string no;
+  std::string status;
+  OptionalId party_id;
+  std::string party_name;
+  double grand_total = 0;
+};
+
+Result<std::optional<AllocatedDocument>> read_allocated_document(Db& db, std::string_view doc_kind, Id doc_id) {
+  const bool invoice = doc_kind == kInvoiceDocKind;
+  QV_TRY(st, db.prepare(invoice ? "SELECT invoice_no, status, customer_id, customer_name, grand_total FROM invoices "
+                                  "WHERE id = ?1"
+                                : "SELECT bill_no, status, supplier_id, supplier_name, grand_total FROM purchase_bills "
+                                  "WHERE id = ?1",
+                        doc_id));
+  QV_TRY(row, st.step());
+  if (!row) return std::optional<AllocatedDocument>();
+  RowReader r(st);
+  AllocatedDocument d;
+  d.no = r.text();
+  d.status = r.text();
+  d.party_id = r.opt_i64();
+  d.party_name = r.text();
+  d.grand_total = r.real();
+  if (r.error()) return fail(*r.error());
+  return std::optional<AllocatedDocument>(std::move(d));
+}
+
+// The rules one document's sum must pass; `doc_no` is the number the payment's row shows.
+Result<void> check_allocation(Db& db, const Payment& p, Id payment_id, std::string_view doc_kind, Id doc_id,
+                              std::string_view doc_no, double sum) {
+  const std::string_view own_kind = p.kind == PaymentKind::Payment ? kPurchaseDocKind : kInvoiceDocKind;
+  const bool known = doc_kind == kInvoiceDocKind || doc_kind == kPurchaseDocKind;
+  std::optional<AllocatedDocument> doc;
+  if (known) {
+    QV_TRY(found, read_allocated_document(db, doc_kind, doc_id));
+    if (!found) return fail(std::string(doc_no) + " no longer exists; take its row away.");
+    doc = std::move(found);
+  }
+  if (doc_kind != own_kind) {
+    return fail(p.kind == PaymentKind::Payment ? "A payment to a supplier is set against purchase bills only."
+                                               : "A receipt is set against invoices only.");
+  }
+  if (doc->status != to_text(DocStatus::Finalized))
+    return fail(doc->no + " is not finalized; money is set only against finalized documents.");
+  if (p.party_id && doc->party_id && *p.party_id != *doc->party_id)
+    return fail(doc->no + " belongs to " + trim(doc->party_name) + ", not " + trim(p.party_name) + ".");
+  QV_TRY(others, db.query_real("SELECT COALESCE(SUM(amount), 0) FROM payment_allocations "
+                               "WHERE doc_kind = ?1 AND doc_id = ?2 AND payment_id != ?3",
+                               doc_kind, doc_id, payment_id));
+  const double room = doc->grand_total - others;
+  if (sum > room + kHalfPaisa)
+    return fail(doc->no + " can take " + rupee_text(std::max(0.0, room)) + " more; " + rupee_text(sum) +
+                " cannot be set against it.");
+  return {};
 }
 
 }  // namespace
@@ -134,12 +219,40 @@ Result<int64_t> save_payment(Db& db, const Payment& p) {
   const std::string_view kind = to_text(p.kind);
   const std::string date = ymd(p.entry_date);
   QV_TRY(txn, Txn::begin(db));
+  std::optional<StoredPayment> stored;
+  if (p.id != 0) {
+    QV_TRY(st, db.prepare("SELECT kind, party_id FROM payments WHERE id = ?1", p.id));
+    QV_TRY(row, st.step());
+    // A form still open on a deleted payment must not report a save that stored nothing.
+    if (!row) return fail("Payment no longer exists.");
+    RowReader r(st);
+    StoredPayment s;
+    s.kind = parse_payment_kind(r.text());
+    s.party_id = r.opt_i64();
+    if (r.error()) return fail(*r.error());
+    QV_TRY(held, payment_allocations_of(db, p.id));
+    for (const auto& a : held) s.held[{a.doc_kind, a.doc_id}] += a.amount;
+    stored = std::move(s);
+  }
+  const PartyKind party_kind = p.kind == PaymentKind::Payment ? PartyKind::Supplier : PartyKind::Customer;
+  const bool same_party = stored && stored->kind == p.kind && stored->party_id == p.party_id;
+  // Money for a party that is gone would count in no balance; an older entry keeps its id.
+  if (!same_party) QV_CHECK(check_party_exists(db, party_kind, p.party_id, p.party_name));
+  for (const auto& [key, sum] : sums_per_document(p)) {
+    const auto& [doc_kind, doc_id] = key;
+    if (same_party) {
+      auto held = stored->held.find(key);
+      if (held != stored->held.end() && sum <= held->second + kHalfPaisa) continue;
+    }
+    auto row = std::find_if(p.allocations.begin(), p.allocations.end(),
+                            [&](const PaymentAllocation& a) { return a.doc_kind == doc_kind && a.doc_id == doc_id; });
+    QV_CHECK(check_allocation(db, p, p.id, doc_kind, doc_id, row->doc_no, sum));
+  }
   int64_t id = p.id;
   if (id != 0) {
     QV_TRY(changed, db.execute("UPDATE payments SET kind=?1, entry_date=?2, party_id=?3, party_name=?4, "
                                "amount=?5, mode=?6, reference=?7, notes=?8 WHERE id=?9",
                                kind, date, p.party_id, p.party_name, p.amount, p.mode, p.reference, p.notes, id));
-    // A form still open on a deleted payment must not report a save that stored nothing.
     if (changed == 0) return fail("Payment no longer exists.");
     QV_CHECK(db.execute("DELETE FROM payment_allocations WHERE payment_id = ?1", id));
   } else {
@@ -180,9 +293,32 @@ Result<void> refuse_if_allocated(Db& db, std::string_view doc_kind, int64_t doc_
 Result<void> refuse_if_paid_above(Db& db, std::string_view doc_kind, int64_t doc_id, double total,
                                   std::string_view paid_by, std::string_view noun) {
   QV_TRY(paid, allocated_amount(db, doc_kind, doc_id));
+  // Nothing set against it: an older book's negative total (a return typed as a line) still saves.
+  if (paid <= kHalfPaisa) return {};
   if (paid <= total + kHalfPaisa) return {};
   return fail(std::string(paid_by) + " of " + rupee_text(paid) + " are set against this " + std::string(noun) +
               "; lower them in Receipts & payments first.");
+}
+
+Result<void> refuse_if_paid_by_other_party(Db& db, std::string_view doc_kind, int64_t doc_id, const OptionalId& party,
+                                           std::string_view paid_by, std::string_view party_word,
+                                           std::string_view noun) {
+  // The first other party that paid, by its earliest payment, with all it set against the document.
+  QV_TRY(st, db.prepare("SELECT p.party_id, MIN(p.party_name), SUM(a.amount) FROM payment_allocations a "
+                        "JOIN payments p ON p.id = a.payment_id "
+                        "WHERE a.doc_kind = ?1 AND a.doc_id = ?2 AND p.party_id IS NOT NULL "
+                        "AND (?3 IS NULL OR p.party_id != ?3) "
+                        "GROUP BY p.party_id ORDER BY MIN(p.id) LIMIT 1",
+                        doc_kind, doc_id, party));
+  QV_TRY(row, st.step());
+  if (!row) return {};
+  RowReader r(st);
+  r.i64();
+  const std::string name = r.text();
+  const double paid = r.real();
+  if (r.error()) return fail(*r.error());
+  return fail(std::string(paid_by) + " of " + rupee_text(paid) + " " + std::string(party_word) + " " + trim(name) +
+              " are set against this " + std::string(noun) + "; remove them in Receipts & payments first.");
 }
 
 Result<std::unordered_map<int64_t, double>> allocated_amounts_by_doc(Db& db, std::string_view doc_kind) {

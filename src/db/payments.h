@@ -27,7 +27,20 @@ namespace qv {
 [[nodiscard]] Result<std::vector<PaymentAllocation>> payment_allocations_of(Db& db, int64_t payment_id);
 // Checks the party, the amount and that the allocations above 0 do not exceed the amount by
 // more than 0.05, then writes the payment and replaces its allocations with those above 0, in
-// one transaction. Returns the payment's id; an id with no row is refused.
+// one transaction. Returns the payment's id; an id with no row is refused ("Payment no longer
+// exists."). Inside the transaction, before anything is written:
+// - a new payment, or one whose party id or kind changed, with a party id must name an existing
+//   customer (receipt) or supplier (payment): "The customer Acme Traders no longer exists.
+//   Choose another customer.";
+// - per document (the rows summed first): it exists ("INV-0001 no longer exists; take its row
+//   away."), is of the payment's side ("A receipt is set against invoices only." / "A payment
+//   to a supplier is set against purchase bills only."), is Finalized ("INV-0001 is not
+//   finalized; money is set only against finalized documents."), belongs to the payment's
+//   party when both hold an id ("INV-0007 belongs to Bharat Stores, not Acme Traders.") and can
+//   take the sum: its total less what other payments set against it, within half a paisa
+//   ("INV-0001 can take ₹118.00 more; ₹1180.00 cannot be set against it.").
+// An allocation the stored payment already holds to the same document, not raised, passes them
+// all while the payment's kind and party id are unchanged, so an older book never gets stuck.
 [[nodiscard]] Result<int64_t> save_payment(Db& db, const Payment& p);
 // Removes the payment with its allocations; an id with no row changes nothing.
 [[nodiscard]] Result<void> delete_payment(Db& db, int64_t id);
@@ -42,10 +55,20 @@ namespace qv {
 // invoice or bill must not leave receipts counted against nothing. Run it in the delete's Txn.
 [[nodiscard]] Result<void> refuse_if_allocated(Db& db, std::string_view doc_kind, int64_t doc_id);
 
-// Refused while the allocations naming the document add up to more than `total` plus half a
-// paisa: "{paid_by} of ₹20160.00 are set against this {noun}; lower them in Receipts & payments
-// first." A document must never stand paid above its total. Run it in the save's Txn.
+// Refused while more than half a paisa is set against the document and the allocations naming
+// it add up to more than `total` plus half a paisa: "{paid_by} of ₹20160.00 are set against
+// this {noun}; lower them in Receipts & payments first." A document must never stand paid
+// above its total; one with nothing set against it saves whatever its total. Run it in the
+// save's Txn.
 [[nodiscard]] Result<void> refuse_if_paid_above(Db& db, std::string_view doc_kind, int64_t doc_id, double total,
                                                 std::string_view paid_by, std::string_view noun);
+
+// Refused while an allocation to the document belongs to a payment whose party id is set and
+// differs from `party` (absent counts as different): "Receipts of ₹1180.00 from Acme Traders
+// are set against this invoice; remove them in Receipts & payments first." Run it in the
+// save's Txn when the document's party changes.
+[[nodiscard]] Result<void> refuse_if_paid_by_other_party(Db& db, std::string_view doc_kind, int64_t doc_id,
+                                                         const OptionalId& party, std::string_view paid_by,
+                                                         std::string_view party_word, std::string_view noun);
 
 }  // namespace qv

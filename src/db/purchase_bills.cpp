@@ -48,6 +48,8 @@ struct BillKind {
   static constexpr const char* paid_kind = kPurchaseDocKind;
   static constexpr const char* paid_by = "Payments";
   static constexpr const char* paid_noun = "bill";
+  static constexpr const char* paid_party_word = "to";
+  static constexpr auto party = &PurchaseBill::supplier_id;
 
   static Result<PurchaseBill> load(Db& db, Id id) { return load_bill(db, id); }
 

@@ -87,6 +87,13 @@ Result<std::optional<Id>> run_one(Db& db, Id template_id, std::string_view busin
   return std::optional<Id>(invoice_id);
 }
 
+// Whether the template's customer id names a stored customer (no id names none).
+Result<bool> customer_named(Db& db, const OptionalId& id) {
+  if (!id) return false;
+  QV_TRY(n, db.query_int("SELECT COUNT(*) FROM customers WHERE id = ?1", *id));
+  return n != 0;
+}
+
 }  // namespace
 
 Result<RecurringInvoice> read_recurring_row(const Stmt& st) {
@@ -159,8 +166,13 @@ RecurringRun run_due_recurring(Db& db) {
     if (!is_recurring_due(listed, now)) continue;
     // A template whose customer was deleted waits, not advanced, until another is chosen; the
     // others still run.
-    if (auto named = check_party_named(db, PartyKind::Customer, listed.customer_id, listed.customer_name); !named) {
-      if (!run.error) run.error = named.error();
+    auto named = customer_named(db, listed.customer_id);
+    if (!named) {
+      run.error = named.error();
+      return run;
+    }
+    if (!*named) {
+      run.waited.push_back(listed.title);
       continue;
     }
     auto made = run_one(db, listed.id, business->state_code, now);

@@ -31,19 +31,22 @@ namespace qv {
 // Removes the lines, then the template. An id with no row is no error.
 [[nodiscard]] Result<void> delete_recurring(Db& db, Id id);
 
-// What a run of the due templates made, and what stopped it. A run that fails part-way has
-// still made the invoices listed, so the caller hears of both, never of the failure alone.
+// What a run of the due templates made, what waited, and what stopped it. A run that fails
+// part-way has still made the invoices listed, so the caller hears of both, never of the
+// failure alone. A template that waits is no failure: the others ran.
 struct RecurringRun {
   std::vector<Id> invoice_ids;       // the new invoices, in creation order
-  std::optional<std::string> error;  // the failure that ended the run; none = every due template ran
+  std::vector<std::string> waited;   // titles of the due templates whose customer is gone, in run order
+  std::optional<std::string> error;  // the failure that ended the run; none = every due template ran or waited
 };
 
 // Every active template whose next run is on or before today, oldest next run first, gives
 // one draft invoice dated on that next run; the template's next run then moves past today.
 // Each template's invoice and its advance are one transaction, so a failure never leaves an
 // invoice whose template would generate it again; the invoices made before a failure stay
-// and are listed beside the failure. A due template whose customer was deleted is skipped (it
-// stays due) and named in `error` while the others run.
+// and are listed beside the failure. A due template whose customer was deleted, or that never
+// had a customer id, waits (it stays due, not advanced) and is listed in `waited` while the
+// others run.
 [[nodiscard]] RecurringRun run_due_recurring(Db& db);
 
 }  // namespace qv

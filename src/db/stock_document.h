@@ -34,6 +34,8 @@ Result<std::optional<Doc>> read_stored(Db& db, Id id, Load load) {
 //   const char* paid_kind                 the payment allocations' doc_kind, nullptr when none
 //   const char* paid_by, paid_noun        "Receipts" / "invoice": what the refusal of a total
 //                                         below its allocations names (kinds with a paid_kind)
+//   const char* paid_party_word           "from" / "to": how that refusal names the payer
+//   party                                 the Doc's party id member (kinds with a paid_kind)
 //   Result<Doc> load(Db&, Id)             header and lines, no paid amount
 //   Result<int> update(Db&, const Doc&)   rows changed by the header update; refuses a number
 //                                         another document holds
@@ -66,6 +68,11 @@ Result<Id> save_moving_stock(Db& db, Doc& doc, NumberEntry entry, DocumentNumber
     // In any status: a Draft reopened from Finalized keeps its allocations.
     if (stored)
       QV_CHECK(refuse_if_paid_above(db, Kind::paid_kind, doc.id, doc.grand_total, Kind::paid_by, Kind::paid_noun));
+    // Money a party paid against the document must stay with that party: moving the document
+    // to another would make one party's receipt settle another's debt.
+    if (stored && doc.*Kind::party != (*stored).*Kind::party)
+      QV_CHECK(refuse_if_paid_by_other_party(db, Kind::paid_kind, doc.id, doc.*Kind::party, Kind::paid_by,
+                                             Kind::paid_party_word, Kind::paid_noun));
   }
   // A line naming a deleted product is kept as text without a product, as its stored rows are.
   QV_CHECK(drop_missing_products(db, doc.items));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "book_generator.h"
+#include "money_identity.h"
 #include "report_fixture.h"
 
 namespace qv {
@@ -195,6 +196,8 @@ TEST_F(AgingTest, BucketsAddUpToTheBalancesPlusUnallocatedMoneyInAGeneratedBook)
     ASSERT_TRUE(unallocated) << unallocated.error();
     ASSERT_GT(report->rows.size(), 0u);
     EXPECT_NEAR(buckets, balances + *unallocated, 0.005);
+    // And so for each party, whose ledger closes at its balance.
+    test::expect_money_identity(db, is_customer);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/conversions_store.h"
+#include "db/document_references.h"
 #include "db/notes.h"
 #include "db/parties.h"
 #include "db/purchase_order_conversion.h"
@@ -89,10 +90,14 @@ TEST_F(PartyGoneTest, ConvertingRunningOrFinalizingForADeletedPartyIsRefused) {
          t.next_run = ymd_date(2025, 6, 1);
          t.items = {line(goods, 1, 1000, "Rent")};
          EXPECT_TRUE(save_recurring(db, t));
+         // The template waits, which is no failure of the run: it reads here as its customer's
+         // refusal, so the case checks that nothing was written.
          return [this]() -> Result<void> {
            RecurringRun run = run_due_recurring(db);
            EXPECT_TRUE(run.invoice_ids.empty());
            if (run.error) return fail(*run.error);
+           EXPECT_EQ(run.waited, std::vector<std::string>{"Rent"});
+           if (!run.waited.empty()) return fail(party_gone_text(PartyKind::Customer, "Asha Traders"));
            return {};
          };
        },
@@ -128,12 +133,14 @@ TEST_F(PartyGoneTest, ConvertingRunningOrFinalizingForADeletedPartyIsRefused) {
   }
 }
 
-// The template whose customer is gone waits; the others of the same run still make invoices.
-TEST_F(PartyGoneTest, ARunSkipsOnlyTheTemplateWhoseCustomerIsGone) {
+// The templates whose customer is gone, or that never had a customer id, wait and are named;
+// that is no failure of the run, and the others of the same run still make invoices.
+TEST_F(PartyGoneTest, ARunSkipsOnlyTheTemplatesWhoseCustomerIsGone) {
   const Id gone = customer_named("Asha Traders");
   const Id kept = customer_named("Kaveri");
   for (const auto& [title, party, name] :
-       {std::tuple{"Rent", gone, "Asha Traders"}, std::tuple{"Hosting", kept, "Kaveri"}}) {
+       {std::tuple{"Rent", OptionalId(gone), "Asha Traders"}, std::tuple{"Hosting", OptionalId(kept), "Kaveri"},
+        std::tuple{"AMC", OptionalId(), "Walk-in"}}) {
     RecurringInvoice t = RecurringInvoice::make();
     t.title = title;
     t.customer_id = party;
@@ -144,11 +151,11 @@ TEST_F(PartyGoneTest, ARunSkipsOnlyTheTemplateWhoseCustomerIsGone) {
   }
   ASSERT_TRUE(delete_customer(db, gone));
   RecurringRun run = run_due_recurring(db);
-  ASSERT_TRUE(run.error);
-  EXPECT_EQ(*run.error, "The customer Asha Traders no longer exists. Choose another customer.");
+  EXPECT_FALSE(run.error) << *run.error;
+  EXPECT_EQ(run.waited, (std::vector<std::string>{"Rent", "AMC"}));
   ASSERT_EQ(run.invoice_ids.size(), 1u);
   EXPECT_EQ(count("SELECT COUNT(*) FROM invoices WHERE customer_name = 'Kaveri'"), 1);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM recurring_invoices WHERE next_run = '2025-06-01'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM recurring_invoices WHERE next_run = '2025-06-01'"), 2);
 }
 
 }  // namespace

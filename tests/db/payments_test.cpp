@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "money_identity.h"
 #include "platform/clock.h"
 #include "store_checks.h"
 
@@ -18,6 +20,23 @@ using std::chrono::year;
 
 class PaymentsTest : public test::StoreTest {
  protected:
+  // A customer and a supplier, Sharma Traders both, and nine Finalized invoices and purchase
+  // bills of ₹10000 each of theirs with ids 1 to 9: the documents the allocations below name.
+  void SetUp() override {
+    StoreTest::SetUp();
+    ASSERT_TRUE(db.execute("INSERT INTO customers (id, name) VALUES (3, 'Sharma Traders')"));
+    ASSERT_TRUE(db.execute("INSERT INTO suppliers (id, name) VALUES (3, 'Sharma Traders')"));
+    for (int id = 1; id <= 9; ++id) {
+      ASSERT_TRUE(db.execute("INSERT INTO invoices (id, invoice_no, invoice_date, customer_id, customer_name, status, "
+                             "grand_total) VALUES (?1, 'INV-' || ?1, '2026-01-01', 3, 'Sharma Traders', "
+                             "'Finalized', 10000)",
+                             id));
+      ASSERT_TRUE(db.execute("INSERT INTO purchase_bills (id, bill_no, bill_date, supplier_id, supplier_name, status, "
+                             "grand_total) VALUES (?1, 'PUR-' || ?1, '2026-01-01', 3, 'Sharma Traders', "
+                             "'Finalized', 10000)",
+                             id));
+    }
+  }
   static PaymentAllocation alloc(double amount, int64_t doc_id = 1, const char* kind = kInvoiceDocKind) {
     PaymentAllocation a;
     a.doc_kind = kind;
@@ -60,7 +79,8 @@ TEST_F(PaymentsTest, NewPaymentStartsAsACashReceiptOfToday) {
 }
 
 TEST_F(PaymentsTest, SaveAndReadBack) {
-  Payment p = receipt(1500.5, {alloc(1000, 4), alloc(0, 5), alloc(500.5, 6)});
+  Payment p = receipt(1500.5, {alloc(1000, 4, kPurchaseDocKind), alloc(0, 5, kPurchaseDocKind),
+                                alloc(500.5, 6, kPurchaseDocKind)});
   p.kind = PaymentKind::Payment;
   p.mode = "UPI";
   p.reference = "UTR 99";
@@ -145,6 +165,171 @@ TEST_F(PaymentsTest, SaveChecks) {
   int64_t mixed = saved(receipt(100, {alloc(80, 7), alloc(-30, 8), alloc(20, 9)}));
   EXPECT_EQ(stored_allocations(), (std::vector<std::string>{std::to_string(mixed) + ":invoice:7:80.0",
                                                             std::to_string(mixed) + ":invoice:9:20.0"}));
+}
+
+// A payment never sets more against a document than it still owes, nor money against a
+// document of another side, status or party, nor for a party that is gone: each refused with
+// nothing written, and every party's ageing, balance and ledger still agree afterwards.
+TEST_F(PaymentsTest, SaveRefusesWhatTheDocumentsCannotTake) {
+  auto party = [&](const char* table, const char* name) {
+    EXPECT_TRUE(db.execute(std::string("INSERT INTO ") + table + " (name) VALUES (?1)", name));
+    return db.last_insert_rowid();
+  };
+  const Id acme = party("customers", "Acme Traders");
+  const Id bharat = party("customers", "Bharat Stores");
+  const Id deccan = party("suppliers", "Deccan Metals");
+  const Id konkan = party("suppliers", "Konkan Mills");
+  const Id gone_customer = party("customers", "Gone Traders");
+  const Id gone_supplier = party("suppliers", "Gone Metals");
+  ASSERT_TRUE(db.execute("DELETE FROM customers WHERE id = ?1", gone_customer));
+  ASSERT_TRUE(db.execute("DELETE FROM suppliers WHERE id = ?1", gone_supplier));
+  auto invoice = [&](Id id, const char* no, Id customer, const char* name, const char* status, double total) {
+    ASSERT_TRUE(db.execute("INSERT INTO invoices (id, invoice_no, invoice_date, customer_id, customer_name, status, "
+                           "grand_total) VALUES (?1, ?2, '2026-01-05', ?3, ?4, ?5, ?6)",
+                           id, no, customer, name, status, total));
+  };
+  auto bill = [&](Id id, const char* no, Id supplier, const char* name, const char* status, double total) {
+    ASSERT_TRUE(db.execute("INSERT INTO purchase_bills (id, bill_no, bill_date, supplier_id, supplier_name, status, "
+                           "grand_total) VALUES (?1, ?2, '2026-01-05', ?3, ?4, ?5, ?6)",
+                           id, no, supplier, name, status, total));
+  };
+  invoice(101, "INV-0001", acme, "Acme Traders", "Finalized", 1180);
+  invoice(102, "INV-0002", acme, "Acme Traders", "Draft", 500);
+  invoice(104, "INV-0004", acme, "Acme Traders", "Finalized", 1000);
+  invoice(107, "INV-0007", bharat, "Bharat Stores", "Finalized", 500);
+  bill(101, "PUR-0001", deccan, "Deccan Metals", "Finalized", 1180);
+  bill(103, "PUR-0003", deccan, "Deccan Metals", "Draft", 500);
+  bill(107, "PUR-0007", konkan, "Konkan Mills", "Finalized", 500);
+  struct Entry {
+    PaymentKind kind;
+    OptionalId party;
+    const char* name;
+  };
+  const Entry from_acme{PaymentKind::Receipt, acme, "Acme Traders"};
+  const Entry to_deccan{PaymentKind::Payment, deccan, "Deccan Metals"};
+  auto entry = [&](const Entry& e, double amount, std::vector<PaymentAllocation> allocations) {
+    Payment p = receipt(amount, std::move(allocations));
+    p.kind = e.kind;
+    p.party_id = e.party;
+    p.party_name = e.name;
+    return p;
+  };
+  auto on = [](const char* kind, Id doc, const char* no, double amount) {
+    PaymentAllocation a = alloc(amount, doc, kind);
+    a.doc_no = no;
+    return a;
+  };
+  const char* inv = kInvoiceDocKind;
+  const char* pur = kPurchaseDocKind;
+  // Others have set 1062 against each of INV-0001 and PUR-0001: 118 is left of each.
+  saved(entry(from_acme, 1062, {on(inv, 101, "INV-0001", 1062)}));
+  saved(entry(to_deccan, 1062, {on(pur, 101, "PUR-0001", 1062)}));
+
+  struct Case {
+    const char* what;
+    Payment payment;
+    const char* error;  // nullptr: saved
+  };
+  const Case cases[] = {
+      {"an invoice that is gone", entry(from_acme, 100, {on(inv, 999, "INV-0099", 100)}),
+       "INV-0099 no longer exists; take its row away."},
+      {"a bill that is gone", entry(to_deccan, 100, {on(pur, 999, "PUR-0099", 100)}),
+       "PUR-0099 no longer exists; take its row away."},
+      {"a receipt against a bill", entry(from_acme, 100, {on(pur, 101, "PUR-0001", 100)}),
+       "A receipt is set against invoices only."},
+      {"a payment against an invoice", entry(to_deccan, 100, {on(inv, 101, "INV-0001", 100)}),
+       "A payment to a supplier is set against purchase bills only."},
+      {"a draft invoice", entry(from_acme, 100, {on(inv, 102, "INV-0002", 100)}),
+       "INV-0002 is not finalized; money is set only against finalized documents."},
+      {"a draft bill", entry(to_deccan, 100, {on(pur, 103, "PUR-0003", 100)}),
+       "PUR-0003 is not finalized; money is set only against finalized documents."},
+      {"another customer's invoice", entry(from_acme, 100, {on(inv, 107, "INV-0007", 100)}),
+       "INV-0007 belongs to Bharat Stores, not Acme Traders."},
+      {"another supplier's bill", entry(to_deccan, 100, {on(pur, 107, "PUR-0007", 100)}),
+       "PUR-0007 belongs to Konkan Mills, not Deccan Metals."},
+      {"above what the invoice can take", entry(from_acme, 1180, {on(inv, 101, "INV-0001", 1180)}),
+       "INV-0001 can take ₹118.00 more; ₹1180.00 cannot be set against it."},
+      {"above what the bill can take", entry(to_deccan, 1180, {on(pur, 101, "PUR-0001", 1180)}),
+       "PUR-0001 can take ₹118.00 more; ₹1180.00 cannot be set against it."},
+      {"two rows summed per document", entry(from_acme, 1200, {on(inv, 104, "INV-0004", 600), on(inv, 104, "INV-0004", 600)}),
+       "INV-0004 can take ₹1000.00 more; ₹1200.00 cannot be set against it."},
+      {"a customer that is gone", entry({PaymentKind::Receipt, gone_customer, "Gone Traders"}, 100, {}),
+       "The customer Gone Traders no longer exists. Choose another customer."},
+      {"a supplier that is gone", entry({PaymentKind::Payment, gone_supplier, "Gone Metals"}, 100, {}),
+       "The supplier Gone Metals no longer exists. Choose another supplier."},
+      {"within half a paisa of what is left", entry(from_acme, 118.004, {on(inv, 101, "INV-0001", 118.004)}),
+       nullptr},
+      {"what is left of the bill", entry(to_deccan, 118, {on(pur, 101, "PUR-0001", 118)}), nullptr},
+      {"named by text alone", entry({PaymentKind::Receipt, std::nullopt, "Walk-in"}, 50, {}), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = whole_database();
+    auto r = save_payment(db, c.payment);
+    if (!c.error) {
+      EXPECT_TRUE(r) << r.error();
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.error);
+    EXPECT_EQ(whole_database(), before);
+  }
+  test::expect_money_identity(db, true);
+  test::expect_money_identity(db, false);
+}
+
+// An allocation the stored payment already holds, to the same document and not raised, passes
+// whatever its document became (reopened, cut, moved, deleted) while the payment's kind and
+// party id stay: an older book re-saves, lowers and deletes. Raising it, or changing the party
+// or kind, brings every rule back.
+TEST_F(PaymentsTest, AnAllocationAlreadyHeldPassesWhileItIsNotRaised) {
+  ASSERT_TRUE(db.execute("INSERT INTO customers (id, name) VALUES (21, 'Acme Traders'), (22, 'Bharat Stores')"));
+  ASSERT_TRUE(db.execute("INSERT INTO invoices (id, invoice_no, invoice_date, customer_id, customer_name, status, "
+                         "grand_total) VALUES (201, 'INV-0201', '2026-01-05', 21, 'Acme Traders', 'Finalized', 1000)"));
+  Payment stored = receipt(500, {alloc(500, 201)});
+  stored.party_id = 21;
+  stored.party_name = "Acme Traders";
+  const int64_t id = saved(stored);
+  // Since then the invoice was reopened, cut below the receipt and moved to Bharat.
+  ASSERT_TRUE(db.execute("UPDATE invoices SET status = 'Draft', grand_total = 100, customer_id = 22, "
+                         "customer_name = 'Bharat Stores' WHERE id = 201"));
+  const char* not_finalized = "INV-0201 is not finalized; money is set only against finalized documents.";
+  struct Case {
+    const char* what;
+    std::function<void(Payment&)> edit;
+    const char* error;  // nullptr: saved
+  };
+  const Case cases[] = {
+      {"re-saved unchanged", [](Payment&) {}, nullptr},
+      {"raised", [](Payment& p) { p.allocations[0].amount = 500.01; }, not_finalized},
+      {"another party", [](Payment& p) { p.party_id = 22; }, not_finalized},
+      {"no party id", [](Payment& p) { p.party_id.reset(); }, not_finalized},
+      {"the other kind", [](Payment& p) { p.kind = PaymentKind::Payment; },
+       "The supplier Acme Traders no longer exists. Choose another supplier."},
+      {"lowered", [](Payment& p) { p.allocations[0].amount = 300; }, nullptr},
+      {"raised back to what it was", [](Payment& p) { p.allocations[0].amount = 500; }, not_finalized},
+      {"the invoice deleted, re-saved",
+       [&](Payment&) { ASSERT_TRUE(db.execute("DELETE FROM invoices WHERE id = 201")); }, nullptr},
+      {"the customer deleted, re-saved",
+       [&](Payment&) { ASSERT_TRUE(db.execute("DELETE FROM customers WHERE id = 21")); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto form = get_payment(db, id);
+    ASSERT_TRUE(form) << form.error();
+    c.edit(*form);
+    const auto before = whole_database();
+    auto r = save_payment(db, *form);
+    if (!c.error) {
+      EXPECT_TRUE(r) << r.error();
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.error);
+    EXPECT_EQ(whole_database(), before);
+  }
+  EXPECT_EQ(stored_allocations(), std::vector<std::string>{std::to_string(id) + ":invoice:201:300.0"});
+  EXPECT_TRUE(delete_payment(db, id));
 }
 
 TEST_F(PaymentsTest, AFormOfADeletedPaymentIsNotSavedAsIfStored) {
@@ -256,8 +441,8 @@ TEST_F(PaymentsTest, StoredTextsAreReadLeniently) {
 
 TEST_F(PaymentsTest, AllocatedAmounts) {
   saved(receipt(300, {alloc(300, 1)}));
-  saved(receipt(500, {alloc(200.5, 1), alloc(40, 2), alloc(10, 1, kPurchaseDocKind)}));
-  Payment to_supplier = receipt(70, {alloc(70, 2, kPurchaseDocKind)});
+  saved(receipt(500, {alloc(200.5, 1), alloc(40, 2)}));
+  Payment to_supplier = receipt(80, {alloc(70, 2, kPurchaseDocKind), alloc(10, 1, kPurchaseDocKind)});
   to_supplier.kind = PaymentKind::Payment;
   saved(to_supplier);
 
@@ -278,8 +463,7 @@ TEST_F(PaymentsTest, AllocatedAmounts) {
   EXPECT_EQ(bills->at(1), 10);
 
   // Allocations outlive the documents they name.
-  ASSERT_TRUE(db.exec_batch("INSERT INTO invoices (id, invoice_no, invoice_date) VALUES (1, 'INV-1', '2026-01-01');"
-                            "DELETE FROM invoices WHERE id = 1;"));
+  ASSERT_TRUE(db.execute("DELETE FROM invoices WHERE id = 1"));
   EXPECT_EQ(*allocated_amount(db, "invoice", 1), 500.5);
 
   deny_reading("payment_allocations");

@@ -34,11 +34,17 @@ struct PaidKind {
   std::function<Result<void>(Db&, Id id, DocStatus status, double quantity, std::function<void()> before_save)>
       save_with;
   std::function<Result<void>(Db&, Id id)> remove;
+  const char* party_table;   // "customers" / "suppliers"
+  const char* payment_kind;  // the stored kind text of the money set against it
+  // The stored document saved naming another party (none when absent).
+  std::function<Result<void>(Db&, Id id, OptionalId party, const std::string& name)> save_party;
 };
 
 template <class Doc>
 PaidKind paid_kind(const char* doc_kind, const char* table, double factor, const char* paid_above,
-                   Result<Id> (*save)(Db&, Doc&), Result<Doc> (*get)(Db&, Id), Result<void> (*remove)(Db&, Id)) {
+                   Result<Id> (*save)(Db&, Doc&), Result<Doc> (*get)(Db&, Id), Result<void> (*remove)(Db&, Id),
+                   const char* party_table, const char* payment_kind, OptionalId Doc::*party,
+                   std::string Doc::*party_name) {
   return PaidKind{doc_kind, table, factor, paid_above,
                   [=](Db& db, Id product, DocStatus status) {
                     Doc d = Doc::make();
@@ -69,14 +75,24 @@ PaidKind paid_kind(const char* doc_kind, const char* table, double factor, const
                                   std::to_string(d.items.at(0).quantity));
                     return {};
                   },
-                  remove};
+                  remove,
+                  party_table,
+                  payment_kind,
+                  [=](Db& db, Id id, OptionalId party_id, const std::string& name) -> Result<void> {
+                    QV_TRY(d, get(db, id));
+                    d.*party = party_id;
+                    d.*party_name = name;
+                    QV_CHECK(save(db, d));
+                    return {};
+                  }};
 }
 
 const PaidKind kKinds[] = {
     paid_kind<Invoice>(kInvoiceDocKind, "invoices", -1, "Receipts of ", save_invoice, get_invoice,
-                       delete_invoice),
+                       delete_invoice, "customers", "Receipt", &Invoice::customer_id, &Invoice::customer_name),
     paid_kind<PurchaseBill>(kPurchaseDocKind, "purchase_bills", +1, "Payments of ", save_purchase_bill,
-                            get_purchase_bill, delete_purchase_bill),
+                            get_purchase_bill, delete_purchase_bill, "suppliers", "Payment",
+                            &PurchaseBill::supplier_id, &PurchaseBill::supplier_name),
 };
 
 class PaidAndAttachedTest : public test::StoreTestOver<test::DocumentTest> {
@@ -160,6 +176,83 @@ TEST_F(PaidAndAttachedTest, ASaveBelowTheAllocatedSumIsRefusedWithNothingWritten
                                    std::string(to_text(c.status)) + "|" + std::to_string(c.quantity));
       EXPECT_EQ(whole_database(), before);
     }
+  }
+}
+
+// With nothing set against it a document saves whatever its total: an older book's return
+// typed as a negative line can still be reopened and finalized again.
+TEST_F(PaidAndAttachedTest, ADocumentWithNothingSetAgainstItSavesBelowZero) {
+  for (const PaidKind& k : kKinds) {
+    for (const DocStatus stored : {DocStatus::Finalized, DocStatus::Draft}) {
+      SCOPED_TRACE(std::string(k.doc_kind) + " from " + std::string(to_text(stored)));
+      auto id = k.make(db, goods, stored);
+      ASSERT_TRUE(id) << id.error();
+      auto negative = k.save_with(db, *id, DocStatus::Finalized, -2, nullptr);
+      ASSERT_TRUE(negative) << negative.error();
+      auto reopened = k.save_with(db, *id, DocStatus::Draft, -2, nullptr);
+      ASSERT_TRUE(reopened) << reopened.error();
+      auto again = k.save_with(db, *id, DocStatus::Finalized, -2, nullptr);
+      EXPECT_TRUE(again) << again.error();
+    }
+  }
+}
+
+// Money a party paid against a document stays that party's: moving the document to another
+// party (or to none) is refused while such a payment is set against it, with nothing written;
+// keeping the party, moving it back to the party that paid, or a document whose payments name
+// no party id, stays allowed.
+TEST_F(PaidAndAttachedTest, APaidDocumentKeepsThePartyThatPaidIt) {
+  for (const PaidKind& k : kKinds) {
+    SCOPED_TRACE(k.doc_kind);
+    const bool invoice = std::string(k.doc_kind) == kInvoiceDocKind;
+    auto party = [&](const std::string& name) {
+      EXPECT_TRUE(db.execute(std::string("INSERT INTO ") + k.party_table + " (name) VALUES (?1)", name));
+      return db.last_insert_rowid();
+    };
+    const Id acme = party("Acme Traders");
+    const Id bharat = party("Bharat Stores");
+    auto pay = [&](OptionalId from, const std::string& name, Id doc, double amount) {
+      ASSERT_TRUE(db.execute("INSERT INTO payments (kind, entry_date, party_id, party_name, amount) "
+                             "VALUES (?1, '2025-06-01', ?2, ?3, ?4)",
+                             k.payment_kind, from, name, amount));
+      ASSERT_TRUE(db.execute("INSERT INTO payment_allocations (payment_id, doc_kind, doc_id, amount) "
+                             "VALUES (?1, ?2, ?3, ?4)",
+                             db.last_insert_rowid(), k.doc_kind, doc, amount));
+    };
+    const std::string refused = invoice ? "Receipts of ₹236.00 from Acme Traders are set against this invoice; "
+                                          "remove them in Receipts & payments first."
+                                        : "Payments of ₹236.00 to Acme Traders are set against this bill; "
+                                          "remove them in Receipts & payments first.";
+
+    auto paid = k.make(db, goods, DocStatus::Finalized);
+    ASSERT_TRUE(paid) << paid.error();
+    ASSERT_TRUE(k.save_party(db, *paid, acme, "Acme Traders"));
+    pay(acme, "Acme Traders", *paid, 236);
+    for (const OptionalId to : {OptionalId(bharat), OptionalId()}) {
+      SCOPED_TRACE(to ? "to another party" : "to no party");
+      const auto before = whole_database();
+      auto moved = k.save_party(db, *paid, to, to ? "Bharat Stores" : "");
+      ASSERT_FALSE(moved);
+      EXPECT_EQ(moved.error(), refused);
+      EXPECT_EQ(whole_database(), before);
+    }
+    EXPECT_TRUE(k.save_party(db, *paid, acme, "Acme Traders"));  // the same party re-saves
+
+    // Paid by Acme while it named no party: it may go to Acme, never then to Bharat.
+    auto unnamed = k.make(db, goods, DocStatus::Finalized);
+    ASSERT_TRUE(unnamed) << unnamed.error();
+    pay(acme, "Acme Traders", *unnamed, 236);
+    EXPECT_TRUE(k.save_party(db, *unnamed, acme, "Acme Traders"));
+    auto away = k.save_party(db, *unnamed, bharat, "Bharat Stores");
+    ASSERT_FALSE(away);
+    EXPECT_EQ(away.error(), refused);
+
+    // Money that names its party by text alone does not hold the document.
+    auto by_name = k.make(db, goods, DocStatus::Finalized);
+    ASSERT_TRUE(by_name) << by_name.error();
+    ASSERT_TRUE(k.save_party(db, *by_name, acme, "Acme Traders"));
+    pay(std::nullopt, "Walk-in", *by_name, 236);
+    EXPECT_TRUE(k.save_party(db, *by_name, bharat, "Bharat Stores"));
   }
 }
 

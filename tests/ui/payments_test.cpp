@@ -64,6 +64,11 @@ class PaymentsScreenTest : public ::testing::Test {
     EXPECT_TRUE(r) << r.error();
     return db().last_insert_rowid();
   }
+  // A document's status changed after money was set against it (a reopen or cancel of an older
+  // book): the store takes money only against Finalized documents.
+  void set_status(Id doc, const std::string& status) {
+    sql("UPDATE invoices SET status = '" + status + "' WHERE id = " + std::to_string(doc));
+  }
   // A stored receipt of `amount` for the customer, allocated as given.
   Id receipt(Id party, double amount, std::vector<std::pair<Id, double>> allocations = {},
              const std::string& reference = "") {
@@ -209,6 +214,23 @@ TEST_F(PaymentsScreenTest, SwitchingTheKindEmptiesThePartyAndTheRows) {
 
 // Rows give allocations of their amount to the paisa; a half paisa or less gives none; the
 // store refuses more than the amount + 0.05.
+// The entry's amount and each row's amount move by ten rupees per point dragged, as expenses
+// do; prices elsewhere keep their own speed.
+TEST_F(PaymentsScreenTest, TheAmountAndEachRowDragByTenRupeesAPoint) {
+  const Id acme = customer("Acme Traders");
+  invoice("INV-0001", 1180, acme);
+  invoice("INV-0002", 500, acme);
+  start();
+  new_receipt("Acme Traders", "100");
+  for (const char* id : {"pay_amount", "alloc_INV-0001", "alloc_INV-0002"}) {
+    SCOPED_TRACE(id);
+    const ProbeItem* field = h.find_id(id);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->drag_speed);
+    EXPECT_EQ(*field->drag_speed, 10.0f);
+  }
+}
+
 TEST_F(PaymentsScreenTest, RowAmountsBecomeAllocationsToThePaisa) {
   const Id acme = customer("Acme Traders");
   const Id a = invoice("INV-0001", 1180, acme, "Finalized", "2025-06-01");
@@ -306,7 +328,7 @@ TEST_F(PaymentsScreenTest, AnEditedReceiptKeepsItsAllocationsAndARefusedSaveKeep
 TEST_F(PaymentsScreenTest, AnEditedReceiptShowsItsAllocationsToDocumentsNoLongerOpen) {
   const Id acme = customer("Acme Traders");
   const Id open = invoice("INV-0001", 1180, acme);
-  const Id reopened = invoice("INV-0002", 500, acme, "Draft");
+  const Id reopened = invoice("INV-0002", 500, acme);
   const Id paid_by_others = invoice("INV-0003", 100, acme);
   receipt(acme, 100, {{paid_by_others, 100}});
   const std::string a = "invoice:" + std::to_string(open) + ":";
@@ -326,7 +348,9 @@ TEST_F(PaymentsScreenTest, AnEditedReceiptShowsItsAllocationsToDocumentsNoLonger
     SCOPED_TRACE(c.what);
     sql("DELETE FROM payment_allocations WHERE payment_id != 1");
     sql("DELETE FROM payments WHERE id != 1");
+    set_status(reopened, "Finalized");
     const Id edited = receipt(acme, 1000, {{open, 300}, {reopened, 500}});
+    set_status(reopened, "Draft");
     start();
     ASSERT_TRUE(h.click_nth("Edit payment", 0));  // the latest first
     EXPECT_TRUE(h.shows("INV-0002"));
@@ -351,7 +375,10 @@ TEST_F(PaymentsScreenTest, AnEditedReceiptShowsItsAllocationsToDocumentsNoLonger
   // no form sets more against a document than its total.
   sql("DELETE FROM payments WHERE id != 1");
   sql("DELETE FROM payment_allocations WHERE payment_id != 1");
+  // An older book's share, stored before the invoice was cut to what the first receipt paid.
+  sql("UPDATE invoices SET grand_total = 150 WHERE id = " + std::to_string(paid_by_others));
   receipt(acme, 50, {{paid_by_others, 50}});
+  sql("UPDATE invoices SET grand_total = 100 WHERE id = " + std::to_string(paid_by_others));
   start();
   ASSERT_TRUE(h.click_nth("Edit payment", 0));
   EXPECT_TRUE(h.shows("INV-0003"));
@@ -362,8 +389,9 @@ TEST_F(PaymentsScreenTest, AnEditedReceiptShowsItsAllocationsToDocumentsNoLonger
 TEST_F(PaymentsScreenTest, ASaveWhoseRowsCouldNotBeReadKeepsTheStoredAllocations) {
   const Id acme = customer("Acme Traders");
   const Id a = invoice("INV-0001", 1180, acme);
-  const Id reopened = invoice("INV-0002", 500, acme, "Draft");
+  const Id reopened = invoice("INV-0002", 500, acme);
   receipt(acme, 1000, {{a, 300}, {reopened, 500}});
+  set_status(reopened, "Draft");
   const auto before = stored_allocations();
   sql("UPDATE invoices SET grand_total = 'much' WHERE id = " + std::to_string(a));
   start();
@@ -394,8 +422,9 @@ TEST_F(PaymentsScreenTest, DeletingAReceiptOpensItsInvoicesAgain) {
 
 TEST_F(PaymentsScreenTest, AnInvoiceWithAReceiptAgainstItIsNotDeletedFromItsList) {
   const Id acme = customer("Acme Traders");
-  const Id a = invoice("INV-0001", 1180, acme, "Cancelled");
+  const Id a = invoice("INV-0001", 1180, acme);
   receipt(acme, 100, {{a, 100}});
+  set_status(a, "Cancelled");
   InvoicesScreen invoices = InvoicesScreen::make(db());
   h.show([&](Ui& ui) { show_invoices(invoices, ui, db()); });
   h.frame(2);

@@ -235,13 +235,14 @@ bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& 
   r.id = id;
   r.value = shown;
   r.hand_cursor = false;
+  r.drag_speed = drag.speed;
   record_item(ui, r);
   after_item(ui);
   return changed;
 }
 
-bool money_field(Ui& ui, std::string_view id, double& value, float width, double max) {
-  return number_field(ui, id, value, {.min = 0, .max = max, .speed = 1.0f, .format = "₹ %.2f", .width = width});
+bool money_field(Ui& ui, std::string_view id, double& value, float speed, float width, double max) {
+  return number_field(ui, id, value, {.min = 0, .max = max, .speed = speed, .format = "₹ %.2f", .width = width});
 }
 
 std::string format_value(const char* fmt, double value) {

@@ -99,9 +99,10 @@ bool number_field(Ui& ui, std::string_view id, double& value, const NumberSpec& 
 
 // The largest amount a money field takes.
 inline constexpr double kMaxMoney = 1'000'000'000'000.0;
-// An amount in rupees shown as "₹ 1234.50": dragged by 1 per point or typed, kept within
-// 0 .. `max`. True when the value changed.
-bool money_field(Ui& ui, std::string_view id, double& value, float width = 150, double max = kMaxMoney);
+// An amount in rupees shown as "₹ 1234.50": dragged by `speed` rupees per point or typed, kept
+// within 0 .. `max`. Each screen gives its own speed: a price moves by the rupee, a payment by
+// tens. True when the value changed.
+bool money_field(Ui& ui, std::string_view id, double& value, float speed, float width = 150, double max = kMaxMoney);
 
 // printf-style formatting into a std::string.
 [[nodiscard]] std::string format_value(const char* fmt, double value);

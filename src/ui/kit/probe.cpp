@@ -81,6 +81,7 @@ void record_rect(Ui& ui, const ProbeRecord& r, ImGuiID item_id, ImVec2 min, ImVe
   item.text_color = r.text_color;
   item.fill = r.fill;
   item.stroke = r.stroke;
+  item.drag_speed = r.drag_speed;
   ui.probe->record(std::move(item));
 }
 

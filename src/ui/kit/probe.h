@@ -37,6 +37,8 @@ struct ProbeItem {
   bool hovered = false;
   // The colours a framed or coloured widget was drawn in (banners, pills, headings, labels).
   std::optional<Color32> text_color, fill, stroke;
+  // A number field's change per point dragged.
+  std::optional<float> drag_speed;
 
   [[nodiscard]] bool visible() const { return clip_max.x > clip_min.x && clip_max.y > clip_min.y; }
   [[nodiscard]] ImVec2 centre() const {
@@ -96,6 +98,7 @@ struct ProbeRecord {
   bool hand_cursor = true;  // false for text fields, which keep ImGui's text cursor
   bool selected = false;
   std::optional<Color32> text_color, fill, stroke;
+  std::optional<float> drag_speed;  // number fields
 };
 
 // Records the last ImGui item (the widget just drawn) into the probe, when there is one; also

@@ -204,7 +204,7 @@ void price_entry_row(PartyScreen& s, Db& db, Ui& ui) {
     price_product_picker(ui, s.products, s.price_product_id, s.price_amount);
     end_combo(ui);
   }
-  money_field(ui, field_id(s, "price_amount"), s.price_amount, 150);
+  money_field(ui, field_id(s, "price_amount"), s.price_amount, 1, 150);
   if (button(ui, k.set_button)) {
     // The row keeps its product and amount either way; a success leaves an older error alone.
     if (auto done = k.set_price(db, s.form.id, s.price_product_id, s.price_amount); done) {

@@ -68,7 +68,7 @@ void allocation_grid(PaymentsScreen& s, Ui& ui) {
     text_cell(ui, rupee_text(d.grand_total));
     text_cell(ui, rupee_text(d.outstanding));
     next_cell();
-    if (money_field(ui, "alloc_" + d.doc_no, d.allocate, 140, row_limit(d)))
+    if (money_field(ui, "alloc_" + d.doc_no, d.allocate, kPaymentDragSpeed, 140, row_limit(d)))
       d.allocate = std::clamp(d.allocate, 0.0, row_limit(d));
     next_cell();
     if (button(ui, "Full")) d.allocate = row_limit(d);
@@ -163,6 +163,31 @@ void reload_open_documents(PaymentsScreen& s, Db& db) {
     if (stored != s.form.allocations.end()) d.allocate = std::min(stored->amount, row_limit(d));
   }
   s.open_documents = std::move(*rows);
+}
+
+void rebuild_open_documents(PaymentsScreen& s, Db& db) {
+  if (!s.editing || !s.form.party_id) return;
+  const std::vector<OpenDocument> typed = std::move(s.open_documents);
+  const std::string before_error = s.error;
+  s.error.clear();
+  reload_open_documents(s, db);
+  if (!s.error.empty()) return;  // the rows could not be read: the reason stands alone
+  std::string notes;
+  auto note = [&](const std::string& line) { notes += (notes.empty() ? "" : " ") + line; };
+  for (const OpenDocument& old : typed) {
+    auto row = std::find_if(s.open_documents.begin(), s.open_documents.end(),
+                            [&](const OpenDocument& d) { return d.doc_id == old.doc_id; });
+    if (row == s.open_documents.end()) {
+      note(old.doc_no + " is no longer open; its row was taken away.");
+      continue;
+    }
+    row->allocate = old.allocate;
+    if (old.allocate > row_limit(*row) + kNoAllocation) {
+      row->allocate = row_limit(*row);
+      note(row->doc_no + " can take " + rupee_text(row_limit(*row)) + " more; its row was lowered.");
+    }
+  }
+  s.error = notes.empty() ? before_error : notes;
 }
 
 void payment_allocation_panel(PaymentsScreen& s, Ui& ui, Db& db) {

@@ -155,7 +155,7 @@ bool form_fields(PaymentsScreen& s, Ui& ui) {
     date_field(ui, "pay_date", f.entry_date, 120);
     party_row(s, ui, party_changed);
     form_row(ui, "Amount *");
-    money_field(ui, "pay_amount", f.amount, 160);
+    money_field(ui, "pay_amount", f.amount, kPaymentDragSpeed, 160);
     picker_row(ui, "Mode", "pay_mode", f.mode, [&](Ui& u) { payment_mode_picker(u, f.mode); });
     FieldOptions reference;
     reference.width = 220;

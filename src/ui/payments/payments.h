@@ -19,6 +19,8 @@
 namespace qv {
 
 inline constexpr std::array<const char*, 5> kPaymentModes{"Cash", "Bank", "UPI", "Cheque", "Other"};
+// The payment's amount and each allocation move by ten rupees per point dragged, as expenses do.
+inline constexpr float kPaymentDragSpeed = 10.0f;
 
 struct PaymentsScreen : StatusLines {
   // A new receipt in the form, the list view; then the list and the party lists read.
@@ -51,6 +53,13 @@ void payment_mode_picker(Ui& ui, std::string& mode);
 // Draft, one paid by others), each prefilled from the form's allocation to it, at most its
 // outstanding amount.
 void reload_open_documents(PaymentsScreen& s, Db& db);
+// The open form's rows after the book changed elsewhere: read again as opening the form would
+// (the party's open documents and the entry's own allocations), each row whose document is
+// still there keeping the amount typed in it, lowered to what the document can still take.
+// The error line names each row that went ("INV-0001 is no longer open; its row was taken
+// away.") or was lowered ("INV-0001 can take ₹118.00 more; its row was lowered."). Nothing
+// happens while the list is shown or the form has no party id.
+void rebuild_open_documents(PaymentsScreen& s, Db& db);
 // The allocation panel of a form with a party: the rows with their drag and "Full", the
 // allocated total and "Auto-fill amount from allocations".
 void payment_allocation_panel(PaymentsScreen& s, Ui& ui, Db& db);

@@ -220,7 +220,7 @@ void product_form_rows(ProductsScreen& s, Ui& ui) {
   single_line(ui, "Unit", "prod_unit", f.unit, 120, "Nos, Kg, Hrs…");
 
   form_row(ui, "Unit Price (₹) *");
-  money_field(ui, "prod_price", f.unit_price, 160, 1'000'000'000);
+  money_field(ui, "prod_price", f.unit_price, 1, 160, 1'000'000'000);
 
   form_row(ui, "GST Rate");
   gst_rate_combo(ui, "prod_gst", f.gst_rate);

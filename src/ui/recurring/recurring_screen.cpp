@@ -99,6 +99,15 @@ void recurring_editor_view(RecurringScreen& s, Ui& ui, Db& db) {
 
 std::string generated_text(std::size_t n) { return "Generated " + std::to_string(n) + " draft invoice(s)."; }
 
+// "2 template(s) wait, their customer no longer exists: “Rent”, “AMC”. Choose another
+// customer."; empty when none waited.
+std::string waited_text(const std::vector<std::string>& titles) {
+  if (titles.empty()) return {};
+  std::string out = std::to_string(titles.size()) + " template(s) wait, their customer no longer exists: ";
+  for (std::size_t i = 0; i < titles.size(); ++i) out += (i ? ", \u201C" : "\u201C") + titles[i] + "\u201D";
+  return out + ". Choose another customer.";
+}
+
 }  // namespace
 
 RecurringScreen::RecurringScreen(Db& db) { reload_recurring(*this, db); }
@@ -134,22 +143,28 @@ void open_recurring(RecurringScreen& s, Db& db, Id id) {
 
 Navigation generate_due_invoices(RecurringScreen& s, Db& db) {
   RecurringRun run = run_due_recurring(db);
+  const std::string waited = waited_text(run.waited);
   if (run.error) {
     if (run.invoice_ids.empty()) {
       s.error = *run.error;
-      return Navigation::stay();
+    } else {
+      // Invoices were made before the failure: the user must hear of them with it, and the
+      // templates that ran have moved on, so the list is read again.
+      s.error = generated_text(run.invoice_ids.size()) + " Then the run stopped: " + *run.error;
+      reload_template_list(s, db);
     }
-    // Invoices were made before the failure: the user must hear of them with it, and the
-    // templates that ran have moved on, so the list is read again.
-    s.error = generated_text(run.invoice_ids.size()) + " Then the run stopped: " + *run.error;
-    reload_template_list(s, db);
+    if (!waited.empty()) s.error += " " + waited;
     return Navigation::stay();
   }
-  s.set_flash(run.invoice_ids.empty() ? std::string("No templates were due.") : generated_text(run.invoice_ids.size()));
-  s.error.clear();
+  // What waited is on the error line; the success line says only what was made, and "No
+  // templates were due." never stands beside templates that were due and waited.
+  s.error = waited;
+  if (!run.invoice_ids.empty()) s.set_flash(generated_text(run.invoice_ids.size()));
+  else if (waited.empty()) s.set_flash("No templates were due.");
   reload_template_list(s, db);
-  // One invoice is shown at once; several are left for the user to find in the list.
-  if (run.invoice_ids.size() == 1) return Navigation::open_made_invoice(run.invoice_ids.front());
+  // One invoice is shown at once, unless something waited: the screen stays so both lines are
+  // read. Several are left for the user to find in the list.
+  if (run.invoice_ids.size() == 1 && waited.empty()) return Navigation::open_made_invoice(run.invoice_ids.front());
   return Navigation::stay();
 }
 

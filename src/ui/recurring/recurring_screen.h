@@ -52,10 +52,11 @@ void new_recurring_template(RecurringScreen& s, Db& db);
 void open_recurring(RecurringScreen& s, Db& db, Id id);
 
 // "Generate due": one draft invoice per due template. Says how many were made (or "No
-// templates were due."); a run that made exactly one asks for it to be opened in the Sales
-// invoices editor. A run that stops part-way says how many invoices it made before the
-// failure, with the failure, on the error line, opens nothing, and re-reads the list, whose
-// templates that ran have moved on.
+// templates were due." when none was due); the templates whose customer is gone wait and are
+// named on the error line. A run that made exactly one and left none waiting asks for it to be
+// opened in the Sales invoices editor. A run that stops part-way says how many invoices it
+// made before the failure, with the failure, on the error line, opens nothing, and re-reads
+// the list, whose templates that ran have moved on.
 [[nodiscard]] Navigation generate_due_invoices(RecurringScreen& s, Db& db);
 
 // Validates (title, customer, a line worth keeping) and stores the template. Success: "Recurring
