@@ -112,7 +112,9 @@ TEST_F(MoneyRulesApp, AnOpenFormsRowsFollowTheBookWhenShownAgain) {
 
       ASSERT_TRUE(h.click(entry_text(Screen::Payments)));
       ASSERT_TRUE(h.click("+ New entry"));
-      if (!s.customer) ASSERT_TRUE(h.click("Payment (supplier)"));
+      if (!s.customer) {
+        ASSERT_TRUE(h.click("Payment (supplier)"));
+      }
       ASSERT_TRUE(h.choose(s.party_box, "Acme Traders"));
       ASSERT_TRUE(h.type("pay_amount", "1180"));
       ASSERT_TRUE(h.click("Full"));
@@ -236,8 +238,11 @@ TEST_F(MoneyRulesApp, GenerateDueSaysWhatWaitedBesideWhatItMade) {
     EXPECT_TRUE(h.shows(c.error));
     EXPECT_FALSE(h.shows_containing("Then the run stopped"));
     EXPECT_FALSE(h.shows("No templates were due."));
-    if (c.flash) EXPECT_TRUE(h.shows(c.flash));
-    else EXPECT_FALSE(h.shows_containing("Generated"));
+    if (c.flash) {
+      EXPECT_TRUE(h.shows(c.flash));
+    } else {
+      EXPECT_FALSE(h.shows_containing("Generated"));
+    }
   }
 }
 
