@@ -118,8 +118,18 @@ class InvoicesScreenTest : public ::testing::Test {
       a.doc_no = inv.invoice_no;
       a.amount = paid;
       p.allocations.push_back(a);
-      auto saved = save_payment(h.db(), p);
-      EXPECT_TRUE(saved) << saved.error();
+      if (paid > amount) {
+        // An older book's receipt above the invoice's total, which the store no longer writes.
+        EXPECT_TRUE(h.db().execute("INSERT INTO payments (kind, entry_date, party_name, amount) "
+                                   "VALUES ('Receipt', '2025-06-01', ?1, ?2)",
+                                   customer, paid));
+        EXPECT_TRUE(h.db().execute("INSERT INTO payment_allocations (payment_id, doc_kind, doc_id, doc_no, amount) "
+                                   "VALUES (?1, 'invoice', ?2, ?3, ?4)",
+                                   h.db().last_insert_rowid(), *id, inv.invoice_no, paid));
+      } else {
+        auto saved = save_payment(h.db(), p);
+        EXPECT_TRUE(saved) << saved.error();
+      }
     }
     return id.value_or(0);
   }

@@ -105,8 +105,18 @@ class PurchaseDesk : public ::testing::Test {
       a.doc_no = bill.bill_no;
       a.amount = paid;
       p.allocations.push_back(a);
-      auto saved = save_payment(h.db(), p);
-      EXPECT_TRUE(saved) << saved.error();
+      if (paid > amount) {
+        // An older book's payment above the bill's total, which the store no longer writes.
+        EXPECT_TRUE(h.db().execute("INSERT INTO payments (kind, entry_date, party_id, party_name, amount) "
+                                   "VALUES ('Payment', '2025-06-01', ?1, ?2, ?3)",
+                                   supplier_id, kSupplier, paid));
+        EXPECT_TRUE(h.db().execute("INSERT INTO payment_allocations (payment_id, doc_kind, doc_id, doc_no, amount) "
+                                   "VALUES (?1, 'purchase', ?2, ?3, ?4)",
+                                   h.db().last_insert_rowid(), *id, bill.bill_no, paid));
+      } else {
+        auto saved = save_payment(h.db(), p);
+        EXPECT_TRUE(saved) << saved.error();
+      }
     }
     return id.value_or(0);
   }
