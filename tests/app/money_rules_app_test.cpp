@@ -34,6 +34,18 @@ LineItem service_line(double quantity) {
   return l;
 }
 
+// A template of one service line, due since 2025-06-01.
+void due_template(Db& db, const char* title, OptionalId customer, const char* name) {
+  RecurringInvoice t = RecurringInvoice::make();
+  t.title = title;
+  t.customer_id = customer;
+  t.customer_name = name;
+  t.next_run = *parse_ymd("2025-06-01");
+  t.items = {service_line(1)};
+  auto saved = save_recurring(db, t);
+  ASSERT_TRUE(saved) << saved.error();
+}
+
 // One side of the book: how its document is made, cut and reopened through its own store.
 struct Side {
   const char* what;
@@ -212,19 +224,9 @@ TEST_F(MoneyRulesApp, GenerateDueSaysWhatWaitedBesideWhatItMade) {
       ASSERT_TRUE(db) << db.error();
       const Id gone = stored_party_named(*db, true, "Asha Traders");
       const Id kept = stored_party_named(*db, true, "Kaveri");
-      auto tpl = [&](const char* title, OptionalId customer, const char* name) {
-        RecurringInvoice t = RecurringInvoice::make();
-        t.title = title;
-        t.customer_id = customer;
-        t.customer_name = name;
-        t.next_run = *parse_ymd("2025-06-01");
-        t.items = {service_line(1)};
-        auto saved = save_recurring(*db, t);
-        ASSERT_TRUE(saved) << saved.error();
-      };
-      tpl("Rent", gone, "Asha Traders");
-      if (c.kept_template) tpl("Hosting", kept, "Kaveri");
-      if (c.no_id_template) tpl("AMC", std::nullopt, "Walk-in");
+      due_template(*db, "Rent", gone, "Asha Traders");
+      if (c.kept_template) due_template(*db, "Hosting", kept, "Kaveri");
+      if (c.no_id_template) due_template(*db, "AMC", std::nullopt, "Walk-in");
       ASSERT_TRUE(delete_customer(*db, gone));
     }
     HeadlessApp whole;
@@ -252,13 +254,7 @@ TEST_F(MoneyRulesApp, GenerateDueOpensTheOneInvoiceWhenNothingWaited) {
   {
     auto db = open_database();
     ASSERT_TRUE(db) << db.error();
-    RecurringInvoice t = RecurringInvoice::make();
-    t.title = "Hosting";
-    t.customer_id = stored_party_named(*db, true, "Kaveri");
-    t.customer_name = "Kaveri";
-    t.next_run = *parse_ymd("2025-06-01");
-    t.items = {service_line(1)};
-    ASSERT_TRUE(save_recurring(*db, t));
+    due_template(*db, "Hosting", stored_party_named(*db, true, "Kaveri"), "Kaveri");
   }
   HeadlessApp whole;
   App* app = whole.app.get();

@@ -59,6 +59,18 @@ class PaymentsTest : public test::StoreTest {
     EXPECT_TRUE(id) << id.error();
     return id ? *id : 0;
   }
+  // Saved when `error` is null; otherwise refused with that text and nothing written.
+  void expect_save(const Payment& p, const char* error) {
+    const auto before = whole_database();
+    auto r = save_payment(db, p);
+    if (!error) {
+      EXPECT_TRUE(r) << r.error();
+      return;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), error);
+    EXPECT_EQ(whole_database(), before);
+  }
   std::vector<std::string> stored_allocations() {
     return column("SELECT payment_id || ':' || doc_kind || ':' || doc_id || ':' || amount FROM payment_allocations "
                   "ORDER BY id");
@@ -251,7 +263,8 @@ TEST_F(PaymentsTest, SaveRefusesWhatTheDocumentsCannotTake) {
        "INV-0001 can take ₹118.00 more; ₹1180.00 cannot be set against it."},
       {"above what the bill can take", entry(to_deccan, 1180, {on(pur, 101, "PUR-0001", 1180)}),
        "PUR-0001 can take ₹118.00 more; ₹1180.00 cannot be set against it."},
-      {"two rows summed per document", entry(from_acme, 1200, {on(inv, 104, "INV-0004", 600), on(inv, 104, "INV-0004", 600)}),
+      {"two rows summed per document",
+       entry(from_acme, 1200, {on(inv, 104, "INV-0004", 600), on(inv, 104, "INV-0004", 600)}),
        "INV-0004 can take ₹1000.00 more; ₹1200.00 cannot be set against it."},
       {"a customer that is gone", entry({PaymentKind::Receipt, gone_customer, "Gone Traders"}, 100, {}),
        "The customer Gone Traders no longer exists. Choose another customer."},
@@ -264,15 +277,7 @@ TEST_F(PaymentsTest, SaveRefusesWhatTheDocumentsCannotTake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto before = whole_database();
-    auto r = save_payment(db, c.payment);
-    if (!c.error) {
-      EXPECT_TRUE(r) << r.error();
-      continue;
-    }
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), c.error);
-    EXPECT_EQ(whole_database(), before);
+    expect_save(c.payment, c.error);
   }
   test::expect_money_identity(db, true);
   test::expect_money_identity(db, false);
@@ -318,15 +323,7 @@ TEST_F(PaymentsTest, AnAllocationAlreadyHeldPassesWhileItIsNotRaised) {
     auto form = get_payment(db, id);
     ASSERT_TRUE(form) << form.error();
     c.edit(*form);
-    const auto before = whole_database();
-    auto r = save_payment(db, *form);
-    if (!c.error) {
-      EXPECT_TRUE(r) << r.error();
-      continue;
-    }
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), c.error);
-    EXPECT_EQ(whole_database(), before);
+    expect_save(*form, c.error);
   }
   EXPECT_EQ(stored_allocations(), std::vector<std::string>{std::to_string(id) + ":invoice:201:300.0"});
   EXPECT_TRUE(delete_payment(db, id));
