@@ -88,11 +88,12 @@ class SearchIndexBuildTest : public DbTest {
     for (const PagedListSpec* layout : all_list_specs())
       EXPECT_EQ(merging(book, layout->search_index), (std::pair<int64_t, int64_t>{4, 16})) << layout->search_index;
   }
-  // FTS5's own check that an index holds exactly the rows of its table.
+  // FTS5's own check that an index holds exactly the rows of its table (rank 1 makes it compare
+  // the index with the table; without it only the index's own structure is checked).
   void expect_indexes_whole(Db& book) {
     for (const PagedListSpec* layout : all_list_specs()) {
       auto checked = book.exec_batch("INSERT INTO " + layout->search_index + "(" + layout->search_index +
-                                     ") VALUES('integrity-check')");
+                                     ", rank) VALUES('integrity-check', 1)");
       EXPECT_TRUE(checked) << layout->search_index << ": " << checked.error();
     }
   }
