@@ -212,8 +212,10 @@ struct UnsavedDocument {
 enum class CloseChoice { SaveAsDraft, Discard, KeepEditing };
 void choose_on_close(App& app, CloseChoice choice);
 
-// A session's end (SIGTERM, SIGHUP) where nobody can be asked: every new form with unsaved
-// edits is kept as a Draft when it can be saved; edits of stored documents are not written.
+// A session's end (SIGTERM, SIGHUP) where nobody can be asked: every new form and every stored
+// Draft with unsaved edits is kept as a Draft when it can be saved, as "Save as draft" keeps
+// it; a document past its draft (finalized, sent, cancelled…) and a recurring template are
+// never written.
 void close_on_signal(App& app);
 
 // The creator the frame loop calls once the window exists.

@@ -1,6 +1,7 @@
 // Unsaved edits inside the shell: a step that would replace the typed invoice keeps it and
 // offers the new one; closing the window with unsaved edits asks first; a session's end keeps
-// a new form as a Draft and writes nothing over stored documents.
+// a new form and a stored Draft's edits as Drafts and writes nothing over any other stored
+// document.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,9 @@
 #include "app/shell.h"
 #include "db/challans.h"
 #include "db/invoices.h"
+#include "db/notes.h"
+#include "db/purchase_bills.h"
+#include "db/purchase_orders.h"
 #include "db/quotations.h"
 #include "db/recurring.h"
 #include "platform/clock.h"
@@ -249,7 +253,7 @@ TEST(CloseWithUnsavedEdits, ARefusedSaveKeepsThePromptWithTheReason) {
   EXPECT_FALSE(app.close_prompt_open);
 }
 
-TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAsDraftsAndWritesNoStoredOne) {
+TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAndStoredDraftsAsDrafts) {
   test::TempEnv home;
   {
     AppDriver first({1280, 820}, &home);
@@ -271,12 +275,222 @@ TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAsDraftsAndWritesNoStoredOne
   ASSERT_TRUE(invoices);
   ASSERT_EQ(invoices->size(), 1u);
   EXPECT_EQ(invoices->front().status, DocStatus::Draft);
+  // The stored draft quotation keeps its edits, as "Save as draft" would have kept them.
   auto quotations = list_quotations(app.db, "");
   ASSERT_TRUE(quotations);
   ASSERT_EQ(quotations->size(), 1u);
   auto stored = get_quotation(app.db, quotations->front().id);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->items[0].description, "Site survey");
+  EXPECT_EQ(stored->items[0].description, "Changed, never saved");
+  EXPECT_EQ(stored->status, QuotationStatus::Draft);
+}
+
+// Each kind's stored document, open with its first line's quantity raised from 4 to 6 when the
+// session ends: a Draft keeps the 6 (and stays a Draft); a document past its draft (finalized,
+// sent, dispatched, confirmed, cancelled) and a recurring template, which is no draft, keep 4.
+TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStoredDocument) {
+  struct Case {
+    const char* name;
+    Screen screen;
+    const char* edit_tip;
+    std::function<Id(Db&)> store;                  // the document, its first line's quantity 4
+    std::function<double&(App&)> quantity;         // the first line's quantity in its editor
+    std::function<std::string(Db&, Id)> stored;    // "<quantity> <status>" as stored
+    bool saved;
+  };
+  auto line = [](std::vector<LineItem>& items) {
+    items[0].description = "Bolts";
+    items[0].quantity = 4;
+    items[0].unit_price = 10;
+  };
+  auto said = [](double quantity, std::string_view status) {
+    return std::to_string(static_cast<int>(quantity)) + " " + std::string(status);
+  };
+  auto invoice = [&](DocStatus status, const char* number) {
+    return [=](Db& db) -> Id {
+      Invoice inv = Invoice::make();
+      inv.invoice_no = number;
+      inv.customer_name = "Acme Traders";
+      inv.customer_id = test::stored_party_named(db, true, "Acme Traders");
+      inv.status = status;
+      line(inv.items);
+      return save_invoice(db, inv).value_or(0);
+    };
+  };
+  auto stored_invoice = [&](Db& db, Id id) {
+    auto inv = get_invoice(db, id);
+    return inv ? said(inv->items[0].quantity, to_text(inv->status)) : inv.error();
+  };
+  auto quotation = [&](QuotationStatus status) {
+    return [=](Db& db) -> Id {
+      Quotation q = Quotation::make();
+      q.customer_name = "Acme Traders";
+      q.customer_id = test::stored_party_named(db, true, "Acme Traders");
+      q.status = status;
+      line(q.items);
+      return save_quotation(db, q).value_or(0);
+    };
+  };
+  auto stored_quotation = [&](Db& db, Id id) {
+    auto q = get_quotation(db, id);
+    return q ? said(q->items[0].quantity, to_text(q->status)) : q.error();
+  };
+  auto challan = [&](ChallanStatus status) {
+    return [=](Db& db) -> Id {
+      DeliveryChallan c = DeliveryChallan::make();
+      c.customer_name = "Acme Traders";
+      c.customer_id = test::stored_party_named(db, true, "Acme Traders");
+      c.status = status;
+      line(c.items);
+      return save_challan(db, c).value_or(0);
+    };
+  };
+  auto stored_challan = [&](Db& db, Id id) {
+    auto c = get_challan(db, id);
+    return c ? said(c->items[0].quantity, to_text(c->status)) : c.error();
+  };
+  auto bill = [&](DocStatus status) {
+    return [=](Db& db) -> Id {
+      PurchaseBill b = PurchaseBill::make();
+      b.bill_no = "SUP-77";
+      b.supplier_name = "Deccan Steel";
+      b.supplier_id = test::stored_party_named(db, false, "Deccan Steel");
+      b.status = status;
+      line(b.items);
+      return save_purchase_bill(db, b).value_or(0);
+    };
+  };
+  auto stored_bill = [&](Db& db, Id id) {
+    auto b = get_purchase_bill(db, id);
+    return b ? said(b->items[0].quantity, to_text(b->status)) : b.error();
+  };
+  auto order = [&](PurchaseOrderStatus status) {
+    return [=](Db& db) -> Id {
+      PurchaseOrder o = PurchaseOrder::make();
+      o.supplier_name = "Deccan Steel";
+      o.supplier_id = test::stored_party_named(db, false, "Deccan Steel");
+      o.status = status;
+      line(o.items);
+      return save_purchase_order(db, o).value_or(0);
+    };
+  };
+  auto stored_order = [&](Db& db, Id id) {
+    auto o = get_purchase_order(db, id);
+    return o ? said(o->items[0].quantity, to_text(o->status)) : o.error();
+  };
+  auto note = [&](DocStatus status) {
+    return [=](Db& db) -> Id {
+      CreditDebitNote n = CreditDebitNote::make();
+      n.party_name = "Acme Traders";
+      n.party_id = test::stored_party_named(db, true, "Acme Traders");
+      n.status = status;
+      line(n.items);
+      return save_note(db, n).value_or(0);
+    };
+  };
+  auto stored_note = [&](Db& db, Id id) {
+    auto n = get_note(db, id);
+    return n ? said(n->items[0].quantity, to_text(n->status)) : n.error();
+  };
+  auto first_quantity = [](auto member) {
+    return [member](App& a) -> double& { return (a.*member).form.items[0].quantity; };
+  };
+
+  // One book a round, each kind at most once in it, so every list has one row to open.
+  const std::vector<std::vector<Case>> rounds = {
+      {
+          {"draft invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Draft, "KT/INV-0108"),
+           first_quantity(&App::invoices), stored_invoice, true},
+          {"draft quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Draft),
+           first_quantity(&App::quotations), stored_quotation, true},
+          {"draft challan", Screen::DeliveryChallans, "Edit this delivery challan", challan(ChallanStatus::Draft),
+           first_quantity(&App::challans), stored_challan, true},
+          {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", bill(DocStatus::Draft),
+           first_quantity(&App::purchases), stored_bill, true},
+          {"draft order", Screen::PurchaseOrders, "Edit this purchase order", order(PurchaseOrderStatus::Draft),
+           first_quantity(&App::purchase_orders), stored_order, true},
+          {"draft note", Screen::CreditDebitNotes, "Edit this credit/debit note", note(DocStatus::Draft),
+           first_quantity(&App::notes), stored_note, true},
+      },
+      {
+          {"finalized invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Finalized, "KT/INV-0109"),
+           first_quantity(&App::invoices), stored_invoice, false},
+          {"sent quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Sent),
+           first_quantity(&App::quotations), stored_quotation, false},
+          {"dispatched challan", Screen::DeliveryChallans, "Edit this delivery challan",
+           challan(ChallanStatus::Dispatched), first_quantity(&App::challans), stored_challan, false},
+          {"finalized bill", Screen::PurchaseBills, "Edit this purchase bill", bill(DocStatus::Finalized),
+           first_quantity(&App::purchases), stored_bill, false},
+          {"confirmed order", Screen::PurchaseOrders, "Edit this purchase order",
+           order(PurchaseOrderStatus::Confirmed), first_quantity(&App::purchase_orders), stored_order, false},
+          {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", note(DocStatus::Finalized),
+           first_quantity(&App::notes), stored_note, false},
+          {"recurring template", Screen::Recurring, "Edit this recurring invoice",
+           [&](Db& db) -> Id {
+             RecurringInvoice t = RecurringInvoice::make();
+             t.title = "Monthly";
+             t.customer_name = "Acme Traders";
+             t.customer_id = test::stored_party_named(db, true, "Acme Traders");
+             line(t.items);
+             return save_recurring(db, t).value_or(0);
+           },
+           first_quantity(&App::recurring),
+           [&](Db& db, Id id) {
+             auto t = get_recurring(db, id);
+             return t ? said(t->items[0].quantity, "template") : t.error();
+           },
+           false},
+      },
+      {
+          {"cancelled invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Cancelled, "KT/INV-0110"),
+           first_quantity(&App::invoices), stored_invoice, false},
+          {"cancelled quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Cancelled),
+           first_quantity(&App::quotations), stored_quotation, false},
+          {"cancelled challan", Screen::DeliveryChallans, "Edit this delivery challan",
+           challan(ChallanStatus::Cancelled), first_quantity(&App::challans), stored_challan, false},
+          {"cancelled bill", Screen::PurchaseBills, "Edit this purchase bill", bill(DocStatus::Cancelled),
+           first_quantity(&App::purchases), stored_bill, false},
+          {"cancelled order", Screen::PurchaseOrders, "Edit this purchase order",
+           order(PurchaseOrderStatus::Cancelled), first_quantity(&App::purchase_orders), stored_order, false},
+          {"cancelled note", Screen::CreditDebitNotes, "Edit this credit/debit note", note(DocStatus::Cancelled),
+           first_quantity(&App::notes), stored_note, false},
+      },
+  };
+  for (const std::vector<Case>& round : rounds) {
+    test::TempEnv home;
+    std::vector<Id> ids;
+    std::vector<std::string> before;
+    {
+      AppDriver first({1280, 820}, &home);
+      for (const Case& c : round) {
+        ids.push_back(c.store(first.app().db));
+        ASSERT_NE(ids.back(), 0) << c.name;
+        before.push_back(c.stored(first.app().db, ids.back()));
+        ASSERT_EQ(before.back().substr(0, 2), "4 ") << c.name;
+      }
+    }
+    AppDriver d({1280, 820}, &home);
+    App& app = d.app();
+    for (const Case& c : round) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(d.click(entry_text(c.screen)));
+      ASSERT_TRUE(d.click(c.edit_tip));
+      d.frame(3);
+      c.quantity(app) = 6;
+      d.frame();
+    }
+    ASSERT_EQ(unsaved_documents(app).size(), round.size());
+
+    close_on_signal(app);
+    EXPECT_TRUE(app.close_confirmed);
+    for (std::size_t i = 0; i < round.size(); ++i) {
+      const Case& c = round[i];
+      SCOPED_TRACE(c.name);
+      const std::string after = c.stored(app.db, ids[i]);
+      if (c.saved) EXPECT_EQ(after, "6 " + before[i].substr(2));
+      else EXPECT_EQ(after, before[i]);
+    }
+  }
 }
 
 }  // namespace
