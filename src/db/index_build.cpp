@@ -21,6 +21,9 @@ std::vector<IndexBuild*> g_builds;
 // the build waits after the program's last write before it starts again.
 constexpr int kOwnWriteWaitMs = 5'000;
 constexpr int64_t kQuietMs = 1'000;
+// How many times (a millisecond apart) the build tries for the book held by the program's own
+// write before it gives way to it.
+constexpr int kBuildWaitTries = 5'000;
 
 int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -178,11 +181,18 @@ void IndexBuild::run(const std::string& path) {
         return build->stopping_.load() || build->giving_way_.load() ? 1 : 0;
       },
       this);
-  // Waiting for the program's own write ends as soon as a stop is asked.
+  // Waiting for the program's own write ends as soon as a stop is asked. A write that holds the
+  // book for longer than the build waits is given way to like any other: the build waits for a
+  // quiet second and goes on, rather than leave the rest to the next start.
   sqlite3_busy_handler(
       db->raw(),
       [](void* self, int tries) {
-        if (static_cast<IndexBuild*>(self)->stopping_.load() || tries > 5'000) return 0;
+        auto* build = static_cast<IndexBuild*>(self);
+        if (build->stopping_.load()) return 0;
+        if (tries > kBuildWaitTries) {
+          build->give_way();
+          return 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 1;
       },

@@ -61,8 +61,9 @@ struct LaterIndex {
 // (the index being built, or the slice or merge step, is rolled back) as soon as SQLite lets
 // its statement stop (a fill step's segment write or merge of one trigram runs to its end,
 // up to about a tenth of a second at a million rows), and starts that step again once the
-// program has been quiet for a while (give_way_to_own_writes). After each index
-// and at the fill's end a passive checkpoint writes its pages back from the log, so the
+// program has been quiet for a while (give_way_to_own_writes); a write that holds the book for
+// longer than the build waits for it (about five seconds) is given way to the same. After each
+// index and at the fill's end a passive checkpoint writes its pages back from the log, so the
 // program's next write does not do it inside a frame. Stopping (or destroying) interrupts the
 // build and waits for the thread: what was built stays, the rest is left to the next open. Any
 // other failure ends the build the same way.
