@@ -18,6 +18,7 @@
 #include "app/fatal.h"
 #include "app/shell.h"
 #include "app/theme.h"
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/invoice_list.h"
 #include "db/invoices.h"
@@ -180,7 +181,12 @@ App App::make(CreationContext& context) {
   return app;
 }
 
-std::int64_t App::book_changes() const { return db.raw() ? sqlite3_total_changes64(db.raw()) : 0; }
+std::int64_t App::book_changes() const {
+  // A restore may leave another connection in the Db, whose count starts again at 0: the count
+  // of such replacements stands above it, so no count is ever met twice.
+  const auto epoch = static_cast<std::int64_t>(restore_reopenings()) << 40;
+  return epoch + (db.raw() ? sqlite3_total_changes64(db.raw()) : 0);
+}
 
 std::unique_ptr<App> create_app(CreationContext& context) { return std::make_unique<App>(App::make(context)); }
 

@@ -130,7 +130,9 @@ struct App {
   void update(Ui& ui);
 
   // The rows written to the book by this connection since it was opened (the index build's
-  // are another connection's): a screen whose read is older than this shows the book as it was.
+  // are another connection's), above the count of connections restores put in the Db's place,
+  // so a count never repeats across connections: a screen whose read is older than this shows
+  // the book as it was.
   [[nodiscard]] std::int64_t book_changes() const;
   // Whether frames must keep coming without input: the search index fill is running.
   [[nodiscard]] bool preparing_search() const { return search_fill.has_value(); }
