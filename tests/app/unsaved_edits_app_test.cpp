@@ -285,6 +285,47 @@ TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAndStoredDraftsAsDrafts) {
   EXPECT_EQ(stored->status, QuotationStatus::Draft);
 }
 
+// The first line of a stored document in the signal's cases: quantity 4.
+void first_line(std::vector<LineItem>& items) {
+  items[0].description = "Bolts";
+  items[0].quantity = 4;
+  items[0].unit_price = 10;
+}
+template <class Doc>
+void name_customer(Db& db, Doc& doc) {
+  doc.customer_name = "Acme Traders";
+  doc.customer_id = test::stored_party_named(db, true, "Acme Traders");
+}
+template <class Doc>
+void name_supplier(Db& db, Doc& doc) {
+  doc.supplier_name = "Deccan Steel";
+  doc.supplier_id = test::stored_party_named(db, false, "Deccan Steel");
+}
+std::string quantity_and(double quantity, std::string_view what) {
+  return std::to_string(static_cast<int>(quantity)) + " " + std::string(what);
+}
+// Stores (with `save`) a document of the kind in `status`, its party named by `name_party`, with
+// first_line.
+template <class Doc, class Status>
+std::function<Id(Db&)> stored_document(Status status, void (*name_party)(Db&, Doc&),
+                                       Result<Id> (*save)(Db&, Doc&)) {
+  return [=](Db& db) -> Id {
+    Doc doc = Doc::make();
+    name_party(db, doc);
+    doc.status = status;
+    first_line(doc.items);
+    return save(db, doc).value_or(0);
+  };
+}
+// "<the first line's quantity> <status>" as stored.
+template <class Doc>
+std::function<std::string(Db&, Id)> stored_state(Result<Doc> (*get)(Db&, Id)) {
+  return [get](Db& db, Id id) {
+    auto doc = get(db, id);
+    return doc ? quantity_and(doc->items[0].quantity, to_text(doc->status)) : doc.error();
+  };
+}
+
 // Each kind's stored document, open with its first line's quantity raised from 4 to 6 when the
 // session ends: a Draft keeps the 6 (and stays a Draft); a document past its draft (finalized,
 // sent, dispatched, confirmed, cancelled) and a recurring template, which is no draft, keep 4.
@@ -298,100 +339,39 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
     std::function<std::string(Db&, Id)> stored;    // "<quantity> <status>" as stored
     bool saved;
   };
-  auto line = [](std::vector<LineItem>& items) {
-    items[0].description = "Bolts";
-    items[0].quantity = 4;
-    items[0].unit_price = 10;
+  auto invoice = [](DocStatus status) {
+    return stored_document<Invoice>(status, [](Db& db, Invoice& inv) {
+      inv.invoice_no = "KT/INV-0108";
+      name_customer(db, inv);
+    }, save_invoice);
   };
-  auto said = [](double quantity, std::string_view status) {
-    return std::to_string(static_cast<int>(quantity)) + " " + std::string(status);
+  const auto stored_invoice = stored_state<Invoice>(get_invoice);
+  auto quotation = [](QuotationStatus status) {
+    return stored_document<Quotation>(status, name_customer<Quotation>, save_quotation);
   };
-  auto invoice = [&](DocStatus status, const char* number) {
-    return [=](Db& db) -> Id {
-      Invoice inv = Invoice::make();
-      inv.invoice_no = number;
-      inv.customer_name = "Acme Traders";
-      inv.customer_id = test::stored_party_named(db, true, "Acme Traders");
-      inv.status = status;
-      line(inv.items);
-      return save_invoice(db, inv).value_or(0);
-    };
+  const auto stored_quotation = stored_state<Quotation>(get_quotation);
+  auto challan = [](ChallanStatus status) {
+    return stored_document<DeliveryChallan>(status, name_customer<DeliveryChallan>, save_challan);
   };
-  auto stored_invoice = [&](Db& db, Id id) {
-    auto inv = get_invoice(db, id);
-    return inv ? said(inv->items[0].quantity, to_text(inv->status)) : inv.error();
-  };
-  auto quotation = [&](QuotationStatus status) {
-    return [=](Db& db) -> Id {
-      Quotation q = Quotation::make();
-      q.customer_name = "Acme Traders";
-      q.customer_id = test::stored_party_named(db, true, "Acme Traders");
-      q.status = status;
-      line(q.items);
-      return save_quotation(db, q).value_or(0);
-    };
-  };
-  auto stored_quotation = [&](Db& db, Id id) {
-    auto q = get_quotation(db, id);
-    return q ? said(q->items[0].quantity, to_text(q->status)) : q.error();
-  };
-  auto challan = [&](ChallanStatus status) {
-    return [=](Db& db) -> Id {
-      DeliveryChallan c = DeliveryChallan::make();
-      c.customer_name = "Acme Traders";
-      c.customer_id = test::stored_party_named(db, true, "Acme Traders");
-      c.status = status;
-      line(c.items);
-      return save_challan(db, c).value_or(0);
-    };
-  };
-  auto stored_challan = [&](Db& db, Id id) {
-    auto c = get_challan(db, id);
-    return c ? said(c->items[0].quantity, to_text(c->status)) : c.error();
-  };
-  auto bill = [&](DocStatus status) {
-    return [=](Db& db) -> Id {
-      PurchaseBill b = PurchaseBill::make();
+  const auto stored_challan = stored_state<DeliveryChallan>(get_challan);
+  auto bill = [](DocStatus status) {
+    return stored_document<PurchaseBill>(status, [](Db& db, PurchaseBill& b) {
       b.bill_no = "SUP-77";
-      b.supplier_name = "Deccan Steel";
-      b.supplier_id = test::stored_party_named(db, false, "Deccan Steel");
-      b.status = status;
-      line(b.items);
-      return save_purchase_bill(db, b).value_or(0);
-    };
+      name_supplier(db, b);
+    }, save_purchase_bill);
   };
-  auto stored_bill = [&](Db& db, Id id) {
-    auto b = get_purchase_bill(db, id);
-    return b ? said(b->items[0].quantity, to_text(b->status)) : b.error();
+  const auto stored_bill = stored_state<PurchaseBill>(get_purchase_bill);
+  auto order = [](PurchaseOrderStatus status) {
+    return stored_document<PurchaseOrder>(status, name_supplier<PurchaseOrder>, save_purchase_order);
   };
-  auto order = [&](PurchaseOrderStatus status) {
-    return [=](Db& db) -> Id {
-      PurchaseOrder o = PurchaseOrder::make();
-      o.supplier_name = "Deccan Steel";
-      o.supplier_id = test::stored_party_named(db, false, "Deccan Steel");
-      o.status = status;
-      line(o.items);
-      return save_purchase_order(db, o).value_or(0);
-    };
-  };
-  auto stored_order = [&](Db& db, Id id) {
-    auto o = get_purchase_order(db, id);
-    return o ? said(o->items[0].quantity, to_text(o->status)) : o.error();
-  };
-  auto note = [&](DocStatus status) {
-    return [=](Db& db) -> Id {
-      CreditDebitNote n = CreditDebitNote::make();
+  const auto stored_order = stored_state<PurchaseOrder>(get_purchase_order);
+  auto note = [](DocStatus status) {
+    return stored_document<CreditDebitNote>(status, [](Db& db, CreditDebitNote& n) {
       n.party_name = "Acme Traders";
       n.party_id = test::stored_party_named(db, true, "Acme Traders");
-      n.status = status;
-      line(n.items);
-      return save_note(db, n).value_or(0);
-    };
+    }, save_note);
   };
-  auto stored_note = [&](Db& db, Id id) {
-    auto n = get_note(db, id);
-    return n ? said(n->items[0].quantity, to_text(n->status)) : n.error();
-  };
+  const auto stored_note = stored_state<CreditDebitNote>(get_note);
   auto first_quantity = [](auto member) {
     return [member](App& a) -> double& { return (a.*member).form.items[0].quantity; };
   };
@@ -399,7 +379,7 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
   // One book a round, each kind at most once in it, so every list has one row to open.
   const std::vector<std::vector<Case>> rounds = {
       {
-          {"draft invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Draft, "KT/INV-0108"),
+          {"draft invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Draft),
            first_quantity(&App::invoices), stored_invoice, true},
           {"draft quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Draft),
            first_quantity(&App::quotations), stored_quotation, true},
@@ -413,7 +393,7 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
            first_quantity(&App::notes), stored_note, true},
       },
       {
-          {"finalized invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Finalized, "KT/INV-0109"),
+          {"finalized invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Finalized),
            first_quantity(&App::invoices), stored_invoice, false},
           {"sent quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Sent),
            first_quantity(&App::quotations), stored_quotation, false},
@@ -426,23 +406,22 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
           {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", note(DocStatus::Finalized),
            first_quantity(&App::notes), stored_note, false},
           {"recurring template", Screen::Recurring, "Edit this recurring invoice",
-           [&](Db& db) -> Id {
+           [](Db& db) -> Id {
              RecurringInvoice t = RecurringInvoice::make();
              t.title = "Monthly";
-             t.customer_name = "Acme Traders";
-             t.customer_id = test::stored_party_named(db, true, "Acme Traders");
-             line(t.items);
+             name_customer(db, t);
+             first_line(t.items);
              return save_recurring(db, t).value_or(0);
            },
            first_quantity(&App::recurring),
-           [&](Db& db, Id id) {
+           [](Db& db, Id id) {
              auto t = get_recurring(db, id);
-             return t ? said(t->items[0].quantity, "template") : t.error();
+             return t ? quantity_and(t->items[0].quantity, "template") : t.error();
            },
            false},
       },
       {
-          {"cancelled invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Cancelled, "KT/INV-0110"),
+          {"cancelled invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Cancelled),
            first_quantity(&App::invoices), stored_invoice, false},
           {"cancelled quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Cancelled),
            first_quantity(&App::quotations), stored_quotation, false},
