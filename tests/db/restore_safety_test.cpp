@@ -277,8 +277,9 @@ TEST_F(RestoreSafetyTest, ARestoreThatFailsAfterStoppingTheBuildsStartsThemAgain
     ASSERT_TRUE(db.exec_batch("DROP INDEX IF EXISTS " + date_order));
     ASSERT_TRUE(date_index_missing(db).value_or(false));
 
-    // The build holds the book until asked to give way, then waits for a quiet second: the
-    // restore's stop finds it with the index still to build.
+    // The build holds the book until asked to give way, then waits for a quiet second; asked
+    // again and again while the restore runs (as the program's own writes ask it), it is still
+    // to build the index when the restore's stop comes, however slow the machine.
     std::atomic<int> attempts = 0;
     std::atomic<bool> holding = false;
     IndexBuild build(live().string(), {date_order}, [&](const std::atomic<bool>& giving_way) {
@@ -292,7 +293,16 @@ TEST_F(RestoreSafetyTest, ARestoreThatFailsAfterStoppingTheBuildsStartsThemAgain
 
     c.spoil(db, taken);
     const auto replaced = restore_reopenings();
-    auto restored = restore_backup(db, chosen, [&] { build.give_way(); });
+    std::atomic<bool> restoring = true;
+    std::thread nudge([&] {
+      while (restoring) {
+        build.give_way();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    auto restored = restore_backup(db, chosen);
+    restoring = false;
+    nudge.join();
     ASSERT_FALSE(restored);
     EXPECT_TRUE(restored.error().starts_with("Could not save a safety copy of the current data: ")) << restored.error();
     ASSERT_TRUE(db.is_open());
