@@ -18,6 +18,7 @@
 #include "app/fatal.h"
 #include "app/shell.h"
 #include "app/theme.h"
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/invoice_list.h"
 #include "db/invoices.h"
@@ -180,7 +181,12 @@ App App::make(CreationContext& context) {
   return app;
 }
 
-std::int64_t App::book_changes() const { return db.raw() ? sqlite3_total_changes64(db.raw()) : 0; }
+std::int64_t App::book_changes() const {
+  // A restore may leave another connection in the Db, whose count starts again at 0: the count
+  // of such replacements stands above it, so no count is ever met twice.
+  const auto epoch = static_cast<std::int64_t>(restore_reopenings()) << 40;
+  return epoch + (db.raw() ? sqlite3_total_changes64(db.raw()) : 0);
+}
 
 std::unique_ptr<App> create_app(CreationContext& context) { return std::make_unique<App>(App::make(context)); }
 
@@ -523,25 +529,40 @@ void reload_current_screen(App& app) {
 
 namespace {
 
-// One document editor: its screen, its state, the field that names the open document and the
-// save of its form as it stands (a new form is a Draft).
+// One document editor: its screen, its state, the field that names the open document, the
+// save of its form as it stands (a new form is a Draft) and whether a document of the kind is
+// a Draft, the one state a signal may write over.
 template <class State, class Doc>
 struct EditorRow {
   Screen screen;
   State App::*state;
   std::string Doc::*name;
   bool (*save)(State&, Db&);
+  bool (*is_draft)(const Doc&);
 };
+
+template <auto kDraft, class Doc>
+bool in_draft(const Doc& doc) {
+  return doc.status == kDraft;
+}
+// A recurring template has no status: it is never a Draft.
+bool never_draft(const RecurringInvoice&) { return false; }
 
 // The editors the close prompt and the signal save look at, in Screen order.
 constexpr std::tuple kEditors{
-    EditorRow{Screen::SalesInvoices, &App::invoices, &Invoice::invoice_no, save_invoice_form},
-    EditorRow{Screen::Quotations, &App::quotations, &Quotation::quote_no, save_quotation_form},
-    EditorRow{Screen::DeliveryChallans, &App::challans, &DeliveryChallan::challan_no, save_challan_form},
-    EditorRow{Screen::Recurring, &App::recurring, &RecurringInvoice::title, save_recurring_form},
-    EditorRow{Screen::PurchaseBills, &App::purchases, &PurchaseBill::bill_no, save_purchase_form},
-    EditorRow{Screen::PurchaseOrders, &App::purchase_orders, &PurchaseOrder::po_no, save_purchase_order_form},
-    EditorRow{Screen::CreditDebitNotes, &App::notes, &CreditDebitNote::note_no, save_note_form},
+    EditorRow{Screen::SalesInvoices, &App::invoices, &Invoice::invoice_no, save_invoice_form,
+              in_draft<DocStatus::Draft, Invoice>},
+    EditorRow{Screen::Quotations, &App::quotations, &Quotation::quote_no, save_quotation_form,
+              in_draft<QuotationStatus::Draft, Quotation>},
+    EditorRow{Screen::DeliveryChallans, &App::challans, &DeliveryChallan::challan_no, save_challan_form,
+              in_draft<ChallanStatus::Draft, DeliveryChallan>},
+    EditorRow{Screen::Recurring, &App::recurring, &RecurringInvoice::title, save_recurring_form, never_draft},
+    EditorRow{Screen::PurchaseBills, &App::purchases, &PurchaseBill::bill_no, save_purchase_form,
+              in_draft<DocStatus::Draft, PurchaseBill>},
+    EditorRow{Screen::PurchaseOrders, &App::purchase_orders, &PurchaseOrder::po_no, save_purchase_order_form,
+              in_draft<PurchaseOrderStatus::Draft, PurchaseOrder>},
+    EditorRow{Screen::CreditDebitNotes, &App::notes, &CreditDebitNote::note_no, save_note_form,
+              in_draft<DocStatus::Draft, CreditDebitNote>},
 };
 
 // The editors' table holds exactly the screens whose row names a document, in table order.
@@ -574,6 +595,16 @@ void each_editor(App& a, Each&& each) {
          ...);
       },
       kEditors);
+}
+
+// A signal stores an editor's unsaved edits when its form is new or a stored Draft (as stored,
+// and still one in the form); anything else stays as stored.
+template <class State, class Doc>
+void save_on_signal(App& app, const EditorRow<State, Doc>& row) {
+  State& s = app.*row.state;
+  if (!has_unsaved_edits(s)) return;
+  const bool stored_draft = s.form.id == s.baseline.id && row.is_draft(s.baseline.form) && row.is_draft(s.form);
+  if (s.form.id == 0 || stored_draft) (void)row.save(s, app.db);
 }
 
 void watch_forms(App& app) {
@@ -675,9 +706,7 @@ void choose_on_close(App& app, CloseChoice choice) {
 }
 
 void close_on_signal(App& app) {
-  each_editor(app, [](auto& s, Screen, const std::string&, auto&& save) {
-    if (has_unsaved_edits(s) && s.form.id == 0) (void)save();
-  });
+  std::apply([&](const auto&... row) { (save_on_signal(app, row), ...); }, kEditors);
   app.close_prompt_open = false;
   app.close_confirmed = true;
 }

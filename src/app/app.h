@@ -130,7 +130,9 @@ struct App {
   void update(Ui& ui);
 
   // The rows written to the book by this connection since it was opened (the index build's
-  // are another connection's): a screen whose read is older than this shows the book as it was.
+  // are another connection's), above the count of connections restores put in the Db's place,
+  // so a count never repeats across connections: a screen whose read is older than this shows
+  // the book as it was.
   [[nodiscard]] std::int64_t book_changes() const;
   // Whether frames must keep coming without input: the search index fill is running.
   [[nodiscard]] bool preparing_search() const { return search_fill.has_value(); }
@@ -212,8 +214,10 @@ struct UnsavedDocument {
 enum class CloseChoice { SaveAsDraft, Discard, KeepEditing };
 void choose_on_close(App& app, CloseChoice choice);
 
-// A session's end (SIGTERM, SIGHUP) where nobody can be asked: every new form with unsaved
-// edits is kept as a Draft when it can be saved; edits of stored documents are not written.
+// A session's end (SIGTERM, SIGHUP) where nobody can be asked: every new form and every stored
+// Draft with unsaved edits is kept as a Draft when it can be saved, as "Save as draft" keeps
+// it; a document past its draft (finalized, sent, cancelled…) and a recurring template are
+// never written.
 void close_on_signal(App& app);
 
 // The creator the frame loop calls once the window exists.

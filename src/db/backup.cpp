@@ -1,6 +1,7 @@
 #include "db/backup.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +29,15 @@ namespace qv {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every connection a restore put in a Db's place (restore_reopenings).
+std::atomic<std::uint64_t> g_reopenings = 0;
+
+// A restore's every change of the connection a Db holds goes through here, so that it is counted.
+void replace_connection(Db& db, Db& other) {
+  db.swap_connection(other);
+  ++g_reopenings;
+}
 
 constexpr const char* kNotABackup = "Not a Quorvanest backup.";
 constexpr const char* kNotABackupBecause = "Not a Quorvanest backup: ";
@@ -593,18 +603,18 @@ Result<fs::path> keep_previous_book(Db& db, const fs::path& live) {
   if (!plain_file || !fold_into_main_file(db)) {
     QV_CHECK(write_checked_copy(db, target));
     Db previous;
-    db.swap_connection(previous);
+    replace_connection(db, previous);
     return target;
   }
   {
     Db previous;
-    db.swap_connection(previous);
+    replace_connection(db, previous);
   }
   auto kept = keep_file_as(live, target);
   if (kept) return target;
   // The file is the live book as it was: reopened, it takes the log mode back.
   auto reopened = Db::open(live.string());
-  if (reopened && prepare_connection(*reopened, SearchIndexFill::Later)) db.swap_connection(*reopened);
+  if (reopened && prepare_connection(*reopened, SearchIndexFill::Later)) replace_connection(db, *reopened);
   return fail(kept.error());
 }
 
@@ -629,7 +639,7 @@ Result<void> install_book(Db& db, const fs::path& copy, const fs::path& live, bo
     fresh.close();
     return fail(ready.error());
   }
-  db.swap_connection(fresh);
+  replace_connection(db, fresh);
   return {};
 }
 
@@ -648,7 +658,7 @@ Result<void> reopen_previous(Db& db, const fs::path& safety, const fs::path& liv
   if (live_replaced) return fail("could not reopen");
   QV_TRY(fresh, Db::open(live.string()));
   QV_CHECK(prepare_connection(fresh, SearchIndexFill::Later));
-  db.swap_connection(fresh);
+  replace_connection(db, fresh);
   return {};
 }
 
@@ -677,6 +687,8 @@ Result<fs::path> backup_database(Db& db) {
 }
 
 Result<void> restore_backup(Db& db, const fs::path& chosen) { return restore_backup(db, chosen, {}); }
+
+std::uint64_t restore_reopenings() { return g_reopenings.load(); }
 
 Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<void()>& after_copy) {
   std::error_code ec;
@@ -710,17 +722,23 @@ Result<void> restore_backup(Db& db, const fs::path& chosen, const std::function<
   stop_index_builds();
   // The report reader's connection would hold the file too; it is opened again on the new book.
   stop_report_readers();
+  // From here a failure leaves the previous book open (as it was, or opened again) whenever it
+  // can: the builds it stopped then go on with it.
+  auto failed = [&db](std::string text) -> Result<void> {
+    if (db.is_open()) resume_index_builds();
+    return fail(std::move(text));
+  };
   auto safety = keep_previous_book(db, live);
-  if (!safety) return fail("Could not save a safety copy of the current data: " + safety.error());
+  if (!safety) return failed("Could not save a safety copy of the current data: " + safety.error());
 
   bool replaced = false;
   auto installed = install_book(db, fresh.path, live, replaced);
   if (installed) return {};
 
   if (!reopen_previous(db, *safety, live, replaced))
-    return fail(installed.error() + " The previous data could not be reopened; it is kept in " + safety->string() +
-                ".");
-  return fail(installed.error());
+    return failed(installed.error() + " The previous data could not be reopened; it is kept in " +
+                  safety->string() + ".");
+  return failed(installed.error());
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 // Backups of the whole book into the user's Documents folder, and restoring one in place of
 // the live database inside the same Db.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -32,16 +33,21 @@ namespace qv {
 // the dashboard's date order index are left, as for an older book, to the caller's frames
 // (database.h, SearchIndexFill::Later). A refused file gives "Not a Quorvanest backup." or, for
 // a value, "Not a Quorvanest backup: invoice INV-0001 holds an amount that is not a number.";
-// the live book is left byte for byte as it was. Only then are the process's date index builds
+// the live book is left byte for byte as it was. Only then are the process's index builds
 // stopped, the current book kept in the backups folder as its safety copy (its file, whole in
 // the rollback-journal mode, given a second name there, or copied where it cannot be) and the
 // fresh book renamed over the database. When anything fails after the live connection closed,
 // the safety copy is put back and reopened, so the Db always ends on a real book (the restored
-// one on success).
+// one on success); after a failure the builds that were stopped go on with the book left open.
 [[nodiscard]] Result<void> restore_backup(Db& db, const std::filesystem::path& chosen);
 // The same, calling `after_copy` once the private copy is taken (a test changes the chosen
 // file there, as a sync folder might).
 [[nodiscard]] Result<void> restore_backup(Db& db, const std::filesystem::path& chosen,
                                           const std::function<void()>& after_copy);
+
+// How many times a restore of this process has put another connection (or none) in a Db's
+// place, failed restores included. A connection's change count starts again at 0, so a count
+// taken before such a change is told apart from a later one only with this beside it.
+[[nodiscard]] std::uint64_t restore_reopenings();
 
 }  // namespace qv

@@ -21,6 +21,9 @@ std::vector<IndexBuild*> g_builds;
 // the build waits after the program's last write before it starts again.
 constexpr int kOwnWriteWaitMs = 5'000;
 constexpr int64_t kQuietMs = 1'000;
+// How many times (a millisecond apart) the build tries for the book held by the program's own
+// write before it gives way to it.
+constexpr int kBuildWaitTries = 5'000;
 
 int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -122,21 +125,43 @@ Result<void> build_date_index(Db& db) { return build_later_index(db, later_index
 
 IndexBuild::IndexBuild(std::string path, std::vector<std::string> names,
                        std::function<void(const std::atomic<bool>&)> holding, bool fill_search)
-    : holding_(std::move(holding)), fill_search_(fill_search) {
+    : path_(std::move(path)), holding_(std::move(holding)), fill_search_(fill_search) {
   {
     std::lock_guard lock(g_builds_mutex);
-    pending_ = names;
+    pending_ = std::move(names);
     g_builds.push_back(this);
   }
-  thread_ = std::thread([this, path = std::move(path)] {
-    run(path);
-    // What is left is the next open's to build; the lists that waited for it read as they are.
+  start();
+}
+
+void IndexBuild::start() {
+  thread_ = std::thread([this] {
+    run(path_);
+    // What is left is the next open's to build (or a resume's, after a stop); the lists that
+    // waited for it read as they are.
     {
       std::lock_guard lock(g_builds_mutex);
-      pending_.clear();
+      const bool fill_left = fill_search_ && fill_progress_.load() < 1.0;
+      cut_short_ = stopping_.load() && (!pending_.empty() || fill_left);
+      left_ = std::exchange(pending_, {});
     }
     finished_ = true;
   });
+}
+
+void IndexBuild::resume() {
+  if (thread_.joinable() && !finished_) return;
+  if (thread_.joinable()) thread_.join();
+  if (!cut_short_) return;
+  cut_short_ = false;
+  stopping_ = false;
+  giving_way_ = false;
+  {
+    std::lock_guard lock(g_builds_mutex);
+    pending_ = std::move(left_);
+  }
+  finished_ = false;
+  start();
 }
 
 IndexBuild::~IndexBuild() {
@@ -178,11 +203,18 @@ void IndexBuild::run(const std::string& path) {
         return build->stopping_.load() || build->giving_way_.load() ? 1 : 0;
       },
       this);
-  // Waiting for the program's own write ends as soon as a stop is asked.
+  // Waiting for the program's own write ends as soon as a stop is asked. A write that holds the
+  // book for longer than the build waits is given way to like any other: the build waits for a
+  // quiet second and goes on, rather than leave the rest to the next start.
   sqlite3_busy_handler(
       db->raw(),
       [](void* self, int tries) {
-        if (static_cast<IndexBuild*>(self)->stopping_.load() || tries > 5'000) return 0;
+        auto* build = static_cast<IndexBuild*>(self);
+        if (build->stopping_.load()) return 0;
+        if (tries > kBuildWaitTries) {
+          build->give_way();
+          return 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 1;
       },
@@ -276,6 +308,15 @@ void stop_index_builds() {
     builds = g_builds;
   }
   for (IndexBuild* build : builds) build->stop();
+}
+
+void resume_index_builds() {
+  std::vector<IndexBuild*> builds;
+  {
+    std::lock_guard lock(g_builds_mutex);
+    builds = g_builds;
+  }
+  for (IndexBuild* build : builds) build->resume();
 }
 
 void give_way_to_own_writes(Db& db) {

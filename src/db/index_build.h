@@ -61,11 +61,12 @@ struct LaterIndex {
 // (the index being built, or the slice or merge step, is rolled back) as soon as SQLite lets
 // its statement stop (a fill step's segment write or merge of one trigram runs to its end,
 // up to about a tenth of a second at a million rows), and starts that step again once the
-// program has been quiet for a while (give_way_to_own_writes). After each index
-// and at the fill's end a passive checkpoint writes its pages back from the log, so the
+// program has been quiet for a while (give_way_to_own_writes); a write that holds the book for
+// longer than the build waits for it (about five seconds) is given way to the same. After each
+// index and at the fill's end a passive checkpoint writes its pages back from the log, so the
 // program's next write does not do it inside a frame. Stopping (or destroying) interrupts the
-// build and waits for the thread: what was built stays, the rest is left to the next open. Any
-// other failure ends the build the same way.
+// build and waits for the thread: what was built stays, the rest is left to the next open (or
+// to resume). Any other failure ends the build the same way.
 class IndexBuild {
  public:
   // `holding` runs on the build's thread once it holds the write lock, before each index is
@@ -78,6 +79,9 @@ class IndexBuild {
 
   [[nodiscard]] bool running() const { return !finished_; }
   void stop();
+  // Starts again, on a new thread, a build that a stop cut short, with what it had left
+  // (resume_index_builds); nothing for one that ran to its end.
+  void resume();
   // Asked by a write of the program's own that found the build holding the book.
   void give_way();
   // Whether `name` is still to be built by this build.
@@ -87,6 +91,7 @@ class IndexBuild {
   [[nodiscard]] std::optional<double> search_fill() const;
 
  private:
+  void start();
   void run(const std::string& path);
   // The search index fill, step after step, until it is over, stopped or failed.
   void fill(Db& db);
@@ -94,8 +99,13 @@ class IndexBuild {
   void done(const std::string& name);
   friend bool index_build_pending(std::string_view name);
 
+  std::string path_;
   std::function<void(const std::atomic<bool>&)> holding_;
   std::vector<std::string> pending_;  // guarded by the builds' registry lock
+  // What a stop left of the work (the indexes still to build; the fill, when it was not over),
+  // for resume(): written by the build's thread as it ends, read once it has been joined.
+  std::vector<std::string> left_;
+  bool cut_short_ = false;
   std::atomic<bool> stopping_ = false;
   std::atomic<bool> giving_way_ = false;
   std::atomic<int64_t> last_write_ms_ = 0;  // when a write last asked the build to give way
@@ -108,6 +118,9 @@ class IndexBuild {
 // Stops every IndexBuild of the process: a restore does so before it touches the live book,
 // whose file is about to be replaced under their connections.
 void stop_index_builds();
+// Starts again every IndexBuild of the process that a stop cut short: a restore that failed after
+// stop_index_builds does so whenever a book is open, the previous one.
+void resume_index_builds();
 
 // The busy handler of the program's own connection: a write that finds the book held asks every
 // IndexBuild to give way, then waits as the plain busy timeout would.

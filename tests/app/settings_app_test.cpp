@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include <sqlite3.h>
 
 #include "app/app.h"
 #include "app/shell.h"
@@ -21,6 +24,7 @@
 #include "db/search_index_build.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "support/temp_env.h"
 #include "ui/harness.h"
 #include "ui/kit/textures.h"
 #include "ui/outstanding/outstanding.h"
@@ -177,6 +181,55 @@ TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {
   EXPECT_EQ(app->book_changes(), changes);
   EXPECT_EQ(search_index_progress(db).value_or(0.0), 1.0);
   EXPECT_FALSE(date_index_missing(db).value_or(true));
+}
+
+// A restore that fails after it closed the book opens the previous one again, whose change count
+// starts again at 0. A screen that read the book at some count re-reads it on its next visit
+// all the same when the new connection's count reaches that number: the count of connections
+// restores replaced stands above it. Before, the equal counts passed for "nothing changed".
+TEST_F(SettingsInTheApp, AFailedRestoreThatOpensTheBookAgainLeavesNoScreenOnAnOldCount) {
+  FrozenDay day;
+  start();
+  Db& db = app->db;
+  add_customer(db, "First Customer", "27", "Maharashtra");
+  auto backup = backup_database(db);
+  ASSERT_TRUE(backup) << backup.error();
+  for (int i = 0; i < 40; ++i)
+    ASSERT_TRUE(db.execute("UPDATE business SET name = ?1 WHERE id = 1", "Name " + std::to_string(i)));
+  ASSERT_TRUE(h.click(entry_text(Screen::Customers)));
+  EXPECT_TRUE(h.shows("Total customers: 1"));
+  const std::int64_t seen = sqlite3_total_changes64(db.raw());
+
+  // The safety copy's name is taken by another program between the check and the link, just
+  // when the restore folds the book into its file: the restore fails and opens the book again.
+  static fs::path taken;
+  taken = backup->parent_path() / "quorvanest_before_restore_20250401_100000.db";
+  sqlite3_trace_v2(
+      db.raw(), SQLITE_TRACE_STMT,
+      [](unsigned, void*, void*, void* sql) {
+        if (std::string_view(static_cast<const char*>(sql)).find("journal_mode = DELETE") != std::string_view::npos)
+          write_file(taken, "taken by another program");
+        return 0;
+      },
+      nullptr);
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  h.fakes().dialog_results.push_back(std::optional<fs::path>(*backup));
+  ASSERT_TRUE(h.click("Restore from file…"));
+  ASSERT_TRUE(h.click("Restore now"));
+  h.frame();
+  EXPECT_TRUE(app->settings.error.starts_with("Could not save a safety copy of the current data: "))
+      << app->settings.error;
+  ASSERT_TRUE(db.is_open());
+  ASSERT_LT(sqlite3_total_changes64(db.raw()), seen) << "the book was not opened again";
+
+  // Written on the book opened again, up to the very count the customers screen read at.
+  add_customer(db, "Later Customer", "27", "Maharashtra");
+  while (sqlite3_total_changes64(db.raw()) < seen)
+    ASSERT_TRUE(db.execute("UPDATE business SET name = 'Padding' WHERE id = 1"));
+  ASSERT_EQ(sqlite3_total_changes64(db.raw()), seen);
+  ASSERT_TRUE(h.click(entry_text(Screen::Customers)));
+  EXPECT_TRUE(h.shows("Total customers: 2"));
+  EXPECT_TRUE(h.shows("Later Customer"));
 }
 
 TEST_F(SettingsInTheApp, TheSavedSellerIsWhatTheNextInvoiceAndItsPdfSay) {

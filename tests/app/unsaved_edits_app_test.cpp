@@ -1,6 +1,7 @@
 // Unsaved edits inside the shell: a step that would replace the typed invoice keeps it and
 // offers the new one; closing the window with unsaved edits asks first; a session's end keeps
-// a new form as a Draft and writes nothing over stored documents.
+// a new form and a stored Draft's edits as Drafts and writes nothing over any other stored
+// document.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,9 @@
 #include "app/shell.h"
 #include "db/challans.h"
 #include "db/invoices.h"
+#include "db/notes.h"
+#include "db/purchase_bills.h"
+#include "db/purchase_orders.h"
 #include "db/quotations.h"
 #include "db/recurring.h"
 #include "platform/clock.h"
@@ -249,7 +253,7 @@ TEST(CloseWithUnsavedEdits, ARefusedSaveKeepsThePromptWithTheReason) {
   EXPECT_FALSE(app.close_prompt_open);
 }
 
-TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAsDraftsAndWritesNoStoredOne) {
+TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAndStoredDraftsAsDrafts) {
   test::TempEnv home;
   {
     AppDriver first({1280, 820}, &home);
@@ -271,12 +275,201 @@ TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAsDraftsAndWritesNoStoredOne
   ASSERT_TRUE(invoices);
   ASSERT_EQ(invoices->size(), 1u);
   EXPECT_EQ(invoices->front().status, DocStatus::Draft);
+  // The stored draft quotation keeps its edits, as "Save as draft" would have kept them.
   auto quotations = list_quotations(app.db, "");
   ASSERT_TRUE(quotations);
   ASSERT_EQ(quotations->size(), 1u);
   auto stored = get_quotation(app.db, quotations->front().id);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->items[0].description, "Site survey");
+  EXPECT_EQ(stored->items[0].description, "Changed, never saved");
+  EXPECT_EQ(stored->status, QuotationStatus::Draft);
+}
+
+// The first line of a stored document in the signal's cases: quantity 4.
+void first_line(std::vector<LineItem>& items) {
+  items[0].description = "Bolts";
+  items[0].quantity = 4;
+  items[0].unit_price = 10;
+}
+template <class Doc>
+void name_customer(Db& db, Doc& doc) {
+  doc.customer_name = "Acme Traders";
+  doc.customer_id = test::stored_party_named(db, true, "Acme Traders");
+}
+template <class Doc>
+void name_supplier(Db& db, Doc& doc) {
+  doc.supplier_name = "Deccan Steel";
+  doc.supplier_id = test::stored_party_named(db, false, "Deccan Steel");
+}
+std::string quantity_and(double quantity, std::string_view what) {
+  return std::to_string(static_cast<int>(quantity)) + " " + std::string(what);
+}
+// Stores (with `save`) a document of the kind in `status`, its party named by `name_party`, with
+// first_line.
+template <class Doc, class Status>
+std::function<Id(Db&)> stored_document(Status status, void (*name_party)(Db&, Doc&),
+                                       Result<Id> (*save)(Db&, Doc&)) {
+  return [=](Db& db) -> Id {
+    Doc doc = Doc::make();
+    name_party(db, doc);
+    doc.status = status;
+    first_line(doc.items);
+    return save(db, doc).value_or(0);
+  };
+}
+// "<the first line's quantity> <status>" as stored.
+template <class Doc>
+std::function<std::string(Db&, Id)> stored_state(Result<Doc> (*get)(Db&, Id)) {
+  return [get](Db& db, Id id) {
+    auto doc = get(db, id);
+    return doc ? quantity_and(doc->items[0].quantity, to_text(doc->status)) : doc.error();
+  };
+}
+
+// Each kind's stored document, open with its first line's quantity raised from 4 to 6 when the
+// session ends: a Draft keeps the 6 (and stays a Draft); a document past its draft (finalized,
+// sent, dispatched, confirmed, cancelled) and a recurring template, which is no draft, keep 4.
+TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStoredDocument) {
+  struct Case {
+    const char* name;
+    Screen screen;
+    const char* edit_tip;
+    std::function<Id(Db&)> store;                  // the document, its first line's quantity 4
+    std::function<double&(App&)> quantity;         // the first line's quantity in its editor
+    std::function<std::string(Db&, Id)> stored;    // "<quantity> <status>" as stored
+    bool saved;
+  };
+  auto invoice = [](DocStatus status) {
+    return stored_document<Invoice>(status, [](Db& db, Invoice& inv) {
+      inv.invoice_no = "KT/INV-0108";
+      name_customer(db, inv);
+    }, save_invoice);
+  };
+  const auto stored_invoice = stored_state<Invoice>(get_invoice);
+  auto quotation = [](QuotationStatus status) {
+    return stored_document<Quotation>(status, name_customer<Quotation>, save_quotation);
+  };
+  const auto stored_quotation = stored_state<Quotation>(get_quotation);
+  auto challan = [](ChallanStatus status) {
+    return stored_document<DeliveryChallan>(status, name_customer<DeliveryChallan>, save_challan);
+  };
+  const auto stored_challan = stored_state<DeliveryChallan>(get_challan);
+  auto bill = [](DocStatus status) {
+    return stored_document<PurchaseBill>(status, [](Db& db, PurchaseBill& b) {
+      b.bill_no = "SUP-77";
+      name_supplier(db, b);
+    }, save_purchase_bill);
+  };
+  const auto stored_bill = stored_state<PurchaseBill>(get_purchase_bill);
+  auto order = [](PurchaseOrderStatus status) {
+    return stored_document<PurchaseOrder>(status, name_supplier<PurchaseOrder>, save_purchase_order);
+  };
+  const auto stored_order = stored_state<PurchaseOrder>(get_purchase_order);
+  auto note = [](DocStatus status) {
+    return stored_document<CreditDebitNote>(status, [](Db& db, CreditDebitNote& n) {
+      n.party_name = "Acme Traders";
+      n.party_id = test::stored_party_named(db, true, "Acme Traders");
+    }, save_note);
+  };
+  const auto stored_note = stored_state<CreditDebitNote>(get_note);
+  auto first_quantity = [](auto member) {
+    return [member](App& a) -> double& { return (a.*member).form.items[0].quantity; };
+  };
+
+  // One book a round, each kind at most once in it, so every list has one row to open.
+  const std::vector<std::vector<Case>> rounds = {
+      {
+          {"draft invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Draft),
+           first_quantity(&App::invoices), stored_invoice, true},
+          {"draft quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Draft),
+           first_quantity(&App::quotations), stored_quotation, true},
+          {"draft challan", Screen::DeliveryChallans, "Edit this delivery challan", challan(ChallanStatus::Draft),
+           first_quantity(&App::challans), stored_challan, true},
+          {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", bill(DocStatus::Draft),
+           first_quantity(&App::purchases), stored_bill, true},
+          {"draft order", Screen::PurchaseOrders, "Edit this purchase order", order(PurchaseOrderStatus::Draft),
+           first_quantity(&App::purchase_orders), stored_order, true},
+          {"draft note", Screen::CreditDebitNotes, "Edit this credit/debit note", note(DocStatus::Draft),
+           first_quantity(&App::notes), stored_note, true},
+      },
+      {
+          {"finalized invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Finalized),
+           first_quantity(&App::invoices), stored_invoice, false},
+          {"sent quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Sent),
+           first_quantity(&App::quotations), stored_quotation, false},
+          {"dispatched challan", Screen::DeliveryChallans, "Edit this delivery challan",
+           challan(ChallanStatus::Dispatched), first_quantity(&App::challans), stored_challan, false},
+          {"finalized bill", Screen::PurchaseBills, "Edit this purchase bill", bill(DocStatus::Finalized),
+           first_quantity(&App::purchases), stored_bill, false},
+          {"confirmed order", Screen::PurchaseOrders, "Edit this purchase order",
+           order(PurchaseOrderStatus::Confirmed), first_quantity(&App::purchase_orders), stored_order, false},
+          {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", note(DocStatus::Finalized),
+           first_quantity(&App::notes), stored_note, false},
+          {"recurring template", Screen::Recurring, "Edit this recurring invoice",
+           [](Db& db) -> Id {
+             RecurringInvoice t = RecurringInvoice::make();
+             t.title = "Monthly";
+             name_customer(db, t);
+             first_line(t.items);
+             return save_recurring(db, t).value_or(0);
+           },
+           first_quantity(&App::recurring),
+           [](Db& db, Id id) {
+             auto t = get_recurring(db, id);
+             return t ? quantity_and(t->items[0].quantity, "template") : t.error();
+           },
+           false},
+      },
+      {
+          {"cancelled invoice", Screen::SalesInvoices, "Edit invoice", invoice(DocStatus::Cancelled),
+           first_quantity(&App::invoices), stored_invoice, false},
+          {"cancelled quotation", Screen::Quotations, "Edit this quotation", quotation(QuotationStatus::Cancelled),
+           first_quantity(&App::quotations), stored_quotation, false},
+          {"cancelled challan", Screen::DeliveryChallans, "Edit this delivery challan",
+           challan(ChallanStatus::Cancelled), first_quantity(&App::challans), stored_challan, false},
+          {"cancelled bill", Screen::PurchaseBills, "Edit this purchase bill", bill(DocStatus::Cancelled),
+           first_quantity(&App::purchases), stored_bill, false},
+          {"cancelled order", Screen::PurchaseOrders, "Edit this purchase order",
+           order(PurchaseOrderStatus::Cancelled), first_quantity(&App::purchase_orders), stored_order, false},
+          {"cancelled note", Screen::CreditDebitNotes, "Edit this credit/debit note", note(DocStatus::Cancelled),
+           first_quantity(&App::notes), stored_note, false},
+      },
+  };
+  for (const std::vector<Case>& round : rounds) {
+    test::TempEnv home;
+    std::vector<Id> ids;
+    std::vector<std::string> before;
+    {
+      AppDriver first({1280, 820}, &home);
+      for (const Case& c : round) {
+        ids.push_back(c.store(first.app().db));
+        ASSERT_NE(ids.back(), 0) << c.name;
+        before.push_back(c.stored(first.app().db, ids.back()));
+        ASSERT_EQ(before.back().substr(0, 2), "4 ") << c.name;
+      }
+    }
+    AppDriver d({1280, 820}, &home);
+    App& app = d.app();
+    for (const Case& c : round) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(d.click(entry_text(c.screen)));
+      ASSERT_TRUE(d.click(c.edit_tip));
+      d.frame(3);
+      c.quantity(app) = 6;
+      d.frame();
+    }
+    ASSERT_EQ(unsaved_documents(app).size(), round.size());
+
+    close_on_signal(app);
+    EXPECT_TRUE(app.close_confirmed);
+    for (std::size_t i = 0; i < round.size(); ++i) {
+      const Case& c = round[i];
+      SCOPED_TRACE(c.name);
+      const std::string after = c.stored(app.db, ids[i]);
+      if (c.saved) EXPECT_EQ(after, "6 " + before[i].substr(2));
+      else EXPECT_EQ(after, before[i]);
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "db/index_build.h"
 #include "db/invoices.h"
 #include "db/schema.h"
+#include "db/search_index_build.h"
 #include "db_fixture.h"
 #include "paged_read.h"
 
@@ -152,7 +153,23 @@ TEST_F(InvoiceListTest, OlderBookGetsTheIndexAndItFollowsEveryChange) {
   ASSERT_TRUE(db.execute("INSERT INTO invoices (invoice_no, invoice_date, customer_name) "
                          "VALUES ('NEW-1', '2025-12-31', 'Zqx Party 0042')"));
   for (const char* search : {"Party 0042", "Zqx", "Renamed", "SPECIAL"}) same(search);
-  EXPECT_TRUE(db.exec_batch("INSERT INTO invoice_search(invoice_search) VALUES('integrity-check')"));
+
+  // Changed on both sides of a fill that is half way: the rows it has indexed through their
+  // triggers, the rest when it comes to them. Once full, the index holds exactly the table.
+  ASSERT_TRUE(step_search_indexes(db, 1'200));
+  const int64_t through = count("SELECT done_through FROM search_index_build WHERE name = 'invoice_search'");
+  ASSERT_GT(through, 20);
+  ASSERT_LT(through, count("SELECT MAX(id) FROM invoices"));
+  for (const int64_t id : {int64_t{5}, through, through + 1, through + 300}) {
+    ASSERT_TRUE(db.execute("UPDATE invoices SET customer_name = 'Moved Qzw ' || id WHERE id = ?1", id));
+  }
+  ASSERT_TRUE(db.execute("DELETE FROM invoices WHERE id IN (?1, ?2)", int64_t{7}, through + 2));
+  ASSERT_TRUE(finish_search_indexes(db));
+  for (const char* search : {"Party 0042", "Zqx", "Qzw", "Moved", "SPECIAL"}) same(search);
+  // Rank 1 makes FTS5 compare the index with its table; without it only the index's own
+  // structure is checked.
+  auto checked = db.exec_batch("INSERT INTO invoice_search(invoice_search, rank) VALUES('integrity-check', 1)");
+  EXPECT_TRUE(checked) << checked.error();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -15,10 +16,14 @@
 
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/index_build.h"
+#include "db/invoice_list.h"
 #include "db/invoices.h"
 #include "db_fixture.h"
 #include "kill_child.h"
 #include "restore_fixture.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
 #include "platform/files.h"
 
 namespace qv {
@@ -220,6 +225,101 @@ TEST_F(RestoreSafetyTest, ABookLeftSharingItsFileWithItsSafetyCopyGetsAFileOfIts
   auto safety = Db::open_read_only(kept.string());
   ASSERT_TRUE(safety) << safety.error();
   EXPECT_EQ(business_name(*safety), "Live Book");
+}
+
+// A restore stops the index builds before it keeps the previous book; a step after that can
+// still fail with the book open, as it was or opened again. Each way, the build that was cut
+// short starts again and makes the index; a book opened again is told apart by the count of
+// connections restores replaced, so a change count taken before is never taken for a later one.
+TEST_F(RestoreSafetyTest, ARestoreThatFailsAfterStoppingTheBuildsStartsThemAgain) {
+  struct Case {
+    const char* name;
+    // Makes the step after the stop fail; `db` is the live connection, `taken` the safety
+    // copy's name.
+    std::function<void(Db& db, const fs::path& taken)> spoil;
+    bool reopened;  // whether the book was closed and opened again
+  };
+  const Case cases[] = {
+      {"the backups folder cannot be made, the book still open",
+       [this](Db&, const fs::path&) { write_file(backups(), "a file where the folder goes"); }, false},
+      {"the safety copy's name taken meanwhile, the book opened again",
+       [](Db& db, const fs::path& taken) {
+         // When the book is folded into its file, just before that file is given the second name.
+         static fs::path name;
+         name = taken;
+         sqlite3_trace_v2(
+             db.raw(), SQLITE_TRACE_STMT,
+             [](unsigned, void*, void*, void* sql) {
+               if (std::string_view(static_cast<const char*>(sql)).find("journal_mode = DELETE") !=
+                   std::string_view::npos)
+                 write_file(name, "taken by another program");
+               return 0;
+             },
+             nullptr);
+       },
+       true},
+  };
+  const std::string date_order = dated_invoice_list_spec().order_index;
+  struct FrozenClock {
+    FrozenClock() { set_fixed_now(LocalDateTime{*parse_ymd("2026-01-15"), 10, 0, 0}); }
+    ~FrozenClock() { set_fixed_now(std::nullopt); }
+  } frozen;
+  const fs::path taken = backups() / "quorvanest_before_restore_20260115_100000.db";
+  const fs::path chosen = picked() / "picked.db";
+  make_book(chosen, "Picked Book");
+  ASSERT_TRUE(db.exec_batch("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                            "INSERT INTO invoices (invoice_no, invoice_date, customer_name) "
+                            "SELECT 'INV-' || i, '2025-01-01', 'Party ' || i FROM n;"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove_all(backups(), ec);
+    ASSERT_TRUE(db.exec_batch("DROP INDEX IF EXISTS " + date_order));
+    ASSERT_TRUE(date_index_missing(db).value_or(false));
+
+    // The build holds the book until asked to give way, then waits for a quiet second; asked
+    // again and again while the restore runs (as the program's own writes ask it), it is still
+    // to build the index when the restore's stop comes, however slow the machine.
+    std::atomic<int> attempts = 0;
+    std::atomic<bool> holding = false;
+    IndexBuild build(live().string(), {date_order}, [&](const std::atomic<bool>& giving_way) {
+      if (attempts++ > 0) return;
+      holding = true;
+      for (int i = 0; i < 10'000 && !giving_way; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (int i = 0; i < 5'000 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(holding.load());
+    build.give_way();
+
+    c.spoil(db, taken);
+    const auto replaced = restore_reopenings();
+    std::atomic<bool> restoring = true;
+    std::thread nudge([&] {
+      while (restoring) {
+        build.give_way();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    auto restored = restore_backup(db, chosen);
+    restoring = false;
+    nudge.join();
+    ASSERT_FALSE(restored);
+    EXPECT_TRUE(restored.error().starts_with("Could not save a safety copy of the current data: ")) << restored.error();
+    ASSERT_TRUE(db.is_open());
+    EXPECT_EQ(business_name(db), "Live Book");
+    EXPECT_EQ(restore_reopenings() != replaced, c.reopened);
+
+    EXPECT_TRUE(build.running()) << "the build was left stopped";
+    for (int i = 0; i < 30'000 && build.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(build.running());
+    EXPECT_FALSE(date_index_missing(db).value_or(true));
+    EXPECT_EQ(attempts.load(), 2);
+    // The live book goes on as before, and its writes reach no safety copy.
+    ASSERT_TRUE(db.execute("UPDATE business SET name = 'Written After' WHERE id = 1"));
+    EXPECT_EQ(business_name(db), "Written After");
+    ASSERT_TRUE(db.execute("UPDATE business SET name = 'Live Book' WHERE id = 1"));
+    fs::remove(taken, ec);
+  }
 }
 
 }  // namespace

@@ -88,11 +88,12 @@ class SearchIndexBuildTest : public DbTest {
     for (const PagedListSpec* layout : all_list_specs())
       EXPECT_EQ(merging(book, layout->search_index), (std::pair<int64_t, int64_t>{4, 16})) << layout->search_index;
   }
-  // FTS5's own check that an index holds exactly the rows of its table.
+  // FTS5's own check that an index holds exactly the rows of its table (rank 1 makes it compare
+  // the index with the table; without it only the index's own structure is checked).
   void expect_indexes_whole(Db& book) {
     for (const PagedListSpec* layout : all_list_specs()) {
       auto checked = book.exec_batch("INSERT INTO " + layout->search_index + "(" + layout->search_index +
-                                     ") VALUES('integrity-check')");
+                                     ", rank) VALUES('integrity-check', 1)");
       EXPECT_TRUE(checked) << layout->search_index << ": " << checked.error();
     }
   }
@@ -266,6 +267,35 @@ TEST_F(SearchIndexBuildTest, ASaveWhileTheDateIndexBuildsGoesFirstAndTheBuildFol
   EXPECT_EQ(attempts, 2);
   EXPECT_FALSE(date_index_missing(db).value_or(true));
   EXPECT_EQ(db.query_int("SELECT notes = 'saved meanwhile' FROM invoices WHERE id = 1").value_or(0), 1);
+}
+
+// A write of the program's own that holds the book longer than the build waits for it (a few
+// seconds) is a give-way like any other: the build waits for a quiet second and goes on, the
+// order index and the search fill alike. Before, the wait ran out, the build ended and both
+// were left to the next start.
+TEST_F(SearchIndexBuildTest, AWriteThatHoldsTheBookForLongDoesNotEndTheBuild) {
+  open_older_book();
+  ASSERT_LT(search_index_progress(db).value_or(1.0), 1.0);
+  const std::string path = database_path()->string();
+  ASSERT_TRUE(db.exec_batch("BEGIN IMMEDIATE"));
+  ASSERT_TRUE(db.execute("UPDATE invoices SET notes = 'held for long' WHERE id = 1"));
+  IndexBuild orders(path, kOrdersToBuild);
+  IndexBuild fill(path, {}, {}, true);
+  // Past the build's own wait for the book, with room to spare on a busy machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(7'500));
+  EXPECT_TRUE(orders.running());
+  EXPECT_TRUE(fill.running());
+  ASSERT_TRUE(db.exec_batch("COMMIT"));
+
+  for (int i = 0; i < 60'000 && (orders.running() || fill.running()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(orders.running());
+  ASSERT_FALSE(fill.running());
+  EXPECT_EQ(missing_later_indexes(db).value_or(std::vector<std::string>{"?"}), std::vector<std::string>{});
+  EXPECT_EQ(fill.search_fill(), std::optional<double>(1.0));
+  EXPECT_EQ(search_index_progress(db).value_or(0), 1.0);
+  expect_indexes_whole(db);
+  EXPECT_EQ(db.query_int("SELECT notes = 'held for long' FROM invoices WHERE id = 1").value_or(0), 1);
 }
 
 // The build fills the search indexes after the order indexes, on its own thread: a write of the
