@@ -147,6 +147,8 @@ class ReportRead {
     }
     const bool current = got && reader != nullptr && reader->epoch() == epoch_ && reader->book_changes() == asked_at_;
     if (!current) {
+      // A stale result of a large book is as slow to free as figures replaced.
+      if (got) let_go(reader, std::move(*got));
       const std::string key = key_;
       ask(reader, db, key, read_);
       return take_now();
