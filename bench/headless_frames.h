@@ -39,10 +39,7 @@ class HeadlessFrames {
   // repaint the frame asked for (0: draw again at once).
   template <class Body>
   std::optional<double> frame(Body&& body) {
-    Ui ui;
-    ui.fonts = &fonts_;
-    ui.now = mono_now();
-    ui.list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;  // as the frame loop sets it
+    Ui ui = frame_ui();
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
@@ -53,6 +50,18 @@ class HeadlessFrames {
     return ui.repaint_after;
   }
 
+  // One frame of the body with no window around it (the whole program, which lays out its own
+  // panels), in this context even when another one was made current since.
+  template <class Body>
+  void bare_frame(Body&& body) {
+    make_current();
+    Ui ui = frame_ui();
+    ImGui::NewFrame();
+    body(ui);
+    ImGui::Render();
+  }
+  void make_current() { ImGui::SetCurrentContext(ctx_); }
+
   // The frames a benchmark times: first a few untimed, so grids fit their columns, then one
   // frame per iteration.
   template <class Body>
@@ -62,6 +71,14 @@ class HeadlessFrames {
   }
 
  private:
+  Ui frame_ui() {
+    Ui ui;
+    ui.fonts = &fonts_;
+    ui.now = mono_now();
+    ui.list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;  // as the frame loop sets it
+    return ui;
+  }
+
   ImFontAtlas atlas_;
   Fonts fonts_;
   ImGuiContext* ctx_ = nullptr;

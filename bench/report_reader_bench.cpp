@@ -4,13 +4,22 @@
 // iteration's time is that whole wait, and "longest_frame_ms" the longest frame in it (the
 // window answers as long as it stays small). Beside each, "_floor": the plain-SQL floors of the
 // reads it waits for (report_queries_floor.sql), summed, on the same book in the same run.
+// The "program_" cases run the same triggers in the whole program: an App on the book as its
+// own file, every frame App::update, the screen's new figures taken over the ones it shows.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "book_generator.h"
 #include "book_or_skip.h"
 #include "db/report_reader.h"
@@ -18,6 +27,7 @@
 #include "headless_frames.h"
 #include "ui/cash_book/cash_book.h"
 #include "ui/dashboard/dashboard.h"
+#include "ui/kit/textures.h"
 #include "ui/outstanding/outstanding.h"
 #include "ui/reports/reports.h"
 
@@ -203,6 +213,178 @@ QV_TRIGGER(dashboard_start, kDashboardStart);
 QV_TRIGGER(dashboard_refresh, kDashboardRefresh);
 QV_TRIGGER(reports_visit, kReportsVisit);
 QV_TRIGGER(reports_refresh, kReportsRefresh);
+
+// The program on a book: an App started with the cached book linked in as its own file, in a
+// headless window of its own (the atlas, a context of the window's size, numbered textures).
+// One per book for the whole run, so each trigger finds the figures of the one before on screen.
+class Program {
+ public:
+  static Result<Program*> on(bool million) {
+    static std::unique_ptr<Program> programs[2];
+    std::unique_ptr<Program>& p = programs[million ? 1 : 0];
+    if (!p) {
+      QV_TRY(book, million ? bench::million_book_path() : bench::large_book_path());
+      p.reset(new Program());
+      if (auto started = p->start(book, million); !started) {
+        p.reset();
+        return fail(started.error());
+      }
+    }
+    return p.get();
+  }
+  ~Program() {
+    window_.make_current();
+    app_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  App& app() { return *app_; }
+  // One frame of the whole window.
+  void frame() {
+    window_.bare_frame([&](Ui& ui) {
+      ui.textures = &textures_;
+      app_->update(ui);
+    });
+  }
+
+ private:
+  Program() = default;
+  Result<void> start(const std::string& book, bool million) {
+    home_ = std::filesystem::temp_directory_path() /
+            ("qv_bench_program_" + std::to_string(getpid()) + (million ? "_1m" : "_100k"));
+    const auto data = home_ / "quorvanest" / "Quorvanest" / "data";
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+    std::filesystem::create_directories(data, ec);
+    if (!ec) std::filesystem::create_symlink(book, data / "quorvanest.db", ec);
+    if (ec) return fail("Unable to make the program's home: " + ec.message());
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
+    window_.make_current();
+    CreationContext context{textures_};
+    app_ = std::make_unique<App>(App::make(context));
+    if (before) {
+      setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    if (!app_->report_reader || !app_->report_reader->is_open()) return fail("The program's report reader did not open.");
+    return {};
+  }
+
+  std::filesystem::path home_;
+  bench::HeadlessFrames window_;
+  std::uintptr_t next_texture_ = 100;
+  TextureStore textures_{[this](const unsigned char*, int w, int h) -> Result<Texture> {
+                           return Texture{reinterpret_cast<ImTextureID>(next_texture_++), w, h};
+                         },
+                         [](const Texture&) {}};
+  std::unique_ptr<App> app_;
+};
+
+// A trigger in the program: `before` (untimed) brings it to where the trigger starts; `start`
+// runs at the head of the first timed frame, as the top bar's "↻ Refresh" or a sidebar click
+// does inside App::update; `shown`: the trigger's figures are on screen.
+struct ProgramTrigger {
+  void (*before)(App&);
+  void (*start)(App&);
+  bool (*shown)(const App&);
+};
+
+constexpr std::size_t slot_of(Screen s) { return static_cast<std::size_t>(s); }
+
+bool program_ledger_shown(const App& a) {
+  const OutstandingScreen& s = a.outstanding;
+  return s.has_figures && !s.figures_read.reading() && !s.ledger_read.reading() && s.ledger_of != 0;
+}
+bool program_dashboard_shown(const App& a) { return a.dashboard.has_figures && !a.dashboard.figures_read.reading(); }
+
+// The party ledger as a program just started meets it: nothing read yet, another screen shown.
+void unvisited_ledger(App& a) {
+  show_screen(a, Screen::Settings);
+  a.outstanding = OutstandingScreen{};
+  a.made[slot_of(Screen::PartyLedger)] = false;
+}
+// The party ledger shown with the busiest customer's ledger beside the balances.
+void ledger_with_party(App& a) {
+  show_screen(a, Screen::PartyLedger);
+  if (a.outstanding.selected_party_id != 0) return;
+  a.outstanding.selected_party_id = bench::busiest(a.db, bench::kBusiestCustomer);
+  a.outstanding.selected_is_customer = true;
+  a.outstanding.ledger_party_name = "busiest customer";
+  load_party_ledger(a.outstanding, a.db);
+}
+void unvisited_dashboard(App& a) {
+  show_screen(a, Screen::Settings);
+  a.dashboard = DashboardScreen{};
+  a.made[slot_of(Screen::Dashboard)] = false;
+}
+
+const ProgramTrigger kProgramLedgerVisit{&unvisited_ledger, [](App& a) { show_screen(a, Screen::PartyLedger); },
+                                         [](const App& a) {
+                                           return a.outstanding.has_figures && !a.outstanding.figures_read.reading();
+                                         }};
+const ProgramTrigger kProgramLedgerRefresh{&ledger_with_party, &reload_current_screen, &program_ledger_shown};
+const ProgramTrigger kProgramDashboardVisit{&unvisited_dashboard, [](App& a) { show_screen(a, Screen::Dashboard); },
+                                            &program_dashboard_shown};
+const ProgramTrigger kProgramDashboardRefresh{[](App& a) { show_screen(a, Screen::Dashboard); },
+                                              &reload_current_screen, &program_dashboard_shown};
+
+// Frames of the whole program until `shown`, sleeping between them until the reader is idle or
+// the next 60 Hz frame is due, as the frame loop does.
+Wait program_frames_until(Program& p, void (*start)(App&), bool (*shown)(const App&)) {
+  Wait w;
+  const auto begun = Clock::now();
+  for (;;) {
+    const auto frame_start = Clock::now();
+    if (start != nullptr) std::exchange(start, nullptr)(p.app());
+    p.frame();
+    w.longest_frame_ms = std::max(w.longest_frame_ms, ms_since(frame_start));
+    ++w.frames;
+    if (shown(p.app())) break;
+    (void)p.app().report_reader->wait_idle(std::chrono::milliseconds(16));
+  }
+  w.total_ms = ms_since(begun);
+  return w;
+}
+
+// The time from the trigger to its figures on screen, through App::update; "longest_frame_ms"
+// is the longest frame in it (the frame that takes the new figures among them).
+void BM_ReportTrigger(benchmark::State& state, const ProgramTrigger* t) {
+  const bool million = state.range(0) != 0;
+  if (bench::book_or_skip(state, million) == nullptr) return;  // frozen today; the book written once
+  auto program = Program::on(million);
+  if (!program) return state.SkipWithError(program.error().c_str());
+  Program& p = **program;
+  double longest = 0;
+  int frame_count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    t->before(p.app());
+    // Whatever `before` asked is on screen first, and the reader has freed what it let go.
+    (void)program_frames_until(p, nullptr, [](const App& a) { return a.report_reader->idle(); });
+    p.frame();
+    state.ResumeTiming();
+    const Wait w = program_frames_until(p, t->start, t->shown);
+    state.SetIterationTime(w.total_ms / 1000.0);
+    longest = std::max(longest, w.longest_frame_ms);
+    frame_count = w.frames;
+  }
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["frames"] = frame_count;
+}
+
+#define QV_PROGRAM_TRIGGER(name, trigger) \
+  BENCHMARK_CAPTURE(BM_ReportTrigger, name, &trigger)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+
+QV_PROGRAM_TRIGGER(program_party_ledger_visit, kProgramLedgerVisit);
+QV_PROGRAM_TRIGGER(program_party_ledger_refresh, kProgramLedgerRefresh);
+QV_PROGRAM_TRIGGER(program_dashboard_visit, kProgramDashboardVisit);
+QV_PROGRAM_TRIGGER(program_dashboard_refresh, kProgramDashboardRefresh);
 
 }  // namespace
 }  // namespace qv

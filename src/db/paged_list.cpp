@@ -274,7 +274,7 @@ ReadSnapshot::~ReadSnapshot() {
   if (db_ != nullptr && db_->in_transaction()) (void)db_->execute("COMMIT");
 }
 
-Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
+Result<void> ListPager::open(Db& db, const RowSink& first_rows, std::optional<std::size_t> counted) {
   anchors_.clear();
   matches_.clear();
   index_phrase_.reset();
@@ -296,8 +296,12 @@ Result<void> ListPager::open(Db& db, const RowSink& first_rows) {
 
   if (search_.empty()) {
     mode_ = Mode::All;
-    QV_TRY(n, db.query_int(q_->count));
-    count_ = static_cast<std::size_t>(std::max<int64_t>(0, n));
+    if (counted) {
+      count_ = *counted;
+    } else {
+      QV_TRY(n, db.query_int(q_->count));
+      count_ = static_cast<std::size_t>(std::max<int64_t>(0, n));
+    }
     if (!q_->sum.empty()) {
       QV_TRY(all, db.query_real(q_->sum));
       sum_ = all;

@@ -177,8 +177,10 @@ class ListPager {
   using RowSink = std::function<Result<void>(const Stmt&)>;
   // Counts the table, collects the index's hits or takes the walk's first step. A walk hands
   // `first_rows` its first page's rows as it reads them, so they need no second read; a
-  // search the index serves may have handed some before it turned to the index.
-  [[nodiscard]] Result<void> open(Db& db, const RowSink& first_rows = {});
+  // search the index serves may have handed some before it turned to the index. `counted`:
+  // for a list of every row, the table's rows as a read of the same state of the book counted
+  // them (a report beside the list), so the open does not count them again.
+  [[nodiscard]] Result<void> open(Db& db, const RowSink& first_rows = {}, std::optional<std::size_t> counted = {});
   // Whether the rows open() handed are the list's first page (the walk serves the search, or
   // the index's candidates are still being read and the probe's hits are the list so far).
   [[nodiscard]] bool first_page_walked() const;
@@ -311,15 +313,19 @@ class PagedList {
 
   // The first page is read with the rest of open(), under one read snapshot: a walk hands its
   // rows over as it finds them; a list of every row or of the index's hits reads it after.
-  [[nodiscard]] Result<void> open(Db& db) {
+  // `counted` as ListPager::open takes it.
+  [[nodiscard]] Result<void> open(Db& db, std::optional<std::size_t> counted = {}) {
     cache_.clear();
     const ReadSnapshot snapshot(db);
     Page first{0, {}};
-    QV_CHECK(pager_.open(db, [&](const Stmt& st) -> Result<void> {
-      QV_TRY(r, read_(st));
-      first.rows.push_back(std::move(r));
-      return {};
-    }));
+    QV_CHECK(pager_.open(
+        db,
+        [&](const Stmt& st) -> Result<void> {
+          QV_TRY(r, read_(st));
+          first.rows.push_back(std::move(r));
+          return {};
+        },
+        counted));
     if (pager_.first_page_walked()) {
       if (first.rows.size() == std::min(size(), ListPager::kPageRows)) cache_.pages.push_front(std::move(first));
     } else if (size() > 0) {

@@ -55,12 +55,30 @@ void ReportReader::loop(std::promise<Result<void>>& opened) {
   sqlite3_progress_handler(
       db->raw(), 1000, [](void* self) { return static_cast<ReportReader*>(self)->interrupt_.load() ? 1 : 0; }, this);
   opened.set_value({});
+  // What the screens let go of is freed here, on this thread, before the next read.
+  auto free_released = [this] {
+    std::vector<std::shared_ptr<void>> released;
+    {
+      std::lock_guard lock(mutex_);
+      if (releasing_.empty()) return;
+      released.swap(releasing_);
+      running_ = true;
+    }
+    released.clear();
+    {
+      std::lock_guard lock(mutex_);
+      running_ = false;
+    }
+    changed_.notify_all();
+  };
   for (;;) {
+    free_released();
     Job job;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+      changed_.wait(lock, [&] { return stopping_ || !waiting_.empty() || !releasing_.empty(); });
       if (stopping_) break;
+      if (waiting_.empty()) continue;
       job = std::move(waiting_.front());
       waiting_.pop_front();
       running_ = true;
@@ -79,6 +97,7 @@ void ReportReader::loop(std::promise<Result<void>>& opened) {
     changed_.notify_all();
     if (wake_) wake_();
   }
+  free_released();
   db->close();
 }
 
@@ -114,14 +133,22 @@ void ReportReader::stop() {
   ++epoch_;
 }
 
+void ReportReader::release(std::shared_ptr<void> held) {
+  {
+    std::lock_guard lock(mutex_);
+    releasing_.push_back(std::move(held));
+  }
+  changed_.notify_all();
+}
+
 bool ReportReader::idle() const {
   std::lock_guard lock(mutex_);
-  return !running_ && waiting_.empty();
+  return !running_ && waiting_.empty() && releasing_.empty();
 }
 
 bool ReportReader::wait_idle(std::chrono::milliseconds bound) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, bound, [&] { return !running_ && waiting_.empty(); });
+  return changed_.wait_for(lock, bound, [&] { return !running_ && waiting_.empty() && releasing_.empty(); });
 }
 
 void stop_report_readers() {

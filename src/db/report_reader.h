@@ -22,6 +22,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "db/sqlite.h"
 
@@ -60,6 +61,10 @@ class ReportReader {
     return result;
   }
 
+  // Frees `held` on the reader's thread, before the next read: figures a screen has just
+  // replaced, which at a million invoices take longer to free than a frame may last.
+  void release(std::shared_ptr<void> held);
+
   // Whether no read runs or waits; waits (at most `bound`) until so (tests and benchmarks).
   [[nodiscard]] bool idle() const;
   [[nodiscard]] bool wait_idle(std::chrono::milliseconds bound) const;
@@ -85,6 +90,7 @@ class ReportReader {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::deque<Job> waiting_;
+  std::vector<std::shared_ptr<void>> releasing_;
   bool running_ = false;
   bool stopping_ = false;
   std::atomic<bool> interrupt_ = false;
@@ -97,6 +103,14 @@ void stop_report_readers();
 // still busy. The headless test drivers call it before each frame, so a read asked in one frame
 // is taken in the next, as on a fast machine.
 [[nodiscard]] bool wait_for_report_readers(std::chrono::milliseconds bound);
+
+// Hands what a screen no longer shows to the reader's thread to free (ReportReader::release);
+// without an open reader it is freed here, at once.
+template <class T>
+void let_go(ReportReader* reader, T old) {
+  if (reader == nullptr || !reader->is_open()) return;
+  reader->release(std::make_shared<T>(std::move(old)));
+}
 
 // A screen's side of one report of plain figures T. Drawing-thread only.
 template <class T>
@@ -133,6 +147,8 @@ class ReportRead {
     }
     const bool current = got && reader != nullptr && reader->epoch() == epoch_ && reader->book_changes() == asked_at_;
     if (!current) {
+      // A stale result of a large book is as slow to free as figures replaced.
+      if (got) let_go(reader, std::move(*got));
       const std::string key = key_;
       ask(reader, db, key, read_);
       return take_now();

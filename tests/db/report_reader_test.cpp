@@ -9,9 +9,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "db/backup.h"
 #include "db/database.h"
@@ -219,6 +222,66 @@ TEST_F(ReportReaderTest, WithoutAnOpenReaderTheReadRunsAtOnceOnTheGivenConnectio
   ASSERT_TRUE(got);
   EXPECT_EQ(got->value_or(-1), 1);
   EXPECT_FALSE(read.take(nullptr, db));
+}
+
+// What a screen lets go of is freed on the reader's thread once the read running there ends,
+// before the next one; without an open reader, at once on the caller's.
+TEST_F(ReportReaderTest, WhatAScreenLetsGoOfIsFreedOnTheReadersThreadBetweenReads) {
+  std::mutex mutex;
+  std::vector<std::string> order;
+  auto note = [&](std::string what) {
+    std::lock_guard lock(mutex);
+    order.push_back(std::move(what));
+  };
+  // Rows that say on which thread they were freed.
+  struct Freed {
+    std::thread::id on;
+    std::function<void(std::string)> note;
+  };
+  struct Rows {
+    std::shared_ptr<Freed> freed = std::make_shared<Freed>();
+    Rows() = default;
+    Rows(Rows&& other) noexcept : freed(std::move(other.freed)) { other.freed.reset(); }
+    Rows& operator=(Rows&&) = delete;
+    ~Rows() {
+      if (!freed) return;
+      freed->on = std::this_thread::get_id();
+      if (freed->note) freed->note("freed");
+    }
+  };
+  const auto caller = std::this_thread::get_id();
+
+  Gate gate;
+  ReportReader reader;
+  reader.before_read = [&] { gate.wait(); };
+  ASSERT_TRUE(reader.open(book));
+  auto running = reader.post<int>("ledger", [](Db&) { return 1; });
+  auto next = reader.post<int>("cash book", [&](Db&) {
+    note("next read");
+    return 2;
+  });
+  ASSERT_TRUE(gate.reached(1));
+  Rows rows;
+  const std::shared_ptr<Freed> freed = rows.freed;
+  freed->note = note;
+  let_go(&reader, std::move(rows));
+  EXPECT_EQ(freed->on, std::thread::id{});  // not yet: the read before it is held
+  EXPECT_FALSE(reader.idle());
+  gate.let_through();
+  EXPECT_EQ(running.get(), 1);
+  EXPECT_EQ(next.get(), 2);
+  ASSERT_TRUE(reader.wait_idle(20s));
+  EXPECT_NE(freed->on, caller);
+  EXPECT_NE(freed->on, std::thread::id{});
+  EXPECT_EQ(order, (std::vector<std::string>{"freed", "next read"}));
+
+  ReportReader closed;
+  for (ReportReader* none : {&closed, static_cast<ReportReader*>(nullptr)}) {
+    Rows here;
+    const std::shared_ptr<Freed> here_freed = here.freed;
+    let_go(none, std::move(here));
+    EXPECT_EQ(here_freed->on, caller);
+  }
 }
 
 }  // namespace

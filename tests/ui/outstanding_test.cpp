@@ -116,7 +116,8 @@ TEST_F(OutstandingScreenTest, NotesShowInTheLedgerAndCountInBalanceAndClosing) {
   start();
   EXPECT_TRUE(h.shows("Receivables = sales + sales debit notes − sales credit notes − receipts. Payables = "
                       "purchases − purchase debit and credit notes − payments. Aging holds open invoices and bills "
-                      "after payment allocation and each finalized note by its date."));
+                      "after payment allocation and each finalized note by its date. Money received or paid but "
+                      "not yet set against a document counts in the balances only."));
   EXPECT_FALSE(h.find_all("₹562.00").empty());  // the Balance column
   ASSERT_TRUE(h.click("Acme"));
   EXPECT_TRUE(h.shows("Sales Credit Note"));

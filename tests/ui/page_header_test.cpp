@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui/harness.h"
 #include "ui/kit/kit.h"
 
@@ -92,6 +94,34 @@ TEST(PageHeader, TitleIsStrongHeadingColouredOnlyInTheLightTheme) {
   h.set_dark(true);
   h.frame();
   EXPECT_EQ(h.find("Products & Services")->text_color, kWhite);
+}
+
+// A note (what the page waits for) stands in the title's row right after the title, weak, and
+// moves neither the actions nor what follows the header.
+TEST(PageHeader, ANoteStandsBesideTheTitleAndMovesNothing) {
+  Harness h(no_db());
+  std::string note;
+  h.show([&](Ui& ui) {
+    page_header(ui, "Dashboard", [&](Ui& a) { button(a, "Refresh"); }, note);
+    button(ui, "Below");
+  });
+  const ProbeItem refresh = *h.find("Refresh");
+  const ProbeItem below = *h.find("Below");
+  note = "Reading the figures…";
+  h.frame();
+  const ProbeItem* title = h.find("Dashboard");
+  const ProbeItem* line = h.find(note);
+  ASSERT_TRUE(title && line);
+  EXPECT_EQ(line->text_color, palette(true).weak_text);
+  EXPECT_GT(line->min.x, title->max.x);
+  EXPECT_LT(line->max.x, h.find("Refresh")->min.x);
+  EXPECT_NEAR((line->min.y + line->max.y) / 2, (title->min.y + title->max.y) / 2, 1.0);
+  for (const ProbeItem* before : {&refresh, &below}) {
+    const ProbeItem* now = h.find(before->label);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->min.x, before->min.x) << before->label;
+    EXPECT_EQ(now->min.y, before->min.y) << before->label;
+  }
 }
 
 TEST(PageHeader, TitleChosenEveryFrame) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "db/database.h"
 #include "db/report_reader.h"
@@ -16,6 +17,7 @@
 #include "ui/cash_book/cash_book.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/harness.h"
+#include "ui/kit/colors.h"
 #include "ui/outstanding/outstanding.h"
 #include "ui/reports/reports.h"
 
@@ -107,6 +109,27 @@ const ReportScreenCase kCases[] = {
      [](Screens& s, Ui& ui, Db& db) { show_reports(s.reports, ui, db); }},
 };
 
+// Where each control stands (what a user clicks or types into): its id path and its corner.
+std::vector<std::string> control_places(const test::Harness& h) {
+  std::vector<std::string> places;
+  for (const ProbeItem& item : h.items())
+    if (item.interactive)
+      places.push_back(item.id_path + " at " + std::to_string(item.min.x) + ", " + std::to_string(item.min.y));
+  return places;
+}
+
+// The wait's line stands in the title's row, after the title, in the weak colour.
+void expect_beside_the_title(const test::Harness& h, const char* reading) {
+  const ProbeItem* title = nullptr;
+  for (const ProbeItem& item : h.items())
+    if (item.kind == "heading" && title == nullptr) title = &item;
+  const ProbeItem* line = h.find(reading);
+  ASSERT_TRUE(title != nullptr && line != nullptr);
+  EXPECT_GT(line->min.x, title->max.x);
+  EXPECT_NEAR((line->min.y + line->max.y) / 2, (title->min.y + title->max.y) / 2, 1.0);
+  EXPECT_EQ(line->text_color, palette(h.dark()).weak_text);
+}
+
 class ReportReadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -143,15 +166,21 @@ TEST_F(ReportReadsTest, AFirstVisitSaysWhatItReadsAndARefreshKeepsTheFiguresUnti
     EXPECT_TRUE(h.frames_until([&] { return h.shows(c.first); }));
     EXPECT_FALSE(h.shows(c.reading));
 
+    // The older figures stay, marked as such beside the title, and no control moves for it.
     gate.close();
     c.write(h.db(), std::string("B-") + c.name, 500);
+    h.settle();
+    const auto places = control_places(h);
     ASSERT_TRUE(h.click("Refresh"));
     h.frame(2);
     EXPECT_TRUE(h.shows(c.first));
     EXPECT_FALSE(h.shows(c.second));
-    EXPECT_FALSE(h.shows(c.reading));
+    EXPECT_TRUE(h.shows(c.reading));
+    expect_beside_the_title(h, c.reading);
+    EXPECT_EQ(control_places(h), places);
     gate.let_through();
     EXPECT_TRUE(h.frames_until([&] { return h.shows(c.second); }));
+    EXPECT_FALSE(h.shows(c.reading));
     ASSERT_TRUE(reader.wait_idle(20s));
   }
 }
@@ -171,6 +200,51 @@ TEST_F(ReportReadsTest, AClickOnAPartySaysTheLedgerIsBeingReadUntilItComes) {
   gate.let_through();
   EXPECT_TRUE(h.frames_until([&] { return h.shows("Closing receivable: ₹1000.00"); }));
   EXPECT_FALSE(h.shows(kReadingLedger));
+  ASSERT_TRUE(reader.wait_idle(20s));
+
+  // The same party's ledger read again stands beside its older rows, and the title says so.
+  gate.close();
+  invoice(h.db(), "INV-2", 500);
+  ASSERT_TRUE(h.click("Asha"));
+  h.frame(2);
+  EXPECT_TRUE(h.shows("Closing receivable: ₹1000.00"));
+  expect_beside_the_title(h, kReadingLedger);
+  gate.let_through();
+  EXPECT_TRUE(h.frames_until([&] { return h.shows("Closing receivable: ₹1500.00"); }));
+  EXPECT_FALSE(h.shows(kReadingLedger));
+}
+
+// The statements run on a connection, as SQLite hands them to be stepped.
+int note_statement(unsigned, void* into, void*, void* sql) {
+  static_cast<std::vector<std::string>*>(into)->emplace_back(static_cast<const char*>(sql));
+  return 0;
+}
+
+// The Dashboard's "Refresh" counts no table on the program's connection: its invoice list keeps
+// the rows shown until the figures come, then takes their count of invoices.
+TEST_F(ReportReadsTest, TheDashboardsRefreshCountsNoTableOnTheProgramsConnection) {
+  invoice(h.db(), "INV-1", 1000);
+  gate.let_through();
+  screens.dashboard.reader = &reader;
+  screens.dashboard.wait_for_date_order = false;
+  reload_dashboard(screens.dashboard, h.db());
+  h.show([&](Ui& ui) { (void)show_dashboard(screens.dashboard, ui, h.db()); });
+  ASSERT_TRUE(h.frames_until([&] { return h.shows("₹180.00") && h.shows("Total invoices: 1"); }));
+  ASSERT_TRUE(reader.wait_idle(20s));
+
+  gate.close();
+  invoice(h.db(), "INV-2", 500);
+  std::vector<std::string> statements;
+  sqlite3_trace_v2(h.db().raw(), SQLITE_TRACE_STMT, &note_statement, &statements);
+  ASSERT_TRUE(h.click("Refresh"));
+  h.frame(2);
+  EXPECT_TRUE(h.shows("Total invoices: 1"));
+  gate.let_through();
+  EXPECT_TRUE(h.frames_until([&] { return h.shows("₹270.00"); }));
+  EXPECT_TRUE(h.shows("Total invoices: 2"));
+  sqlite3_trace_v2(h.db().raw(), 0, nullptr, nullptr);
+  EXPECT_FALSE(statements.empty());  // the list's first page
+  for (const std::string& sql : statements) EXPECT_EQ(sql.find("COUNT("), std::string::npos) << sql;
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ void take_cash_book(CashBookScreen& s, Db& db) {
     s.error = book->error();
     return;
   }
-  s.book = std::move(**book);
+  // The rows replaced are freed on the reader's thread: a long book's take longer than a frame.
+  std::swap(s.book, **book);
+  let_go(s.reader, std::move(*book));
   s.error.clear();
   s.has_figures = true;
 }
@@ -112,7 +114,8 @@ void cash_book_mode_filter(Ui& ui, std::string& mode) {
 
 void show_cash_book(CashBookScreen& s, Ui& ui, Db& db) {
   take_cash_book(s, db);
-  page_header(ui, "Cash / Bank book");
+  // A re-read on its way beside the book it replaces is said beside the title.
+  page_header(ui, "Cash / Bank book", {}, s.has_figures && s.book_read.reading() ? kReadingCashBook : "");
   weak_text(ui, "Inflows = customer receipts. Outflows = supplier payments + expenses. Filter by payment mode.");
   space(ui, 8);
   show_error_line(ui, s.error);

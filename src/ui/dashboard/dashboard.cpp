@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -156,13 +157,14 @@ void invoice_section(DashboardScreen& s, Ui& ui, Db& db, std::optional<Dashboard
 }
 
 // The list of every invoice, or its wait for the date order; a failed read keeps the list that
-// was shown and puts its text in `failure`.
-void read_invoice_list(DashboardScreen& s, Db& db, std::string& failure) {
+// was shown and puts its text in `failure`. `counted`: the invoices as the figures counted them.
+void read_invoice_list(DashboardScreen& s, Db& db, std::string& failure,
+                       std::optional<std::size_t> counted = std::nullopt) {
   const auto missing = s.wait_for_date_order ? date_index_missing(db) : Result<bool>(false);
   s.awaiting_date_order = missing && *missing;
   if (s.awaiting_date_order) {
     s.invoices = dated_invoice_list();
-  } else if (InvoiceList fresh = dated_invoice_list(); auto opened = fresh.open(db)) {
+  } else if (InvoiceList fresh = dated_invoice_list(); auto opened = fresh.open(db, counted)) {
     s.invoices = std::move(fresh);
   } else {
     failure = std::move(opened.error());
@@ -178,7 +180,10 @@ DashboardFigures read_dashboard_figures(Db& db, Date now) {
 
 void reload_dashboard(DashboardScreen& s, Db& db) {
   s.list_failure.clear();
-  read_invoice_list(s, db, s.list_failure);
+  // A first read shows the list at once. A later one keeps the list shown until the figures
+  // come and opens it then with their count: counting a million invoices would hold the frame.
+  s.list_follows_figures = s.has_figures || s.figures_read.reading();
+  if (!s.list_follows_figures) read_invoice_list(s, db, s.list_failure);
   s.figures_read.ask(s.reader, db, "dashboard figures",
                      [now = today()](Db& d) { return read_dashboard_figures(d, now); });
   take_dashboard_figures(s, db);
@@ -189,7 +194,10 @@ void take_dashboard_figures(DashboardScreen& s, Db& db) {
   if (!figures) return;
   // In the reads' order (stats, list, low stock, chart), the last failure winning.
   std::string failure;
+  std::optional<std::size_t> counted;
+  if (figures->stats) counted = static_cast<std::size_t>(std::max<std::int64_t>(0, figures->stats->invoices));
   take(std::move(figures->stats), s.stats, failure);
+  if (std::exchange(s.list_follows_figures, false)) read_invoice_list(s, db, s.list_failure, counted);
   if (!s.list_failure.empty()) failure = std::move(s.list_failure);
   s.list_failure.clear();
   take(std::move(figures->low_stock), s.low_stock, failure);
@@ -233,9 +241,11 @@ void low_stock_card(Ui& ui, std::int64_t count) {
 std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db) {
   std::optional<DashboardAction> action;
   bool refresh = false;
-  page_header(ui, "Dashboard", [&](Ui& area) { dashboard_header_actions(area, refresh); });
-  if (refresh) reload_dashboard(s, db);
   take_dashboard_figures(s, db);
+  // A re-read on its way beside the figures it replaces is said beside the title.
+  const char* wait = s.has_figures && s.figures_read.reading() ? kReadingFigures : "";
+  page_header(ui, "Dashboard", [&](Ui& area) { dashboard_header_actions(area, refresh); }, wait);
+  if (refresh) reload_dashboard(s, db);
 
   if (!s.message.empty()) colored_text(ui, s.message, ui.dark ? kMessageDark : kMessageLight);
   space(ui, 8);

@@ -54,6 +54,8 @@ struct DashboardScreen {
   ReportRead<DashboardFigures> figures_read;
   bool has_figures = false;   // a reload's figures have been taken once
   std::string list_failure;   // the invoice list's failure in the reload whose figures are awaited
+  // A reload after the first opens the list when its figures come, with their count of invoices.
+  bool list_follows_figures = false;
 };
 
 // What the user chose on the dashboard in one frame. When several buttons are clicked in one
@@ -69,7 +71,8 @@ struct DashboardAction {
 // success replaces its field, a failure keeps the field as it was and puts its text in
 // `message` (the last failure of the reload wins). A reload in which all four succeed empties
 // `message`. On the reader the figures shown stay until the new ones come, and `message` is
-// set then.
+// set then; a reload after the first keeps the invoice list shown until then too, and opens it
+// with the figures' count of invoices, so the frame that asks counts no table.
 void reload_dashboard(DashboardScreen& s, Db& db);
 // Takes the figures once they have come; the screen's drawing does so first in every frame.
 void take_dashboard_figures(DashboardScreen& s, Db& db);

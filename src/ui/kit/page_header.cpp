@@ -16,10 +16,11 @@ void primary_action_style(Ui& ui) {
   ui.kit.looks.push_back(look);
 }
 
-void page_title_row(Ui& ui, std::string_view title, const HeaderActions& actions) {
+void page_title_row(Ui& ui, std::string_view title, const HeaderActions& actions, std::string_view note) {
   StyledText t = styled(std::string(title)).sized(kHeadingSize).make_strong();
   if (!ui.dark) t.colored(kTitleLight);
   label(ui, t, "heading");
+  if (!note.empty()) weak_text(ui, note);
 
   RowOptions area;
   area.flow = Flow::RightToLeft;
@@ -31,10 +32,10 @@ void page_title_row(Ui& ui, std::string_view title, const HeaderActions& actions
   end_row(ui);
 }
 
-void page_header(Ui& ui, std::string_view title, const HeaderActions& actions) {
+void page_header(Ui& ui, std::string_view title, const HeaderActions& actions, std::string_view note) {
   space(ui, 2.0f);
   begin_row(ui);
-  page_title_row(ui, title, actions);
+  page_title_row(ui, title, actions, note);
   end_row(ui);
   space(ui, 3.0f);
   separator(ui);

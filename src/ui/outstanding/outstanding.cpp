@@ -25,7 +25,8 @@ constexpr const char* kReportFailed = "This report could not be read; see the er
 constexpr const char* kBalancesNote =
     "Receivables = sales + sales debit notes − sales credit notes − receipts. Payables = purchases − purchase "
     "debit and credit notes − payments. Aging holds open invoices and bills after payment allocation and each "
-    "finalized note by its date.";
+    "finalized note by its date. Money received or paid but not yet set against a document counts in the "
+    "balances only.";
 
 // Reads one report into `into`; a failure empties it, marks it failed and keeps the first
 // failure's message for the error line.
@@ -154,32 +155,40 @@ OutstandingFigures read_outstanding(Db& db, Date now, Id party_id, bool is_custo
 
 namespace {
 
+// The rows a take replaces are freed on the reader's thread (let_go): a large book's ageing
+// and ledger take longer to free than a frame may last.
 void take_ledger(OutstandingScreen& s, PartyLedgerRead read) {
   // A ledger read for a party no longer chosen is of no use.
-  if (read.party_id != s.selected_party_id || read.is_customer != s.selected_is_customer) return;
+  if (read.party_id != s.selected_party_id || read.is_customer != s.selected_is_customer) {
+    let_go(s.reader, std::move(read));
+    return;
+  }
   if (!read.rows) {
     s.error = read.rows.error();
     return;
   }
-  s.ledger = std::move(*read.rows);
+  std::swap(s.ledger, *read.rows);
   s.ledger_of = read.party_id;
   s.ledger_of_customer = read.is_customer;
+  let_go(s.reader, std::move(read));
   // A report that failed in the reload keeps its message; the ledger clears only its own.
   if (!s.customers_failed && !s.suppliers_failed && !s.receivables_failed && !s.payables_failed) s.error.clear();
 }
 
 void take_figures(OutstandingScreen& s, OutstandingFigures f) {
-  s.customers = std::move(f.customers);
-  s.suppliers = std::move(f.suppliers);
-  s.receivables = std::move(f.receivables);
-  s.payables = std::move(f.payables);
+  std::optional<PartyLedgerRead> ledger = std::move(f.ledger);
+  std::swap(s.customers, f.customers);
+  std::swap(s.suppliers, f.suppliers);
+  std::swap(s.receivables, f.receivables);
+  std::swap(s.payables, f.payables);
   s.customers_failed = f.customers_failed;
   s.suppliers_failed = f.suppliers_failed;
   s.receivables_failed = f.receivables_failed;
   s.payables_failed = f.payables_failed;
   s.error = std::move(f.error);
   s.has_figures = true;
-  if (f.ledger) take_ledger(s, std::move(*f.ledger));
+  let_go(s.reader, std::move(f));
+  if (ledger) take_ledger(s, std::move(*ledger));
 }
 
 }  // namespace
@@ -271,9 +280,21 @@ void aging_table(Ui& ui, const char* title, const AgingReport& report, bool fail
   end_vscroll(ui);
 }
 
+namespace {
+
+// While a re-read is on its way beside the figures it replaces, what is read; else nothing.
+std::string_view outstanding_wait(const OutstandingScreen& s) {
+  if (s.has_figures && s.figures_read.reading()) return kReadingBalances;
+  const bool own_rows = s.ledger_of == s.selected_party_id && s.ledger_of_customer == s.selected_is_customer;
+  if (s.ledger_read.reading() && own_rows) return kReadingLedger;
+  return {};
+}
+
+}  // namespace
+
 void show_outstanding(OutstandingScreen& s, Ui& ui, Db& db) {
   take_outstanding_reads(s, db);
-  page_header(ui, "Party ledger, outstanding & aging");
+  page_header(ui, "Party ledger, outstanding & aging", {}, outstanding_wait(s));
   label(ui, styled(kBalancesNote).make_weak().wrapped());
   space(ui, 6);
   show_error_line(ui, s.error);

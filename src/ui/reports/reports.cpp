@@ -157,7 +157,9 @@ void take_reports(ReportsScreen& s, Db& db) {
     s.error = summary->error();
     return;
   }
-  s.summary = std::move(**summary);
+  // The figures replaced are freed on the reader's thread, off the frame.
+  std::swap(s.summary, **summary);
+  let_go(s.reader, std::move(*summary));
   s.error.clear();
   s.has_figures = true;
 }
@@ -208,7 +210,8 @@ void hsn_summary_table(Ui& ui, const char* id, std::span<const HsnSummaryRow> ro
 
 void show_reports(ReportsScreen& s, Ui& ui, Db& db) {
   take_reports(s, db);
-  page_header(ui, "Reports");
+  // A re-read on its way beside the figures it replaces is said beside the title.
+  page_header(ui, "Reports", {}, s.has_figures && s.summary_read.reading() ? kReadingSummary : "");
   weak_text(ui, "Sales, purchases, tax summary and stock on hand.");
   space(ui, 8);
   if (!s.error.empty()) show_error_line(ui, s.error);
