@@ -39,7 +39,7 @@ inline const DocumentKind<Invoice> kInvoiceKind{
     .number = &Invoice::invoice_no,
     .party_id = &Invoice::customer_id,
     .party_name = &Invoice::customer_name,
-    // A stored invoice whose customer was deleted still names the customer it was written to.
+    // A customer deleted while the invoice is open: the box names the customer it was written to.
     .party_box = {.placeholder = "— Select customer —", .gone = GoneParty::StoredName},
     .inter_state = &Invoice::inter_state,
     .discount = &Invoice::discount_percent,
