@@ -1,7 +1,7 @@
 // What the shared document screen does, for each of the seven kinds that use it, driven as a
 // user would: save and its failure, a save without a party, Back, delete from the list, the PDF
 // of an unsaved form, duplicate, the barcode row, the default godown and the party's price.
-// A kind without a part (no PDF, no godown…) skips that case. Each kind's own behaviour stays
+// A kind without such a piece (no PDF, no godown…) skips that case. Each kind's own behaviour stays
 // in its own test file.
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ enum class BackLeaves {
 };
 
 // What a kind shows and where, as the shared tests need it. A null text: the kind has no such
-// part.
+// piece.
 struct KindTexts {
   const char* table;         // its table in the book
   const char* new_button;
@@ -107,6 +107,7 @@ struct InvoiceCase {
   using Screen = InvoicesScreen;
   static Screen make(Db& db) { return InvoicesScreen::make(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_invoices(s, ui, db); }
+  static void refresh(Screen& s, Db& db) { refresh_invoices(s, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   // The form as the editor shows it read-only.
@@ -126,6 +127,7 @@ struct QuotationCase {
   using Screen = QuotationsScreen;
   static Screen make(Db& db) { return QuotationsScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_quotations(s, ui, db); }
+  static void refresh(Screen& s, Db& db) { reload_quotations(s, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   // The form as the editor shows it read-only.
@@ -143,6 +145,7 @@ struct ChallanCase {
   using Screen = ChallansScreen;
   static Screen make(Db& db) { return ChallansScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_challans(s, ui, db); }
+  static void refresh(Screen& s, Db& db) { reload_challans(s, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   // The form as the editor shows it read-only.
@@ -160,6 +163,7 @@ struct RecurringCase {
   using Screen = RecurringScreen;
   static Screen make(Db& db) { return RecurringScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_recurring(s, ui, db); }
+  static void refresh(Screen& s, Db& db) { reload_recurring(s, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   static constexpr KindTexts t{.table = "recurring_invoices", .new_button = "+ New template", .party_combo = "rec_cust",
@@ -175,6 +179,10 @@ struct BillCase {
   using Screen = PurchasesScreen;
   static Screen make(Db& db) { return PurchasesScreen::make(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchases(s, ui, db); }
+  static void refresh(Screen& s, Db& db) {
+    load_purchase_masters(s, db);
+    reload_purchases(s, db);
+  }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   // The form as the editor shows it read-only: a bill no action of the bar makes.
@@ -193,6 +201,7 @@ struct OrderCase {
   using Screen = PurchaseOrdersScreen;
   static Screen make(Db& db) { return PurchaseOrdersScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_purchase_orders(s, ui, db); }
+  static void refresh(Screen& s, Db& db) { reload_purchase_orders(s, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   // The form as the editor shows it read-only.
@@ -210,6 +219,7 @@ struct NoteCase {
   using Screen = NotesScreen;
   static Screen make(Db& db) { return NotesScreen(db); }
   static Navigation show(Screen& s, Ui& ui, Db& db) { return show_notes(s, ui, db); }
+  static void refresh(Screen& s, Db& db) { reload_notes(s, db); }
   static bool editing(const Screen& s) { return s.editing; }
   static std::size_t listed(const Screen& s) { return s.list.size(); }
   // The form as the editor shows it read-only.
@@ -221,10 +231,10 @@ struct NoteCase {
                                .deleted = "Credit/debit note deleted.", .pdf = "PDF", .godown = "note_wh", .number_column = "note_no", .fields = "n_", .line_discount = false, .search = "note_search", .total = "Total credit/debit notes: ", .waiting = "Putting the credit/debit notes in order\u2026", .search_width = 240};
 };
 
-// What each kind's own Part gives its editor, beside the description the kind's code draws it
+// What each kind's editor draws of its own, beside the description the kind's code draws it
 // from (`kind()`): the cases below check both, so a description put back to the shared
 // default fails them as surely as a screen that ignores it.
-struct ScanParts {
+struct ScanRow {
   bool strong_label;       // "Scan barcode" strong in ink, else plain
   const char* hint;
   float width;
@@ -235,8 +245,10 @@ struct ScanParts {
   const char* added;       // for the fixture's product
   const char* one_more;
   bool keeps_error;        // a good scan leaves the error line as it was
+  float space_after;       // added below the row
+  float next_lead;         // from there to the top of what the editor draws next
 };
-struct OwnParts {
+struct OwnEditor {
   const char* read_only_rate;      // a read-only line's rate of 321; null: the lines are never read-only
   const char* read_only_discount;  // its discount of 5; null: no discount column
   double min_quantity, max_quantity, max_rate;
@@ -252,7 +264,13 @@ struct OwnParts {
   bool small_godown_note = false;
   const char* blank_pdf_number = nullptr;  // printed for a blank number; null: as it is
   const char* attachment_remove = nullptr; // the caption or tooltip of an attachment's remove
-  std::optional<ScanParts> scan{};
+  const char* date_hint = nullptr;         // in the emptied date field; null: none
+  const char* no_party_box = nullptr;      // the party box while no party is picked
+  GoneParty gone_party = GoneParty::StoredName;
+  const char* gone_party_box = nullptr;    // the box once its picked party was deleted
+  bool party_id_cleared = true;            // the book clears a deleted party's id on the kind's documents
+  const char* pdf_line = nullptr;          // the success line before the written PDF's path
+  std::optional<ScanRow> scan{};
 };
 
 template <class Case>
@@ -260,78 +278,89 @@ struct Own;
 template <>
 struct Own<InvoiceCase> {
   static const DocumentKind<Invoice>& kind() { return kInvoiceKind; }
-  static constexpr OwnParts e{
+  static constexpr OwnEditor e{
       .read_only_rate = "321.00", .read_only_discount = "5.0", .min_quantity = 0.001, .max_quantity = 1e6,
       .max_rate = 1e9, .line_heads = "#|Product|HSN/SAC|Qty|Unit|Rate|Disc%|GST%|Taxable|IGST|",
       .side_totals = true, .hsn_width = 70, .status_button = "Finalize Invoice",
       .stored_bar = "Save Draft|Finalize Invoice|Back to list|Duplicate|Cancel invoice",
       .closed_bar = "Reopen as Draft|Back to list|Duplicate", .date_field = "inv_date", .date_width = 120,
       .godown_note = "Stock issued from this location", .blank_pdf_number = "DRAFT", .attachment_remove = "Del",
-      .scan = ScanParts{.strong_label = true, .hint = "Scan or type + Enter", .width = 220,
-                        .note = "Focus field and scan — product is added automatically", .any_enter = false,
-                        .target = ScanTarget::FirstEmptyLine, .not_found = "No product with barcode “4000”.",
-                        .added = "Added: Steel Rod", .one_more = "+1 × Steel Rod", .keeps_error = false}};
+      .date_hint = "YYYY-MM-DD", .no_party_box = "— Select customer —", .gone_party = GoneParty::StoredName,
+      .gone_party_box = kCustomer, .pdf_line = "PDF exported and opened:\n",
+      .scan = ScanRow{.strong_label = true, .hint = "Scan or type + Enter", .width = 220,
+                      .note = "Focus field and scan — product is added automatically", .any_enter = false,
+                      .target = ScanTarget::FirstEmptyLine, .not_found = "No product with barcode “4000”.",
+                      .added = "Added: Steel Rod", .one_more = "+1 × Steel Rod", .keeps_error = false,
+                      .space_after = 6, .next_lead = 2 /* the line grid's cell padding above its head */}};
 };
 template <>
 struct Own<QuotationCase> {
   static const DocumentKind<Quotation>& kind() { return draft_document_kind<Quotation>(); }
-  static constexpr OwnParts e{
+  static constexpr OwnEditor e{
       .read_only_rate = "₹321.00", .read_only_discount = "5.0%", .min_quantity = 0, .max_quantity = 1e9,
       .max_rate = 1e12, .line_heads = "Product|HSN|Qty|Rate|Disc%|GST%|", .side_totals = false, .hsn_width = 70,
       .status_button = "Accept",
       .stored_bar = "Save draft|Mark sent|Accept|Convert to Invoice|Cancel quote|PDF|Back",
-      .closed_bar = "PDF|Back", .date_field = "qt_date", .date_width = 120};
+      .closed_bar = "PDF|Back", .date_field = "qt_date", .date_width = 120, .no_party_box = "— Select —",
+      .gone_party = GoneParty::Placeholder, .gone_party_box = "— Select —", .pdf_line = "PDF: "};
 };
 template <>
 struct Own<ChallanCase> {
   static const DocumentKind<DeliveryChallan>& kind() { return draft_document_kind<DeliveryChallan>(); }
-  static constexpr OwnParts e{
+  static constexpr OwnEditor e{
       .read_only_rate = "₹321.00", .read_only_discount = "5.0%", .min_quantity = 0, .max_quantity = 1e9,
       .max_rate = 1e12, .line_heads = "Product|HSN|Qty|Rate|Disc%|GST%|", .side_totals = false, .hsn_width = 70,
       .status_button = "Delivered",
       .stored_bar = "Save draft|Dispatch|Delivered|Convert to Invoice|Cancel|PDF|Back", .closed_bar = "PDF|Back",
-      .date_field = "dc_date", .date_width = 120};
+      .date_field = "dc_date", .date_width = 120, .no_party_box = "— Select —", .gone_party = GoneParty::Placeholder,
+      .gone_party_box = "— Select —", .pdf_line = "PDF: "};
 };
 template <>
 struct Own<RecurringCase> {
   static const DocumentKind<RecurringInvoice>& kind() { return kRecurringKind; }
-  static constexpr OwnParts e{
+  static constexpr OwnEditor e{
       .read_only_rate = nullptr, .read_only_discount = "5.0%", .min_quantity = 0, .max_quantity = 1e9,
       .max_rate = 1e12, .line_heads = "Product|HSN|Qty|Rate|Disc%|GST%|", .side_totals = false, .hsn_width = 70,
-      .status_button = nullptr, .stored_bar = "Save|Back"};
+      .status_button = nullptr, .stored_bar = "Save|Back", .no_party_box = "— Select —",
+      .gone_party = GoneParty::Placeholder, .gone_party_box = "— Select —"};
 };
 template <>
 struct Own<BillCase> {
   static const DocumentKind<PurchaseBill>& kind() { return kPurchaseBillKind; }
-  static constexpr OwnParts e{
+  static constexpr OwnEditor e{
       .read_only_rate = "321.00", .read_only_discount = "5.0%", .min_quantity = 0.001, .max_quantity = 1e9,
       .max_rate = 1e12, .line_heads = "#|Product|HSN|Qty|Rate|Disc%|GST%|Taxable|Total|", .side_totals = false,
       .hsn_width = 60, .status_button = "Finalize", .stored_bar = "Save draft|Finalize|Duplicate|PDF|Back",
       .closed_bar = "Duplicate|PDF|Back", .date_field = "pur_date", .date_width = 120,
-      .godown_note = "Stock received into", .attachment_remove = "Remove attachment",
-      .scan = ScanParts{.strong_label = false, .hint = "Scan + Enter", .width = 180, .note = nullptr,
-                        .any_enter = true, .target = ScanTarget::BlankLastLine,
-                        .not_found = "No product for barcode 4000", .added = "Added Steel Rod",
-                        .one_more = "Added Steel Rod", .keeps_error = true}};
+      .godown_note = "Stock received into", .attachment_remove = "Remove attachment", .no_party_box = "— Select —",
+      .gone_party = GoneParty::Nothing, .gone_party_box = "", .pdf_line = "PDF: ",
+      .scan = ScanRow{.strong_label = false, .hint = "Scan + Enter", .width = 180, .note = nullptr,
+                      .any_enter = true, .target = ScanTarget::BlankLastLine,
+                      .not_found = "No product for barcode 4000", .added = "Added Steel Rod",
+                      .one_more = "Added Steel Rod", .keeps_error = true, .space_after = 0,
+                      .next_lead = 8 + 10 /* the section's space and the heading's above its text */}};
 };
 template <>
 struct Own<OrderCase> {
   static const DocumentKind<PurchaseOrder>& kind() { return kPurchaseOrderKind; }
-  static constexpr OwnParts e{
+  static constexpr OwnEditor e{
       .read_only_rate = "321.00", .read_only_discount = nullptr, .min_quantity = 0.001, .max_quantity = 1e9,
       .max_rate = 1e12, .line_heads = "#|Product|HSN|Qty|Rate|GST%|", .side_totals = false, .hsn_width = 60,
       .status_button = "Confirm PO", .stored_bar = "Save draft|Confirm PO|Cancel PO|PDF|Back",
       .closed_bar = "PDF|Back", .date_field = "po_date", .date_width = 110,
-      .godown_note = "Carried to bill on convert", .small_godown_note = true};
+      .godown_note = "Carried to bill on convert", .small_godown_note = true, .no_party_box = "— Select —",
+      .gone_party = GoneParty::Nothing, .gone_party_box = "", .party_id_cleared = false, .pdf_line = "PDF: "};
 };
 template <>
 struct Own<NoteCase> {
   static const DocumentKind<CreditDebitNote>& kind() { return kNoteKind; }
-  static constexpr OwnParts e{
+  static constexpr OwnEditor e{
       .read_only_rate = "321.00", .read_only_discount = nullptr, .min_quantity = 0.001, .max_quantity = 1e9,
       .max_rate = 1e12, .line_heads = "#|Product|HSN|Qty|Rate|GST%|Total|", .side_totals = false, .hsn_width = 55,
       .status_button = "Finalize", .stored_bar = "Save draft|Finalize|PDF|Back", .closed_bar = "Reopen draft|PDF|Back",
-      .date_field = "note_date", .date_width = 110, .godown_note = "Stock effect on this godown"};
+      .date_field = "note_date", .date_width = 110, .godown_note = "Stock effect on this godown",
+      .no_party_box = "— Customer —", .gone_party = GoneParty::Nothing, .gone_party_box = "",
+      .party_id_cleared = false, .pdf_line = "PDF: "};
 };
 
 // "a|b|c" as its parts.
@@ -420,7 +449,7 @@ class DocumentScreens : public ::testing::Test {
       if (i.kind == "button" && std::fabs(i.min.y - b->min.y) < 1.0f) shown.push_back(i.label);
     return shown;
   }
-  static constexpr const OwnParts& own = Own<Case>::e;
+  static constexpr const OwnEditor& own = Own<Case>::e;
   void saved_one() {
     fill_new();
     ASSERT_TRUE(h.click(t.save));
@@ -686,6 +715,51 @@ TYPED_TEST(DocumentScreens, APdfOfAnUnsavedFormIsWrittenWithoutSaving) {
   }
 }
 
+// The PDF's success line is the kind's own, the written file's path after it; the share row
+// that shows the path too is not what is read here.
+TYPED_TEST(DocumentScreens, APdfSaysSoOnTheSuccessLineInTheKindsWords) {
+  if constexpr (TypeParam::t.pdf == nullptr) {
+    GTEST_SKIP() << "this kind has no PDF";
+  } else {
+    EXPECT_STREQ(Own<TypeParam>::kind().pdf.opened, this->own.pdf_line);
+    this->start();
+    this->fill_new();
+    ASSERT_TRUE(this->h.click(this->t.pdf));
+    ASSERT_EQ(this->h.fakes().opened.size(), 1u) << this->s().error;
+    const std::string line = this->own.pdf_line + this->h.fakes().opened.back();
+    EXPECT_EQ(this->s().flash, line);
+    EXPECT_TRUE(this->h.shows(line));
+  }
+}
+
+// The party box: the kind's placeholder while nothing is picked (a new form, or one whose party
+// was deleted before it was opened where the book clears its id, whatever name it keeps), the
+// party's name, and the kind's text once the picked party is deleted.
+TYPED_TEST(DocumentScreens, ThePartyBoxShowsTheKindsTextsForNoPartyAndForADeletedOne) {
+  EXPECT_EQ(Own<TypeParam>::kind().party_box.gone, this->own.gone_party);
+  const char* party = this->t.sales ? kCustomer : kSupplier;
+  auto box = [&] {
+    const ProbeItem* b = this->h.find_id(this->t.party_combo);
+    return b ? b->value : std::string("<no box>");
+  };
+  this->start();
+  ASSERT_TRUE(this->h.click(this->t.new_button));
+  EXPECT_EQ(box(), this->own.no_party_box) << "a new form";
+  ASSERT_TRUE(this->h.click(this->t.back));
+  this->saved_one();
+  EXPECT_EQ(box(), party);
+  ASSERT_TRUE(this->t.sales ? delete_customer(this->h.db(), this->customer_id)
+                            : delete_supplier(this->h.db(), this->supplier_id));
+  TypeParam::refresh(this->s(), this->h.db());
+  this->h.settle();
+  EXPECT_EQ(box(), this->own.gone_party_box) << "deleted while open";
+  ASSERT_TRUE(this->h.click(this->t.back));
+  ASSERT_TRUE(this->h.click(this->t.edit_tip));
+  EXPECT_EQ(this->s().form.*Own<TypeParam>::kind().party_name, party) << "the form keeps the name";
+  EXPECT_EQ(box(), this->own.party_id_cleared ? this->own.no_party_box : this->own.gone_party_box)
+      << "opened after the delete";
+}
+
 // A form whose number could not be proposed prints the kind's stand-in in its place ("DRAFT"
 // on an invoice), and only on the PDF; the other kinds print the number as it is.
 TYPED_TEST(DocumentScreens, APdfOfAFormWithoutANumberPrintsTheKindsStandInAndLeavesTheNumberBlank) {
@@ -813,7 +887,7 @@ TYPED_TEST(DocumentScreens, AScanFillsTheLineItsKindsRuleChoosesElseAppends) {
   if constexpr (TypeParam::t.barcode == nullptr) {
     GTEST_SKIP() << "this kind has no barcode row";
   } else {
-    const ScanParts& scan = *this->own.scan;
+    const ScanRow& scan = *this->own.scan;
     ASSERT_EQ(Own<TypeParam>::kind().barcode.target, scan.target);
     const bool first_empty = scan.target == ScanTarget::FirstEmptyLine;
     Product other;
@@ -861,12 +935,13 @@ TYPED_TEST(DocumentScreens, AScanFillsTheLineItsKindsRuleChoosesElseAppends) {
   }
 }
 
-// The barcode row as its kind's Part draws it, and what a scan says on the status lines.
+// The barcode row as its kind draws it, the room below it, and what a scan says on the status
+// lines.
 TYPED_TEST(DocumentScreens, TheBarcodeRowAndItsLinesAreTheKindsOwn) {
   if constexpr (TypeParam::t.barcode == nullptr) {
     GTEST_SKIP() << "this kind has no barcode row";
   } else {
-    const ScanParts& scan = *this->own.scan;
+    const ScanRow& scan = *this->own.scan;
     const BarcodeLook& look = Own<TypeParam>::kind().barcode;
     EXPECT_EQ(look.strong_label, scan.strong_label);
     EXPECT_EQ(std::string(look.hint), scan.hint);
@@ -874,10 +949,28 @@ TYPED_TEST(DocumentScreens, TheBarcodeRowAndItsLinesAreTheKindsOwn) {
     EXPECT_EQ(look.note != nullptr, scan.note != nullptr);
     EXPECT_EQ(look.enter == ScanEnter::AnywhereInWindow, scan.any_enter);
     EXPECT_EQ(!look.success_clears_error, scan.keeps_error);
+    EXPECT_FLOAT_EQ(look.space_after, scan.space_after);
     this->start();
     ASSERT_TRUE(this->h.click(this->t.new_button));
     const ProbeItem* field = this->h.find_id(this->t.barcode);
     ASSERT_NE(field, nullptr);
+    {
+      // The row's foot, and the first thing drawn below it.
+      const std::string area = std::string("/") + look.area_id + "/";
+      float foot = 0;
+      const ProbeItem* next = nullptr;
+      for (const ProbeItem& i : this->h.items()) {
+        if (i.id_path.find(area) != std::string::npos) {
+          foot = std::max(foot, i.max.y);
+        } else if (foot > 0 && i.min.y > foot) {
+          next = &i;
+          break;
+        }
+      }
+      ASSERT_NE(next, nullptr);
+      EXPECT_NEAR(next->min.y - foot, ImGui::GetStyle().ItemSpacing.y + scan.space_after + scan.next_lead, 0.5f)
+          << next->label;
+    }
     EXPECT_EQ(field->label, scan.hint);
     EXPECT_NEAR(field->max.x - field->min.x, scan.width, 0.5f);
     const ProbeItem* caption = this->h.find("Scan barcode");
@@ -987,7 +1080,7 @@ TYPED_TEST(DocumentScreens, TheWidestLineTotalLeavesEveryButtonInReach) {
   EXPECT_EQ(this->h.unreachable(), std::vector<std::string>{});
 }
 
-// A read-only line shows its rate and discount as its kind's Part writes them, which need not
+// A read-only line shows its rate and discount as its kind writes them, which need not
 // be how its fields show them (the fields keep their "₹" and "%").
 TYPED_TEST(DocumentScreens, AReadOnlyLineShowsItsRateAndDiscountInItsKindsOwnFormat) {
   if constexpr (!requires(typename TypeParam::Screen& screen) { TypeParam::close(screen); }) {
@@ -1095,7 +1188,7 @@ TYPED_TEST(DocumentScreens, AListThatCannotBeReadSaysWhyAndKeepsItsRows) {
   EXPECT_TRUE(this->h.shows(std::string(this->t.total) + "1"));
 }
 
-// The line grid's columns as its kind's Part gives them: the bill's own "Taxable" and "Total"
+// The line grid's columns as its kind gives them: the bill's own "Taxable" and "Total"
 // in the grid, with no tax columns and no side grid of totals; the invoice's totals beside it.
 TYPED_TEST(DocumentScreens, TheLineGridHasItsKindsColumnsAndWidths) {
   const LineGridLook& look = Own<TypeParam>::kind().lines;
@@ -1117,8 +1210,8 @@ TYPED_TEST(DocumentScreens, TheLineGridHasItsKindsColumnsAndWidths) {
       << "the delete is the grid's own last column unless the totals stand beside it";
 }
 
-// The action bar of a stored Draft, and of the form once read-only, as its kind's Part lists
-// them: no action cancels a bill, a Cancelled bill keeps "Duplicate", "PDF" and "Back".
+// The action bar of a stored Draft, and of the form once read-only, with the kind's own
+// buttons: no action cancels a bill, a Cancelled bill keeps "Duplicate", "PDF" and "Back".
 TYPED_TEST(DocumentScreens, TheActionBarShowsTheKindsButtons) {
   this->start();
   this->saved_one();
@@ -1130,19 +1223,31 @@ TYPED_TEST(DocumentScreens, TheActionBarShowsTheKindsButtons) {
   }
 }
 
-// The header's date field is as wide as its kind's Part makes it, and the note beside the
-// godown box as small as it says.
-TYPED_TEST(DocumentScreens, TheHeaderCellsAreAsTheKindsPartDrawsThem) {
-  constexpr const OwnParts& own = Own<TypeParam>::e;
+// The header's date field is as wide as its kind makes it, with the kind's hint when emptied
+// while typed in, and the note beside the godown box as small as the kind says.
+TYPED_TEST(DocumentScreens, TheHeaderCellsAreTheKindsOwn) {
+  constexpr const OwnEditor& own = Own<TypeParam>::e;
   const HeaderLook& look = Own<TypeParam>::kind().header;
   EXPECT_EQ(look.small_godown_note, own.small_godown_note);
   this->start();
   ASSERT_TRUE(this->h.click(this->t.new_button));
   if constexpr (own.date_field != nullptr) {
     EXPECT_FLOAT_EQ(look.date_width, own.date_width);
+    EXPECT_STREQ(look.date_hint, own.date_hint);
     const ProbeItem* date = this->h.find_id(own.date_field);
     ASSERT_NE(date, nullptr);
     EXPECT_NEAR(date->max.x - date->min.x, own.date_width, 0.5f);
+    EXPECT_EQ(date->label, own.date_hint ? own.date_hint : "");
+    // Emptied while typed in, the field shows its hint; the stored date stays.
+    const std::string before = date->value;
+    ASSERT_TRUE(this->h.focus(own.date_field));
+    this->h.press_key(ImGuiKey_End);
+    for (std::size_t i = 0; i < before.size(); ++i) this->h.press_key(ImGuiKey_Backspace);
+    date = this->h.find_id(own.date_field);
+    ASSERT_NE(date, nullptr);
+    ASSERT_TRUE(date->typed.has_value()) << "still typed in";
+    EXPECT_EQ(*date->typed, "");
+    EXPECT_EQ(date->value, before);
   }
   if constexpr (own.godown_note != nullptr) {
     const ProbeItem* note = this->h.find(own.godown_note);
@@ -1158,7 +1263,7 @@ TYPED_TEST(DocumentScreens, TheHeaderCellsAreAsTheKindsPartDrawsThem) {
 // A status button whose save the book refuses gives the form back the status it had: a new
 // form stays an editable Draft, never read-only over nothing stored.
 TYPED_TEST(DocumentScreens, AStatusSaveTheBookRefusesLeavesTheFormEditable) {
-  constexpr const OwnParts& own = Own<TypeParam>::e;
+  constexpr const OwnEditor& own = Own<TypeParam>::e;
   if constexpr (own.status_button == nullptr) {
     GTEST_SKIP() << "this kind has no status";
   } else {
@@ -1176,7 +1281,7 @@ TYPED_TEST(DocumentScreens, AStatusSaveTheBookRefusesLeavesTheFormEditable) {
 // An attachment's remove is its kind's own: the invoice's small "Del", the bill's bin icon
 // "Remove attachment"; either takes the file away and says so.
 TYPED_TEST(DocumentScreens, AnAttachmentIsRemovedByItsKindsOwnButton) {
-  constexpr const OwnParts& own = Own<TypeParam>::e;
+  constexpr const OwnEditor& own = Own<TypeParam>::e;
   if constexpr (own.attachment_remove == nullptr) {
     GTEST_SKIP() << "this kind keeps no attachments";
   } else {

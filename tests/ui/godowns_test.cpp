@@ -97,6 +97,48 @@ TEST_F(GodownsTest, ANewBookSelectsMainStarredAndOffersNoDeleteForIt) {
   EXPECT_EQ(h.find("Cancel edit"), nullptr);
 }
 
+// One figure card as drawn: outlined in the non-interactive border colour with no fill, its
+// caption in weak text 6 points in from the frame, at least 142 points inside, its value in
+// 18-point strong text 6 points above the frame's foot. A card records itself after its caption
+// and its value.
+void expect_figure_card(const std::vector<ProbeItem>& items, std::size_t at, bool dark) {
+  const ProbeItem& card = items[at];
+  const ProbeItem& caption = items[at - 2];
+  const ProbeItem& value = items[at - 1];
+  SCOPED_TRACE(card.value);
+  EXPECT_EQ(caption.label, card.value);
+  EXPECT_TRUE(card.stroke == palette(dark).separator);
+  EXPECT_FALSE(card.fill.has_value());
+  EXPECT_GE(card.max.x - card.min.x, 142.0f + 2 * 6.0f);
+  EXPECT_TRUE(caption.text_color == palette(dark).weak_text);
+  EXPECT_NEAR(caption.min.x - card.min.x, 6.0f, 0.5f);
+  EXPECT_NEAR(caption.min.y - card.min.y, 6.0f, 0.5f);
+  EXPECT_GT(value.min.y, caption.min.y);
+  EXPECT_NEAR(value.max.y - value.min.y, 18.0f, 0.5f) << value.label;
+  EXPECT_NEAR(card.max.y - value.max.y, 6.0f, 0.5f);
+}
+
+// The four figure cards in both themes, and a location's name 120 x 26.
+TEST_F(GodownsTest, TheFigureCardsAndTheLocationNamesHaveTheirSizes) {
+  const char* captions[] = {"Locations", "Active location", "Stocked items", "Pending stock counts"};
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    h.set_dark(dark);
+    h.settle();
+    std::vector<std::string> shown;
+    for (std::size_t i = 2; i < h.items().size(); ++i) {
+      if (h.items()[i].kind != "card") continue;
+      shown.push_back(h.items()[i].value);
+      expect_figure_card(h.items(), i, dark);
+    }
+    EXPECT_EQ(shown, std::vector<std::string>(std::begin(captions), std::end(captions)));
+  }
+  const ProbeItem* main = h.find("Main ★");
+  ASSERT_NE(main, nullptr);
+  EXPECT_NEAR(main->max.x - main->min.x, 120.0f, 0.5f);
+  EXPECT_NEAR(main->max.y - main->min.y, 26.0f, 0.5f);
+}
+
 TEST_F(GodownsTest, DeletingAnotherLocationSelectsTheDefaultAgain) {
   ASSERT_TRUE(h.type("wh_name", "Pune store"));
   ASSERT_TRUE(h.click("Save location"));

@@ -455,9 +455,11 @@ TEST_F(InvoicesScreenTest, EditOpensTheStoredInvoiceAndOneWithoutLinesGetsTheDef
   EXPECT_TRUE(s().editing);
   EXPECT_TRUE(h.shows("Edit Invoice"));
   EXPECT_TRUE(h.shows("INV-0001"));
-  // The customer is gone (its id cleared on the invoice): the box shows the stored name.
+  // The customer is gone (its id cleared on the invoice): the box asks for one, whatever name
+  // the invoice keeps.
   EXPECT_EQ(s().picked_customer_id, 0);
-  EXPECT_EQ(value_of("inv_customer"), "Acme Traders");
+  EXPECT_EQ(s().form.customer_name, "Acme Traders");
+  EXPECT_EQ(value_of("inv_customer"), "— Select customer —");
   ASSERT_EQ(s().form.items.size(), 1u);
   EXPECT_EQ(value_of("inv_unit_0"), "Nos");
   EXPECT_EQ(value_of("inv_qty_0"), "1.00");

@@ -216,8 +216,8 @@ TEST_F(PurchaseOrdersTest, TheFormsEdgesHold) {
   ASSERT_TRUE(h.click_nth("Remove line", 0));
   EXPECT_EQ(s().form.items.size(), 1u);
 
-  // A stored order without lines opens with one; a supplier gone from the list is shown by the
-  // name the order keeps, and the order still saves.
+  // A stored order without lines opens with one; with its supplier deleted the box names none
+  // (its id names no supplier of the list), the order keeps the name and still saves.
   const PurchaseOrder o = stored(PurchaseOrderStatus::Draft, {line(kProduct, 1, 100)});
   ASSERT_TRUE(h.db().execute("DELETE FROM po_items WHERE po_id = ?1", o.id));
   ASSERT_TRUE(h.db().execute("DELETE FROM suppliers WHERE id = ?1", supplier_id));
@@ -226,7 +226,7 @@ TEST_F(PurchaseOrdersTest, TheFormsEdgesHold) {
   EXPECT_EQ(s().form.items.size(), 1u);
   const ProbeItem* combo = h.find_id("po_sup");
   ASSERT_NE(combo, nullptr);
-  EXPECT_EQ(combo->value, kSupplier);
+  EXPECT_EQ(combo->value, "");
   EXPECT_EQ(s().form.supplier_name, kSupplier);
   ASSERT_TRUE(h.choose("po_p_0", kProduct));
   ASSERT_TRUE(h.click("Save draft"));

@@ -28,7 +28,7 @@ bool barcode_section(Ui& ui, const BarcodeLook& look, std::string& code) {
   if (look.note) weak_text(ui, look.note);
   end_row(ui);
   end_hscroll(ui);
-  space(ui, 6);
+  space(ui, look.space_after);
   return entered || added;
 }
 

@@ -53,9 +53,11 @@ struct BarcodeLook {
   const char* added = "Added: ";
   const char* one_more = "+1 × ";
   bool success_clears_error = true;  // false: the error line stays as it was
+  float space_after = 0;             // added below the row, before the kind's next section
 };
 
-// The section: "Scan barcode", the field, "Add" and the kind's note in one row, then 6 points.
+// The section: "Scan barcode", the field, "Add" and the kind's note in one row, then the kind's
+// space.
 // True on the frame a code was submitted.
 [[nodiscard]] bool barcode_section(Ui& ui, const BarcodeLook& look, std::string& code);
 

@@ -56,6 +56,7 @@ struct DocumentKind {
   std::string Form::*number = nullptr;      // the document number (pdf.blank_number on a PDF while blank)
   OptionalId Form::*party_id = nullptr;     // the customer or supplier
   std::string Form::*party_name = nullptr;  // its stored name
+  PartyBoxLook party_box{};                 // the party box's placeholder and its party gone from the list
   bool Form::*inter_state = nullptr;        // null: always CGST + SGST
   double Form::*discount = nullptr;         // the document discount %; null: none
   double Form::*discount_amount = nullptr;  // the stored amount that discount takes off; null: none

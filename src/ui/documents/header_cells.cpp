@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/dates.h"
-#include "ui/documents/party_box.h"
 #include "ui/kit/kit.h"
 
 namespace qv {
@@ -43,9 +42,9 @@ void header_number_cell(Ui& ui, std::string_view number) {
   label(ui, ink_text(ui, std::string(number)).make_strong());
 }
 
-bool header_date_cell(Ui& ui, std::string_view id, Date& date, float width, bool read_only) {
+bool header_date_cell(Ui& ui, std::string_view id, Date& date, float width, bool read_only, const char* hint) {
   next_cell();
-  if (!read_only) return date_field(ui, id, date, width);
+  if (!read_only) return date_field(ui, id, date, width, true, hint);
   level_text(ui, ymd(date));
   return false;
 }
@@ -70,7 +69,7 @@ bool header_number_date_row(Ui& ui, const HeaderLook& header, std::string_view n
   header_text_cell(ui, number_caption);
   header_number_cell(ui, number);
   header_text_cell(ui, "Date");
-  return header_date_cell(ui, date_id, date, header.date_width, read_only);
+  return header_date_cell(ui, date_id, date, header.date_width, read_only, header.date_hint);
 }
 
 void header_godown_row(Ui& ui, const HeaderLook& header, const GodownBoxLook& look, std::string_view note,
@@ -90,15 +89,15 @@ void marked_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std:
   }
 }
 
-std::optional<Party> header_party_cell(Ui& ui, std::string_view id, const std::vector<Party>& parties, Id picked,
-                                       std::string_view stored_name, std::string_view placeholder, float width,
-                                       bool read_only) {
+std::optional<Party> header_party_cell(Ui& ui, std::string_view id, const PartyBoxLook& look,
+                                       const std::vector<Party>& parties, Id picked, std::string_view stored_name,
+                                       float width, bool read_only) {
   next_cell();
   if (read_only) {
     level_text(ui, stored_name);
     return std::nullopt;
   }
-  return party_box(ui, id, parties, picked, stored_name, placeholder, width);
+  return party_box(ui, id, look, parties, picked, stored_name, width);
 }
 
 }  // namespace qv

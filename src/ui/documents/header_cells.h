@@ -13,6 +13,7 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "platform/clock.h"
+#include "ui/documents/party_box.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
@@ -20,6 +21,7 @@ namespace qv {
 // The header cells a kind draws its own way.
 struct HeaderLook {
   float date_width = 120;          // the document date's field
+  const char* date_hint = nullptr;  // shown in a date field emptied while typed in; null: none
   bool small_godown_note = false;  // the note beside the godown box small and weak (else weak)
 };
 
@@ -31,7 +33,9 @@ void header_note_cell(Ui& ui, std::string_view note, bool small = false);
 // The document number in strong ink; it is never edited in the header.
 void header_number_cell(Ui& ui, std::string_view number);
 // The document date: the date field `id`, `width` wide, made afresh from the date every frame.
-bool header_date_cell(Ui& ui, std::string_view id, Date& date, float width, bool read_only);
+// Its `hint` (null: none) shows while it is emptied in typing.
+bool header_date_cell(Ui& ui, std::string_view id, Date& date, float width, bool read_only,
+                      const char* hint = nullptr);
 
 // A new row: the number's caption and the number, then "Date" and the date field `date_id`
 // as wide as the kind's look says. True when the date was changed.
@@ -56,8 +60,8 @@ void marked_godown_picker(Ui& ui, const std::vector<Warehouse>& warehouses, std:
 // The party: read-only, the stored name; else the party box (party_box.h). The party clicked
 // in this frame, if any; the caller copies it into the form before anything that depends on
 // the party is drawn.
-[[nodiscard]] std::optional<Party> header_party_cell(Ui& ui, std::string_view id, const std::vector<Party>& parties,
-                                                     Id picked, std::string_view stored_name,
-                                                     std::string_view placeholder, float width, bool read_only);
+[[nodiscard]] std::optional<Party> header_party_cell(Ui& ui, std::string_view id, const PartyBoxLook& look,
+                                                     const std::vector<Party>& parties, Id picked,
+                                                     std::string_view stored_name, float width, bool read_only);
 
 }  // namespace qv

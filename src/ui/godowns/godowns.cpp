@@ -21,6 +21,12 @@ constexpr Color32 kNegativeDark = rgb(200, 60, 60);
 constexpr Color32 kNegativeLight = rgb(176, 45, 54);
 // An absolute quantity this small counts as no stock.
 constexpr double kEmptyQty = 0.001;
+// The figures' cards: 142 points inside, within a 6-point margin.
+constexpr float kCardMargin = 6.0f;
+constexpr CardStyle kStatCard{.min_width = 142.0f + 2 * kCardMargin, .outlined = true, .margin = kCardMargin,
+                              .value_size = 18.0f};
+// A location's name, as tall as the "Edit" beside it.
+constexpr float kLocationNameWidth = 120.0f, kLocationNameHeight = 26.0f;
 
 bool listed(const std::vector<Warehouse>& warehouses, Id id) {
   return std::any_of(warehouses.begin(), warehouses.end(), [id](const Warehouse& w) { return w.id == id; });
@@ -52,12 +58,11 @@ std::size_t pending_counts(const std::vector<StockAdjustment>& adjustments) {
 // ---- Overview -----------------------------------------------------------------------------
 
 void stat_cards(GodownsScreen& s, Ui& ui) {
-  const CardStyle card{.min_width = 142.0f, .outlined = true};
   begin_row(ui, {.wrap = true});
-  value_card(ui, "Locations", std::to_string(s.warehouses.size()), card);
-  value_card(ui, "Active location", warehouse_name_of(s.warehouses, s.selected_warehouse), card);
-  value_card(ui, "Stocked items", std::to_string(stocked_items(s.location_stock)), card);
-  value_card(ui, "Pending stock counts", std::to_string(pending_counts(s.adjustments)), card);
+  value_card(ui, "Locations", std::to_string(s.warehouses.size()), kStatCard);
+  value_card(ui, "Active location", warehouse_name_of(s.warehouses, s.selected_warehouse), kStatCard);
+  value_card(ui, "Stocked items", std::to_string(stocked_items(s.location_stock)), kStatCard);
+  value_card(ui, "Pending stock counts", std::to_string(pending_counts(s.adjustments)), kStatCard);
   end_row(ui);
 }
 
@@ -74,7 +79,9 @@ void location_list(GodownsScreen& s, Ui& ui, LocationRequests& req) {
     next_row();
     next_cell();
     const std::string shown = w.is_default ? w.name + " ★" : w.name;
-    if (selectable(ui, shown + "##wh_" + std::to_string(w.id), w.id == s.selected_warehouse, 120)) req.select = w.id;
+    if (selectable(ui, shown + "##wh_" + std::to_string(w.id), w.id == s.selected_warehouse, kLocationNameWidth,
+                   kLocationNameHeight))
+      req.select = w.id;
     next_cell();
     ButtonOptions edit;
     edit.min_size = ImVec2(46, 26);

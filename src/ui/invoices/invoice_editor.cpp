@@ -51,8 +51,8 @@ void header_row_customer(Ui& ui, Invoice& inv, const std::vector<Party>& custome
                          Id& picked_customer_id, bool read_only) {
   next_row();
   caption(ui, "Customer *");
-  if (auto chosen = header_party_cell(ui, "inv_customer", customers, picked_customer_id, inv.customer_name,
-                                      "— Select customer —", 280, read_only)) {
+  if (auto chosen = header_party_cell(ui, "inv_customer", kInvoiceKind.party_box, customers, picked_customer_id,
+                                      inv.customer_name, 280, read_only)) {
     // Applied before the tax type below is drawn, so this frame already shows its effect.
     picked_customer_id = chosen->id;
     inv.set_party(*chosen, business.state_code);
@@ -163,7 +163,7 @@ void invoice_due_terms_row(Ui& ui, Date invoice_date, Date& due_date, std::strin
                            const BusinessProfile& business, bool& due_date_typed) {
   begin_row(ui);
   // A typed due date leaves the terms as they are, and no longer follows the date.
-  if (date_field(ui, "inv_due", due_date, 110)) due_date_typed = true;
+  if (date_field(ui, "inv_due", due_date, 110, true, kInvoiceKind.header.date_hint)) due_date_typed = true;
   if (begin_combo(ui, "inv_terms", payment_terms.empty() ? "Terms…" : payment_terms, 120)) {
     if (payment_term_picker(ui, parse_payment_terms(business), invoice_date, due_date, payment_terms))
       due_date_typed = false;

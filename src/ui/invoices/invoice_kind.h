@@ -15,6 +15,7 @@
 namespace qv {
 
 inline const DocumentKind<Invoice> kInvoiceKind{
+    .header = {.date_hint = "YYYY-MM-DD"},
     .lines = {.area_id = "invoice_line_items",
               .grid_id = "inv_items",
               .product_prefix = "prod_pick_",
@@ -27,16 +28,19 @@ inline const DocumentKind<Invoice> kInvoiceKind{
               .read_only_discount = "%.1f"},
     .only_line_error = "Invoice must have at least one line item.",
     .totals = {.grid_id = "inv_totals", .discount_id = "inv_discount"},
-    .barcode = {.area_id = "invoice_barcode", .field_id = "invoice_barcode_code"},
+    .barcode = {.area_id = "invoice_barcode", .field_id = "invoice_barcode_code", .space_after = 6},
     .pdf = {.note = "Professional A4 tax invoice PDF with seller, buyer, GST breakup & totals.",
             .print_caption = "  Print invoice  ",
             .print_tooltip = "Send PDF to the system printer, or open the viewer for Ctrl+P",
+            .opened = "PDF exported and opened:\n",
             .blank_number = "DRAFT"},
     .attachments = {.doc_kind = "invoice",
                     .unsaved_hint = "Save the invoice first, then attach files (PO scan, contracts…)."},
     .number = &Invoice::invoice_no,
     .party_id = &Invoice::customer_id,
     .party_name = &Invoice::customer_name,
+    // A customer deleted while the invoice is open: the box names the customer it was written to.
+    .party_box = {.placeholder = "— Select customer —", .gone = GoneParty::StoredName},
     .inter_state = &Invoice::inter_state,
     .discount = &Invoice::discount_percent,
     .discount_amount = &Invoice::discount_amount,

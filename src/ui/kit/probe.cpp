@@ -57,6 +57,7 @@ void record_rect(Ui& ui, const ProbeRecord& r, ImGuiID item_id, ImVec2 min, ImVe
   item.tooltip = std::string(r.tooltip);
   item.id = std::string(r.id.empty() ? r.label : r.id);
   item.value = std::string(r.value);
+  if (r.typed) item.typed = std::string(*r.typed);
   item.window = window ? window->Name : "";
   std::string scopes = ui.probe->scope_path();
   item.id_path = item.window;

@@ -18,12 +18,15 @@ struct Ui;
 struct ProbeItem {
   std::string kind;     // "button", "small_button", "selectable", "checkbox", "radio", "text_field",
                         // "multiline", "date_field", "combo", "link", "icon_button", "label",
-                        // "heading", "banner", "pill", "collapsing", "tab", "image", "custom"
+                        // "heading", "banner", "pill", "collapsing", "tab", "image", "card", "custom"
   std::string label;    // the visible caption (the part before "##"), or the text of a label
   std::string tooltip;  // the hover text, when the widget has one
   std::string id;       // the widget's own id text ("cust_name"); the caption when it has none
   std::string id_path;  // the window path and the kit's id scopes, then the id: "Central/inv_header/cust_name"
-  std::string value;    // a field's text, a combo's shown choice, a banner's mark
+  std::string value;    // a field's text, a combo's shown choice, a banner's mark, a card's caption
+  // A date field being typed in: the text it shows meanwhile (only a whole date reaches the
+  // stored `value`). Its hint (`label`) shows while this is empty.
+  std::optional<std::string> typed;
   std::string window;   // the ImGui window that holds it
   ImGuiID imgui_id = 0;
   ImVec2 min, max;          // the widget's rectangle (screen coordinates)
@@ -94,6 +97,7 @@ struct ProbeRecord {
   std::string_view id;  // empty = the label
   std::string_view tooltip;
   std::string_view value;
+  std::optional<std::string_view> typed;
   bool interactive = true;  // can be clicked: gets the pointing hand while hovered
   bool hand_cursor = true;  // false for text fields, which keep ImGui's text cursor
   bool selected = false;

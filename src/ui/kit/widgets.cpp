@@ -272,7 +272,7 @@ bool radio(Ui& ui, std::string_view label_text, bool active) {
   return clicked;
 }
 
-bool selectable(Ui& ui, std::string_view label_text, bool selected, float width) {
+bool selectable(Ui& ui, std::string_view label_text, bool selected, float width, float height) {
   std::string lbl(label_text);
   std::string_view shown = visible_label(lbl);
   ImVec2 ts = ImGui::CalcTextSize(shown.data(), shown.data() + shown.size());
@@ -280,8 +280,13 @@ bool selectable(Ui& ui, std::string_view label_text, bool selected, float width)
   // line and push what follows past the edge); in top-down flow it spans the line.
   const bool in_row = !ui.kit.rows.empty() && ui.kit.rows.back().flow != Flow::TopDown;
   if (width <= 0 && in_row) width = ts.x;
-  place_next(ui, ImVec2(width > 0 ? width : ts.x, ts.y));
-  bool clicked = ImGui::Selectable(lbl.c_str(), selected, 0, ImVec2(width, 0));
+  place_next(ui, ImVec2(width > 0 ? width : ts.x, height > 0 ? height : ts.y));
+  // A sized one keeps its size: ImGui would widen it by half the item spacing on each side.
+  const bool sized = width > 0 && height > 0;
+  if (sized) ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
+  bool clicked = ImGui::Selectable(lbl.c_str(), selected, sized ? ImGuiSelectableFlags_NoPadWithHalfSpacing : 0,
+                                   ImVec2(width, height));
+  if (sized) ImGui::PopStyleVar();
   ProbeRecord r;
   r.kind = "selectable";
   r.label = shown;
@@ -453,7 +458,7 @@ bool int_field(Ui& ui, std::string_view id, std::int64_t& value, float width, bo
   return changed;
 }
 
-bool date_field(Ui& ui, std::string_view id, Date& date, float width, bool enabled) {
+bool date_field(Ui& ui, std::string_view id, Date& date, float width, bool enabled, const char* hint) {
   std::string lbl = hidden_label(id);
   width = field_width(ui, width);
   place_next(ui, ImVec2(width, ImGui::GetFrameHeight()));
@@ -463,7 +468,9 @@ bool date_field(Ui& ui, std::string_view id, Date& date, float width, bool enabl
   std::string shown = ymd(date);
   ImGui::SetNextItemWidth(width);
   bool changed = false;
-  if (ImGui::InputText(lbl.c_str(), &shown, ImGuiInputTextFlags_CharsNoBlank)) {
+  const std::string made = shown;
+  const ImGuiInputTextFlags flags = ImGuiInputTextFlags_CharsNoBlank;
+  if (hint ? ImGui::InputTextWithHint(lbl.c_str(), hint, &shown, flags) : ImGui::InputText(lbl.c_str(), &shown, flags)) {
     if (auto parsed = parse_ymd(shown); parsed && *parsed != date) {
       date = *parsed;
       changed = true;
@@ -472,8 +479,16 @@ bool date_field(Ui& ui, std::string_view id, Date& date, float width, bool enabl
   std::string stored = ymd(date);
   ProbeRecord r;
   r.kind = "date_field";
+  r.label = hint ? hint : "";
   r.id = id;
   r.value = stored;
+  std::string typed;
+  const ImGuiInputTextState* edit = ui.probe ? ImGui::GetInputTextState(ImGui::GetItemID()) : nullptr;
+  if (edit && ImGui::IsItemActive()) {
+    // While typed in, ImGui shows its own edit text, not the one made from the date above.
+    typed = edit->TextAIsValid ? std::string(edit->TextA.Data, static_cast<std::size_t>(edit->CurLenA)) : made;
+    r.typed = typed;
+  }
   r.hand_cursor = false;
   record_item(ui, r);
   after_item(ui);

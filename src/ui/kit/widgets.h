@@ -94,8 +94,9 @@ bool primary_button(Ui& ui, std::string_view label, ImVec2 min_size = {100, 28})
 
 bool checkbox(Ui& ui, std::string_view label, bool& value, std::string_view tooltip = {});
 bool radio(Ui& ui, std::string_view label, bool active);
-// A selectable row; true when clicked.
-bool selectable(Ui& ui, std::string_view label, bool selected, float width = 0);
+// A selectable row; true when clicked. Given a `height` too, it is exactly `width` x `height`,
+// its caption centred on its height.
+bool selectable(Ui& ui, std::string_view label, bool selected, float width = 0, float height = 0);
 
 // A link: text in the link colour, underlined while hovered; true when clicked.
 bool link(Ui& ui, std::string_view label, std::string_view tooltip = {}, float size = kBodySize);
@@ -138,8 +139,10 @@ bool int_field(Ui& ui, std::string_view id, std::int64_t& value, float width = 9
 
 // A date field showing the stored date as "%Y-%m-%d", made afresh from `date` every frame. An
 // edit takes effect only when the whole text is a real date; any other text leaves `date` as it
-// is and the stored date shows again once the field is left. True when `date` changed.
-bool date_field(Ui& ui, std::string_view id, Date& date, float width = 120, bool enabled = true);
+// is and the stored date shows again once the field is left. A `hint` (null: none) shows while
+// the field is emptied in typing. True when `date` changed.
+bool date_field(Ui& ui, std::string_view id, Date& date, float width = 120, bool enabled = true,
+                const char* hint = nullptr);
 
 // ---- Combo boxes ------------------------------------------------------------------------
 

@@ -32,6 +32,9 @@ inline const DocumentKind<CreditDebitNote> kNoteKind{
     .number = &CreditDebitNote::note_no,
     .party_id = &CreditDebitNote::party_id,
     .party_name = &CreditDebitNote::party_name,
+    // The box names only a party of the list: a deleted one leaves it empty. Its placeholder is
+    // the note kind's own ("— Customer —", "— Supplier —").
+    .party_box = {.gone = GoneParty::Nothing},
     .inter_state = &CreditDebitNote::inter_state,
     .recalculate = &CreditDebitNote::recalculate,
     .write_pdf = write_note_pdf,

@@ -38,8 +38,9 @@ void header_row_party(Ui& ui, CreditDebitNote& note, const std::vector<Party>& p
   caption(ui, "Party *");
   const NoteKindView& view = note_kind_view(note.kind);
   // Applied before the tax type beside it is drawn, so this frame already shows its effect.
-  if (auto chosen = header_party_cell(ui, view.party_combo, parties, picked_party_id, note.party_name, view.no_party,
-                                      240, read_only)) {
+  const PartyBoxLook look{.placeholder = view.no_party, .gone = kNoteKind.party_box.gone};
+  if (auto chosen =
+          header_party_cell(ui, view.party_combo, look, parties, picked_party_id, note.party_name, 240, read_only)) {
     picked_party_id = chosen->id;
     note.set_party(*chosen, business.state_code);
   }

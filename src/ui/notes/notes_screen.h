@@ -30,7 +30,7 @@ struct NoteKindView {
   NoteKind kind;
   std::string_view new_button;   // the list header's button that starts a note of this kind
   std::string_view party_combo;  // the editor's party box id
-  std::string_view no_party;     // the party box's text while no party is picked
+  const char* no_party;          // the party box's text while no party is picked
 };
 
 // In NoteKind order; the header adds them in this order, so the first stands at its right edge.

@@ -19,8 +19,6 @@
 namespace qv {
 namespace {
 
-constexpr const char* kSelect = "— Select —";
-
 void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& suppliers, Id& picked, bool read_only) {
   next_row();
   text_cell(ui, "Supplier *");
@@ -28,7 +26,7 @@ void supplier_row(Ui& ui, PurchaseOrder& form, const std::vector<Party>& supplie
     text_cell(ui, form.supplier_name);
   } else {
     next_cell();
-    if (auto chosen = party_box(ui, "po_sup", suppliers, picked, form.supplier_name, kSelect, 240)) {
+    if (auto chosen = party_box(ui, "po_sup", kPurchaseOrderKind.party_box, suppliers, picked, form.supplier_name, 240)) {
       picked = chosen->id;
       form.set_party(*chosen);
     }

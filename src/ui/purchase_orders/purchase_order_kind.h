@@ -30,6 +30,8 @@ inline const DocumentKind<PurchaseOrder> kPurchaseOrderKind{
     .number = &PurchaseOrder::po_no,
     .party_id = &PurchaseOrder::supplier_id,
     .party_name = &PurchaseOrder::supplier_name,
+    // The box names only a supplier of the list: a deleted one leaves it empty.
+    .party_box = {.placeholder = "— Select —", .gone = GoneParty::Nothing},
     .write_pdf = write_purchase_order_pdf,
     .no_party = kSelectASupplier,
     .no_lines = kAddPoLineItems,

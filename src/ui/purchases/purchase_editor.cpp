@@ -21,10 +21,8 @@ void supplier_row(Ui& ui, PurchaseBill& bill, const std::vector<Party>& supplier
                   Id& picked_supplier_id, bool read_only) {
   next_row();
   header_text_cell(ui, "Supplier *");
-  // The box names only a supplier of the list; the stored name shows while read-only.
-  const std::string_view shown_name = read_only ? std::string_view(bill.supplier_name) : std::string_view();
-  if (auto chosen =
-          header_party_cell(ui, "pur_sup", suppliers, picked_supplier_id, shown_name, "— Select —", 260, read_only)) {
+  if (auto chosen = header_party_cell(ui, "pur_sup", kPurchaseBillKind.party_box, suppliers, picked_supplier_id,
+                                      bill.supplier_name, 260, read_only)) {
     // Applied before the supply type is drawn, so this frame already shows its effect.
     picked_supplier_id = chosen->id;
     bill.set_party(*chosen, business.state_code);

@@ -21,8 +21,6 @@ namespace {
 constexpr std::array<RecurrenceFrequency, 3> kFrequencies = {RecurrenceFrequency::Weekly, RecurrenceFrequency::Monthly,
                                                              RecurrenceFrequency::Quarterly};
 
-constexpr const char* kNoCustomer = "\xE2\x80\x94 Select \xE2\x80\x94";
-
 void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
 void header_row_title(Ui& ui, RecurringInvoice& tpl) {
@@ -43,7 +41,8 @@ void header_row_customer(Ui& ui, RecurringInvoice& tpl, const std::vector<Party>
   next_row();
   caption(ui, "Customer *");
   next_cell();
-  if (auto chosen = party_box(ui, "rec_cust", customers, picked_customer_id, {}, kNoCustomer, 280)) {
+  if (auto chosen = party_box(ui, "rec_cust", kRecurringKind.party_box, customers, picked_customer_id,
+                              tpl.customer_name, 280)) {
     picked_customer_id = chosen->id;
     tpl.set_party(*chosen, business.state_code);
   }

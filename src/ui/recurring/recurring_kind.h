@@ -27,6 +27,8 @@ inline const DocumentKind<RecurringInvoice> kRecurringKind{
     .add_line = "+ Line",
     .party_id = &RecurringInvoice::customer_id,
     .party_name = &RecurringInvoice::customer_name,
+    // The box names only a customer of the list; else it asks for one.
+    .party_box = {.placeholder = "— Select —", .gone = GoneParty::Placeholder},
     .inter_state = &RecurringInvoice::inter_state,
     .check_first = [](const RecurringInvoice& f, StatusLines& status) {
       if (!is_blank(f.title)) return true;

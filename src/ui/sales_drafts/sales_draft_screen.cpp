@@ -218,6 +218,8 @@ const DocumentKind<Doc>& draft_document_kind() {
                              .number = d.number,
                              .party_id = &Doc::customer_id,
                              .party_name = &Doc::customer_name,
+                             // The box names only a customer of the list; else it asks for one.
+                             .party_box = {.placeholder = "— Select —", .gone = GoneParty::Placeholder},
                              .inter_state = &Doc::inter_state,
                              .write_pdf = d.write_pdf,
                              .no_party = "Select a customer.",
@@ -298,8 +300,8 @@ void draft_customer_field(DraftEditorFrame<Doc>& f) {
     text(f.ui, s.form.customer_name);
     return;
   }
-  if (auto chosen = party_box(f.ui, f.kind.customer_combo, s.customers, s.picked_customer_id, s.form.customer_name,
-                              "— Select —", 280)) {
+  if (auto chosen = party_box(f.ui, f.kind.customer_combo, draft_document_kind<Doc>().party_box, s.customers,
+                              s.picked_customer_id, s.form.customer_name, 280)) {
     s.picked_customer_id = chosen->id;
     s.form.set_party(*chosen, s.business.state_code);
   }
