@@ -51,7 +51,7 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   const ListPage& page = expense_page();
   PagedView<ExpenseList, Db> view{list, h.db(), s.error};
   int drawn = 0;
-  h.show([&](Ui& ui) {
+  h.show_one_frame([&](Ui& ui) {
     // Rows a frame counted by the budget alone: the frame's deadline never comes.
     ui.list_work_until = StepClock::time_point::max();
     const ListSource rows = paged_source(view, [&](Ui& row_ui, const ExpenseListRow& r, std::size_t, RowRequest&) {
@@ -108,7 +108,7 @@ TEST(PagedSource, FramesOutOfTimeGoOnWalkingAndFindingPages) {
   ASSERT_EQ(list.size(), 1u) << "the open read one row and gave way";
   const ListPage& page = expense_page();
   PagedView<ExpenseList, Db> view{list, h.db(), s.error};
-  h.show([&](Ui& ui) {
+  h.show_one_frame([&](Ui& ui) {
     ui.list_work_until = StepClock::now();  // out of time already
     ListSource rows = paged_source(view, [&](Ui& row_ui, const ExpenseListRow& r, std::size_t, RowRequest&) {
       text(row_ui, r.category);

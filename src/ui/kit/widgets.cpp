@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/dates.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/probe.h"
 
@@ -272,6 +274,24 @@ bool radio(Ui& ui, std::string_view label_text, bool active) {
   return clicked;
 }
 
+namespace {
+
+// ImGui's selectable reaches half the item spacing past its box on either side, so a column of
+// them touches. How far that reach would pass the clip at the left of the area it stands in
+// (the window's own clip, or a grid column's edge), as the area lies unscrolled.
+float reach_cut_at_left() {
+  const ImGuiWindow* w = ImGui::GetCurrentWindow();
+  const float reach = std::floor(ImGui::GetStyle().ItemSpacing.x * 0.5f);
+  const float x = w->DC.CursorPos.x;
+  const float own_clip = w->InnerRect.Min.x + std::max(std::floor(w->WindowPadding.x * 0.5f), w->WindowBorderSize);
+  float room = x + w->Scroll.x - own_clip;
+  if (const ImGuiTable* t = GImGui->CurrentTable; t && t->InnerWindow == w && t->CurrentColumn >= 0)
+    room = std::min(room, x - t->Columns[t->CurrentColumn].MinX);
+  return std::max(0.0f, reach - room);
+}
+
+}  // namespace
+
 bool selectable(Ui& ui, std::string_view label_text, bool selected, float width) {
   std::string lbl(label_text);
   std::string_view shown = visible_label(lbl);
@@ -281,6 +301,9 @@ bool selectable(Ui& ui, std::string_view label_text, bool selected, float width)
   const bool in_row = !ui.kit.rows.empty() && ui.kit.rows.back().flow != Flow::TopDown;
   if (width <= 0 && in_row) width = ts.x;
   place_next(ui, ImVec2(width > 0 ? width : ts.x, ts.y));
+  // At the left edge of an area that leaves no room for its reach, it stands in by as much.
+  if (const float in = reach_cut_at_left(); in > 0)
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x + in, ImGui::GetCursorScreenPos().y));
   bool clicked = ImGui::Selectable(lbl.c_str(), selected, 0, ImVec2(width, 0));
   ProbeRecord r;
   r.kind = "selectable";
@@ -494,11 +517,16 @@ bool begin_combo(Ui& ui, std::string_view id, std::string_view shown, float widt
   ImVec2 max(min.x + size.x, min.y + size.y);
   bool is_enabled = enabled && (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
   bool hovered = ImGui::IsMouseHoveringRect(min, max) && ImGui::IsWindowHovered();
+  // A choice wider than the box ends in "…" before the arrow, not mid-letter; it shows whole
+  // as the hover text.
+  const std::string drawn = fitted_text(ui, styled(preview), width - size.y - ImGui::GetStyle().FramePadding.x);
+  const bool cut = drawn != preview;
   ProbeRecord r;
   r.kind = "combo";
-  r.label = preview;
+  r.label = drawn;
   r.id = id;
   r.value = preview;
+  if (cut) r.tooltip = preview;
   r.selected = ImGui::IsPopupOpen(imgui_id, 0);
   record_rect(ui, r, imgui_id, min, max, is_enabled, hovered);
   finish_rect(ui, min, max);
@@ -507,8 +535,9 @@ bool begin_combo(Ui& ui, std::string_view id, std::string_view shown, float widt
   {
     DisabledScope disabled(!enabled);
     ImGui::SetNextItemWidth(width);
-    open = ImGui::BeginCombo(lbl.c_str(), preview.c_str(), ImGuiComboFlags_HeightLarge);
+    open = ImGui::BeginCombo(lbl.c_str(), drawn.c_str(), ImGuiComboFlags_HeightLarge);
   }
+  if (cut && hovered && !open) ImGui::SetTooltip("%s", preview.c_str());
   if (open) {
     KitRow barrier;
     barrier.flow = Flow::TopDown;
