@@ -545,6 +545,11 @@ float combo_text_room(const ProbeItem& combo) {
 
 }  // namespace
 
+bool Harness::holds_list(const ImGuiWindow* w) const {
+  return std::any_of(items().begin(), items().end(),
+                     [w](const ProbeItem& i) { return i.kind == "grid_header" && i.window == w->Name; });
+}
+
 std::string Harness::why_cut(const ProbeItem& item) const {
   const bool text_item = is_text_item(item) && !item.label.empty();
   if (!text_item && !item.interactive) return "";
@@ -564,6 +569,13 @@ std::string Harness::why_cut(const ProbeItem& item) const {
   if (!w) return "";
   const ImRect rect(item.min, item.max);
   if (const ImGuiWindow* by = cut_in(w, rect, 0)) return std::string("cut at the side of '") + by->Name + "' where no scroll reaches";
+  // Scrolling sideways is for a list too wide for the room; anywhere else (cards, a form's grid,
+  // a row of fields) a caption or a figure stands whole as its area first shows.
+  if (text_item && w->ScrollbarX && !holds_list(w)) {
+    const Span view = span(own_clip(w), 0);
+    if (item.min.x + w->Scroll.x < view.lo - kSlack || item.max.x + w->Scroll.x > view.hi + kSlack)
+      return "past the side of '" + item.window + "', which holds no list to scroll sideways to";
+  }
   if (const ImGuiWindow* by = cut_in(w, rect, 1))
     return std::string("cut at the top or bottom of '") + by->Name + "' where no scroll reaches";
   return "";

@@ -216,6 +216,8 @@ class Harness {
   [[nodiscard]] bool reachable_by_user(const ProbeItem& item) const;
   // Why the text item is not shown whole ("" when it is).
   [[nodiscard]] std::string why_cut(const ProbeItem& item) const;
+  // Whether the window holds a list: a grid with column heads.
+  [[nodiscard]] bool holds_list(const ImGuiWindow* w) const;
   void click_at(ImVec2 pos);
   void park_mouse();
   void apply_style();

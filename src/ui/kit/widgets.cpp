@@ -277,17 +277,24 @@ bool radio(Ui& ui, std::string_view label_text, bool active) {
 namespace {
 
 // ImGui's selectable reaches half the item spacing past its box on either side, so a column of
-// them touches. How far that reach would pass the clip at the left of the area it stands in
-// (the window's own clip, or a grid column's edge), as the area lies unscrolled.
-float reach_cut_at_left() {
+// them touches. How far that reach would pass the clip of the area it stands in (the window's
+// own clip, or a grid column's edges), as the area lies unscrolled: at its left edge when it
+// starts at the cursor, at its right edge when it ends at `right`.
+struct ReachCut {
+  float left = 0, right = 0;
+};
+ReachCut reach_cut(float right) {
   const ImGuiWindow* w = ImGui::GetCurrentWindow();
   const float reach = std::floor(ImGui::GetStyle().ItemSpacing.x * 0.5f);
   const float x = w->DC.CursorPos.x;
-  const float own_clip = w->InnerRect.Min.x + std::max(std::floor(w->WindowPadding.x * 0.5f), w->WindowBorderSize);
-  float room = x + w->Scroll.x - own_clip;
-  if (const ImGuiTable* t = GImGui->CurrentTable; t && t->InnerWindow == w && t->CurrentColumn >= 0)
-    room = std::min(room, x - t->Columns[t->CurrentColumn].MinX);
-  return std::max(0.0f, reach - room);
+  const float side = std::max(std::floor(w->WindowPadding.x * 0.5f), w->WindowBorderSize);
+  float room_left = x + w->Scroll.x - (w->InnerRect.Min.x + side);
+  float room_right = (w->InnerRect.Max.x - side) - (right + w->Scroll.x);
+  if (const ImGuiTable* t = GImGui->CurrentTable; t && t->InnerWindow == w && t->CurrentColumn >= 0) {
+    room_left = std::min(room_left, x - t->Columns[t->CurrentColumn].MinX);
+    room_right = std::min(room_right, t->Columns[t->CurrentColumn].MaxX - right);
+  }
+  return {std::max(0.0f, reach - room_left), std::max(0.0f, reach - room_right)};
 }
 
 }  // namespace
@@ -301,9 +308,13 @@ bool selectable(Ui& ui, std::string_view label_text, bool selected, float width)
   const bool in_row = !ui.kit.rows.empty() && ui.kit.rows.back().flow != Flow::TopDown;
   if (width <= 0 && in_row) width = ts.x;
   place_next(ui, ImVec2(width > 0 ? width : ts.x, ts.y));
-  // At the left edge of an area that leaves no room for its reach, it stands in by as much.
-  if (const float in = reach_cut_at_left(); in > 0)
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x + in, ImGui::GetCursorScreenPos().y));
+  // At an edge of an area that leaves no room for its reach, it stands in by as much; one that
+  // spans the line ends short by as much.
+  const float x = ImGui::GetCursorScreenPos().x;
+  const ReachCut cut = reach_cut(width > 0 ? x + width : x + ImGui::GetContentRegionAvail().x);
+  if (cut.left > 0) ImGui::SetCursorScreenPos(ImVec2(x + cut.left, ImGui::GetCursorScreenPos().y));
+  if (width <= 0 && (cut.left > 0 || cut.right > 0))
+    width = std::max(ts.x, ImGui::GetContentRegionAvail().x - cut.right);
   bool clicked = ImGui::Selectable(lbl.c_str(), selected, 0, ImVec2(width, 0));
   ProbeRecord r;
   r.kind = "selectable";
