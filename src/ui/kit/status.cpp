@@ -122,8 +122,8 @@ void begin_status_page(Ui& ui) {
   ui.kit.strips.emplace_back();
 }
 
-void end_status_page(Ui& ui) {
-  if (ui.kit.strips.empty()) return;
+int end_status_page(Ui& ui) {
+  if (ui.kit.strips.empty()) return 0;
   const KitStrip posted = std::move(ui.kit.strips.back());
   ui.kit.strips.pop_back();
   const float side = ImGui::GetCurrentWindow()->WindowPadding.x;
@@ -135,6 +135,7 @@ void end_status_page(Ui& ui) {
   panel->DC.CursorMaxPos.x = std::min(panel->DC.CursorMaxPos.x, page_min.x + page_size.x - side);
   ImGui::SetCursorScreenPos(ImVec2(page_min.x + side, page_min.y + page_size.y + kStatusStripGap));
   status_strip(ui, posted.error, posted.success, 2);
+  return (posted.error.empty() ? 0 : 1) + (posted.success.empty() ? 0 : 1);
 }
 
 namespace {
