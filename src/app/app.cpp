@@ -96,11 +96,16 @@ void page_scroll(Ui& ui, const char* id, Body&& body) {
   end_vscroll(ui);
 }
 
-// The fill's progress line, centred at the foot of the central panel over whatever it shows.
-void search_fill_line(App& app, Ui& ui, ImVec2 pos, ImVec2 size) {
+// The central panel's margin below the page and its status strip.
+constexpr float kCentralMarginBottom = 16.0f;
+
+// The fill's progress line, centred at the foot of the central panel: in the status strip's
+// room while the strip is empty, above the lines it shows otherwise, so it covers no message.
+void search_fill_line(App& app, Ui& ui, ImVec2 pos, ImVec2 size, int strip_lines) {
   const std::string line = search_fill_text(*app.search_fill);
   const ImVec2 extent(ImGui::CalcTextSize(line.c_str()).x + 32.0f, 34.0f);
-  const ImVec2 at(pos.x + std::max(0.0f, (size.x - extent.x) * 0.5f), pos.y + std::max(0.0f, size.y - extent.y - 12.0f));
+  const float above = strip_lines > 0 ? kCentralMarginBottom + status_strip_height(strip_lines) + kStatusLineGap : 12.0f;
+  const ImVec2 at(pos.x + std::max(0.0f, (size.x - extent.x) * 0.5f), pos.y + std::max(0.0f, size.y - extent.y - above));
   begin_panel({"search_fill", at, extent, ImVec2(16.0f, 8.0f), top_panel_fill(app.dark_mode), Outline::None, true});
   weak_text(ui, line);
   end_panel();
@@ -231,15 +236,16 @@ void App::update(Ui& ui) {
   finish_date_order(*this);
 
   begin_panel({"Central", ImVec2(rest_x, origin.y + kTopPanelHeight),
-               ImVec2(rest_w, std::max(0.0f, full.y - kTopPanelHeight)), ImVec2(20.0f, 16.0f),
+               ImVec2(rest_w, std::max(0.0f, full.y - kTopPanelHeight)), ImVec2(20.0f, kCentralMarginBottom),
                central_panel_fill(dark_mode)});
   begin_status_page(ui);
   central_panel(*this, ui);
-  end_status_page(ui);
+  const int strip_lines = end_status_page(ui);
   end_panel();
 
   if (search_fill) {
-    search_fill_line(*this, ui, ImVec2(rest_x, origin.y + kTopPanelHeight), ImVec2(rest_w, full.y - kTopPanelHeight));
+    search_fill_line(*this, ui, ImVec2(rest_x, origin.y + kTopPanelHeight), ImVec2(rest_w, full.y - kTopPanelHeight),
+                     strip_lines);
   }
   draw_held_notice(*this, ui);
   draw_close_prompt(*this, ui);

@@ -57,7 +57,7 @@ const std::vector<Road>& roads() {
       {Screen::Payments, "Payments", {"+ New entry", "pay_cust=Acme Traders Private Limited"}},
       {Screen::Expenses, "Expenses", {"+ New expense"}},
       {Screen::CashBank, "CashBank", {}},
-      {Screen::PartyLedger, "PartyLedger", {"Aging (receivable)", "Aging (payable)"}},
+      {Screen::PartyLedger, "PartyLedger", {kCustomer, "Aging (receivable)", "Aging (payable)"}},
       {Screen::Reports, "Reports", {}},
       {Screen::Export, "Export", {}},
       {Screen::Settings, "Settings", {}},
@@ -121,6 +121,19 @@ TEST_P(ScreenAtSize, EveryStepOfTheMainRoadLeavesEveryWidgetReachable) {
                             month + "-02"));
     ASSERT_TRUE(db->execute("INSERT INTO payment_allocations (payment_id, doc_kind, doc_id, doc_no, amount) "
                             "VALUES (1, 'invoice', 1, 'INV-0001', 1000000)"));
+    // A month of money in and out, so the cash book and the ledger run longer than a small
+    // window's page, their balances as wide as a shop's.
+    for (int day = 3; day <= 26; ++day) {
+      const std::string date = month + (day < 10 ? "-0" : "-") + std::to_string(day);
+      ASSERT_TRUE(day % 2 == 0 ? db->execute("INSERT INTO payments (kind, entry_date, party_id, party_name, amount, "
+                                             "mode) VALUES ('Receipt', ?1, 1, ?2, 87300.25, 'UPI')",
+                                             date, kCustomer)
+                               : db->execute("INSERT INTO payments (kind, entry_date, party_id, party_name, amount, "
+                                             "mode) VALUES ('Payment', ?1, 1, ?2, 45000, 'Cheque')",
+                                             date, kSupplier));
+    }
+    // A second godown whose name is longer than the transfer's location boxes.
+    ASSERT_TRUE(db->execute("INSERT INTO warehouses (name) VALUES ('Jayanagar Branch')"));
   }
   HeadlessApp whole;
   App* app = whole.app.get();

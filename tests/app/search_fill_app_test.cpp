@@ -104,3 +104,38 @@ TEST(SearchFillInTheShell, TheProgressLineShowsWholePercents) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+const ProbeItem* fill_line(const test::AppDriver& d) {
+  for (const ProbeItem& item : d.items())
+    if (item.label.starts_with(kFillPrefix)) return &item;
+  return nullptr;
+}
+
+// The progress line stands in the status strip's room while the strip is empty, and above the
+// strip's lines while it shows them, so no message is hidden behind it.
+TEST(SearchFillInTheShell, TheProgressLineCoversNoMessage) {
+  test::TempEnv home;
+  make_older_book();
+  AppDriver d({1024, 640}, &home);
+  App& app = d.app();
+  ASSERT_TRUE(d.click(nav_item_text(Screen::CashBank)));
+  const ProbeItem* alone = fill_line(d);
+  if (!alone) GTEST_SKIP() << "the fill ended before the line could be looked at";
+  const float alone_top = alone->min.y;
+  app.cash_book.error = "The cash and bank book could not be read: database is locked";
+  d.frame();
+  const ProbeItem* line = fill_line(d);
+  if (!line) GTEST_SKIP() << "the fill ended before the line could be looked at";
+  const ProbeItem* banner = nullptr;
+  for (const ProbeItem& item : d.items())
+    if (item.kind == "banner") banner = &item;
+  ASSERT_NE(banner, nullptr);
+  EXPECT_LE(line->max.y, banner->min.y) << "the progress line stands over the error line";
+  EXPECT_LT(line->min.y, alone_top) << "with the strip empty the line stood lower, in its room";
+}
+
+}  // namespace
+}  // namespace qv

@@ -149,6 +149,11 @@ void Harness::show(std::function<void(Ui&)> body) {
   settle();
 }
 
+void Harness::show_one_frame(std::function<void(Ui&)> body) {
+  body_ = std::move(body);
+  frame();
+}
+
 namespace {
 // Two frames look alike when they drew the same widgets with the same texts in the same places.
 bool same_frame(const std::vector<ProbeItem>& a, const std::vector<ProbeItem>& b) {
@@ -180,7 +185,16 @@ void Harness::settle(int max_frames) {
   for (int n = 0; n < max_frames; ++n) {
     const std::vector<ProbeItem> before = probe_.items();
     frame();
-    if (same_frame(before, probe_.items())) return;
+    // A frame that asked to be followed at once (a list's page still being read, a search still
+    // walking) is not the last word, however like the one before it looks; a timed redraw (the
+    // success line's deadline, the upgrade's tenth of a second) is.
+    const bool again = repaint_after_ && *repaint_after_ <= 0;
+    if (!again && same_frame(before, probe_.items())) return;
+  }
+  // Frames that keep asking to be followed are given a bound too, long enough for a slow machine.
+  for (int n = 0; n < kRedrawBound && repaint_after_ && *repaint_after_ <= 0; ++n) {
+    if (wait_for_reads_ && !wait_for_report_readers(kReadBound)) return;
+    frame();
   }
 }
 
@@ -470,39 +484,100 @@ bool is_text_item(const ProbeItem& i) {
 // Sub-pixel rounding of the font's advances is no fault.
 constexpr float kSlack = 1.0f;
 
-// Whether the whole span of the rectangle can be shown along one axis: inside its window's own
-// area, or where it is not, in a window the user can scroll along that axis; then the same for
-// that part of the window in its parent, up to the program's window.
-bool whole_along(const ImGuiWindow* w, ImRect rect, int axis) {
-  Span s = span(rect, axis);
+// The part of a window that shows its content, as ImGui clips it: inside the scroll bars, less
+// half the window's side padding (at least its border), before the parent's clip cuts it too.
+ImRect own_clip(const ImGuiWindow* w) {
+  const float side = std::max(std::floor(w->WindowPadding.x * 0.5f), w->WindowBorderSize);
+  return ImRect(w->InnerRect.Min.x + side, w->InnerRect.Min.y + w->WindowBorderSize, w->InnerRect.Max.x - side,
+                w->InnerRect.Max.y - w->WindowBorderSize);
+}
+
+const ImGuiWindow* cut_in(const ImGuiWindow* w, ImRect rect, int axis);
+
+// Whether the user can scroll the window along the axis: the wheel vertically; sideways only
+// by its bar, which must itself be one the user can bring into view (a list's bar below the
+// page's foot moves nothing).
+bool can_scroll(const ImGuiWindow* w, int axis) {
+  if (!user_can_scroll(w, axis)) return false;
+  if (axis == 1) return true;
+  const ImRect bar = ImGui::GetWindowScrollbarRect(const_cast<ImGuiWindow*>(w), ImGuiAxis_X);
+  return (w->Flags & ImGuiWindowFlags_ChildWindow) == 0 || !cut_in(w->ParentWindow, bar, 1);
+}
+
+// The window that hides the point along one axis however its windows are scrolled, or null
+// when it can be brought into view. From the point's window outwards, each window shows a part
+// of its content and moves it by as far as its scroll reaches either way (not at all when the
+// user cannot scroll it that way); the point is in reach when one choice of those moves puts it
+// inside every window's part at once.
+const ImGuiWindow* hidden_in(const ImGuiWindow* w, float point, int axis) {
+  float lo = 0, hi = 0;  // how far the scrolls so far can move it (towards greater coordinates)
   for (; w; w = w->ParentWindow) {
-    const bool child = (w->Flags & ImGuiWindowFlags_ChildWindow) != 0;
-    // A child's visible area is also cut by its parent's; that part is the parent's to judge.
-    const Span view = span(child ? w->InnerRect : w->InnerClipRect, axis);
-    if (s.lo < view.lo - kSlack || s.hi > view.hi + kSlack) {
-      if (!user_can_scroll(w, axis)) return false;
-      s = {std::max(s.lo, view.lo), std::min(s.hi, view.hi)};
-      if (s.hi <= s.lo) s = view;
+    if (can_scroll(w, axis)) {
+      lo -= w->ScrollMax[axis] - w->Scroll[axis];
+      hi += w->Scroll[axis];
     }
-    if (!child) return true;
+    const Span view = span(own_clip(w), axis);
+    lo = std::max(lo, view.lo - point);
+    hi = std::min(hi, view.hi - point);
+    if (lo > hi) return w;
+    if ((w->Flags & ImGuiWindowFlags_ChildWindow) == 0) return nullptr;
   }
-  return true;
+  return nullptr;
+}
+
+// The window that cuts the rectangle along one axis: one of its sides lies past the part a
+// window shows, and no scroll brings it in. A text wider than its window is not cut as long as
+// each side can be scrolled to.
+const ImGuiWindow* cut_in(const ImGuiWindow* w, ImRect rect, int axis) {
+  const Span s = span(rect, axis);
+  if (s.hi - s.lo <= 2 * kSlack) return hidden_in(w, (s.lo + s.hi) * 0.5f, axis);
+  if (const ImGuiWindow* by = hidden_in(w, s.lo + kSlack, axis)) return by;
+  return hidden_in(w, s.hi - kSlack, axis);
+}
+
+// The room a combo box has for its shown text: its frame less the arrow button and the
+// text's padding, as ImGui 1.86 lays it out.
+float combo_text_room(const ProbeItem& combo) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float height = combo.max.y - combo.min.y;
+  return combo.max.x - combo.min.x - height - style.FramePadding.x;
 }
 
 }  // namespace
 
+bool Harness::holds_list(const ImGuiWindow* w) const {
+  return std::any_of(items().begin(), items().end(),
+                     [w](const ProbeItem& i) { return i.kind == "grid_header" && i.window == w->Name; });
+}
+
 std::string Harness::why_cut(const ProbeItem& item) const {
-  if (!is_text_item(item) || item.label.empty()) return "";
-  if (item.cell_x && (item.min.x < item.cell_x->x - kSlack || item.max.x > item.cell_x->y + kSlack)) {
+  const bool text_item = is_text_item(item) && !item.label.empty();
+  if (!text_item && !item.interactive) return "";
+  if (text_item && item.cell_x && (item.min.x < item.cell_x->x - kSlack || item.max.x > item.cell_x->y + kSlack)) {
     return "wider than its grid cell (" + std::to_string(static_cast<int>(item.max.x - item.min.x)) + " in " +
            std::to_string(static_cast<int>(item.cell_x->y - item.cell_x->x)) + ")";
   }
   ImGui::SetCurrentContext(ctx_);
+  if (item.kind == "combo" && !item.label.empty()) {
+    // The shown choice is cut at the arrow unless it fits or ends in "…" (its hover text shows it whole).
+    const float wide = fonts().body()->CalcTextSizeA(kBodySize, FLT_MAX, 0.0f, item.label.c_str()).x;
+    if (wide > combo_text_room(item) + kSlack)
+      return "cut mid-letter in its combo box (" + std::to_string(static_cast<int>(wide)) + " in " +
+             std::to_string(static_cast<int>(combo_text_room(item))) + ")";
+  }
   const ImGuiWindow* w = ImGui::FindWindowByName(item.window.c_str());
   if (!w) return "";
   const ImRect rect(item.min, item.max);
-  if (!whole_along(w, rect, 0)) return "cut at the side of '" + item.window + "' with no scroll bar there";
-  if (!whole_along(w, rect, 1)) return "cut at the top or bottom of '" + item.window + "' that does not scroll";
+  if (const ImGuiWindow* by = cut_in(w, rect, 0)) return std::string("cut at the side of '") + by->Name + "' where no scroll reaches";
+  // Scrolling sideways is for a list too wide for the room; anywhere else (cards, a form's grid,
+  // a row of fields) a caption or a figure stands whole as its area first shows.
+  if (text_item && w->ScrollbarX && !holds_list(w)) {
+    const Span view = span(own_clip(w), 0);
+    if (item.min.x + w->Scroll.x < view.lo - kSlack || item.max.x + w->Scroll.x > view.hi + kSlack)
+      return "past the side of '" + item.window + "', which holds no list to scroll sideways to";
+  }
+  if (const ImGuiWindow* by = cut_in(w, rect, 1))
+    return std::string("cut at the top or bottom of '") + by->Name + "' where no scroll reaches";
   return "";
 }
 
@@ -527,7 +602,8 @@ const ProbeItem* runs_into(const std::vector<ProbeItem>& items, const ProbeItem&
 std::vector<std::string> Harness::cut_texts() const {
   std::vector<std::string> out;
   for (const ProbeItem& i : items()) {
-    if (std::string why = why_cut(i); !why.empty()) out.push_back("\"" + i.label + "\": " + why);
+    if (std::string why = why_cut(i); !why.empty())
+      out.push_back((i.label.empty() ? i.kind + " #" + i.id : "\"" + i.label + "\"") + ": " + why);
     else if (const ProbeItem* next = runs_into(items(), i)) {
       out.push_back("\"" + i.label + "\": cut at the edge of '" + i.window + "' right before \"" + next->label + "\"");
     }
@@ -720,7 +796,8 @@ std::vector<std::string> Harness::texts() const {
       if (!i.tooltip.empty()) out.push_back(i.label);
       continue;
     }
-    if (is_field(i)) {
+    // A combo's choice too: cut to its box, it ends in "…" and shows whole as its hover text.
+    if (is_field(i) || i.kind == "combo") {
       if (!i.value.empty()) out.push_back(i.value);
       continue;
     }

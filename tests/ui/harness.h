@@ -98,6 +98,8 @@ struct HarnessOptions {
 
 // How long a frame waits for the report readers before it fails the test.
 inline constexpr std::chrono::milliseconds kReadBound{20'000};
+// How many frames settle() runs at most while each asks to be drawn again at once.
+inline constexpr int kRedrawBound = 600;
 
 class Harness {
  public:
@@ -114,14 +116,19 @@ class Harness {
   // The body drawn every frame, inside a window "Central" with the central panel's room (or
   // the whole display), above the status strip at its foot as the program draws every screen.
   void show(std::function<void(Ui&)> body);
+  // The same body, drawn for one frame only: for tests that watch what each frame does while
+  // work goes on between frames (show would settle past it).
+  void show_one_frame(std::function<void(Ui&)> body);
   // Runs frames with the mouse and keyboard as they are.
   void frame(int count = 1);
   // Runs frames (at most `max_frames`) until `done` holds after one, with the report readers'
   // work let through between them; whether it came to hold. For tests that run frames while
   // reads are on their way (HarnessOptions::wait_for_reads false).
   bool frames_until(const std::function<bool()>& done, int max_frames = 600);
-  // Runs frames until two in a row draw the same widgets in the same places (at most
-  // `max_frames`): a grid that appears fits its columns over its first frames.
+  // Runs frames until two in a row draw the same widgets in the same places and the last did
+  // not ask to be drawn again at once (at most `max_frames` for the first, kRedrawBound more
+  // for the second): a grid that appears fits its columns over its first frames, a list that
+  // reads its rows between frames asks for the next one until they are there.
   void settle(int max_frames = 8);
   // Moves the test clock on by `seconds`, then runs one frame.
   void advance(double seconds);
@@ -209,6 +216,8 @@ class Harness {
   [[nodiscard]] bool reachable_by_user(const ProbeItem& item) const;
   // Why the text item is not shown whole ("" when it is).
   [[nodiscard]] std::string why_cut(const ProbeItem& item) const;
+  // Whether the window holds a list: a grid with column heads.
+  [[nodiscard]] bool holds_list(const ImGuiWindow* w) const;
   void click_at(ImVec2 pos);
   void park_mouse();
   void apply_style();

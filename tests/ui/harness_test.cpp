@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/kit/kit.h"
+#include "ui/kit/probe.h"
 
 namespace qv::test {
 namespace {
@@ -172,6 +173,31 @@ TEST(Harness, OnlyWhatAUserCouldScrollToIsReached) {
   }
 }
 
+// A frame that asks to be followed at once is not the last word, however like the one before
+// it looks: settle draws on until the rows read between frames are there. A timed redraw (a
+// success line's deadline) does not hold it.
+TEST(Harness, SettleDrawsOnWhileAFrameAsksForTheNextAtOnce) {
+  Harness h(no_db());
+  int reads_left = 5;  // a list whose page takes five frames to be read
+  bool timed = false;
+  h.show([&](Ui& ui) {
+    if (timed) ui.request_repaint_after(4.0);
+    if (reads_left > 0) {
+      --reads_left;
+      ui.request_repaint_after(0);
+      text(ui, "Total invoices: 700");
+      return;
+    }
+    text(ui, "Total invoices: 700");
+    text(ui, "INV-0700");
+  });
+  EXPECT_TRUE(h.shows("INV-0700"));
+  timed = true;
+  const int before = h.frames_run();
+  h.settle();
+  EXPECT_LE(h.frames_run() - before, 2);
+}
+
 }  // namespace
 }  // namespace qv::test
 
@@ -215,14 +241,65 @@ TEST(Harness, TextsOverTheirNeighbourOrCutAreNamed) {
          text(ui, "Receive payment and more");
          ImGui::EndChild();
        }, "\"Receive payment and more\": cut at the side of '", "/narrow"},
-      {"a caption past the side of a sideways scrolling area", [&](Ui& ui) {
+      {"a list's figure past the side of a sideways scrolling area", [&](Ui& ui) {
          ImGui::BeginChild("narrow", ImVec2(120, 80), false, ImGuiWindowFlags_HorizontalScrollbar);
-         text(ui, "Receive payment and more");
+         if (begin_grid("list", 1, {})) {
+           head_row(ui, {"Amount"});
+           next_row();
+           text_cell(ui, "Receive payment and more");
+           end_grid();
+         }
          ImGui::EndChild();
        }, nullptr},
+      {"a card's figure past the side of a sideways area that holds no list", [&](Ui& ui) {
+         ImGui::BeginChild("cards", ImVec2(120, 80), false, ImGuiWindowFlags_HorizontalScrollbar);
+         text(ui, "Month Sales ₹2213871.00");
+         ImGui::EndChild();
+       }, "\"Month Sales ₹2213871.00\": past the side of '", "/cards"},
+      {"a list's figure past a sideways area whose bar lies below the page's foot", [&](Ui& ui) {
+         // The area is taller than the page, which does not scroll: its sideways bar is out of reach.
+         ImGui::BeginChild("book", ImVec2(120, 2000), false, ImGuiWindowFlags_HorizontalScrollbar);
+         if (begin_grid("list", 1, {})) {
+           head_row(ui, {"Balance"});
+           next_row();
+           text_cell(ui, "₹1873000.00 ₹1873000.00");
+           end_grid();
+         }
+         ImGui::EndChild();
+       }, "\"₹1873000.00 ₹1873000.00\": cut at the side of '", "/book"},
+      {"a name wider than its combo box, as the kit draws it", [&](Ui& ui) {
+         if (begin_combo(ui, "xfer_to", "Jayanagar Branch Warehouse", 140)) end_combo(ui);
+       }, nullptr},
+      {"a name wider than its combo box, drawn whole to be cut at the arrow", [&](Ui& ui) {
+         ImGui::SetNextItemWidth(140);
+         if (ImGui::BeginCombo("##raw", "Jayanagar Branch Warehouse")) ImGui::EndCombo();
+         ProbeRecord r;
+         r.kind = "combo";
+         r.label = "Jayanagar Branch Warehouse";
+         record_item(ui, r);
+       }, "\"Jayanagar Branch Warehouse\": cut mid-letter in its combo box"},
+      {"a selectable at the left edge of an unpadded area, as the kit draws it", [&](Ui& ui) {
+         ImGui::BeginChild("tabs", ImVec2(300, 80), false);
+         text(ui, "Godowns");
+         (void)selectable(ui, "Overview & stock", true);
+         ImGui::EndChild();
+       }, nullptr},
+      {"a selectable at the left edge of an unpadded area, its reach cut", [&](Ui& ui) {
+         ImGui::BeginChild("tabs", ImVec2(300, 80), false);
+         text(ui, "Godowns");
+         (void)ImGui::Selectable("Overview & stock", true);
+         record_item(ui, "selectable", "Overview & stock");
+         ImGui::EndChild();
+       }, "\"Overview & stock\": cut at the side of '", "/tabs"},
       {"a figure cut at a sideways area's edge right before the next", [&](Ui& ui) {
          ImGui::BeginChild("lines", ImVec2(60, 80), false, ImGuiWindowFlags_HorizontalScrollbar);
-         text(ui, "462.50 462.50");
+         // A list's row level with what follows the area (its head row below, out of the way).
+         if (begin_grid("list", 1, {})) {
+           next_row();
+           text_cell(ui, "462.50 462.50");
+           head_row(ui, {"CGST"});
+           end_grid();
+         }
          ImGui::EndChild();
          ImGui::SameLine(0, 2);
          text(ui, "19425.00");

@@ -3,6 +3,7 @@
 // between frames, is known, or the walk is complete.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "db/document_lists.h"
@@ -31,6 +32,42 @@ const ListPage& expense_page() {
   return page;
 }
 
+// A list that waits for its order index to be built off the frame: it reads nothing until
+// the index is there, then it reads itself and is complete.
+struct OrderWaitingList {
+  bool waiting = true;
+  bool index_built = false;
+  [[nodiscard]] bool complete() const { return !waiting; }
+  [[nodiscard]] bool waiting_for_order() const { return waiting; }
+  [[nodiscard]] std::size_t size() const { return 0; }
+  [[nodiscard]] std::optional<std::size_t> total() const { return std::nullopt; }
+  Result<void> advance(Db&, std::size_t, StepClock::time_point) {
+    if (index_built) waiting = false;
+    return {};
+  }
+  Result<void> count_ahead(Db&, std::size_t, StepClock::time_point) { return {}; }
+};
+
+// While the list waits, the window looks again a tenth of a second later rather than at once,
+// leaving the processor to the build; the frame that finds the index asks for the next at once,
+// so the rows it read show.
+TEST(PagedSource, AListWaitingForItsOrderLooksAgainATenthOfASecondLater) {
+  Harness h;
+  OrderWaitingList list;
+  std::string error;
+  PagedView<OrderWaitingList, Db> view{list, h.db(), error};
+  h.show_one_frame([&](Ui& ui) { advance_paged(ui, view, 400); });
+  ASSERT_TRUE(h.repaint_after());
+  EXPECT_DOUBLE_EQ(*h.repaint_after(), kOrderWaitRedrawSeconds);
+  EXPECT_DOUBLE_EQ(kOrderWaitRedrawSeconds, 0.1);
+  list.index_built = true;
+  h.frame();
+  ASSERT_TRUE(h.repaint_after());
+  EXPECT_EQ(*h.repaint_after(), 0.0);
+  h.frame();
+  EXPECT_FALSE(h.repaint_after()) << "a complete list asks for nothing";
+}
+
 TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   EXPECT_EQ(paged_count_text(42, true), "42");
   EXPECT_EQ(paged_count_text(42, false), "42+");
@@ -51,7 +88,7 @@ TEST(PagedSource, RowsInViewAndTheCountWhileWalking) {
   const ListPage& page = expense_page();
   PagedView<ExpenseList, Db> view{list, h.db(), s.error};
   int drawn = 0;
-  h.show([&](Ui& ui) {
+  h.show_one_frame([&](Ui& ui) {
     // Rows a frame counted by the budget alone: the frame's deadline never comes.
     ui.list_work_until = StepClock::time_point::max();
     const ListSource rows = paged_source(view, [&](Ui& row_ui, const ExpenseListRow& r, std::size_t, RowRequest&) {
@@ -108,7 +145,7 @@ TEST(PagedSource, FramesOutOfTimeGoOnWalkingAndFindingPages) {
   ASSERT_EQ(list.size(), 1u) << "the open read one row and gave way";
   const ListPage& page = expense_page();
   PagedView<ExpenseList, Db> view{list, h.db(), s.error};
-  h.show([&](Ui& ui) {
+  h.show_one_frame([&](Ui& ui) {
     ui.list_work_until = StepClock::now();  // out of time already
     ListSource rows = paged_source(view, [&](Ui& row_ui, const ExpenseListRow& r, std::size_t, RowRequest&) {
       text(row_ui, r.category);

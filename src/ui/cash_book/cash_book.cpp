@@ -128,12 +128,11 @@ void show_cash_book(CashBookScreen& s, Ui& ui, Db& db) {
   summary_cards(s, ui);
   weak_text(ui, "Opening = Settings bases (from as-of date) + movements from as-of until From. Set under Settings.");
   space(ui, 12);
-  // At most 520 points: a short book does not push the empty-book line far down.
-  const float content = static_cast<float>(s.book.rows.size() + 1) * (kRowHeight + 10.0f) + 20.0f;
-  begin_vscroll(ui, "cash_bank_book_vertical", std::min(520.0f, content));
-  begin_hscroll(ui, "cash_bank_book_list");
+  // As high as the book, at most 520 points and the room left on the page, scrolling both ways
+  // with its sideways bar at its visible foot: on a low window every row and column stays in reach.
+  const float room = std::max(1.0f, ImGui::GetContentRegionAvail().y);
+  begin_fitted_vscroll(ui, "cash_bank_book_vertical", std::min(520.0f, room), true);
   book_grid(s, ui);
-  end_hscroll(ui);
   end_vscroll(ui);
   if (s.book.rows.empty()) text(ui, "No cash/bank movements in this period.");
 }

@@ -61,7 +61,9 @@ BoxStyle card_frame(const Ui& ui) {
 void stat_cards(const DashboardScreen& s, Ui& ui) {
   const DashboardStats& st = s.stats;
   begin_hscroll(ui, "dashboard_stat_cards", 4.0f);
-  begin_row(ui);
+  // Rows that wrap: on a narrow window a row's last cards go to a line of their own rather than
+  // past the edge.
+  begin_row(ui, {.wrap = true});
   stat_card(ui, "Customers", std::to_string(st.customers));
   stat_card(ui, "Products", std::to_string(st.products));
   stat_card(ui, "Invoices", std::to_string(st.invoices));
@@ -69,7 +71,7 @@ void stat_cards(const DashboardScreen& s, Ui& ui) {
   stat_card(ui, "Month Sales", rupee_text(st.month_sales));
   end_row(ui);
   space(ui, 6);
-  begin_row(ui);
+  begin_row(ui, {.wrap = true});
   stat_card(ui, "Month GST", rupee_text(st.month_tax));
   stat_card(ui, "Suppliers", std::to_string(st.suppliers));
   stat_card(ui, "Purchases", std::to_string(st.purchase_bills));

@@ -17,6 +17,11 @@ namespace qv {
 namespace {
 
 
+// Half the header grid's 12 points between cells pads each cell; the tax type wraps no
+// narrower than this.
+constexpr float kHeaderCellPadding = 6.0f;
+constexpr float kTaxTypeMinWidth = 100.0f;
+
 // A caption cell of the header grid.
 void caption(Ui& ui, std::string_view text) { text_cell(ui, text); }
 
@@ -60,9 +65,21 @@ void header_row_customer(Ui& ui, Invoice& inv, const std::vector<Party>& custome
   caption(ui, "Tax type");
   next_cell();
   ImGui::AlignTextToFramePadding();
-  label(ui, styled(inv.inter_state ? "Inter-state (IGST)" : "Intra-state (CGST + SGST)")
-                .make_strong()
-                .colored(ui.dark ? palette(true).text : kInk));
+  const StyledText tax = styled(inv.inter_state ? "Inter-state (IGST)" : "Intra-state (CGST + SGST)")
+                             .make_strong()
+                             .colored(ui.dark ? palette(true).text : kInk);
+  // Where the header is narrower than its four columns, the tax type wraps within the room left
+  // to the header's edge (the cell's padding kept) rather than run past it.
+  const ImGuiWindow* area = ImGui::GetCurrentWindow();
+  const float room = std::max(kTaxTypeMinWidth, area->InnerRect.Max.x + area->Scroll.x - ImGui::GetCursorScreenPos().x -
+                                                    kHeaderCellPadding - 1.0f);
+  if (text_size(ui, tax).x <= room) {
+    label(ui, tax);
+    return;
+  }
+  begin_row(ui, {.width = room});
+  label(ui, StyledText(tax).wrapped());
+  end_row(ui);
 }
 
 void header_row_supply(Ui& ui, const Invoice& inv) {

@@ -90,7 +90,12 @@ void space(Ui& ui, float points) {
 
 void separator(Ui& ui) {
   (void)ui;
+  // ImGui's rule spans the whole window, its side padding too (the page's reaches into the
+  // panel's margin): it is drawn over the content alone.
+  const ImGuiWindow* w = ImGui::GetCurrentWindow();
+  ImGui::PushClipRect(ImVec2(w->WorkRect.Min.x, w->ClipRect.Min.y), ImVec2(w->WorkRect.Max.x, w->ClipRect.Max.y), true);
   ImGui::Separator();
+  ImGui::PopClipRect();
 }
 
 void vertical_separator(Ui& ui) {

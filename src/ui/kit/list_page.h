@@ -102,11 +102,15 @@ template <class List, class Conn, class DrawRow>
   };
 }
 
+// How soon a list that waits for its order index looks again: a tenth of a second, as the
+// frame loop draws during the book's upgrade, leaves the processor to the build it waits for.
+inline constexpr double kOrderWaitRedrawSeconds = 0.1;
+
 // A search that walks the order finds more hits, at most `budget` rows of the table a frame
 // and only until the frame's list deadline, while fewer than a thousand are known or the user
 // has reached the end of what was found; past them it counts the rest the same way until the
 // exact count is known. The window is asked to draw again at once meanwhile, and not once
-// both wait.
+// both wait; a list waiting for its order index asks again after kOrderWaitRedrawSeconds.
 template <class List, class Conn>
 void advance_paged(Ui& ui, PagedView<List, Conn>& view, std::size_t budget) {
   if (view.list.complete()) return;
@@ -121,7 +125,7 @@ void advance_paged(Ui& ui, PagedView<List, Conn>& view, std::size_t budget) {
     view.error = more.error();
     return;
   }
-  ui.request_repaint_after(0);
+  ui.request_repaint_after(view.list.waiting_for_order() ? kOrderWaitRedrawSeconds : 0);
 }
 
 // How a list's search row is drawn: a label before the field, the field's width and a

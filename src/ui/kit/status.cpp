@@ -1,6 +1,7 @@
 #include "ui/kit/status.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ui/kit/grid.h"
@@ -97,26 +98,44 @@ void status_strip(Ui& ui, std::string_view error, std::string_view success, int 
   ImGui::Dummy(ImVec2(width, height));
 }
 
+namespace {
+// ImGui's selectables and tabs reach half the item spacing past their box on either side, and a
+// window clips its content half its side padding outside the content. The page stands this far
+// out into the panel's margin on either side, padded by as much, so its content keeps its place
+// and the reach of an item at its left or right edge is inside the page's clip.
+float page_side_room() { return 2.0f * std::floor(ImGui::GetStyle().ItemSpacing.x * 0.5f); }
+}  // namespace
+
 void begin_status_page(Ui& ui) {
   const float room = ImGui::GetContentRegionAvail().y - status_strip_height(2) - kStatusStripGap;
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  const float side = page_side_room();
+  const float width = ImGui::GetContentRegionAvail().x;
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::SetCursorScreenPos(ImVec2(at.x - side, at.y));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(side, 0));
   // Neither a bar nor the wheel of its own: the page scrolls where its own areas do, as the
   // panel around it did.
-  ImGui::BeginChild("status_page", ImVec2(0, std::max(1.0f, room)), false,
-                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::BeginChild("status_page", ImVec2(width + 2 * side, std::max(1.0f, room)), false,
+                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                        ImGuiWindowFlags_AlwaysUseWindowPadding);
   ImGui::PopStyleVar();
   ui.kit.strips.emplace_back();
 }
 
-void end_status_page(Ui& ui) {
-  if (ui.kit.strips.empty()) return;
+int end_status_page(Ui& ui) {
+  if (ui.kit.strips.empty()) return 0;
   const KitStrip posted = std::move(ui.kit.strips.back());
   ui.kit.strips.pop_back();
+  const float side = ImGui::GetCurrentWindow()->WindowPadding.x;
   const ImVec2 page_min = ImGui::GetWindowPos();
   const ImVec2 page_size = ImGui::GetWindowSize();
   ImGui::EndChild();
-  ImGui::SetCursorScreenPos(ImVec2(page_min.x, page_min.y + page_size.y + kStatusStripGap));
+  // The margin the page stands out into is not content of the panel.
+  ImGuiWindow* panel = ImGui::GetCurrentWindow();
+  panel->DC.CursorMaxPos.x = std::min(panel->DC.CursorMaxPos.x, page_min.x + page_size.x - side);
+  ImGui::SetCursorScreenPos(ImVec2(page_min.x + side, page_min.y + page_size.y + kStatusStripGap));
   status_strip(ui, posted.error, posted.success, 2);
+  return (posted.error.empty() ? 0 : 1) + (posted.success.empty() ? 0 : 1);
 }
 
 namespace {

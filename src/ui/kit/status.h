@@ -71,7 +71,8 @@ void status_strip(Ui& ui, std::string_view error, std::string_view success, int 
 // posts (show_status_lines and its kin) show in the strip, which end_status_page draws at the
 // foot of the area. The program's central panel and the test harness wrap every screen in it.
 void begin_status_page(Ui& ui);
-void end_status_page(Ui& ui);
+// Returns how many lines the strip shows (0, 1 or 2), standing on its foot.
+int end_status_page(Ui& ui);
 
 // These post the page's lines to its strip (drawn in place, two lines high, when no page is
 // open). show_status_lines: the error line (when `error` is not empty), then the deadline step

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/dates.h"
+#include "ui/kit/grid.h"
 #include "ui/kit/layout.h"
 #include "ui/kit/probe.h"
 
@@ -272,6 +274,31 @@ bool radio(Ui& ui, std::string_view label_text, bool active) {
   return clicked;
 }
 
+namespace {
+
+// ImGui's selectable reaches half the item spacing past its box on either side, so a column of
+// them touches. How far that reach would pass the clip of the area it stands in (the window's
+// own clip, or a grid column's edges), as the area lies unscrolled: at its left edge when it
+// starts at the cursor, at its right edge when it ends at `right`.
+struct ReachCut {
+  float left = 0, right = 0;
+};
+ReachCut reach_cut(float right) {
+  const ImGuiWindow* w = ImGui::GetCurrentWindow();
+  const float reach = std::floor(ImGui::GetStyle().ItemSpacing.x * 0.5f);
+  const float x = w->DC.CursorPos.x;
+  const float side = std::max(std::floor(w->WindowPadding.x * 0.5f), w->WindowBorderSize);
+  float room_left = x + w->Scroll.x - (w->InnerRect.Min.x + side);
+  float room_right = (w->InnerRect.Max.x - side) - (right + w->Scroll.x);
+  if (const ImGuiTable* t = GImGui->CurrentTable; t && t->InnerWindow == w && t->CurrentColumn >= 0) {
+    room_left = std::min(room_left, x - t->Columns[t->CurrentColumn].MinX);
+    room_right = std::min(room_right, t->Columns[t->CurrentColumn].MaxX - right);
+  }
+  return {std::max(0.0f, reach - room_left), std::max(0.0f, reach - room_right)};
+}
+
+}  // namespace
+
 bool selectable(Ui& ui, std::string_view label_text, bool selected, float width, float height) {
   std::string lbl(label_text);
   std::string_view shown = visible_label(lbl);
@@ -283,6 +310,15 @@ bool selectable(Ui& ui, std::string_view label_text, bool selected, float width,
   place_next(ui, ImVec2(width > 0 ? width : ts.x, height > 0 ? height : ts.y));
   // A sized one keeps its size: ImGui would widen it by half the item spacing on each side.
   const bool sized = width > 0 && height > 0;
+  if (!sized) {
+    // At an edge of an area that leaves no room for its reach, it stands in by as much; one
+    // that spans the line ends short by as much.
+    const float x = ImGui::GetCursorScreenPos().x;
+    const ReachCut cut = reach_cut(width > 0 ? x + width : x + ImGui::GetContentRegionAvail().x);
+    if (cut.left > 0) ImGui::SetCursorScreenPos(ImVec2(x + cut.left, ImGui::GetCursorScreenPos().y));
+    if (width <= 0 && (cut.left > 0 || cut.right > 0))
+      width = std::max(ts.x, ImGui::GetContentRegionAvail().x - cut.right);
+  }
   if (sized) ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
   bool clicked = ImGui::Selectable(lbl.c_str(), selected, sized ? ImGuiSelectableFlags_NoPadWithHalfSpacing : 0,
                                    ImVec2(width, height));
@@ -509,11 +545,16 @@ bool begin_combo(Ui& ui, std::string_view id, std::string_view shown, float widt
   ImVec2 max(min.x + size.x, min.y + size.y);
   bool is_enabled = enabled && (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
   bool hovered = ImGui::IsMouseHoveringRect(min, max) && ImGui::IsWindowHovered();
+  // A choice wider than the box ends in "…" before the arrow, not mid-letter; it shows whole
+  // as the hover text.
+  const std::string drawn = fitted_text(ui, styled(preview), width - size.y - ImGui::GetStyle().FramePadding.x);
+  const bool cut = drawn != preview;
   ProbeRecord r;
   r.kind = "combo";
-  r.label = preview;
+  r.label = drawn;
   r.id = id;
   r.value = preview;
+  if (cut) r.tooltip = preview;
   r.selected = ImGui::IsPopupOpen(imgui_id, 0);
   record_rect(ui, r, imgui_id, min, max, is_enabled, hovered);
   finish_rect(ui, min, max);
@@ -522,8 +563,9 @@ bool begin_combo(Ui& ui, std::string_view id, std::string_view shown, float widt
   {
     DisabledScope disabled(!enabled);
     ImGui::SetNextItemWidth(width);
-    open = ImGui::BeginCombo(lbl.c_str(), preview.c_str(), ImGuiComboFlags_HeightLarge);
+    open = ImGui::BeginCombo(lbl.c_str(), drawn.c_str(), ImGuiComboFlags_HeightLarge);
   }
+  if (cut && hovered && !open) ImGui::SetTooltip("%s", preview.c_str());
   if (open) {
     KitRow barrier;
     barrier.flow = Flow::TopDown;

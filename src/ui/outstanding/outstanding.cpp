@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kRowHeight = 20.0f;
 constexpr float kSelectRowHeight = 22.0f;
+constexpr float kLedgerMinWidth = 420.0f;
 constexpr Color32 kAmberDark = rgb(180, 100, 40);
 constexpr Color32 kAmberLight = rgb(142, 82, 8);
 constexpr Color32 kOverdueAmberDark = rgb(200, 120, 40);
@@ -98,7 +99,9 @@ void ledger_column(const OutstandingScreen& s, Ui& ui) {
   label(ui, ink_text(ui, std::string(s.selected_is_customer ? "Closing receivable" : "Closing payable") + ": " +
                              rupee_text(closing)));
   // Sideways too: in a narrow window the six columns are wider than the room.
-  begin_vscroll(ui, "ledger_lines", area_height(s.ledger.size(), kRowHeight, 400), false, true);
+  // No taller than the room left on the page, so its last rows and its sideways bar stay in reach.
+  const float room = std::max(1.0f, ImGui::GetContentRegionAvail().y);
+  begin_vscroll(ui, "ledger_lines", std::min(area_height(s.ledger.size(), kRowHeight, 400), room), false, true);
   GridLook look;
   look.striped = true;
   if (begin_grid("led_grid", 6, look)) {
@@ -129,12 +132,19 @@ void party_view(OutstandingScreen& s, Ui& ui, Db& db) {
   const float room = ImGui::GetContentRegionAvail().x;
   float balances_width = 340;
   if (auto fitted = fitted_column_width("out_columns", 2, 0)) balances_width = std::max(balances_width, *fitted);
+  // Too narrow for both side by side: the ledger gives way below the balances.
+  if (room < balances_width + kLedgerMinWidth + 2 * look.spacing.x) {
+    party_balances(s, ui, db, customers ? s.customers : s.suppliers, customers ? s.customers_failed : s.suppliers_failed);
+    space(ui, 12);
+    ledger_column(s, ui);
+    return;
+  }
   if (!begin_grid("out_columns", 2, look)) return;
   next_row();
   next_cell(340);
   party_balances(s, ui, db, customers ? s.customers : s.suppliers,
                  customers ? s.customers_failed : s.suppliers_failed);
-  next_cell(std::max(420.0f, room - balances_width - 2 * look.spacing.x));
+  next_cell(std::max(kLedgerMinWidth, room - balances_width - 2 * look.spacing.x));
   ledger_column(s, ui);
   end_grid();
 }
