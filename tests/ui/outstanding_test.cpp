@@ -215,6 +215,39 @@ TEST(OutstandingAgeingCards, WrapInsteadOfRunningPastTheEdge) {
   set_fixed_now(std::nullopt);
 }
 
+// A chosen party's ledger shows its six columns whole without a sideways scroll, beside the
+// balances where the page holds both and below them where it does not: at the program's own
+// window size a long party name must not push the ledger's Balance column out of sight.
+TEST(OutstandingLedgerPane, ShowsEveryColumnWholeAtEachWindowSize) {
+  set_fixed_now(LocalDateTime{*parse_ymd("2026-01-15"), 10, 0, 0});
+  for (const ImVec2 display : {test::kDefaultWindow, ImVec2{1366, 768}, test::kSmallestWindow, ImVec2{1600, 900}}) {
+    SCOPED_TRACE(std::to_string(int(display.x)) + " x " + std::to_string(int(display.y)));
+    test::HarnessOptions o;
+    o.display = display;
+    test::Harness h(o);
+    ASSERT_TRUE(h.db().execute("INSERT INTO customers (id, name) VALUES (1, 'Acme Traders Private Limited')"));
+    ASSERT_TRUE(h.db().execute("INSERT INTO invoices (invoice_no, invoice_date, due_date, customer_id, customer_name, "
+                               "status, grand_total) VALUES ('INV-0001', '2026-01-02', '2026-01-02', 1, "
+                               "'Acme Traders Private Limited', 'Finalized', 2213871.00)"));
+    ASSERT_TRUE(h.db().execute("INSERT INTO payments (kind, entry_date, party_id, party_name, amount, mode) "
+                               "VALUES ('Receipt', '2026-01-05', 1, 'Acme Traders Private Limited', 1000000, 'Bank')"));
+    OutstandingScreen screen(h.db());
+    h.show([&](Ui& ui) { show_outstanding(screen, ui, h.db()); });
+    ASSERT_TRUE(h.click("Acme Traders Private Limited"));
+    h.frame(3);
+    ASSERT_TRUE(h.shows("Closing receivable: ₹1213871.00"));
+    for (const char* whole : {"Debit", "Credit", "₹2213871.00", "₹1000000.00", "₹1213871.00"}) {
+      const auto shown = h.find_all(whole);
+      ASSERT_FALSE(shown.empty()) << whole;
+      for (const ProbeItem* i : shown) {
+        EXPECT_GE(i->clip_max.x + 0.5f, i->max.x) << whole << " is cut on its right";
+        EXPECT_LE(i->clip_min.x - 0.5f, i->min.x) << whole << " is cut on its left";
+      }
+    }
+  }
+  set_fixed_now(std::nullopt);
+}
+
 TEST_F(OutstandingScreenTest, AFailingReportShowsItsErrorNotTheAllClear) {
   start();
   sql("ALTER TABLE invoices RENAME TO invoices_away");

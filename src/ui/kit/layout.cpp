@@ -126,6 +126,12 @@ std::optional<float> fitted_column_width(const char* grid_id, int columns, int c
   return last->Columns[column].WidthAuto;
 }
 
+std::optional<float> fitted_grid_width(const char* grid_id) {
+  const ImGuiTable* last = ImGui::TableFindByID(ImGui::GetID(grid_id));
+  if (!last) return std::nullopt;
+  return last->ColumnsAutoFitWidth;
+}
+
 void push_id_scope(Ui& ui, std::string_view name) {
   ImGui::PushID(name.data(), name.data() + name.size());
   if (ui.probe) ui.probe->push_scope(std::string(name));

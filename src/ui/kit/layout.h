@@ -60,6 +60,9 @@ struct ClaimedItem {
 // The width column `column` of the grid with this id took to fit its content when it was last
 // drawn with `columns` columns; none before that.
 [[nodiscard]] std::optional<float> fitted_column_width(const char* grid_id, int columns, int column);
+// The width all columns of the grid with this id (in the current window) took to fit their
+// content when it was last drawn; none before that.
+[[nodiscard]] std::optional<float> fitted_grid_width(const char* grid_id);
 
 // A horizontally scrolling area with its own id that keeps its full width; its height follows
 // its content (measured on the previous frame). `margin` keeps that much space on every side

@@ -84,7 +84,7 @@ void party_balances(OutstandingScreen& s, Ui& ui, Db& db, const std::vector<Part
 
 std::string amount_or_dash(double amount) { return amount > 0 ? rupee_text(amount) : "—"; }
 
-void ledger_column(const OutstandingScreen& s, Ui& ui) {
+void ledger_column(OutstandingScreen& s, Ui& ui) {
   if (s.selected_party_id == 0) {
     text(ui, "Select a party to view ledger.");
     return;
@@ -118,6 +118,7 @@ void ledger_column(const OutstandingScreen& s, Ui& ui) {
     });
     end_grid();
   }
+  if (auto fit = fitted_grid_width("led_grid")) s.ledger_fit_width = *fit + ImGui::GetStyle().ScrollbarSize;
   if (s.ledger.empty()) text(ui, "No documents for this party.");
   end_vscroll(ui);
 }
@@ -132,8 +133,9 @@ void party_view(OutstandingScreen& s, Ui& ui, Db& db) {
   const float room = ImGui::GetContentRegionAvail().x;
   float balances_width = 340;
   if (auto fitted = fitted_column_width("out_columns", 2, 0)) balances_width = std::max(balances_width, *fitted);
-  // Too narrow for both side by side: the ledger gives way below the balances.
-  if (room < balances_width + kLedgerMinWidth + 2 * look.spacing.x) {
+  // Too narrow for both side by side, its columns whole: the ledger gives way below the balances.
+  const float ledger_width = std::max(kLedgerMinWidth, s.selected_party_id != 0 ? s.ledger_fit_width : 0.0f);
+  if (room < balances_width + ledger_width + 2 * look.spacing.x) {
     party_balances(s, ui, db, customers ? s.customers : s.suppliers, customers ? s.customers_failed : s.suppliers_failed);
     space(ui, 12);
     ledger_column(s, ui);

@@ -58,6 +58,9 @@ struct OutstandingScreen {
   // Whose ledger `ledger` holds.
   Id ledger_of = 0;
   bool ledger_of_customer = true;
+  // The width the ledger's columns took when last drawn, scroll bar included: beside the
+  // balances only where that much room is left.
+  float ledger_fit_width = 0;
 
   std::vector<PartyBalance> customers;
   std::vector<PartyBalance> suppliers;
