@@ -139,6 +139,24 @@ TEST_F(GodownsTest, TheFigureCardsAndTheLocationNamesHaveTheirSizes) {
   EXPECT_NEAR(main->max.y - main->min.y, 26.0f, 0.5f);
 }
 
+// A location name wider than its 120 points ends in "…" inside its box, not mid-letter, keeps
+// the box's size, shows whole on hover and is still the one chosen by a click.
+TEST_F(GodownsTest, ALocationNameTooWideForItsBoxEndsInAnEllipsis) {
+  ASSERT_TRUE(h.type("wh_name", "Whitefield Warehouse"));
+  ASSERT_TRUE(h.click("Save location"));
+  ASSERT_TRUE(h.shows("Warehouse saved."));
+  const ProbeItem* cut = nullptr;
+  for (const ProbeItem& i : h.items())
+    if (i.kind == "selectable" && i.value == "Whitefield Warehouse") cut = &i;
+  ASSERT_NE(cut, nullptr);
+  EXPECT_TRUE(cut->label.ends_with("…")) << cut->label;
+  EXPECT_EQ(cut->tooltip, "Whitefield Warehouse");
+  EXPECT_NEAR(cut->max.x - cut->min.x, 120.0f, 0.5f);
+  const std::string drawn = cut->label;
+  ASSERT_TRUE(h.click(drawn));
+  EXPECT_TRUE(h.shows("Stock at Whitefield Warehouse"));
+}
+
 TEST_F(GodownsTest, DeletingAnotherLocationSelectsTheDefaultAgain) {
   ASSERT_TRUE(h.type("wh_name", "Pune store"));
   ASSERT_TRUE(h.click("Save location"));

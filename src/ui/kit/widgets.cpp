@@ -319,13 +319,27 @@ bool selectable(Ui& ui, std::string_view label_text, bool selected, float width,
     if (width <= 0 && (cut.left > 0 || cut.right > 0))
       width = std::max(ts.x, ImGui::GetContentRegionAvail().x - cut.right);
   }
+  // A caption too wide for its sized box ends in "…", not mid-letter, and shows whole on hover.
+  const std::string whole(shown);
+  const std::string drawn = sized ? fitted_text(ui, styled(whole), width) : whole;
+  const bool cut = drawn != whole;
   if (sized) ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
-  bool clicked = ImGui::Selectable(lbl.c_str(), selected, sized ? ImGuiSelectableFlags_NoPadWithHalfSpacing : 0,
-                                   ImVec2(width, height));
+  bool clicked = ImGui::Selectable(cut ? ("##" + lbl).c_str() : lbl.c_str(), selected,
+                                   sized ? ImGuiSelectableFlags_NoPadWithHalfSpacing : 0, ImVec2(width, height));
   if (sized) ImGui::PopStyleVar();
+  if (cut) {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddText(ImVec2(min.x, min.y + (max.y - min.y - ts.y) * 0.5f),
+                                        ImGui::GetColorU32(ImGuiCol_Text), drawn.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", whole.c_str());
+  }
   ProbeRecord r;
   r.kind = "selectable";
-  r.label = shown;
+  r.label = drawn;
+  if (cut) {
+    r.value = whole;
+    r.tooltip = whole;
+  }
   r.id = label_id(lbl);
   r.selected = selected;
   record_item(ui, r);
