@@ -84,6 +84,17 @@ class MoneyRulesApp : public ::testing::Test {
  protected:
   void SetUp() override { set_fixed_now(LocalDateTime{*parse_ymd("2025-06-20"), 10, 0, 0}); }
   void TearDown() override { set_fixed_now(std::nullopt); }
+
+  // The whole program on the book as it stands, "Generate due" pressed on Recurring.
+  static App& press_generate_due(Harness& h, HeadlessApp& whole) {
+    App& app = *whole.app;
+    h.show([&app](Ui& ui) { app.update(ui); });
+    h.frame(2);
+    EXPECT_TRUE(h.click(entry_text(Screen::Recurring)));
+    EXPECT_TRUE(h.click("Generate due"));
+    h.frame(2);
+    return app;
+  }
 };
 
 // A form opened with "Full" against a document of ₹1180, then the document is cut to ₹118, or
@@ -230,13 +241,8 @@ TEST_F(MoneyRulesApp, GenerateDueSaysWhatWaitedBesideWhatItMade) {
       ASSERT_TRUE(delete_customer(*db, gone));
     }
     HeadlessApp whole;
-    App* app = whole.app.get();
-    h.show([&](Ui& ui) { app->update(ui); });
-    h.frame(2);
-    ASSERT_TRUE(h.click(entry_text(Screen::Recurring)));
-    ASSERT_TRUE(h.click("Generate due"));
-    h.frame(2);
-    EXPECT_EQ(app->screen, Screen::Recurring);
+    App& app = press_generate_due(h, whole);
+    EXPECT_EQ(app.screen, Screen::Recurring);
     EXPECT_TRUE(h.shows(c.error));
     EXPECT_FALSE(h.shows_containing("Then the run stopped"));
     EXPECT_FALSE(h.shows("No templates were due."));
@@ -257,14 +263,9 @@ TEST_F(MoneyRulesApp, GenerateDueOpensTheOneInvoiceWhenNothingWaited) {
     due_template(*db, "Hosting", stored_party_named(*db, true, "Kaveri"), "Kaveri");
   }
   HeadlessApp whole;
-  App* app = whole.app.get();
-  h.show([&](Ui& ui) { app->update(ui); });
-  h.frame(2);
-  ASSERT_TRUE(h.click(entry_text(Screen::Recurring)));
-  ASSERT_TRUE(h.click("Generate due"));
-  h.frame(2);
-  EXPECT_EQ(app->screen, Screen::SalesInvoices);
-  EXPECT_TRUE(app->invoices.editing);
+  App& app = press_generate_due(h, whole);
+  EXPECT_EQ(app.screen, Screen::SalesInvoices);
+  EXPECT_TRUE(app.invoices.editing);
 }
 
 }  // namespace
