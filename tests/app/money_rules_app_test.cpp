@@ -85,12 +85,17 @@ class MoneyRulesApp : public ::testing::Test {
   void SetUp() override { set_fixed_now(LocalDateTime{*parse_ymd("2025-06-20"), 10, 0, 0}); }
   void TearDown() override { set_fixed_now(std::nullopt); }
 
-  // The whole program on the book as it stands, "Generate due" pressed on Recurring.
-  static App& press_generate_due(Harness& h, HeadlessApp& whole) {
+  // The whole program on the book as it stands, showing `screen` chosen in the sidebar.
+  static App& start_on(Harness& h, HeadlessApp& whole, Screen screen) {
     App& app = *whole.app;
     h.show([&app](Ui& ui) { app.update(ui); });
     h.frame(2);
-    EXPECT_TRUE(h.click(entry_text(Screen::Recurring)));
+    EXPECT_TRUE(h.click(entry_text(screen)));
+    return app;
+  }
+  // The same on Recurring, with "Generate due" pressed.
+  static App& press_generate_due(Harness& h, HeadlessApp& whole) {
+    App& app = start_on(h, whole, Screen::Recurring);
     EXPECT_TRUE(h.click("Generate due"));
     h.frame(2);
     return app;
@@ -129,11 +134,7 @@ TEST_F(MoneyRulesApp, AnOpenFormsRowsFollowTheBookWhenShownAgain) {
         doc = *made;
       }
       HeadlessApp whole;
-      App* app = whole.app.get();
-      h.show([&](Ui& ui) { app->update(ui); });
-      h.frame(2);
-
-      ASSERT_TRUE(h.click(entry_text(Screen::Payments)));
+      App* app = &start_on(h, whole, Screen::Payments);
       ASSERT_TRUE(h.click("+ New entry"));
       if (!s.customer) {
         ASSERT_TRUE(h.click("Payment (supplier)"));
@@ -194,10 +195,7 @@ TEST_F(MoneyRulesApp, RefreshSetsTheRowsBackToWhatIsStored) {
     ASSERT_TRUE(kSides[0].save(*db, acme, 0, 1, DocStatus::Finalized));
   }
   HeadlessApp whole;
-  App* app = whole.app.get();
-  h.show([&](Ui& ui) { app->update(ui); });
-  h.frame(2);
-  ASSERT_TRUE(h.click(entry_text(Screen::Payments)));
+  App* app = &start_on(h, whole, Screen::Payments);
   ASSERT_TRUE(h.click("+ New entry"));
   ASSERT_TRUE(h.choose("pay_cust", "Acme Traders"));
   ASSERT_TRUE(h.click("Full"));
