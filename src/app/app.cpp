@@ -232,6 +232,7 @@ void App::update(Ui& ui) {
   end_panel();
 
   if (refresh_requested) reload_current_screen(*this);
+  follow_opener_answers(*this);
   follow_search_fill(*this);
   finish_date_order(*this);
 
@@ -585,6 +586,15 @@ consteval bool editors_match_screen_table() {
   return next == editors.size();
 }
 static_assert(editors_match_screen_table(), "every screen whose row names a document has its row in kEditors");
+
+}  // namespace
+
+void follow_opener_answers(App& app) {
+  std::apply([&](const auto&... row) { ((app.*row.state).take_opener_answers(), ...); }, kEditors);
+  (void)app.export_view.opener_answers.take(app.export_view.error, app.export_view.message);
+}
+
+namespace {
 
 std::string document_name(std::string_view kind, const std::string& number) {
   return is_blank(number) ? "new " + std::string(kind) : std::string(kind) + " " + number;

@@ -176,6 +176,11 @@ void go_to(App& app, const Navigation& next);
 // lists and masters when the book has changed since it last read them (an open form is kept).
 void show_screen(App& app, Screen screen);
 
+// What the openers the screens started have answered since the last frame, taken into each
+// one's status lines whichever screen is shown: the document editors' PDFs and prints, and the
+// export screen's "Open folder".
+void follow_opener_answers(App& app);
+
 // The text shown while the search index fill runs: "Preparing the book for fast search… 42 %".
 [[nodiscard]] std::string search_fill_text(double progress);
 

@@ -11,14 +11,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/frame_settle.h"
 #include "app/shell.h"
 #include "app/window_size.h"
 #include "platform/file_dialog.h"
-#include "platform/process.h"
+#include "platform/opener.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/frame_check.h"
 #include "ui/kit/mono_clock.h"
@@ -115,8 +118,31 @@ void release_texture(const Texture& t) {
   glDeleteTextures(1, &tex);
 }
 
-// Opens a file, a folder or a link with the desktop's default application.
-Result<void> open_with_desktop(const std::string& target) { return spawn_detached("xdg-open", {target}); }
+// Wakes the loop from another thread (an opener's watch) while the window system is up; a
+// late answer after it has gone has nobody to wake.
+class LoopWaker {
+ public:
+  LoopWaker() = default;
+  LoopWaker(const LoopWaker&) = delete;
+  LoopWaker& operator=(const LoopWaker&) = delete;
+  ~LoopWaker() {
+    std::lock_guard lock(state_->mutex);
+    state_->up = false;
+  }
+  [[nodiscard]] std::function<void()> wake() const {
+    return [state = state_] {
+      std::lock_guard lock(state->mutex);
+      if (state->up) glfwPostEmptyEvent();
+    };
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    bool up = true;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
   ImGui_ImplOpenGL3_NewFrame();
@@ -199,6 +225,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   glfwSetErrorCallback(on_glfw_error);
   GlfwSession glfw;
   if (!glfw.ok()) return fail("Could not start the window system: " + glfw_error_or("no display"));
+  // Gone before the window system: an opener that answers later wakes nothing.
+  const LoopWaker waker;
 
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -280,7 +308,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;  // from the frame's start
     GLFWwindow* w = window.get();
     ui.set_clipboard = [w](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
-    ui.open = open_with_desktop;
+    // An opener's answer comes off the frame and wakes the loop to show it.
+    ui.open = [wake = waker.wake()](const std::string& target) { return start_opener(target, wake); };
     ui.pick_file = open_file_dialog;
     ui.textures = &textures;
     draw_frame(w, *app, ui);

@@ -284,16 +284,19 @@ Result<std::string> write_purchase_bill_pdf(const BusinessProfile& business, con
   return path_text(path);
 }
 
-Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice) {
+std::string print_open_failed(const std::string& opener_error, const std::string& path) {
+  return "Print failed (" + std::string(kNoPrintCommand) + "); open failed (" + opener_error + "). PDF at " + path;
+}
+
+Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice, const PdfOpener& open) {
   QV_TRY(path, write_invoice_pdf(business, invoice));
   for (const char* command : {"lp", "lpr"}) {
     if (printed_with(command, path)) return "Sent to printer via " + std::string(command) + ".\nPDF: " + path;
   }
-  const std::string reason = kNoPrintCommand;
-  if (auto opened = open_with_default_app(path); !opened) {
-    return fail("Print failed (" + reason + "); open failed (" + opened.error() + "). PDF at " + path);
+  if (auto opened = open ? open(path) : open_with_default_app(path); !opened) {
+    return fail(print_open_failed(opened.error(), path));
   }
-  return "Opened PDF (direct print failed: " + reason + ").\nUse Ctrl+P.\n" + path;
+  return "Opened PDF (direct print failed: " + std::string(kNoPrintCommand) + ").\nUse Ctrl+P.\n" + path;
 }
 
 }  // namespace qv

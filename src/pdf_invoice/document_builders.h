@@ -5,6 +5,7 @@
 // standard shared layout) and writes it into the PDF folder. The saving builders open the
 // written file; print_invoice_pdf hands it to lp or lpr instead. The caller's record is
 // never changed; every result is a path, a status-line message or the error text to show.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -76,13 +77,19 @@ struct PdfJob {
 // through its own opener).
 [[nodiscard]] Result<std::string> write_purchase_bill_pdf(const BusinessProfile& business, const PurchaseBill& bill);
 
+// How printing opens the file when no print command printed it; the error is the opener's.
+using PdfOpener = std::function<Result<void>(const std::string& path)>;
+
 // Writes the tax invoice's PDF and runs `lp`, then `lpr`, each with the file's full path as
 // its one argument, waiting for each to exit; status 0 counts as printed:
 // "Sent to printer via lp.\nPDF: {path}" (or lpr). When neither prints, the file is opened
-// with the default viewer: "Opened PDF (direct print failed: {reason}).\nUse Ctrl+P.\n{path}";
-// when that fails too, the error "Print failed ({reason}); open failed ({}). PDF at {path}".
-// The commands' own output passes through to the program's standard output and error.
-// Blocks until the print commands have exited.
-[[nodiscard]] Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice);
+// through `open` (left empty: the default viewer, given the opener's grace to fail):
+// "Opened PDF (direct print failed: {reason}).\nUse Ctrl+P.\n{path}"; when that fails, the
+// error print_open_failed. The commands' own output passes through to the program's standard
+// output and error. Blocks until the print commands have exited.
+[[nodiscard]] Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice,
+                                                    const PdfOpener& open = {});
+// "Print failed ({reason}); open failed ({opener_error}). PDF at {path}".
+[[nodiscard]] std::string print_open_failed(const std::string& opener_error, const std::string& path);
 
 }  // namespace qv

@@ -102,9 +102,10 @@ void AppDriver::frame(int count) {
     ui.now = mono_now();
     ui.textures = textures_.get();
     ui.probe = &probe_;
-    ui.open = [opened = opened_](const std::string& target) -> Result<void> {
+    ui.open = [opened = opened_, real = real_opener](const std::string& target) -> Result<OpenerWatch> {
       opened->push_back(target);
-      return {};
+      if (real) return start_opener(target);
+      return OpenerWatch::answered({});
     };
     app_->update(ui);
     repaint_after_ = ui.repaint_after;

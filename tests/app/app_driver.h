@@ -42,6 +42,9 @@ class AppDriver {
   // while reads are on their way.
   void frame(int count = 1);
   bool wait_for_reads = true;
+  // true: opens start the platform's opener (a stand-in on PATH) and are watched as the
+  // program watches them; false: every open starts and answers that it opened.
+  bool real_opener = false;
   // Clicks the only widget whose caption or tooltip is `label`, scrolling it into view first.
   // Fails the test and returns false when there is none or several.
   bool click(std::string_view label);

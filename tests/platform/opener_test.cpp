@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +89,56 @@ TEST(Opener, DoesNotWaitForAnOpenerThatKeepsRunning) {
   EXPECT_TRUE(still_running);
   EXPECT_EQ(bin.args_of(default_opener()), Args{"/tmp/x.pdf"});
   EXPECT_TRUE(std::filesystem::exists(released));
+}
+
+// start_opener returns while the opener runs; the watch then says what it answered: a failing
+// exit within the window is the opener's failure, an exit after it (the viewer closing) or a
+// run past it (the viewer showing the file) is an opening. The wake comes once, for an exit
+// within the window.
+TEST(Opener, AStartedOpenerIsWatchedOffTheCallersThread) {
+  using namespace std::chrono_literals;
+  const std::string opener = default_opener();
+  struct Case {
+    const char* name;
+    int status;
+    std::chrono::milliseconds exit_after;  // after the release; 0: at once
+    std::chrono::milliseconds window;
+    std::optional<std::string> failure;    // the final answer's error; none: opened
+    bool wakes;
+  };
+  const Case cases[] = {
+      {"opens", 0, 0ms, 10'000ms, std::nullopt, true},
+      {"gives up", 3, 0ms, 10'000ms, opener + " exited with status 3", true},
+      {"dies by a signal", 128 + 9, 0ms, 10'000ms, opener + " exited with status 137", true},
+      {"gives up after its window", 3, 600ms, 200ms, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempEnv env;
+    StubPrograms bin(env);
+    const std::string wait =
+        StubPrograms::held_until("release") + "\nsleep " + std::to_string(c.exit_after.count() / 1000.0);
+    const std::string body = c.status == 137 ? wait + "\nkill -9 $$" : wait;
+    bin.add(opener, c.status == 137 ? 0 : c.status, body);
+    std::atomic<int> wakes = 0;
+    auto watch = start_opener("/tmp/x.pdf", [&] { ++wakes; }, c.window);
+    ASSERT_TRUE(watch.has_value()) << watch.error();
+    EXPECT_FALSE(watch->answer().has_value()) << "nothing is known while it runs";
+    test::write_file(bin.dir() / "release", "");
+    const auto answer = watch->wait_for(10'000ms);
+    // A watch past its window answers at once; let the opener end before its folder goes.
+    for (int i = 0; i < 500 && wakes == 0 && c.wakes; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(c.exit_after + 50ms);
+    ASSERT_TRUE(answer.has_value());
+    if (c.failure) {
+      ASSERT_FALSE(answer->has_value());
+      EXPECT_EQ(answer->error(), *c.failure);
+    } else {
+      EXPECT_TRUE(answer->has_value()) << answer->error();
+    }
+    EXPECT_EQ(watch->answer(), answer) << "the answer does not change";
+    EXPECT_EQ(wakes.load(), c.wakes ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -33,15 +33,19 @@ class StubPrograms {
   [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
 
   // A stub that records its arguments and exits with `status`; `before_exit` is shell text
-  // run after recording (for example a wait loop).
+  // run after recording (for example a wait loop). A wait loop should also end when the
+  // folder is gone (held_until), so no stub outlives its test.
   void add(const std::string& name, int status, const std::string& before_exit = "") const {
     const std::filesystem::path file = dir_ / name;
     // Shell built-ins only, so a stub works with nothing else on PATH; the ".done" marker is
     // made after the arguments are written, so a reader never sees half a record.
     const std::string here = "\"${0%/*}/" + name;
-    write_file(file, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " + here + ".args\"\n: > " + here + ".done\"\n" +
+    // Written beside and renamed over, so a stub still running keeps reading its own script.
+    const std::filesystem::path next = dir_ / (name + ".next");
+    write_file(next, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > " + here + ".args\"\n: > " + here + ".done\"\n" +
                          before_exit + "\nexit " + std::to_string(status) + "\n");
-    ::chmod(file.c_str(), 0755);
+    ::chmod(next.c_str(), 0755);
+    std::filesystem::rename(next, file);
   }
 
   // Makes real programs of the machine (the tools a test checks its files with) reachable
@@ -61,6 +65,13 @@ class StubPrograms {
         start = end + 1;
       }
     }
+  }
+
+  // Shell text for `before_exit` that waits until the file `release` appears in the stub
+  // folder, or the folder is removed with the test's home.
+  [[nodiscard]] static std::string held_until(const std::string& release) {
+    const std::string dir = "\"${0%/*}\"";
+    return "while ! [ -e " + dir + "/" + release + " ] && [ -d " + dir + " ]; do sleep 0.02; done";
   }
 
   [[nodiscard]] bool ran(const std::string& name) const { return std::filesystem::exists(dir_ / (name + ".done")); }

@@ -354,6 +354,23 @@ TEST_F(ExportScreenTest, OpenFolderReportsWhatTheOpenerSays) {
   EXPECT_TRUE(h.shows(std::string(kOpenedExportsFolder)));
 }
 
+// The file manager answers after the click's frame: a failure then takes the place of
+// "Opened exports folder.", and an opening leaves it.
+TEST_F(ExportScreenTest, OpenFolderSaysWhatTheFileManagerAnswersLater) {
+  h.fakes().open_answers.push_back({});
+  ASSERT_TRUE(h.click("Open folder"));
+  h.frame();
+  EXPECT_EQ(screen.message, kOpenedExportsFolder);
+  EXPECT_TRUE(screen.error.empty());
+
+  h.fakes().open_answers.push_back(fail("xdg-open exited with status 3"));
+  ASSERT_TRUE(h.click("Open folder"));
+  EXPECT_EQ(screen.error, "xdg-open exited with status 3");
+  EXPECT_EQ(screen.message, "");
+  EXPECT_TRUE(h.shows("xdg-open exited with status 3"));
+  EXPECT_FALSE(h.shows(std::string(kOpenedExportsFolder)));
+}
+
 // The file is written even when no viewer can be started; that failure changes nothing.
 TEST_F(ExportScreenTest, AFileThatCannotBeOpenedStillCountsAsExported) {
   bill("2025-08-08");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <iterator>
 
@@ -181,6 +182,16 @@ bool Harness::frames_until(const std::function<bool()>& done, int max_frames) {
   return false;
 }
 
+bool Harness::frames_until_answered(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  do {
+    frame();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
 void Harness::settle(int max_frames) {
   for (int n = 0; n < max_frames; ++n) {
     const std::vector<ProbeItem> before = probe_.items();
@@ -213,12 +224,18 @@ void Harness::frame(int count) {
     ui.now = mono_now();
     ui.probe = &probe_;
     ui.set_clipboard = [this](const std::string& t) { fakes_.clipboard.push_back(t); };
-    ui.open = [this](const std::string& target) -> Result<void> {
+    ui.open = [this](const std::string& target) -> Result<OpenerWatch> {
       fakes_.opened.push_back(target);
-      if (fakes_.open_results.empty()) return {};
-      Result<void> r = fakes_.open_results.front();
-      fakes_.open_results.pop_front();
-      return r;
+      if (!fakes_.open_results.empty()) {
+        Result<void> started = fakes_.open_results.front();
+        fakes_.open_results.pop_front();
+        if (!started) return fail(started.error());
+      }
+      if (fakes_.real_opener) return start_opener(target);
+      if (fakes_.open_answers.empty()) return OpenerWatch::answered({});
+      OpenerWatch answered = OpenerWatch::answered(fakes_.open_answers.front());
+      fakes_.open_answers.pop_front();
+      return answered;
     };
     ui.pick_file = [this](const FileDialogRequest& req) -> Result<std::optional<std::filesystem::path>> {
       fakes_.dialogs.push_back(req);

@@ -35,7 +35,8 @@
 // date is the platform clock's (freeze it with set_fixed_now when a test needs a fixed day).
 //
 // Outside services are fakes: the clipboard records what was written, the opener records what
-// was opened and answers with queued results (success when none is queued), the file dialog
+// was opened and answers with queued results (a start, then an answer that it opened, when
+// none is queued; or the platform's own opener on a stand-in program), the file dialog
 // answers with queued results (a cancel when none is queued).
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -62,7 +63,11 @@ namespace qv::test {
 struct FakeServices {
   std::vector<std::string> clipboard;      // every text put on the clipboard, in order
   std::vector<std::string> opened;         // every file, folder or link opened, in order
-  std::deque<Result<void>> open_results;   // answers for the next opens; empty = success
+  std::deque<Result<void>> open_results;   // whether the next opens start; empty = they start
+  std::deque<Result<void>> open_answers;   // what the next started opens answer later; empty = opened
+  // true: opens start the platform's opener (a stand-in on PATH) and are watched as the
+  // program watches them; they are still recorded in `opened`.
+  bool real_opener = false;
   std::vector<FileDialogRequest> dialogs;  // every file dialog shown
   std::deque<Result<std::optional<std::filesystem::path>>> dialog_results;  // empty = cancel
 };
@@ -125,6 +130,10 @@ class Harness {
   // work let through between them; whether it came to hold. For tests that run frames while
   // reads are on their way (HarnessOptions::wait_for_reads false).
   bool frames_until(const std::function<bool()>& done, int max_frames = 600);
+  // Runs frames a few milliseconds of real time apart until `done` holds after one, for at
+  // most `limit`: for what another program (an opener) answers off the frame. Whether it held.
+  bool frames_until_answered(const std::function<bool()>& done,
+                             std::chrono::milliseconds limit = std::chrono::milliseconds(10'000));
   // Runs frames until two in a row draw the same widgets in the same places and the last did
   // not ask to be drawn again at once (at most `max_frames` for the first, kRedrawBound more
   // for the second): a grid that appears fits its columns over its first frames, a list that

@@ -132,19 +132,22 @@ TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
   const std::string exported = s().last_pdf_path;
   ASSERT_FALSE(exported.empty());
   const std::string pdf = exported;  // printing writes the same file
+  // The viewer is the frame's own opener, watched as an export's is.
+  h.fakes().real_opener = true;
 
   struct Case {
     const char* name;
     int lp, lpr, opener;
-    std::string flash;  // empty: the error below is expected instead
-    std::string error;
+    std::string flash;  // at once, after the click
+    std::string error;  // once the opener has answered; empty: the flash stays
   };
   const std::string reason = "No system print command succeeded (lp/lpr)";
+  const std::string viewer = "Opened PDF (direct print failed: " + reason + ").\nUse Ctrl+P.\n" + pdf;
   const Case cases[] = {
       {"lp prints", 0, 0, 0, "Sent to printer via lp.\nPDF: " + pdf, ""},
       {"lpr prints", 1, 0, 0, "Sent to printer via lpr.\nPDF: " + pdf, ""},
-      {"viewer opens", 1, 2, 0, "Opened PDF (direct print failed: " + reason + ").\nUse Ctrl+P.\n" + pdf, ""},
-      {"nothing works", 1, 2, 3, "",
+      {"viewer opens", 1, 2, 0, viewer, ""},
+      {"nothing works", 1, 2, 3, viewer,
        "Print failed (" + reason + "); open failed (xdg-open exited with status 3). PDF at " + pdf},
   };
   for (const Case& c : cases) {
@@ -152,22 +155,72 @@ TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
     stubs.add("lp", c.lp);
     stubs.add("lpr", c.lpr);
     stubs.add("xdg-open", c.opener);
+    std::filesystem::remove(stubs.dir() / "xdg-open.done");
     s().flash = "before";
     s().error.clear();
     h.settle();
     ASSERT_TRUE(h.click(kPrint));
-    if (c.flash.empty()) {
-      EXPECT_EQ(s().error, c.error);
-      EXPECT_EQ(s().flash, "before");
-    } else {
-      EXPECT_EQ(s().flash, c.flash);
-      EXPECT_EQ(s().error, "");
-    }
+    EXPECT_EQ(s().flash, c.flash);
     EXPECT_EQ(stubs.args_of("lp"), std::vector<std::string>{pdf});
+    if (c.lp != 0 && c.lpr != 0) {
+      EXPECT_EQ(stubs.args_of("xdg-open"), std::vector<std::string>{pdf});
+      if (c.error.empty()) {
+        EXPECT_FALSE(h.frames_until_answered([&] { return !s().error.empty(); }, std::chrono::milliseconds(300)));
+      } else {
+        EXPECT_TRUE(h.frames_until_answered([&] { return !s().error.empty(); }));
+      }
+    }
+    EXPECT_EQ(s().error, c.error);
+    EXPECT_EQ(s().flash, c.error.empty() ? c.flash : "") << "a failure takes the success line's place";
     EXPECT_EQ(s().last_pdf_path, exported) << "the share panel keeps the exported file";
     EXPECT_TRUE(h.shows("PDF: " + exported));
   }
-  EXPECT_EQ(h.fakes().opened.size(), 1u) << "printing never goes through the export's opener";
+}
+
+// The viewer is started and the frame goes on: the success line shows while the opener still
+// runs, and what it answers later (at once, after a while, or never while it shows the file)
+// decides what the line says. Each export waits for its own opener.
+TEST_F(InvoicePdfTest, AnExportSaysAtOnceWhatItDidAndTheViewersFailureWhenItComes) {
+  StubPrograms stubs(h.env());
+  start_new_invoice();
+  fill_goods_line(1);
+  h.fakes().real_opener = true;
+  const std::string hold = StubPrograms::held_until("release");
+  struct Case {
+    const char* name;
+    int status;
+    bool held;  // the stand-in runs until released
+    bool fails;
+  };
+  const Case cases[] = {
+      {"opens at once", 0, false, false},
+      {"gives up after a while", 3, true, true},
+      {"keeps the file open", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(stubs.dir() / "release");
+    std::filesystem::remove(stubs.dir() / "xdg-open.done");
+    stubs.add("xdg-open", c.status, c.held ? hold : "");
+    s().error.clear();
+    ASSERT_TRUE(h.click(kExport));
+    const std::string path = s().last_pdf_path;
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(stubs.args_of("xdg-open"), std::vector<std::string>{path});
+    // The click's frames are over while a held opener has not answered.
+    EXPECT_EQ(s().flash, "PDF exported and opened:\n" + path);
+    EXPECT_EQ(s().error, "");
+    if (c.held) test::write_file(stubs.dir() / "release", "");
+    if (c.fails) {
+      ASSERT_TRUE(h.frames_until_answered([&] { return !s().error.empty(); }));
+      EXPECT_EQ(s().error, "PDF saved but could not open: xdg-open exited with status 3\nSaved at: " + path);
+      EXPECT_EQ(s().flash, "");
+      EXPECT_TRUE(std::filesystem::exists(path));
+    } else {
+      EXPECT_FALSE(h.frames_until_answered([&] { return !s().error.empty(); }, std::chrono::milliseconds(300)));
+      EXPECT_EQ(s().flash, "PDF exported and opened:\n" + path);
+    }
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "models/ids.h"
 #include "models/party.h"
 #include "models/product.h"
+#include "pdf_invoice/document_builders.h"
 #include "platform/result.h"
 #include "platform/text.h"
 #include "ui/documents/attachments.h"
@@ -67,7 +68,7 @@ struct DocumentKind {
   // price always.
   std::optional<double> (*party_price)(Db&, int64_t party_id, int64_t product_id) = nullptr;
   Result<std::string> (*write_pdf)(const BusinessProfile&, const Form&) = nullptr;
-  Result<std::string> (*print_pdf)(const BusinessProfile&, const Form&) = nullptr;
+  Result<std::string> (*print_pdf)(const BusinessProfile&, const Form&, const PdfOpener&) = nullptr;
   bool share_by_email = true;
 
   // The save: the kind's own first check (a template's title), the refusal without a party,
@@ -167,13 +168,27 @@ void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, 
     report_exported_pdf(ui, kind.write_pdf(d.business, printed), d.status, d.last_pdf_path, kind.pdf.opened);
     return;
   }
-  auto printed_text = kind.print_pdf(d.business, printed);
+  // Where no print command prints, the viewer is started through the frame's opener and its
+  // answer watched off the frame, as an export's is.
+  std::optional<OpenerWatch> viewer;
+  std::string viewed;
+  auto printed_text = kind.print_pdf(d.business, printed, [&](const std::string& path) -> Result<void> {
+    QV_TRY(started, ui.open_watched(path));
+    viewer = std::move(started);
+    viewed = path;
+    return {};
+  });
   if (!printed_text) {
     d.status.error = printed_text.error();
     return;
   }
-  d.status.set_flash(*printed_text);
   d.status.error.clear();
+  if (!viewer) {
+    d.status.set_flash(*printed_text);
+    return;
+  }
+  d.status.flash_while_opening(*printed_text, std::move(*viewer),
+                               [viewed](const std::string& e) { return print_open_failed(e, viewed); });
 }
 
 // The share panel of the last exported PDF, for the party's phone (and e-mail, where the kind

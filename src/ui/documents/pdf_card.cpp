@@ -74,25 +74,30 @@ void begin_pdf_card_box(Ui& ui, float& inside_width) {
 
 void end_pdf_card_box(Ui& ui) { end_box(ui); }
 
-bool open_written_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status) {
-  if (!path) {
-    status.error = path.error();
-    return false;
-  }
-  if (auto opened = ui.open_target(*path); !opened) {
-    // The file is written: say where, so it can be opened by hand.
-    status.error = "PDF saved but could not open: " + opened.error() + "\nSaved at: " + *path;
-    return false;
-  }
-  return true;
+namespace {
+
+// The file is written: the failure says where, so it can be opened by hand.
+std::string could_not_open(const std::string& opener_error, const std::string& path) {
+  return "PDF saved but could not open: " + opener_error + "\nSaved at: " + path;
 }
+
+}  // namespace
 
 void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path,
                          const char* opened) {
-  if (!open_written_pdf(ui, path, status)) return;
+  if (!path) {
+    status.error = path.error();
+    return;
+  }
+  auto started = ui.open_watched(*path);
+  if (!started) {
+    status.error = could_not_open(started.error(), *path);
+    return;
+  }
   last_pdf_path = *path;
-  status.set_flash(opened + *path);
   status.error.clear();
+  status.flash_while_opening(opened + *path, std::move(*started),
+                             [written = *path](const std::string& e) { return could_not_open(e, written); });
 }
 
 void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& phone, const std::string* email,

@@ -35,15 +35,12 @@ enum class PdfAction { None, Export, Print };
 template <class Content>
 void pdf_card_box(Ui& ui, Content&& content);
 
-// What the caller shows once a PDF was written and handed to the viewer: the file kept for the
-// share panel and "{opened}{path}"; a write failure on the error line; a
-// viewer that cannot open it says where the file was saved.
+// What the caller shows once a PDF was written and the viewer started on it: the file kept
+// for the share panel and "{opened}{path}", until the viewer fails, which puts "PDF saved but
+// could not open: {}" and where the file was saved on the error line in its place. A write
+// failure, or a viewer that cannot start, goes to the error line at once.
 void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path,
                          const char* opened);
-// The part of it every kind shares: a written PDF handed to the viewer, true when it opened; a
-// write failure, or a viewer that cannot open the file (saying where it was saved), goes to the
-// error line. The success text is the caller's.
-[[nodiscard]] bool open_written_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status);
 
 // The share panel of the last exported PDF in one row; `email` null for a kind shared without
 // e-mail. A click's outcome shows on the success line for the usual 4 seconds.

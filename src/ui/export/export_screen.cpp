@@ -220,9 +220,9 @@ void run_export(ExportScreen& s, Ui& ui, Db& db, ExportKind kind) {
   (void)ui.open_target(s.last_file);
 }
 
-Result<void> open_exports_folder(Ui& ui) {
+Result<OpenerWatch> open_exports_folder(Ui& ui) {
   QV_TRY(dir, exports_dir());
-  return ui.open_target(dir.string());
+  return ui.open_watched(dir.string());
 }
 
 void export_options_grid(Ui& ui, std::string& from, std::string& to, bool& finalized_only) {
@@ -258,6 +258,8 @@ void export_buttons(Ui& ui, ExportScreen& s, Db& db) {
     if (auto opened = open_exports_folder(ui); opened) {
       s.message = kOpenedExportsFolder;
       s.error.clear();
+      // The file manager's own failure, when it comes, takes that line's place.
+      s.opener_answers.await(std::move(*opened), std::string(kOpenedExportsFolder), {});
     } else {
       s.error = std::move(opened.error());
     }
@@ -277,6 +279,7 @@ void gst_return_buttons(Ui& ui, ExportScreen& s, Db& db) {
 }
 
 void show_export(ExportScreen& s, Ui& ui, Db& db) {
+  (void)s.opener_answers.take(s.error, s.message);
   page_header(ui, "Export for accountants");
   label(ui, styled(std::string(kIntro)).make_weak().wrapped());
   space(ui, 8);

@@ -10,6 +10,7 @@
 
 #include "db/sqlite.h"
 #include "platform/result.h"
+#include "ui/kit/opener_answers.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
@@ -44,6 +45,8 @@ struct ExportScreen {
   std::string error;      // error line
   std::string last_file;  // full path of the last file written
   bool finalized_only = true;
+  // "Open folder"'s opener, whose failure replaces "Opened exports folder." when it comes.
+  OpenerAnswers opener_answers;
 
   // The current financial year up to today (platform clock), the check box on. Reads no
   // database.
@@ -59,8 +62,8 @@ void show_export(ExportScreen& screen, Ui& ui, Db& db);
 // success text counts the documents, groups or expenses the file holds.
 void run_export(ExportScreen& screen, Ui& ui, Db& db, ExportKind kind);
 
-// Creates the exports folder when missing and opens it through the Ui's opener.
-[[nodiscard]] Result<void> open_exports_folder(Ui& ui);
+// Creates the exports folder when missing and starts the Ui's opener on it.
+[[nodiscard]] Result<OpenerWatch> open_exports_folder(Ui& ui);
 
 // The grid "export_opts": the two period fields and the check box.
 void export_options_grid(Ui& ui, std::string& from, std::string& to, bool& finalized_only);

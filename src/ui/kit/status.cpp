@@ -16,6 +16,15 @@ void StatusLines::set_flash(std::string text) {
   flash_until = mono_now() + kFlashDuration;
 }
 
+void StatusLines::flash_while_opening(std::string text, OpenerWatch watch, OpenerAnswers::FailureText failure) {
+  set_flash(text);
+  opener_answers.await(std::move(watch), std::move(text), std::move(failure));
+}
+
+void StatusLines::take_opener_answers() {
+  if (opener_answers.take(error, flash) && flash.empty()) flash_until.reset();
+}
+
 BannerColors banner_colors(bool dark, Color32 accent, Color32 dark_fill) {
   if (dark) return {accent, dark_fill, fade(accent, 0.65f)};
   Color32 text = fade(accent, 0.65f);
@@ -166,7 +175,10 @@ void show_status_lines(Ui& ui, const std::string& error, std::string& flash, std
   post_status(ui, error, flash);
 }
 
-void show_status_lines(Ui& ui, StatusLines& s) { show_status_lines(ui, s.error, s.flash, s.flash_until); }
+void show_status_lines(Ui& ui, StatusLines& s) {
+  s.take_opener_answers();
+  show_status_lines(ui, s.error, s.flash, s.flash_until);
+}
 
 void show_error_line(Ui& ui, const std::string& error) { post_status(ui, error, {}); }
 

@@ -10,6 +10,7 @@
 
 #include "ui/kit/colors.h"
 #include "ui/kit/mono_clock.h"
+#include "ui/kit/opener_answers.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
@@ -27,11 +28,19 @@ struct StatusLines {
   std::string error;                  // empty = no error line
   std::string flash;                  // empty = no success line
   std::optional<Instant> flash_until; // none = no deadline (an untimed success line)
+  // The openers this screen started whose answer may still replace the success line.
+  OpenerAnswers opener_answers;
 
   // Shows `text` as the success line for 4 seconds from now, replacing a running one and
   // restarting its time. Leaves `error` alone.
   void set_flash(std::string text);
-  // Empties both lines (opening a form).
+  // Shows `text` as the success line, as set_flash, for an opener that has started: should it
+  // fail, `failure` of its text goes to the error line in this text's place.
+  void flash_while_opening(std::string text, OpenerWatch watch, OpenerAnswers::FailureText failure);
+  // Takes what the openers answered (show_status_lines does, and the shell for screens not
+  // shown); a success line a failure took away loses its deadline too.
+  void take_opener_answers();
+  // Empties both lines (opening a form). Openers still waited for keep their say.
   void clear_status() {
     error.clear();
     flash.clear();
@@ -75,7 +84,7 @@ void begin_status_page(Ui& ui);
 int end_status_page(Ui& ui);
 
 // These post the page's lines to its strip (drawn in place, two lines high, when no page is
-// open). show_status_lines: the error line (when `error` is not empty), then the deadline step
+// open). show_status_lines: the openers' answers taken, the error line (when `error` is not empty), then the deadline step
 // (an expired success text is emptied; a running one asks for a repaint at its deadline), then
 // the success line.
 void show_status_lines(Ui& ui, StatusLines& s);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/file_dialog.h"
+#include "platform/opener.h"
 #include "platform/result.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/kit_state.h"
@@ -36,8 +37,9 @@ struct Ui {
 
   // Puts a text on the system clipboard. The program never reads the clipboard.
   std::function<void(const std::string& text)> set_clipboard;
-  // Opens a file, a folder or a link with the system's default application.
-  std::function<Result<void>(const std::string& target)> open;
+  // Starts opening a file, a folder or a link with the system's default application; the
+  // watch tells later what the opener answered (the frame loop is woken when it does).
+  std::function<Result<OpenerWatch>(const std::string& target)> open;
   // The native file-open dialog; std::nullopt when the user cancelled.
   std::function<Result<std::optional<std::filesystem::path>>(const FileDialogRequest& request)> pick_file;
   // Textures by name (branding images, the logo); may be null.
@@ -74,7 +76,12 @@ struct Ui {
   void copy_text(const std::string& text) const {
     if (set_clipboard) set_clipboard(text);
   }
+  // For a caller that ignores what the opener answers: whether it started.
   [[nodiscard]] Result<void> open_target(const std::string& target) const {
+    QV_CHECK(open_watched(target));
+    return {};
+  }
+  [[nodiscard]] Result<OpenerWatch> open_watched(const std::string& target) const {
     if (!open) return fail("No application is available to open " + target);
     return open(target);
   }
