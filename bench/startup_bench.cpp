@@ -124,20 +124,23 @@ struct HeadlessStart {
 };
 
 // The whole way to the first frame as the program takes it: the atlas, App::make with the book
-// as the program's own file, and one frame of the Dashboard. The atlas's share is counted apart.
+// as the program's own file, and one frame of the Dashboard. The atlas's share and App::make's
+// time are counted apart.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   const auto which = static_cast<StartBook>(state.range(0));
   auto home = book_home(which);
   if (!home) return state.SkipWithError(home.error().c_str());
   setenv("XDG_DATA_HOME", home->c_str(), 1);
-  double atlas_ms = 0, total_ms = 0;
+  double atlas_ms = 0, make_ms = 0, total_ms = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto window = std::make_unique<HeadlessStart>();
     atlas_ms += ms(window->atlas_built - start);
     {
       CreationContext context{window->textures};
+      const auto make_start = Clock::now();
       auto app = std::make_unique<App>(App::make(context));
+      make_ms += ms(Clock::now() - make_start);
       window->frame(*app);
       total_ms += ms(Clock::now() - start);
       state.PauseTiming();
@@ -148,6 +151,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["atlas_ms"] = atlas_ms / n;
+  state.counters["make_ms"] = make_ms / n;
   state.counters["atlas_share"] = total_ms > 0 ? atlas_ms / total_ms : 0;
   std::error_code ec;
   std::filesystem::remove_all(*home, ec);

@@ -1,22 +1,31 @@
 // The Dashboard and Reports inside the shell: the program opens on the loaded dashboard, its
 // choices change the screen (the invoice editor, Customers, Products & services) from the next
-// frame on, and a screen switched to reads again what the book gained since it last read it.
+// frame on, a screen switched to reads again what the book gained since it last read it, and
+// a Dashboard made afresh counts no table on the program's connection.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_driver.h"
 #include "app/shell.h"
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/invoices.h"
 #include "db/products.h"
+#include "ui/statement_trace.h"
 
 namespace qv {
 namespace {
 
 using test::AppDriver;
 using test::StatementCounter;
+using test::StatementTrace;
 
 std::string entry_text(Screen s) { return nav_item_text(s); }
 
@@ -120,6 +129,55 @@ TEST(DashboardInTheShell, AScreenSwitchedToReReadsWhatTheBookGainedSinceItsLastR
   ASSERT_TRUE(d.click(entry_text(Screen::Reports)));
   ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
   EXPECT_EQ(statements.count(), 0);
+}
+
+// The Dashboard is made afresh inside App::make and on its first visit after a restore: its
+// list opens with the count of invoices its figures bring, off the program's connection, since
+// counting a million invoices there held App::make and that visit's frame.
+TEST(DashboardInTheShell, MadeAfreshItCountsNoTableOnTheProgramsConnection) {
+  constexpr const char* kInvoiceCount = "COUNT(*) FROM invoices";
+  test::Harness h(test::whole_application());
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    add_invoice(*db, "Asha Traders", DocStatus::Finalized);
+    add_invoice(*db, "Bharat Steel", DocStatus::Finalized);
+  }
+  std::unique_ptr<test::HeadlessApp> program;
+  auto shows_the_list = [&] {
+    return h.shows("Total invoices: 2") && h.shows("Asha Traders") && h.shows("Bharat Steel");
+  };
+  {
+    StatementTrace start;  // App::make opens the program's connection on this thread
+    program = std::make_unique<test::HeadlessApp>();
+    h.show([&](Ui& ui) {
+      ui.textures = &program->textures;
+      program->app->update(ui);
+    });
+    EXPECT_TRUE(h.frames_until(shows_the_list));
+    // The book's open checks its one-row tables (the business, the default godown) by count.
+    EXPECT_EQ(start.holding(kInvoiceCount), std::vector<std::string>{});
+  }
+  App& app = *program->app;
+  auto backup = backup_database(app.db);
+  ASSERT_TRUE(backup) << backup.error();
+  add_invoice(app.db, "Chetan Stores", DocStatus::Finalized);
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  h.fakes().dialog_results.push_back(std::optional<std::filesystem::path>(*backup));
+  ASSERT_TRUE(h.click("Restore from file…"));
+  ASSERT_TRUE(h.click("Restore now"));
+  h.frame();
+  ASSERT_TRUE(h.shows("Database restored. Every screen now shows the restored data."));
+
+  // The restored rows' date order is built beside the frames, and the list waits for it while
+  // it is; then it opens with the figures' count.
+  StatementTrace visit(app.db);
+  ASSERT_TRUE(h.click(entry_text(Screen::Dashboard)));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(shows_the_list() && !app.upgrading()) && std::chrono::steady_clock::now() < until) h.frame();
+  EXPECT_TRUE(shows_the_list());
+  EXPECT_FALSE(h.shows("Chetan Stores"));
+  EXPECT_EQ(visit.holding(kInvoiceCount), std::vector<std::string>{});
 }
 
 }  // namespace

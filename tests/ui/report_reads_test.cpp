@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/invoice_list.h"
+#include "db/paged_list.h"
 #include "db/report_reader.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -20,6 +22,7 @@
 #include "ui/kit/colors.h"
 #include "ui/outstanding/outstanding.h"
 #include "ui/reports/reports.h"
+#include "ui/statement_trace.h"
 
 namespace qv {
 namespace {
@@ -96,7 +99,7 @@ const ReportScreenCase kCases[] = {
     {"cash book", kReadingCashBook, &receipt, "₹1000.00", "₹1500.00",
      [](Screens& s, Db& db, ReportReader* r) { s.cash_book = CashBookScreen(db, r); },
      [](Screens& s, Ui& ui, Db& db) { show_cash_book(s.cash_book, ui, db); }},
-    // The dashboard's invoice list shows the amounts at once; its month's tax is a figure.
+    // The dashboard's month tax, one of its figures.
     {"dashboard", kReadingFigures, &invoice, "₹180.00", "₹270.00",
      [](Screens& s, Db& db, ReportReader* r) {
        s.dashboard.reader = r;
@@ -214,12 +217,6 @@ TEST_F(ReportReadsTest, AClickOnAPartySaysTheLedgerIsBeingReadUntilItComes) {
   EXPECT_FALSE(h.shows(kReadingLedger));
 }
 
-// The statements run on a connection, as SQLite hands them to be stepped.
-int note_statement(unsigned, void* into, void*, void* sql) {
-  static_cast<std::vector<std::string>*>(into)->emplace_back(static_cast<const char*>(sql));
-  return 0;
-}
-
 // The Dashboard's "Refresh" counts no table on the program's connection: its invoice list keeps
 // the rows shown until the figures come, then takes their count of invoices.
 TEST_F(ReportReadsTest, TheDashboardsRefreshCountsNoTableOnTheProgramsConnection) {
@@ -234,17 +231,87 @@ TEST_F(ReportReadsTest, TheDashboardsRefreshCountsNoTableOnTheProgramsConnection
 
   gate.close();
   invoice(h.db(), "INV-2", 500);
-  std::vector<std::string> statements;
-  sqlite3_trace_v2(h.db().raw(), SQLITE_TRACE_STMT, &note_statement, &statements);
+  test::StatementTrace trace(h.db());
   ASSERT_TRUE(h.click("Refresh"));
   h.frame(2);
   EXPECT_TRUE(h.shows("Total invoices: 1"));
   gate.let_through();
   EXPECT_TRUE(h.frames_until([&] { return h.shows("₹270.00"); }));
   EXPECT_TRUE(h.shows("Total invoices: 2"));
-  sqlite3_trace_v2(h.db().raw(), 0, nullptr, nullptr);
-  EXPECT_FALSE(statements.empty());  // the list's first page
-  for (const std::string& sql : statements) EXPECT_EQ(sql.find("COUNT("), std::string::npos) << sql;
+  EXPECT_FALSE(trace.statements().empty());  // the list's first page
+  EXPECT_EQ(trace.holding("COUNT("), std::vector<std::string>{});
+}
+
+// A Dashboard made afresh (at start, on its first visit after a restore) says it reads its
+// figures and shows no list until they come; the list then opens with their count of invoices,
+// so no frame counts a table on the program's connection. A book without its date order yet
+// shows that wait until the index is there, whether it comes before or after the figures; a
+// book changed before it came has its figures, and so the list's count, read again.
+TEST_F(ReportReadsTest, TheDashboardsFirstReadCountsNoTableOnTheProgramsConnection) {
+  enum class DateOrder { Ready, BuiltAfterTheFigures, BuiltBeforeTheFigures };
+  struct Case {
+    const char* name;
+    DateOrder order;
+    bool written_meanwhile;  // an invoice saved after the figures came, before the date order
+  };
+  const Case cases[] = {
+      {"date order ready", DateOrder::Ready, false},
+      {"date order built after the figures came", DateOrder::BuiltAfterTheFigures, false},
+      {"date order built before the figures came", DateOrder::BuiltBeforeTheFigures, false},
+      {"an invoice saved before the date order came", DateOrder::BuiltAfterTheFigures, true},
+  };
+  reader.book_changes = [this] { return sqlite3_total_changes64(h.db().raw()); };
+  const PagedListSpec& dated = dated_invoice_list_spec();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(h.db().exec_batch("DELETE FROM invoices; " + order_index_statement(dated)));
+    invoice(h.db(), "INV-1", 1000);
+    invoice(h.db(), "INV-2", 500);
+    const bool waits = c.order != DateOrder::Ready;
+    if (waits) {
+      ASSERT_TRUE(h.db().exec_batch("DROP INDEX " + dated.order_index));
+    }
+    // As the shell does once the build of the date order has ended.
+    auto date_order_built = [&] {
+      ASSERT_TRUE(h.db().exec_batch(order_index_statement(dated)));
+      screens.dashboard.wait_for_date_order = false;
+      reload_dashboard_list(screens.dashboard, h.db());
+    };
+
+    gate.close();
+    test::StatementTrace trace(h.db());
+    screens.dashboard = DashboardScreen{};
+    screens.dashboard.reader = &reader;
+    screens.dashboard.wait_for_date_order = waits;
+    reload_dashboard(screens.dashboard, h.db());
+    h.show([&](Ui& ui) { (void)show_dashboard(screens.dashboard, ui, h.db()); });
+    h.frame(2);
+    EXPECT_TRUE(h.shows(kReadingFigures));
+    EXPECT_FALSE(h.shows_containing("Total invoices"));
+    EXPECT_FALSE(h.shows("No invoices yet. Create your first invoice to get started."));
+    if (c.order == DateOrder::BuiltBeforeTheFigures) date_order_built();
+    gate.let_through();
+    if (c.order == DateOrder::BuiltAfterTheFigures) {
+      EXPECT_TRUE(h.frames_until([&] { return h.shows("Putting the invoices in date order\u2026"); }));
+      EXPECT_TRUE(h.shows("Total invoices: 2"));
+      if (c.written_meanwhile) invoice(h.db(), "INV-3", 250);
+      date_order_built();
+    }
+    const std::string total = c.written_meanwhile ? "Total invoices: 3" : "Total invoices: 2";
+    EXPECT_TRUE(h.frames_until([&] { return h.shows(total) && !h.shows(kReadingFigures); }));
+    // Newest first, every row there (below this display's fold).
+    std::vector<std::string> rows = {"INV-2", "INV-1"};
+    if (c.written_meanwhile) rows.insert(rows.begin(), "INV-3");
+    ASSERT_EQ(screens.dashboard.invoices.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      auto row = screens.dashboard.invoices.row(h.db(), i);
+      ASSERT_TRUE(row) << row.error();
+      EXPECT_EQ((*row)->invoice_no, rows[i]);
+    }
+    EXPECT_TRUE(screens.dashboard.message.empty()) << screens.dashboard.message;
+    EXPECT_EQ(trace.holding("COUNT("), std::vector<std::string>{});
+    ASSERT_TRUE(reader.wait_idle(20s));
+  }
 }
 
 }  // namespace

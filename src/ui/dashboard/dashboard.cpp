@@ -158,6 +158,9 @@ void invoice_section(DashboardScreen& s, Ui& ui, Db& db, std::optional<Dashboard
   if (s.invoices.size() == 0) text(ui, "No invoices yet. Create your first invoice to get started.");
 }
 
+// The book's change count as the reader counts it; without one the caller reloads on change.
+std::int64_t book_changes_of(const ReportReader* reader) { return reader != nullptr ? reader->book_changes() : 0; }
+
 // The list of every invoice, or its wait for the date order; a failed read keeps the list that
 // was shown and puts its text in `failure`. `counted`: the invoices as the figures counted them.
 void read_invoice_list(DashboardScreen& s, Db& db, std::string& failure,
@@ -181,11 +184,7 @@ DashboardFigures read_dashboard_figures(Db& db, Date now) {
 }
 
 void reload_dashboard(DashboardScreen& s, Db& db) {
-  s.list_failure.clear();
-  // A first read shows the list at once. A later one keeps the list shown until the figures
-  // come and opens it then with their count: counting a million invoices would hold the frame.
-  s.list_follows_figures = s.has_figures || s.figures_read.reading();
-  if (!s.list_follows_figures) read_invoice_list(s, db, s.list_failure);
+  s.list_follows_figures = true;
   s.figures_read.ask(s.reader, db, "dashboard figures",
                      [now = today()](Db& d) { return read_dashboard_figures(d, now); });
   take_dashboard_figures(s, db);
@@ -194,14 +193,16 @@ void reload_dashboard(DashboardScreen& s, Db& db) {
 void take_dashboard_figures(DashboardScreen& s, Db& db) {
   auto figures = s.figures_read.take(s.reader, db);
   if (!figures) return;
+  // The take found the book unchanged since the figures were asked (or read them again), so
+  // their count is the list's as it opens now.
+  s.figures_invoices.reset();
+  if (figures->stats)
+    s.figures_invoices = static_cast<std::size_t>(std::max<std::int64_t>(0, figures->stats->invoices));
+  s.figures_at = book_changes_of(s.reader);
   // In the reads' order (stats, list, low stock, chart), the last failure winning.
   std::string failure;
-  std::optional<std::size_t> counted;
-  if (figures->stats) counted = static_cast<std::size_t>(std::max<std::int64_t>(0, figures->stats->invoices));
   take(std::move(figures->stats), s.stats, failure);
-  if (std::exchange(s.list_follows_figures, false)) read_invoice_list(s, db, s.list_failure, counted);
-  if (!s.list_failure.empty()) failure = std::move(s.list_failure);
-  s.list_failure.clear();
+  if (std::exchange(s.list_follows_figures, false)) read_invoice_list(s, db, failure, s.figures_invoices);
   take(std::move(figures->low_stock), s.low_stock, failure);
   take(std::move(figures->months), s.months, failure);
   // A clean reload also clears an older failure: the figures on screen are all current again.
@@ -210,8 +211,13 @@ void take_dashboard_figures(DashboardScreen& s, Db& db) {
 }
 
 void reload_dashboard_list(DashboardScreen& s, Db& db) {
+  if (s.list_follows_figures) return;
+  if (!s.figures_invoices || s.figures_at != book_changes_of(s.reader)) {
+    reload_dashboard(s, db);
+    return;
+  }
   std::string failure;
-  read_invoice_list(s, db, failure);
+  read_invoice_list(s, db, failure, s.figures_invoices);
   if (!failure.empty()) s.message = std::move(failure);
 }
 
@@ -272,7 +278,8 @@ std::optional<DashboardAction> show_dashboard(DashboardScreen& s, Ui& ui, Db& db
   }
 
   if (!s.low_stock.empty()) low_stock_section(s, ui, action);
-  invoice_section(s, ui, db, action);
+  // The list opens with the figures' count of invoices; until then it would read "No invoices yet".
+  if (!first_read) invoice_section(s, ui, db, action);
   return action;
 }
 

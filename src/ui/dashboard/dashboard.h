@@ -53,9 +53,14 @@ struct DashboardScreen {
   ReportReader* reader = nullptr;
   ReportRead<DashboardFigures> figures_read;
   bool has_figures = false;   // a reload's figures have been taken once
-  std::string list_failure;   // the invoice list's failure in the reload whose figures are awaited
-  // A reload after the first opens the list when its figures come, with their count of invoices.
+  // Every reload opens the list when its figures come, with their count of invoices: counting a
+  // million of them on the program's connection would hold a frame, or App::make.
   bool list_follows_figures = false;
+  // The figures' count of invoices (none when their read failed) and the book's change count,
+  // as the reader counts it, when they were read: a list opened later, once its date order has
+  // come, takes that count only while the book is still as they read it.
+  std::optional<std::size_t> figures_invoices;
+  std::int64_t figures_at = 0;
 };
 
 // What the user chose on the dashboard in one frame. When several buttons are clicked in one
@@ -71,13 +76,17 @@ struct DashboardAction {
 // success replaces its field, a failure keeps the field as it was and puts its text in
 // `message` (the last failure of the reload wins). A reload in which all four succeed empties
 // `message`. On the reader the figures shown stay until the new ones come, and `message` is
-// set then; a reload after the first keeps the invoice list shown until then too, and opens it
-// with the figures' count of invoices, so the frame that asks counts no table.
+// set then. The invoice list shown (none on a first read, which says it reads the figures
+// meanwhile) stays until then too, and opens with the figures' count of invoices, so neither
+// the frame that asks nor the one that takes them counts a table; only when that count failed
+// to read does the list count its table itself.
 void reload_dashboard(DashboardScreen& s, Db& db);
 // Takes the figures once they have come; the screen's drawing does so first in every frame.
 void take_dashboard_figures(DashboardScreen& s, Db& db);
-// Only the invoice list read again (the date order it waited for has come): the figures, whose
-// queries take a large book's frame, stay as they are. A failure goes to `message`.
+// Only the invoice list read again (the date order it waited for has come), with the figures'
+// count of invoices: the figures, whose queries take a large book's frame, stay as they are.
+// Figures still on their way open the list when they come; figures the book has changed since
+// (or whose count failed) are read again, the list with them. A failure goes to `message`.
 void reload_dashboard_list(DashboardScreen& s, Db& db);
 
 // The per-frame body; the header's "Refresh" reloads before anything below it is drawn.
