@@ -7,16 +7,14 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "app/end_signal.h"
 #include "app/frame_settle.h"
 #include "app/shell.h"
 #include "app/window_size.h"
@@ -169,47 +167,6 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
 bool work_off_the_frame(const App& app) { return app.upgrading(); }
 constexpr double kUpgradeRedrawSeconds = 0.1;
 
-// A session's end (SIGTERM, SIGHUP): the handler only notes it; the frame loop acts on it.
-volatile std::sig_atomic_t g_end_signal = 0;
-
-extern "C" void on_end_signal(int) { g_end_signal = 1; }
-
-// The handlers for as long as the loop runs, and a watcher that wakes a loop asleep in
-// glfwWaitEvents (GLFW's own wait goes on through the interrupted call) once the flag is set.
-class EndSignalWatch {
- public:
-  EndSignalWatch() {
-    struct sigaction action {};
-    action.sa_handler = on_end_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &old_term_);
-    sigaction(SIGHUP, &action, &old_hup_);
-    watcher_ = std::jthread([](std::stop_token stop) {
-      while (!stop.stop_requested()) {
-        if (g_end_signal) {
-          glfwPostEmptyEvent();
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-    });
-  }
-  ~EndSignalWatch() {
-    watcher_.request_stop();
-    watcher_.join();
-    sigaction(SIGTERM, &old_term_, nullptr);
-    sigaction(SIGHUP, &old_hup_, nullptr);
-  }
-  EndSignalWatch(const EndSignalWatch&) = delete;
-  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
-  [[nodiscard]] static bool raised() { return g_end_signal != 0; }
-
- private:
-  struct sigaction old_term_ {};
-  struct sigaction old_hup_ {};
-  std::jthread watcher_;
-};
-
 // The window's close button asks the application first: a close that would lose unsaved
 // edits is called off and the application's prompt decides.
 bool close_asked(GLFWwindow* window, App& app) {
@@ -278,7 +235,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // glfwGetTime() at which a widget wants the next frame; infinity while none does.
   constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
   double deadline = kNoDeadline;
-  EndSignalWatch end_signal;
+  EndSignalWatch end_signal([] { glfwPostEmptyEvent(); });
   while (!app->close_confirmed) {
     if (EndSignalWatch::raised()) {
       close_on_signal(*app);

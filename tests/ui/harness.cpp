@@ -808,9 +808,10 @@ std::vector<std::string> Harness::texts() const {
   std::vector<std::string> out;
   for (const auto& i : items()) {
     // A banner's mark and message are recorded as labels of their own; a message cut to its
-    // line counts whole too, as its hover text shows it.
+    // line counts whole too, as its hover text shows it, and so does one of several lines that
+    // the line shows with spaces for its breaks.
     if (i.kind == "banner") {
-      if (!i.tooltip.empty()) out.push_back(i.label);
+      if (!i.tooltip.empty() || i.label.find_first_of("\r\n") != std::string::npos) out.push_back(i.label);
       continue;
     }
     // A combo's choice too: cut to its box, it ends in "…" and shows whole as its hover text.

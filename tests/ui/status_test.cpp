@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,21 +135,35 @@ TEST(StatusLines, NoLineMovesOrCoversTheControlsOfThePage) {
   }
 }
 
-// A text wider than the line, or of several lines, shows on one line ending in "…" and whole
-// while the pointer rests on it; a short one shows as it is, with no hover text.
-TEST(StatusLines, ALongOrSeveralLineTextShowsOneLineEndingInAnEllipsisAndWholeOnHover) {
+// A message stands on one line, each of its line breaks shown as one space, so what follows a
+// break (where a file went) is on screen; it ends in "…" only where the line runs out, and then
+// shows whole while the pointer rests on it. A line that holds it all has no hover text.
+TEST(StatusLines, AMessageStandsOnOneLineWithItsBreaksAsSpacesAndEndsInAnEllipsisOnlyWhereTheLineRunsOut) {
+  const std::string home = "/home/asha/Documents/Quorvanest/";
+  const std::string pdf = home + "INV-0001_2026-12-16.pdf";
   struct Case {
     std::string message;
-    bool cut;
+    std::string drawn_start;  // what the line's text begins with (all of it, where it is not cut)
+    std::optional<bool> cut;  // none: whether it fits is the font's business, the start is not
   };
   const Case cases[] = {
-      {"Saved.", false},
-      {"Could not write the file: " + std::string(400, 'x'), true},
-      {"Restore refused.\nThe backup is newer than this program.", true},
+      {"Saved.", "Saved.", false},
+      {"Could not write the file: " + std::string(400, 'x'), "Could not write the file: xxx", true},
+      {"Restore refused.\nThe backup is newer than this program.",
+       "Restore refused. The backup is newer than this program.", false},
+      {"Line one.\r\nLine two.\rLine three.", "Line one. Line two. Line three.", false},
+      {"Backup failed:\n" + std::string(400, 'y'), "Backup failed: yyy", true},
+      // The program's messages that say where a file went after a break.
+      {"Backup saved:\n" + home + "backups/quorvanest_backup_20261216_101010.db", "Backup saved: " + home, {}},
+      {"PDF saved but could not open: xdg-open exited with status 3\nSaved at: " + pdf,
+       "PDF saved but could not open: xdg-open exited with status 3 Saved at: " + home, {}},
+      {"Opened PDF (direct print failed: No system print command succeeded (lp/lpr)).\nUse Ctrl+P.\n" + pdf,
+       "Opened PDF (direct print failed: No system print command succeeded (lp/lpr)). Use Ctrl+P. " + home, {}},
+      {"Sent to printer via lp.\nPDF: " + pdf, "Sent to printer via lp. PDF: " + home, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message.substr(0, 30));
-    Harness h(no_db());
+    SCOPED_TRACE(c.drawn_start.substr(0, 40));
+    Harness h(no_db());  // 1280 x 820, the page's room in the program's window
     StatusLines s;
     s.error = c.message;
     h.show([&](Ui& ui) { show_status_lines(ui, s); });
@@ -159,14 +174,24 @@ TEST(StatusLines, ALongOrSeveralLineTextShowsOneLineEndingInAnEllipsisAndWholeOn
     for (const ProbeItem& i : h.items())
       if (i.kind == "label" && i.min.y >= line->min.y && i.max.y <= line->max.y && i.label != "!") shown = &i;
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->label.ends_with("…"), c.cut) << shown->label;
-    EXPECT_EQ(shown->label == c.message, !c.cut);
-    EXPECT_EQ(shown->label.find('\n'), std::string::npos);
+    EXPECT_TRUE(shown->label.starts_with(c.drawn_start)) << shown->label;
+    EXPECT_EQ(shown->label.find_first_of("\r\n"), std::string::npos) << shown->label;
     EXPECT_LE(shown->max.x, line->max.x);
-    EXPECT_EQ(line->tooltip, c.cut ? c.message : "");
+    const bool cut = shown->label.ends_with("…");
+    EXPECT_EQ(cut, c.cut.value_or(cut)) << shown->label;
+    if (c.cut == false) {
+      EXPECT_EQ(shown->label, c.drawn_start);
+    }
+    EXPECT_EQ(line->tooltip, cut ? c.message : "");
     ASSERT_TRUE(h.hover("!"));  // the mark, inside the line
     const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-    EXPECT_EQ(tip != nullptr && tip->Active, c.cut);
+    ASSERT_EQ(tip != nullptr && tip->Active, cut);
+    // The hover text is the message itself, line for line.
+    if (cut) {
+      const ImVec2 whole = ImGui::CalcTextSize(c.message.c_str());
+      EXPECT_FLOAT_EQ(tip->ContentSize.x, whole.x);
+      EXPECT_FLOAT_EQ(tip->ContentSize.y, whole.y);
+    }
   }
 }
 

@@ -33,12 +33,21 @@ BannerColors banner_colors(bool dark, Color32 accent, Color32 dark_fill) {
 
 namespace {
 
-// The message as the line shows it: its first line, cut to `room` with "…" when longer.
-std::string shown_message(const Ui& ui, std::string_view message, Color32 color, float room) {
-  const std::size_t eol = message.find_first_of("\r\n");
-  StyledText t = styled(std::string(message.substr(0, eol))).colored(color);
-  if (eol != std::string_view::npos) t.text += "…";
-  return fitted_text(ui, t, std::max(0.0f, room));
+// The message on one line: each line break ("\r\n", "\r" or "\n") becomes one space, so what
+// follows a break (the path of a written file) stands on the line too.
+std::string one_line(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const char ch = message[i];
+    if (ch != '\r' && ch != '\n') {
+      out += ch;
+      continue;
+    }
+    if (ch == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+    out += ' ';
+  }
+  return out;
 }
 
 }  // namespace
@@ -56,7 +65,9 @@ void status_banner(Ui& ui, std::string_view mark, std::string_view message, Colo
   const StyledText mark_text = styled(std::string(mark)).make_strong().colored(c.text);
   const float inner = std::max(1.0f, full - box.margin_left - box.margin_right);
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
-  const std::string shown = shown_message(ui, message, c.text, inner - text_size(ui, mark_text).x - spacing);
+  const std::string whole = one_line(message);
+  const float room = std::max(0.0f, inner - text_size(ui, mark_text).x - spacing);
+  const std::string shown = fitted_text(ui, styled(whole).colored(c.text), room);
   begin_box(ui, box);
   RowOptions row;
   row.width = inner;
@@ -67,7 +78,7 @@ void status_banner(Ui& ui, std::string_view mark, std::string_view message, Colo
   label(ui, styled(shown).colored(c.text));
   end_row(ui);
   ImRect rect = end_box(ui);
-  const bool cut = shown != message;
+  const bool cut = shown != whole;
   ProbeRecord r;
   r.kind = "banner";
   r.label = message;

@@ -67,8 +67,8 @@ inline constexpr float kStatusStripGap = 8.0f;
 }
 
 // One status line, exactly kStatusLineHeight high across the whole width: a rounded frame with
-// the mark (strong) and the message on one line. A message too wide for it, or of several
-// lines, ends in "…" and shows whole as the hover text.
+// the mark (strong) and the message on one line, each of its line breaks shown as one space. A
+// message too wide for it ends in "…" where the width runs out and shows whole as the hover text.
 void status_banner(Ui& ui, std::string_view mark, std::string_view message, Color32 accent, Color32 dark_fill);
 
 // The strip at the cursor, always status_strip_height(lines) high whatever it shows: the error
