@@ -96,14 +96,20 @@ class SharePanel : public ::testing::Test {
     phone_ = std::move(phone);
     email_ = std::move(email);
     h.show([this, with_email](Ui& ui) {
-      bool wrote = with_email ? show_pdf_share_panel(ui, path_, phone_, email_, status)
-                              : show_pdf_share_panel(ui, path_, phone_, status);
+      // As a screen takes its openers' answers before its panel is drawn.
+      (void)answers.take(error, status);
+      OpenerAnswers* watched = watch_answers ? &answers : nullptr;
+      bool wrote = with_email ? show_pdf_share_panel(ui, path_, phone_, email_, status, watched)
+                              : show_pdf_share_panel(ui, path_, phone_, status, watched);
       if (wrote) ++writes;
     });
   }
   Harness h;
   std::string path_, phone_, email_;
   std::string status;
+  std::string error;
+  OpenerAnswers answers;
+  bool watch_answers = false;
   int writes = 0;
 };
 
@@ -204,6 +210,43 @@ TEST_F(SharePanel, FailedOpensSayWhyAndCopyThePreparedText) {
                                        "below).\n\nINV-0007.pdf\n") +
                                kPath + "\n");
   EXPECT_EQ(writes, 3);
+}
+
+// A link's opener that starts and then gives up: the success text shows first, then the same
+// failure text and clipboard step as a link that cannot start at all.
+TEST_F(SharePanel, AnOpenerThatFailsLaterSaysWhatAFailedStartSays) {
+  watch_answers = true;
+  show(kPath, "98765 43210", "a@b.in");
+  struct Case {
+    const char* button;
+    const char* opened;
+    std::string failed;
+    std::string clipboard;  // after the failure
+  };
+  const Case cases[] = {
+      {"WhatsApp", "WhatsApp chat opened; PDF path copied — attach the file.",
+       "Could not open WhatsApp: xdg-open exited with status 3", kPath},
+      {"SMS", "SMS compose opened; PDF path copied.",
+       "SMS open failed (xdg-open exited with status 3); message copied to clipboard.",
+       std::string("Please find document INV-0007.pdf. Path: ") + kPath},
+      {"Email", "Email compose opened; PDF path copied — attach the file.",
+       "Email open failed (xdg-open exited with status 3); text copied to clipboard.",
+       std::string("Document: INV-0007.pdf\n\nPlease find the document attached (or at the path below).\n\n"
+                   "INV-0007.pdf\n") + kPath + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    h.fakes().open_answers.push_back(fail("xdg-open exited with status 3"));
+    h.fakes().open_answers.push_back({});  // a second click opens
+    ASSERT_TRUE(h.click(c.button));
+    EXPECT_EQ(status, c.failed);
+    EXPECT_EQ(h.clipboard(), c.clipboard);
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(h.click(c.button));
+    h.frame();
+    EXPECT_EQ(status, c.opened);
+    EXPECT_EQ(h.clipboard(), kPath);
+  }
 }
 
 }  // namespace

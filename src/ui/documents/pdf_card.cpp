@@ -102,8 +102,9 @@ void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& s
 
 void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& phone, const std::string* email,
                    StatusLines& status) {
-  const bool wrote = email ? show_pdf_share_panel(ui, last_pdf_path, phone, *email, status.flash)
-                           : show_pdf_share_panel(ui, last_pdf_path, phone, status.flash);
+  OpenerAnswers* answers = &status.opener_answers;
+  const bool wrote = email ? show_pdf_share_panel(ui, last_pdf_path, phone, *email, status.flash, answers)
+                           : show_pdf_share_panel(ui, last_pdf_path, phone, status.flash, answers);
   // The panel writes its outcome into the success line; a new text gets the usual 4 seconds.
   if (wrote && !status.flash.empty()) status.flash_until = mono_now() + kFlashDuration;
 }

@@ -4,23 +4,31 @@
 
 namespace qv {
 
-void OpenerAnswers::await(OpenerWatch watch, std::string shown, FailureText failure) {
-  awaited_.push_back({std::move(watch), std::move(shown), std::move(failure), ++latest_});
+void OpenerAnswers::await(OpenerWatch watch, std::string shown, FailureText failure, Line line) {
+  awaited_.push_back({std::move(watch), std::move(shown), std::move(failure), line, ++latest_});
 }
 
-bool OpenerAnswers::take(std::string& error, std::string& success) {
-  bool changed = false;
+OpenerAnswers::Taken OpenerAnswers::take(std::string& error, std::string& success) {
+  Taken taken;
   std::erase_if(awaited_, [&](const Awaited& a) {
     std::optional<Result<void>> answer = a.watch.answer();
     if (!answer) return false;
-    if (!*answer) {
-      error = a.failure ? a.failure(answer->error()) : answer->error();
-      if (a.order == latest_ && success == a.shown) success.clear();
-      changed = true;
+    if (*answer) return true;
+    std::string text = a.failure ? a.failure(answer->error()) : answer->error();
+    if (a.line == Line::Success) {
+      success = std::move(text);
+      taken.success_set = true;
+      return true;
+    }
+    error = std::move(text);
+    taken.error_set = true;
+    if (a.order == latest_ && success == a.shown) {
+      success.clear();
+      taken.success_cleared = true;
     }
     return true;
   });
-  return changed;
+  return taken;
 }
 
 }  // namespace qv

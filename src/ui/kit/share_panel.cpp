@@ -88,10 +88,34 @@ std::string mailto_link(std::string_view path, std::string_view email) {
   return "mailto:" + encode(address, '@') + query;
 }
 
+namespace {
+
+// One send: the link's opener started (the path goes on the clipboard, the text says it
+// opened), or not (the failure's text, and its own clipboard step); a start's later failure
+// does what a failed start does, in the success text's place.
+void send(Ui& ui, const std::string& link, const std::string& path, std::string& status, OpenerAnswers* answers,
+          std::string opened, const OpenerAnswers::FailureText& failed) {
+  auto started = ui.open_watched(link);
+  if (!started) {
+    status = failed(started.error());
+    return;
+  }
+  ui.copy_text(path);
+  status = opened;
+  if (answers) answers->await(std::move(*started), std::move(opened), failed, OpenerAnswers::Line::Success);
+}
+
+}  // namespace
+
 bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const std::string& phone,
-                     const std::string& email) {
+                     const std::string& email, OpenerAnswers* answers) {
   bool wrote = false;
   const bool has_phone = reachable(whatsapp_phone(phone));
+  // The failure's clipboard step runs when the failure comes, through the frame's clipboard.
+  const auto clipboard = ui.set_clipboard;
+  const auto copy = [clipboard](const std::string& text) {
+    if (clipboard) clipboard(text);
+  };
   begin_row(ui);
   small_text(ui, "PDF: " + path);
 
@@ -110,37 +134,31 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
   if (small_button(ui, "WhatsApp",
                    has_phone ? "Opens chat with party phone; attach PDF from folder"
                              : "Opens WhatsApp Web; path copied — attach PDF from folder")) {
-    if (auto r = ui.open_target(whatsapp_link(path, phone)); r) {
-      ui.copy_text(path);
-      status = has_phone ? "WhatsApp chat opened; PDF path copied — attach the file."
-                         : "WhatsApp opened (no party phone); path copied — attach the file.";
-    } else {
-      status = "Could not open WhatsApp: " + r.error();
-    }
+    send(ui, whatsapp_link(path, phone), path, status, answers,
+         has_phone ? "WhatsApp chat opened; PDF path copied — attach the file."
+                   : "WhatsApp opened (no party phone); path copied — attach the file.",
+         [](const std::string& e) { return "Could not open WhatsApp: " + e; });
     wrote = true;
   }
 
   if (small_button(ui, "SMS",
                    has_phone ? "Opens the SMS app with a prefilled message"
                              : "Opens SMS compose (add number manually); path copied")) {
-    if (auto r = ui.open_target(sms_link(path, phone)); r) {
-      ui.copy_text(path);
-      status = "SMS compose opened; PDF path copied.";
-    } else {
-      ui.copy_text(sms_text(path));
-      status = "SMS open failed (" + r.error() + "); message copied to clipboard.";
-    }
+    send(ui, sms_link(path, phone), path, status, answers, "SMS compose opened; PDF path copied.",
+         [copy, text = sms_text(path)](const std::string& e) {
+           copy(text);
+           return "SMS open failed (" + e + "); message copied to clipboard.";
+         });
     wrote = true;
   }
 
   if (small_button(ui, "Email", "Opens your email client with subject/body; attach the PDF")) {
-    if (auto r = ui.open_target(mailto_link(path, email)); r) {
-      ui.copy_text(path);
-      status = "Email compose opened; PDF path copied — attach the file.";
-    } else {
-      ui.copy_text(email_subject(path) + "\n\n" + email_body(path));
-      status = "Email open failed (" + r.error() + "); text copied to clipboard.";
-    }
+    send(ui, mailto_link(path, email), path, status, answers,
+         "Email compose opened; PDF path copied — attach the file.",
+         [copy, text = email_subject(path) + "\n\n" + email_body(path)](const std::string& e) {
+           copy(text);
+           return "Email open failed (" + e + "); text copied to clipboard.";
+         });
     wrote = true;
   }
   end_row(ui);
@@ -148,13 +166,14 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
 }
 
 bool show_pdf_share_panel(Ui& ui, const std::string& path, const std::string& phone, const std::string& email,
-                          std::string& status) {
+                          std::string& status, OpenerAnswers* answers) {
   if (path.empty()) return false;
-  return pdf_share_panel(ui, path, status, phone, email);
+  return pdf_share_panel(ui, path, status, phone, email, answers);
 }
 
-bool show_pdf_share_panel(Ui& ui, const std::string& path, const std::string& phone, std::string& status) {
-  return show_pdf_share_panel(ui, path, phone, std::string(), status);
+bool show_pdf_share_panel(Ui& ui, const std::string& path, const std::string& phone, std::string& status,
+                          OpenerAnswers* answers) {
+  return show_pdf_share_panel(ui, path, phone, std::string(), status, answers);
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/kit/opener_answers.h"
 #include "ui/kit/ui.h"
 
 namespace qv {
@@ -26,13 +27,16 @@ namespace qv {
 
 // Draws the panel in one row while `path` is not empty; nothing otherwise. A click writes its
 // outcome into `status` (the caller's success text); returns true on the frame a click wrote it,
-// so the caller can start the text's 4-second display (set_flash).
+// so the caller can start the text's 4-second display (set_flash). With `answers`, a link whose
+// opener started is watched: should the opener fail later, its failure's text and clipboard
+// step take the place of the success text.
 bool show_pdf_share_panel(Ui& ui, const std::string& path, const std::string& phone, const std::string& email,
-                          std::string& status);
+                          std::string& status, OpenerAnswers* answers = nullptr);
 // The same without an e-mail address (the credit / debit note editor).
-bool show_pdf_share_panel(Ui& ui, const std::string& path, const std::string& phone, std::string& status);
+bool show_pdf_share_panel(Ui& ui, const std::string& path, const std::string& phone, std::string& status,
+                          OpenerAnswers* answers = nullptr);
 // The row's content.
 bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const std::string& phone,
-                     const std::string& email);
+                     const std::string& email, OpenerAnswers* answers = nullptr);
 
 }  // namespace qv

@@ -22,7 +22,12 @@ void StatusLines::flash_while_opening(std::string text, OpenerWatch watch, Opene
 }
 
 void StatusLines::take_opener_answers() {
-  if (opener_answers.take(error, flash) && flash.empty()) flash_until.reset();
+  const OpenerAnswers::Taken taken = opener_answers.take(error, flash);
+  if (taken.success_set) {
+    flash_until = mono_now() + kFlashDuration;
+  } else if (taken.success_cleared) {
+    flash_until.reset();
+  }
 }
 
 BannerColors banner_colors(bool dark, Color32 accent, Color32 dark_fill) {

@@ -38,7 +38,7 @@ struct StatusLines {
   // fail, `failure` of its text goes to the error line in this text's place.
   void flash_while_opening(std::string text, OpenerWatch watch, OpenerAnswers::FailureText failure);
   // Takes what the openers answered (show_status_lines does, and the shell for screens not
-  // shown); a success line a failure took away loses its deadline too.
+  // shown); a success line a failure took away loses its deadline, one it wrote gets 4 s.
   void take_opener_answers();
   // Empties both lines (opening a form). Openers still waited for keep their say.
   void clear_status() {
