@@ -45,6 +45,20 @@ struct Shell {
     fs::remove(bin.dir() / "xdg-open.done");
   }
   void release(int n) { write_file(bin.dir() / ("release-" + std::to_string(n)), ""); }
+  // Opens the stored invoice and exports it with a stand-in that exits with `status` once
+  // "release-N" is there; the path the export wrote, once the opener has it.
+  std::string export_invoice(int n, int status, bool open_editor) {
+    if (open_editor) {
+      EXPECT_TRUE(h.click(nav_item_text(Screen::SalesInvoices)));
+      EXPECT_TRUE(h.click("Edit invoice"));
+      h.settle();
+    }
+    opener_exits_on_release(n, status);
+    EXPECT_TRUE(h.click(kExport));
+    const std::string path = app->invoices.last_pdf_path;
+    EXPECT_EQ(bin.args_of("xdg-open"), std::vector<std::string>{path});
+    return path;
+  }
   bool answered() {
     return h.frames_until_answered([&] { return !app->invoices.error.empty() || !app->export_view.error.empty(); });
   }
@@ -57,14 +71,8 @@ struct Shell {
 
 TEST(OpenerAnswersInTheShell, AViewersFailureReachesTheInvoiceEditorWhileAnotherScreenIsShown) {
   Shell sh;
-  ASSERT_TRUE(sh.h.click(nav_item_text(Screen::SalesInvoices)));
-  ASSERT_TRUE(sh.h.click("Edit invoice"));
-  sh.h.settle();
-  sh.opener_exits_on_release(1, 3);
-  ASSERT_TRUE(sh.h.click(kExport));
-  const std::string path = sh.app->invoices.last_pdf_path;
+  const std::string path = sh.export_invoice(1, 3, true);
   ASSERT_FALSE(path.empty()) << sh.app->invoices.error;
-  EXPECT_EQ(sh.bin.args_of("xdg-open"), std::vector<std::string>{path});
   EXPECT_TRUE(sh.h.shows("PDF exported and opened:\n" + path));
 
   ASSERT_TRUE(sh.h.click(nav_item_text(Screen::Customers)));
@@ -84,16 +92,9 @@ TEST(OpenerAnswersInTheShell, AViewersFailureReachesTheInvoiceEditorWhileAnother
 // and stands beside that success; the second viewer, still showing its file, says nothing.
 TEST(OpenerAnswersInTheShell, EachExportGetsItsOwnAnswer) {
   Shell sh;
-  ASSERT_TRUE(sh.h.click(nav_item_text(Screen::SalesInvoices)));
-  ASSERT_TRUE(sh.h.click("Edit invoice"));
-  sh.h.settle();
-  sh.opener_exits_on_release(1, 3);
-  ASSERT_TRUE(sh.h.click(kExport));
-  (void)sh.bin.args_of("xdg-open");
-  sh.opener_exits_on_release(2, 0);
-  ASSERT_TRUE(sh.h.click(kExport));
-  (void)sh.bin.args_of("xdg-open");
-  const std::string path = sh.app->invoices.last_pdf_path;
+  (void)sh.export_invoice(1, 3, true);
+  const std::string path = sh.export_invoice(2, 0, false);
+  ASSERT_FALSE(path.empty()) << sh.app->invoices.error;
   sh.release(1);
   ASSERT_TRUE(sh.answered());
   EXPECT_EQ(sh.app->invoices.error, "PDF saved but could not open: xdg-open exited with status 3\nSaved at: " + path);
