@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cmath>
 #include <iterator>
+#include <thread>
 
 #include "db/database.h"
 #include "db/report_reader.h"
