@@ -21,7 +21,6 @@ OpenerAnswers::Taken OpenerAnswers::take(std::string& error, std::string& succes
       return true;
     }
     error = std::move(text);
-    taken.error_set = true;
     if (a.order == latest_ && success == a.shown) {
       success.clear();
       taken.success_cleared = true;

@@ -24,7 +24,6 @@ class OpenerAnswers {
   void await(OpenerWatch watch, std::string shown, FailureText failure, Line line = Line::Error);
 
   struct Taken {
-    bool error_set = false;
     bool success_cleared = false;
     bool success_set = false;
   };
@@ -33,8 +32,6 @@ class OpenerAnswers {
   // and no later opener set the same text (a second export of the same file, still on its
   // way). A failure for the success line puts its text there.
   Taken take(std::string& error, std::string& success);
-
-  [[nodiscard]] bool waiting() const { return !awaited_.empty(); }
 
  private:
   struct Awaited {
