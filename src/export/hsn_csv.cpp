@@ -4,6 +4,7 @@
 #include "export/export_file.h"
 #include "export/exports_dir.h"
 #include "export/finite_amounts.h"
+#include "models/money.h"
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -41,7 +42,9 @@ Result<fs::path> export_hsn_summary_csv(const std::vector<HsnSummaryRow>& rows, 
         .fixed(r.igst, 2)
         .fixed(r.cgst, 2)
         .fixed(r.sgst, 2)
-        .fixed((r.cgst + r.sgst) + r.igst, 2)
+        // The sums are not whole paise (the invoice discount is spread over the lines), so the
+        // total adds the three taxes as the row writes them rather than rounding their sum.
+        .fixed(written_sum({r.cgst, r.sgst, r.igst}), 2)
         .whole(r.line_count)
         .end();
     file.spill();

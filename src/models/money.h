@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace qv {
@@ -19,5 +20,12 @@ namespace qv {
 
 // An amount as every screen shows it: "₹" and two decimals ("₹1234.50", "₹-3.00").
 [[nodiscard]] std::string rupee_text(double amount);
+
+// The amount as two decimals write it, read back: the binary value rounded to the nearest
+// paisa, an exact half to the even digit, as rupee_text and the export files round it.
+[[nodiscard]] double as_written(double amount);
+// A total that stands beside the amounts it adds up: each amount as written, added in the
+// order given, so the total shown is the sum of the figures shown beside it.
+[[nodiscard]] double written_sum(std::initializer_list<double> amounts);
 
 }  // namespace qv

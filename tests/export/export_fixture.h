@@ -14,6 +14,15 @@
 
 namespace qv::test {
 
+// An amount written with two decimals ("-10.01"), in paise, read from its text alone.
+inline long long written_paise(const std::string& text) {
+  const auto dot = text.find('.');
+  EXPECT_EQ(dot + 3, text.size()) << text;
+  const long long rupees = std::stoll(text.substr(0, dot));
+  const long long rest = std::stoll(text.substr(dot + 1));
+  return text.front() == '-' ? rupees * 100 - rest : rupees * 100 + rest;
+}
+
 class ExportTest : public ::testing::Test {
  protected:
   TempEnv env;

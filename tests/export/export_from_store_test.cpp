@@ -97,6 +97,25 @@ TEST_F(ExportFromStoreTest, DiscountedInvoicesAgreeAcrossGstr1HsnAndTally) {
   for (const auto& v : vouchers) EXPECT_EQ(v.sum, "0.00") << v.number;
 }
 
+// A book with invoice discounts spreads each discount over the lines, so the HSN sums fall
+// between paise; every row's total tax is still the sum of the three taxes it writes.
+TEST_F(ExportFromStoreTest, DiscountedHsnRowsWriteTotalsOfTheirOwnTaxes) {
+  saved_invoice("2026-04-02", 5, {line("Wire", "7217", 1, 412.37, 18), line("Rod", "7214", 1, 123.45, 18)}, false);
+  saved_invoice("2026-04-06", 12.5, {line("Wire", "7217", 1, 250.5, 18), line("Rod", "7214", 1, 99.99, 18)}, true);
+  saved_invoice("2026-04-11", 3, {line("Wire", "7217", 1, 1549.75, 18), line("Tea", "0902", 1, 777.77, 5)}, false);
+  auto hsn = hsn_summary(db, "2026-04-01", "2026-04-30", true);
+  ASSERT_TRUE(hsn) << hsn.error();
+  auto summary = export_hsn_summary_csv(*hsn, "2026-04-01", "2026-04-30", true);
+  ASSERT_TRUE(summary) << summary.error();
+  const Rows rows = python_csv(*summary);
+  ASSERT_EQ(rows.size(), 1u + 3);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const Fields& row = rows[i];
+    EXPECT_EQ(written_paise(row[8]), written_paise(row[5]) + written_paise(row[6]) + written_paise(row[7]))
+        << row[0] << ": " << row[5] << " + " << row[6] << " + " << row[7] << " written " << row[8];
+  }
+}
+
 TEST_F(ExportFromStoreTest, SavedBillsGiveBalancedPurchaseVouchersAndRegisterRows) {
   for (const char* day : {"2026-04-03", "2026-04-18"}) {
     PurchaseBill bill = sample_bill();

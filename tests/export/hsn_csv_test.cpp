@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "export_fixture.h"
 
@@ -33,6 +35,35 @@ TEST_F(HsnCsvTest, OneRowPerSummaryRowWithItsTotalTax) {
   const Rows back = python_csv(*path);
   ASSERT_EQ(back.size(), 4u);
   EXPECT_EQ(back[3][0], "Steel, rods");
+}
+
+// Sums spread from discounted invoices are not whole paise: each tax lies less than half a
+// paisa from the figure written for it, above or below, and the row's total adds the figures.
+TEST_F(HsnCsvTest, TotalTaxIsTheSumOfTheTaxesTheRowWrites) {
+  struct Case {
+    double igst, cgst, sgst;
+    const char* total;
+  };
+  const Case cases[] = {
+      {979.4649, 251.1949, 251.1949, "1481.84"},  // each written below it: the unrounded sum says .85
+      {0, 12.3451, 12.3451, "24.70"},             // each written above it: the unrounded sum says .69
+      {0.0049, 0.0049, 0.0049, "0.00"},           // three zeros, not a paisa
+      {100.004, 50.006, 50.006, "200.02"},
+      {-10.006, 20.004, 20.004, "29.99"},         // a negative tax among them
+  };
+  std::vector<HsnSummaryRow> rows;
+  for (const Case& c : cases) rows.push_back({"8471", 18, "Nos", 1, 1000, c.cgst, c.sgst, c.igst, 2});
+  auto path = export_hsn_summary_csv(rows, "2026-04-01", "2026-04-30", true);
+  ASSERT_TRUE(path) << path.error();
+  const Rows back = python_csv(*path);
+  ASSERT_EQ(back.size(), 1 + std::size(cases));
+  for (size_t i = 1; i < back.size(); ++i) {
+    const Fields& row = back[i];
+    ASSERT_EQ(row.size(), 10u);
+    EXPECT_EQ(row[8], cases[i - 1].total) << "row " << i;
+    EXPECT_EQ(written_paise(row[8]), written_paise(row[5]) + written_paise(row[6]) + written_paise(row[7]))
+        << row[5] << " + " << row[6] << " + " << row[7] << " written " << row[8];
+  }
 }
 
 TEST_F(HsnCsvTest, TheKindWordNamesTheFileAndTheEmptyMessage) {
