@@ -26,12 +26,12 @@ class ReportsTest : public ::testing::Test {
   Db& db() { return h.db(); }
 
   int64_t invoice(const std::string& date, double grand, double taxable, double cgst, double sgst,
-                  const std::string& status = "Finalized") {
+                  const std::string& status = "Finalized", double igst = 0) {
     static int n = 0;
     auto r = db().execute(
         "INSERT INTO invoices (invoice_no, invoice_date, customer_name, status, taxable_total, cgst_total, sgst_total, "
-        "grand_total) VALUES (?1, ?2, 'Asha', ?3, ?4, ?5, ?6, ?7)",
-        "INV-" + std::to_string(++n), date, status, taxable, cgst, sgst, grand);
+        "igst_total, grand_total) VALUES (?1, ?2, 'Asha', ?3, ?4, ?5, ?6, ?7, ?8)",
+        "INV-" + std::to_string(++n), date, status, taxable, cgst, sgst, igst, grand);
     EXPECT_TRUE(r) << r.error();
     return db().last_insert_rowid();
   }
@@ -140,6 +140,34 @@ TEST_F(ReportsTest, FiguresOfThePeriodWithHsnRowsAndANegativeGross) {
             (std::vector<std::string>{"UQC", "Qty", "Taxable", "CGST", "SGST", "IGST", "(blank)", "2", "Nos", "2.000",
                                       "₹400.00", "₹0.00", "₹0.00", "₹0.00", "8471", "18", "Nos", "1.500", "₹600.00",
                                       "₹0.00", "₹0.00", "₹0.00"}));
+}
+
+// An older book may hold tax totals between paise; the "Sales tax" card is then the sum of the
+// three sales taxes the tax summary shows, not their unrounded sum rounded once.
+TEST_F(ReportsTest, TheSalesTaxCardAddsTheTaxesTheSummaryShows) {
+  struct Case {
+    const char* day;
+    double cgst, sgst, igst;
+    std::vector<std::string> shown;  // CGST, SGST, IGST of the Sales row
+    const char* card;
+  };
+  const std::vector<Case> cases = {
+      {"2025-05-01", 10.004, 10.004, 0, {"₹10.00", "₹10.00", "₹0.00"}, "₹20.00"},
+      {"2025-05-02", 0.006, 0.006, 0.006, {"₹0.01", "₹0.01", "₹0.01"}, "₹0.03"},
+      {"2025-05-03", 251.1949, 251.1949, 979.4649, {"₹251.19", "₹251.19", "₹979.46"}, "₹1481.84"},
+      {"2025-05-04", 90, 90, 0, {"₹90.00", "₹90.00", "₹0.00"}, "₹180.00"},
+  };
+  for (const Case& c : cases) {
+    invoice(c.day, 1000, 1000, c.cgst, c.sgst, "Finalized", c.igst);
+    ASSERT_TRUE(h.type("reports_from", c.day));
+    ASSERT_TRUE(h.type("reports_to", c.day));
+    ASSERT_TRUE(h.click("Refresh"));
+    h.frame();
+    const std::vector<std::string> row = after("Sales", 4);
+    ASSERT_EQ(row.size(), 4u) << c.day;
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 1, row.end()), c.shown) << c.day;
+    EXPECT_EQ(card("Sales tax"), c.card) << c.day;
+  }
 }
 
 TEST_F(ReportsTest, TheStockGridMarksNegativeAndEmptyStock) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "models/financial_year.h"
+#include "models/money.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "ui/invoices/invoices_screen.h"
@@ -56,7 +57,8 @@ void summary_cards(const ReportsScreen& s, Ui& ui) {
   const Card cards[] = {
       {"Sales invoices", std::to_string(sales.count)},
       {"Sales total", rupee_text(sales.grand)},
-      {"Sales tax", rupee_text(sales.cgst + sales.sgst + sales.igst)},
+      // The sum of the three taxes the tax summary shows for sales, each as it shows it.
+      {"Sales tax", rupee_text(written_sum({sales.cgst, sales.sgst, sales.igst}))},
       {"Purchase bills", std::to_string(purchases.count)},
       {"Purchase total", rupee_text(purchases.grand)},
       {"Gross (sales − purchase)", rupee_text(sales.grand - purchases.grand)},
