@@ -49,9 +49,24 @@ constexpr float kLogoMaxHeight = 22.0f;
 constexpr float kLogoGap = 4.0f;  // the width estimate may run a little narrow
 constexpr float kLogoMinRoom = 20.0f;
 constexpr float kHeaderBandMiddle = (255.0f + 282.5f) / 2;
+// The invoice-details rows: label at 112, number at 144, "Date:" at 170 and the date at 182.
+// A number keeps kDetailsValueGap clear of "Date:"; a longer one is set smaller, not below
+// kDetailsMinSize, and is never cut. Moved dates end before kDetailsRightLimit, the A4
+// page's edge less the 5 mm most printers leave unprinted.
+constexpr std::array<float, 4> kDetailsColumns = {kDetailsLabelX, 144, 170, 182};
+constexpr float kDetailsSize = 9.0f;
+constexpr float kDetailsMinSize = 6.0f;
+constexpr float kDetailsValueGap = 1.5f;
+constexpr float kDetailsRightLimit = 205.0f;
 
 float classic_width(std::string_view text, float size) {
   return kWidthFactor * estimate_text_width(text, size) / kMmDivisor;
+}
+
+// A number's width without the 0.92: the serif digits are a full half em, as wide as the
+// estimate, so numbers measured with the factor would run into the next text.
+float number_width(std::string_view text, float size) {
+  return estimate_text_width(text, size) / kMmDivisor;
 }
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
@@ -173,6 +188,37 @@ void draw_header_logo(PageOps& ops, const std::shared_ptr<const PdfImage>& logo,
   draw_image(ops, logo, kLogoLeft, kHeaderBandMiddle - scale * h / 2, scale * w, scale * h);
 }
 
+// One row of the details box from xs[1] on: a document number, whole, then (when
+// `date_label` is set) "Date:" and the date. The number stands at 9 pt where it fits before
+// "Date:", smaller (down to 6 pt) until it does; beyond that "Date:" and the date move right
+// by what it still needs. Only a number too long even for that, with the date at the
+// printable edge, is set below 6 pt: nothing overlaps and nothing leaves the page.
+void draw_details_number(PageOps& ops, const std::array<float, 4>& xs, float y,
+                         std::string_view number, bool date_label, std::string_view date) {
+  const std::string text = pdf_safe_text(number);
+  const std::string date_text = pdf_safe_text(date);
+  const float room = xs[2] - kDetailsValueGap - xs[1];
+  const float group = date_label ? std::max(classic_width("Date:", kDetailsSize),
+                                            xs[3] - xs[2] + number_width(date_text, kDetailsSize))
+                                 : -kDetailsValueGap;
+  const float max_shift = std::max(kDetailsRightLimit - xs[2] - group, 0.0f);
+  const float width = number_width(text, kDetailsSize);
+  float size = kDetailsSize;
+  float shift = 0;
+  if (width > room) {
+    size = std::max(kDetailsSize * room / width, kDetailsMinSize);
+    shift = number_width(text, size) - room;
+    if (shift > max_shift) {
+      shift = max_shift;
+      size = kDetailsSize * (room + shift) / width;
+    }
+  }
+  push_classic_text(ops, xs[1], y, size, PdfFont::TimesRoman, text);
+  if (!date_label) return;
+  push_classic_text(ops, xs[2] + shift, y, kDetailsSize, PdfFont::TimesBold, "Date:");
+  push_classic_text(ops, xs[3] + shift, y, kDetailsSize, PdfFont::TimesRoman, date_text);
+}
+
 // The right block's rows below "Mode of transport:", from `y` down 4 apart: vehicle and
 // e-way bill when filled, then the terms and the due date. Returns the last row's baseline
 // (`y` + 4 when none was drawn).
@@ -186,11 +232,8 @@ float draw_transport_and_terms(PageOps& ops, const Invoice& invoice, float y) {
     push_classic_text(ops, kDetailsLabelX, y, 9, PdfFont::TimesBold, "E-way bill no.");
     // Number and date at the places of the P.O. and challan rows': a 12-digit number at
     // the transport's value column would run into "Date:".
-    push_classic_text(ops, 144, y, 9, PdfFont::TimesRoman, truncate_text(eway, 12));
-    if (const std::string date = trim(invoice.eway_bill_date); !date.empty()) {
-      push_classic_text(ops, 170, y, 9, PdfFont::TimesBold, "Date:");
-      push_classic_text(ops, 182, y, 9, PdfFont::TimesRoman, truncate_text(date, 10));
-    }
+    const std::string date = trim(invoice.eway_bill_date);
+    draw_details_number(ops, kDetailsColumns, y, eway, !date.empty(), truncate_text(date, 10));
     y -= 4;
   }
   // The shared layout's rule: terms when given, the due date with them or when it differs
@@ -269,7 +312,7 @@ float draw_first_page_header(PageOps& ops, const BusinessProfile& profile,
   buyer_next -= 3.6f;
 
   // Invoice details on the right.
-  const std::array<float, 4> xs = {112, 144, 170, 182};
+  const auto& xs = kDetailsColumns;
   float y = top;
   const std::string date =
       invoice.invoice_date.ok() ? format_date(invoice.invoice_date, "%d-%m-%Y") : std::string();
@@ -415,9 +458,7 @@ float classic_cell_text(PageOps& ops, float x, float y, float size, std::string_
 void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::string_view label,
                          std::string_view value, std::string_view second_value, float& y) {
   push_classic_text(ops, xs[0], y, 9, PdfFont::TimesBold, label);
-  push_classic_text(ops, xs[1], y, 9, PdfFont::TimesRoman, truncate_text(value, 12));
-  push_classic_text(ops, xs[2], y, 9, PdfFont::TimesBold, "Date:");
-  push_classic_text(ops, xs[3], y, 9, PdfFont::TimesRoman, second_value);
+  draw_details_number(ops, xs, y, value, true, second_value);
   y -= 4;
 }
 

@@ -42,8 +42,10 @@ void push_classic_centred(PageOps& ops, float y, float size, PdfFont font,
 float classic_cell_text(PageOps& ops, float x, float y, float size, std::string_view label,
                         std::string_view value);
 
-// One 9 pt row of the invoice-details box: label, the value cut to 12 characters, "Date:"
-// and the second value, at the four x positions; then y moves 4 mm down.
+// One 9 pt row of the invoice-details box: label, the value, "Date:" and the second value,
+// at the four x positions; then y moves 4 mm down. The value (a document number) is never
+// cut: one too wide for its room before "Date:" is set smaller, down to 6 pt, and beyond that
+// "Date:" and the second value move right by what it still needs.
 void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::string_view label,
                          std::string_view value, std::string_view second_value, float& y);
 

@@ -27,6 +27,12 @@ constexpr float kSignatureClearance = 4.5f;
 constexpr float kWordsSize = 7;
 constexpr float kWordsMinSize = 5.5f;
 constexpr float kWordsTwoLines[2] = {68.3f, 66.0f};
+constexpr float kDetailSize = 7.5f;
+
+// The room of a left-column line: from the margin to just before the totals column.
+float left_column_room(const DocumentStyle& style) {
+  return (style.right() - kTotalsWidth - 2 - style.margin) * kMmDivisor;
+}
 
 // Draws the totals from 71 mm down; returns the baseline of the lowest row.
 float draw_totals(PageOps& ops, const DocumentStyle& style, const Invoice& document) {
@@ -72,7 +78,7 @@ float draw_totals(PageOps& ops, const DocumentStyle& style, const Invoice& docum
 void draw_amount_in_words(PageOps& ops, const DocumentStyle& style, double grand_total) {
   push_text(ops, style.margin, kClosingTop, 6.5f, false, kDocCaption, "AMOUNT IN WORDS");
   const std::string words = pdf_safe_text(amount_in_words(grand_total));
-  const float room = (style.right() - kTotalsWidth - 2 - style.margin) * kMmDivisor;
+  const float room = left_column_room(style);
   const float width = estimate_text_width(words, kWordsSize);
   if (width <= room) {
     push_text(ops, style.margin, 67.6f, kWordsSize, false, kDocSecondary, words);
@@ -102,8 +108,14 @@ void draw_caption(PageOps& ops, float x, float y, const char* caption) {
   push_text(ops, x, y, 7, false, kDocCaption, caption);
 }
 
-void draw_detail(PageOps& ops, float x, float y, const std::string& text) {
-  push_text(ops, x, y, 7.5f, false, kDocSecondary, text);
+// A detail line at 7.5 pt; one wider than the column (a reference or an e-way bill line,
+// which carry document numbers and are never cut) is set smaller, down to 5.5 pt.
+void draw_detail(PageOps& ops, const DocumentStyle& style, float y, const std::string& text) {
+  const float room = left_column_room(style);
+  const float width = estimate_text_width(pdf_safe_text(text), kDetailSize);
+  const float size =
+      width <= room ? kDetailSize : std::max(kDetailSize * room / width, kWordsMinSize);
+  push_text(ops, style.margin, y, size, false, kDocSecondary, text);
 }
 
 std::vector<std::string> transport_lines(const Invoice& document) {
@@ -122,7 +134,7 @@ std::vector<std::string> transport_lines(const Invoice& document) {
   if (!is_blank(document.eway_bill_no)) {
     std::string eway = "E-way: " + document.eway_bill_no;
     if (!is_blank(document.eway_bill_date)) eway += " (" + document.eway_bill_date + ")";
-    lines.push_back(truncate_text(eway, 55));
+    lines.push_back(std::move(eway));
   }
   return lines;
 }
@@ -140,15 +152,15 @@ void draw_left_column(PageOps& ops, const DocumentStyle& style, const BusinessPr
     draw_caption(ops, x, 63.1f, "BANK");
     y = 59.3f;
     if (!profile.bank_name.empty()) {
-      draw_detail(ops, x, y, truncate_text(profile.bank_name, 40));
+      draw_detail(ops, style, y, truncate_text(profile.bank_name, 40));
       y = 55.8f;
     }
     if (!profile.bank_account.empty()) {
-      draw_detail(ops, x, y, "A/c  " + profile.bank_account);
+      draw_detail(ops, style, y, "A/c  " + profile.bank_account);
       y -= kLineStep;
     }
     if (!profile.bank_ifsc.empty()) {
-      draw_detail(ops, x, y, "IFSC  " + profile.bank_ifsc);
+      draw_detail(ops, style, y, "IFSC  " + profile.bank_ifsc);
       y -= kLineStep;
     }
     y -= 2;
@@ -158,7 +170,7 @@ void draw_left_column(PageOps& ops, const DocumentStyle& style, const BusinessPr
     draw_caption(ops, x, y, "TRANSPORT / E-WAY");
     y -= kCaptionGap;
     for (const std::string& line : transport_lines(document)) {
-      draw_detail(ops, x, y, line);
+      draw_detail(ops, style, y, line);
       y -= kLineStep;
     }
     y -= 2;
@@ -166,13 +178,13 @@ void draw_left_column(PageOps& ops, const DocumentStyle& style, const BusinessPr
 
   if (!is_blank(labels.reference)) {
     draw_caption(ops, x, y, "REFERENCE");
-    draw_detail(ops, x, y - kCaptionGap, truncate_text(labels.reference, 55));
+    draw_detail(ops, style, y - kCaptionGap, labels.reference);
     y -= kCaptionGap + 4;
   }
 
   if (!is_blank(document.notes)) {
     draw_caption(ops, x, y, "NOTES");
-    draw_detail(ops, x, y - kCaptionGap, truncate_text(document.notes, 55));
+    draw_detail(ops, style, y - kCaptionGap, truncate_text(document.notes, 55));
   }
 }
 

@@ -149,7 +149,7 @@ TEST(ClassicText, HelpersMeasureWithTheSerifFactor) {
   classic_label_value(row, {112, 144, 170, 182}, "P.O. No:", "PO-2026-000123", "", y);
   EXPECT_FLOAT_EQ(y, 243);
   ASSERT_EQ(row.size(), 4u);
-  EXPECT_EQ(std::get<TextOp>(row[1]).text, "PO-2026-0...");
+  EXPECT_EQ(std::get<TextOp>(row[1]).text, "PO-2026-000123");
   EXPECT_EQ(std::get<TextOp>(row[2]).text, "Date:");
 }
 
@@ -688,6 +688,75 @@ TEST(ClassicPdf, ProfileLogoIsDrawnWithItsSoftMask) {
                               "Email: accounts@shreeji.example", "Phone: +91 98220 12345"}) {
       EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
     }
+  }
+}
+
+// The numbers of the details box (the invoice's own, the buyer's P.O., the challan, the
+// e-way bill) print whole: at 9 pt where they fit before "Date:", smaller down to 6 pt, and
+// beyond that "Date:" and its value move right, no further than 5 mm from the page's edge.
+// Nothing overlaps and nothing leaves the page. Widths here are the estimate without the
+// serif factor, which a row of digits really takes.
+TEST(ClassicHeader, DetailsNumbersPrintWholeAndKeepClearOfTheDate) {
+  enum class Field { Invoice, Po, Challan, Eway };
+  enum class Size { Full, Smaller, Floor, BelowFloor };
+  struct Case {
+    Field field;
+    std::string number;
+    std::string date;   // the P.O., challan or e-way date
+    std::string label;  // the row's label, in reading order before the number
+    Size size;
+  };
+  const Case cases[] = {
+      {Field::Invoice, "INV-0007", "", "GST Invoice no:", Size::Full},
+      {Field::Invoice, "SGH/25-26-0001", "", "GST Invoice no:", Size::Full},
+      {Field::Invoice, "SGH/25-26-000123", "", "GST Invoice no:", Size::Smaller},  // 16 characters
+      {Field::Po, "4500012345/2025", "28-03-2026", "P.O. No:", Size::Full},        // 15 characters
+      {Field::Challan, "DC/SGH/25-26/00042", "30-03-2026", "Challan no:", Size::Smaller},
+      {Field::Eway, "3310012345678901", "02-04-2026", "E-way bill no.", Size::Smaller},
+      {Field::Po, "PO/4500012345/2025-26/001", "28-03-2026", "P.O. No:", Size::Floor},
+      {Field::Po, "PO/ACME-INDUSTRIES/2025-26/0123", "", "P.O. No:", Size::Floor},
+      {Field::Po, "PO/ACME-INDUSTRIES/MUMBAI/2025-26/000123", "28-03-2026", "P.O. No:",
+       Size::BelowFloor},
+  };
+  TempEnv env;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    Invoice inv = fixture_invoice();
+    switch (c.field) {
+      case Field::Invoice: inv.invoice_no = c.number; break;
+      case Field::Po: inv.po_no = c.number; inv.po_date = c.date; break;
+      case Field::Challan: inv.challan_no = c.number; inv.challan_date = c.date; break;
+      case Field::Eway: inv.eway_bill_no = c.number; inv.eway_bill_date = c.date; break;
+    }
+    const auto doc = layout_classic_invoice(shop_profile(), inv);
+    const auto value = find_text(doc.pages[0], c.number);
+    ASSERT_TRUE(value);
+    EXPECT_NEAR(mm(value->x), 144, 1e-3);
+    EXPECT_EQ(value->font, PdfFont::TimesRoman);
+    switch (c.size) {
+      case Size::Full: EXPECT_FLOAT_EQ(value->size, 9); break;
+      case Size::Smaller: EXPECT_GT(value->size, 6); EXPECT_LT(value->size, 9); break;
+      case Size::Floor: EXPECT_FLOAT_EQ(value->size, 6); break;
+      case Size::BelowFloor: EXPECT_LT(value->size, 6); break;
+    }
+    const auto date_label = find_text_beside(doc.pages[0], "Date:", *value);
+    ASSERT_TRUE(date_label);
+    const float end = 144 + estimate_text_width(c.number, value->size) / 2.83465f;
+    EXPECT_GE(mm(date_label->x) - end, 1.5f - 1e-3);
+    if (c.size == Size::Full || c.size == Size::Smaller) {
+      EXPECT_NEAR(mm(date_label->x), 170, 1e-3);
+    } else {
+      EXPECT_GT(mm(date_label->x), 170.5f);
+    }
+    if (!c.date.empty()) {
+      const auto date = find_text_beside(doc.pages[0], c.date, *value);
+      ASSERT_TRUE(date);
+      EXPECT_NEAR(mm(date->x) - mm(date_label->x), 12, 1e-3);
+      EXPECT_LE(mm(date->x) + estimate_text_width(c.date, 9) / 2.83465f, 205 + 1e-3);
+    }
+
+    const std::string text = classic_flat_text(env, "details", shop_profile(), inv);
+    EXPECT_NE(text.find(c.label + " " + c.number), std::string::npos) << text;
   }
 }
 

@@ -1022,6 +1022,45 @@ TEST(DocumentClosing, TransportReferenceNotesAndFooter) {
   }
 }
 
+// The numbers a document refers to (a note's invoices, the e-way bills) print whole, in both
+// styles: at 7.5 pt, or smaller so the line keeps within the left column.
+TEST(DocumentClosing, ReferenceAndEwayNumbersArePrintedWhole) {
+  const std::string reference = "Against: SGH/25-26-0001, SGH/25-26-0002, SGH/25-26-0003, SGH/25-26-0004";
+  const std::string eway = "E-way: 331001234567, 331001234568, 331001234569 (2026-04-01)";
+  TempEnv env;
+  for (bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "compact" : "standard");
+    const DocumentStyle st = document_style(compact);
+    Invoice note = fixture_invoice();
+    note.invoice_no = "SGH/CN/25-26-0001";
+    note.eway_bill_no = "331001234567, 331001234568, 331001234569";
+    note.eway_bill_date = "2026-04-01";
+    DocumentLabels labels = {"Sales Credit Note", "", "CUSTOMER", "Computer-generated credit/debit note.",
+                             reference};
+    const auto doc = layout(shop_profile(), note, compact, nullptr, labels);
+    for (const std::string& line : {reference, eway}) {
+      const auto t = find_text(doc.pages[0], line);
+      ASSERT_TRUE(t) << line;
+      EXPECT_NEAR(mm(t->x), st.margin, kTol);
+      EXPECT_GE(t->size, 5.5f);
+      EXPECT_LE(t->size, 7.5f);
+      EXPECT_LE(estimate_text_width(line, t->size) / kMmDivisor, st.right() - 72 - st.margin + kTol);
+    }
+    // A line that fits keeps its 7.5 pt.
+    const auto account = find_text(doc.pages[0], "A/c 001122334455");
+    ASSERT_TRUE(account);
+    EXPECT_FLOAT_EQ(account->size, 7.5f);
+
+    auto bytes = render_document(shop_profile(), note, labels, compact);
+    ASSERT_TRUE(bytes);
+    const auto path = test::save_pdf(env.root(), compact ? "note_c.pdf" : "note_s.pdf", *bytes);
+    const std::string text = test::pdf_text(path);
+    for (const std::string& line : {reference, eway, note.invoice_no}) {
+      EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+  }
+}
+
 TEST(DocumentClosing, AmountInWordsIsPrintedWholeWithinItsColumn) {
   for (bool compact : {false, true}) {
     const DocumentStyle st = document_style(compact);
