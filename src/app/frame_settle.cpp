@@ -1,5 +1,7 @@
 #include "app/frame_settle.h"
 
+#include <imgui_internal.h>
+
 namespace qv {
 namespace {
 
@@ -11,6 +13,8 @@ void mix(std::uint64_t& h, const void* bytes, std::size_t n) {
     h *= 1099511628211ull;
   }
 }
+
+bool same_place(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
@@ -28,6 +32,38 @@ std::uint64_t picture_of(const ImDrawData* data) {
     }
   }
   return h;
+}
+
+bool input_in_frame(const ImGuiIO& io, ImVec2& last_mouse) {
+  bool input = !same_place(io.MousePos, last_mouse);
+  last_mouse = io.MousePos;
+  for (int b = 0; b < IM_ARRAYSIZE(io.MouseDown); ++b) input = input || io.MouseClicked[b] || io.MouseReleased[b];
+  input = input || io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f || !io.InputQueueCharacters.empty();
+  for (int k = 0; k < IM_ARRAYSIZE(io.KeysDown); ++k) {
+    const bool pressed = io.KeysDown[k] && io.KeysDownDuration[k] == 0.0f;
+    const bool released = !io.KeysDown[k] && io.KeysDownDurationPrev[k] >= 0.0f;
+    input = input || pressed || released;
+  }
+  return input;
+}
+
+bool window_to_show(const ImGuiContext& context) {
+  for (const ImGuiPopupData& popup : context.OpenPopupStack)
+    if (popup.Window == nullptr) return true;
+  for (const ImGuiWindow* w : context.Windows) {
+    // Measuring windows are the ones hidden while their items are still laid out; a child
+    // out of sight is hidden with its items skipped, frame after frame.
+    if (w->Active && w->Hidden && w->HiddenFramesCannotSkipItems > 0) return true;
+  }
+  return false;
+}
+
+void SettleAfterInput::frame_begun(const ImGuiIO& io) {
+  if (input_in_frame(io, last_mouse_)) on_input();
+}
+
+bool SettleAfterInput::frame_rendered() {
+  return drawn(picture_of(ImGui::GetDrawData()), window_to_show(*ImGui::GetCurrentContext()));
 }
 
 }  // namespace qv

@@ -142,10 +142,11 @@ class LoopWaker {
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-void draw_frame(GLFWwindow* window, App& app, Ui& ui) {
+void draw_frame(GLFWwindow* window, App& app, Ui& ui, SettleAfterInput& settle) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGui::NewFrame();
+  settle.frame_begun(ImGui::GetIO());
   begin_kit_frame(ui);
   app.update(ui);
   end_kit_frame(ui);
@@ -228,7 +229,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   CreationContext context{textures, [] { glfwPostEmptyEvent(); }};
   std::unique_ptr<App> app = create(context);
 
-  // After input, frames follow one another until two in a row draw the same.
+  // After input, frames follow one another until two in a row draw the same and ImGui holds
+  // no window back.
   SettleAfterInput settle;
   settle.on_input();
   bool again = true;
@@ -269,8 +271,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.open = [wake = waker.wake()](const std::string& target) { return start_opener(target, wake); };
     ui.pick_file = open_file_dialog;
     ui.textures = &textures;
-    draw_frame(w, *app, ui);
-    again = settle.drawn(picture_of(ImGui::GetDrawData()));
+    draw_frame(w, *app, ui, settle);
+    again = settle.frame_rendered();
     if (work_off_the_frame(*app)) deadline = std::min(deadline, glfwGetTime() + kUpgradeRedrawSeconds);
 
     if (ui.repaint_after) {

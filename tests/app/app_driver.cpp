@@ -95,6 +95,7 @@ void AppDriver::frame(int count) {
     io.MousePos = mouse_;
     io.MouseDown[0] = mouse_down_;
     ImGui::NewFrame();
+    if (on_frame_begun) on_frame_begun();
     probe_.begin_frame();
     Ui ui;
     ui.dark = app_->dark_mode;
@@ -111,6 +112,7 @@ void AppDriver::frame(int count) {
     repaint_after_ = ui.repaint_after;
     probe_.end_frame();
     ImGui::Render();
+    if (on_frame_rendered) on_frame_rendered();
   }
 }
 

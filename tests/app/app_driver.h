@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,16 @@ class AppDriver {
   // true: opens start the platform's opener (a stand-in on PATH) and are watched as the
   // program watches them; false: every open starts and answers that it opened.
   bool real_opener = false;
+  // The pointer and its left button as the next frames poll them, for a test that splits a
+  // click between frames itself.
+  void set_mouse(ImVec2 pos, bool down) {
+    mouse_ = pos;
+    mouse_down_ = down;
+  }
+  // Called in every frame right after ImGui::NewFrame() and right after ImGui::Render(), where
+  // the program's frame loop reads the frame.
+  std::function<void()> on_frame_begun;
+  std::function<void()> on_frame_rendered;
   // Clicks the only widget whose caption or tooltip is `label`, scrolling it into view first.
   // Fails the test and returns false when there is none or several.
   bool click(std::string_view label);
