@@ -112,7 +112,7 @@ void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& 
                    StatusLines& status, float width) {
   if (last_pdf_path.empty()) return;
   OpenerAnswers* answers = &status.opener_answers;
-  // The panel fills the row it stands in: the card's inside, not its margin or outline.
+  // The panel fills the row it stands in: in the card, its inside, not its margin or outline.
   RowOptions row;
   row.width = width;
   begin_row(ui, row);

@@ -43,8 +43,8 @@ void pdf_card_box(Ui& ui, Content&& content);
 void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path,
                          const char* opened);
 
-// The share panel of the last exported PDF in one row `width` wide (the card's inside), its
-// buttons whole within it; `email` null for a kind shared without e-mail. A click's outcome
+// The share panel of the last exported PDF in one row `width` wide (in the card, its inside),
+// its buttons whole within it; `email` null for a kind shared without e-mail. A click's outcome
 // shows on the success line for the usual 4 seconds.
 void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& phone, const std::string* email,
                    StatusLines& status, float width);
