@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "db/parties.h"
 #include "db/products.h"
@@ -27,7 +28,9 @@ class InvoiceDesk : public ::testing::Test {
   static constexpr double kOpeningStock = 10;
   static constexpr double kRate = 250;
 
-  InvoiceDesk() {
+  InvoiceDesk() : InvoiceDesk(tall_display()) {}
+  // The same book in a harness of its own size (a smaller window).
+  explicit InvoiceDesk(HarnessOptions options) : h(std::move(options)) {
     set_fixed_now(LocalDateTime{*parse_ymd("2025-04-01"), 10, 0, 0});
     Party c;
     c.name = kCustomer;
@@ -79,7 +82,7 @@ class InvoiceDesk : public ::testing::Test {
   [[nodiscard]] const ProbeItem* pill(std::string_view text) const { return only_pill(h, text); }
   [[nodiscard]] std::string value_of(std::string_view id) const { return test::value_of(h, id); }
 
-  Harness h{tall_display()};
+  Harness h;
   Id customer_id = 0;
   Id product_id = 0;
   std::int64_t main_id = 0;

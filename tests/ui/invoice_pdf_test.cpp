@@ -223,5 +223,71 @@ TEST_F(InvoicePdfTest, AnExportSaysAtOnceWhatItDidAndTheViewersFailureWhenItCome
   }
 }
 
+class InvoicePdfSmallestWindow : public InvoiceDesk {
+ protected:
+  static HarnessOptions smallest() {
+    HarnessOptions o;
+    o.display = kSmallestWindow;
+    return o;
+  }
+  InvoicePdfSmallestWindow() : InvoiceDesk(smallest()) {}
+};
+
+// A business whose Documents folder has a long name writes its PDF at a path of 120 characters:
+// at the program's smallest window the share row's path gives way, ending in "…" and whole on
+// hover, and its five buttons stand whole inside the card, in view.
+TEST_F(InvoicePdfSmallestWindow, ALongPathGivesWayToTheShareButtons) {
+  const std::filesystem::path home = h.env().root() / "home";
+  const std::string tail = "/Quorvanest/INV-0001_2025-04-01.pdf";
+  const std::size_t fixed = home.string().size() + 1 + tail.size();
+  ASSERT_LT(fixed, 100u) << home;
+  std::string folder;
+  while (folder.size() < 120 - fixed) folder += "Shree Ganesh Steel and Hardware Traders Pvt Ltd ";
+  folder.resize(120 - fixed);
+  write_file(home / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + (home / folder).string() + "\"\n");
+  start_new_invoice();
+  fill_goods_line(1);
+  ASSERT_TRUE(h.click(kExport));
+  const std::string path = s().last_pdf_path;
+  ASSERT_EQ(path.size(), 120u) << path;
+
+  const std::string whole = "PDF: " + path;
+  ASSERT_TRUE(h.click("Copy path"));  // scrolls the row into view
+  EXPECT_EQ(h.clipboard(), path);
+  ASSERT_TRUE(h.hover(whole));
+  const ProbeItem* card = h.find_id("pdf_card");
+  const ProbeItem* shown = h.find(whole);
+  ASSERT_TRUE(card && shown);
+  // The card stands in the page as it first shows, not in a page scrolled sideways to it.
+  EXPECT_GE(card->min.x, h.page_area().Min.x - 0.5f);
+  EXPECT_LE(card->max.x, h.page_area().Max.x + 0.5f);
+  EXPECT_FLOAT_EQ(shown->clip_min.x, shown->min.x);
+  EXPECT_TRUE(shown->label.ends_with("…")) << shown->label;
+  EXPECT_TRUE(shown->label.starts_with("PDF: " + path.substr(0, 20))) << shown->label;
+  EXPECT_EQ(shown->tooltip, whole);
+  const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+  EXPECT_TRUE(tip != nullptr && tip->Active) << "the whole path shows on hover";
+  if (tip) {
+    EXPECT_FLOAT_EQ(tip->ContentSize.x, ImGui::CalcTextSize(whole.c_str()).x);
+  }
+
+  float left = shown->max.x;
+  for (const char* caption : {"Copy path", "Open folder", "WhatsApp", "SMS", "Email"}) {
+    SCOPED_TRACE(caption);
+    const ProbeItem* b = h.find(caption);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->label, caption);
+    EXPECT_GT(b->min.x, left) << "right of what stands before it";
+    EXPECT_GE(b->min.x, card->min.x + 1.0f);
+    EXPECT_LE(b->max.x, card->max.x - 1.0f) << "inside the card's outline";
+    // Drawn whole: nothing of it is cut off by the page's edges.
+    EXPECT_FLOAT_EQ(b->clip_min.x, b->min.x);
+    EXPECT_FLOAT_EQ(b->clip_max.x, b->max.x);
+    EXPECT_FLOAT_EQ(b->clip_min.y, b->min.y);
+    EXPECT_FLOAT_EQ(b->clip_max.y, b->max.y);
+    left = b->max.x;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

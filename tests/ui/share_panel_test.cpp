@@ -138,6 +138,47 @@ TEST_F(SharePanel, OneRowWithTheLabelAndFiveSmallButtons) {
   EXPECT_EQ(h.find("SMS")->tooltip, "Opens SMS compose (add number manually); path copied");
 }
 
+// However long the path, the five buttons stand whole on the row; the path gives up the room
+// they need, ending in "…" and showing whole on hover, and only then.
+TEST(SharePanelRow, ALongPathGivesWayToTheButtons) {
+  const std::string long_path = "/home/u/Documents/" + std::string(260, 'x') + "/INV-0007.pdf";
+  struct Case {
+    ImVec2 display;
+    std::string path;
+    bool cut;
+  };
+  const Case cases[] = {
+      {kSmallestWindow, kPath, false},
+      {kDefaultWindow, kPath, false},
+      {kSmallestWindow, long_path, true},
+      {kDefaultWindow, long_path, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.display.x)) + " wide, path of " + std::to_string(c.path.size()));
+    HarnessOptions o = no_db();
+    o.display = c.display;
+    Harness h(o);
+    std::string status;
+    h.show([&](Ui& ui) { (void)show_pdf_share_panel(ui, c.path, "", "", status); });
+    const std::string whole = "PDF: " + c.path;
+    const ProbeItem* shown = h.find(whole);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->label.ends_with("…"), c.cut) << shown->label;
+    EXPECT_EQ(shown->tooltip, c.cut ? whole : "");
+    float left = shown->max.x;
+    for (const char* caption : {"Copy path", "Open folder", "WhatsApp", "SMS", "Email"}) {
+      SCOPED_TRACE(caption);
+      const ProbeItem* b = h.find(caption);
+      ASSERT_NE(b, nullptr);
+      EXPECT_GT(b->min.x, left);
+      EXPECT_LE(b->max.x, h.page_area().Max.x + 0.5f);
+      EXPECT_FLOAT_EQ(b->clip_min.x, b->min.x);
+      EXPECT_FLOAT_EQ(b->clip_max.x, b->max.x) << "cut off at the page's edge";
+      left = b->max.x;
+    }
+  }
+}
+
 TEST_F(SharePanel, CopyPathAndOpenFolder) {
   show(kPath, "", "");
   ASSERT_TRUE(h.click("Copy path"));

@@ -153,7 +153,7 @@ void editor_pdf_card(EditorFrame<Screen>& f) {
 
 template <class Screen>
 void editor_share_row(EditorFrame<Screen>& f) {
-  document_share_row(*f.editor.kind, f.desk, f.ui);
+  document_share_row(*f.editor.kind, f.desk, f.ui, row_space_left(f.ui));
 }
 
 template <class Screen>

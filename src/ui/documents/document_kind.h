@@ -191,14 +191,14 @@ void export_document_pdf(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, 
                                [viewed](const std::string& e) { return print_open_failed(e, viewed); });
 }
 
-// The share panel of the last exported PDF, for the party's phone (and e-mail, where the kind
-// shares by e-mail).
+// The share panel of the last exported PDF in a row `width` wide, for the party's phone (and
+// e-mail, where the kind shares by e-mail).
 template <class Form>
-void document_share_row(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui) {
+void document_share_row(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui& ui, float width) {
   const Party* party = kind.party_id ? find_party(d.parties, d.form.*kind.party_id) : nullptr;
   const std::string phone = party ? party->phone : std::string();
   const std::string email = party ? party->email : std::string();
-  pdf_share_row(ui, d.last_pdf_path, phone, kind.share_by_email ? &email : nullptr, d.status);
+  pdf_share_row(ui, d.last_pdf_path, phone, kind.share_by_email ? &email : nullptr, d.status, width);
 }
 
 // The outlined "Print / Export" card with the share row.
@@ -207,7 +207,7 @@ void document_pdf_card(const DocumentKind<Form>& kind, DocumentDesk<Form>& d, Ui
   pdf_card_box(ui, [&](float inside) {
     const PdfAction action = pdf_card_row(ui, kind.pdf, document_pdf_ready(kind, d.form), inside);
     if (action != PdfAction::None) export_document_pdf(kind, d, ui, db, action == PdfAction::Export);
-    document_share_row(kind, d, ui);
+    document_share_row(kind, d, ui, inside);
   });
 }
 

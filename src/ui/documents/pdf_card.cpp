@@ -72,7 +72,15 @@ void begin_pdf_card_box(Ui& ui, float& inside_width) {
   begin_box(ui, card);
 }
 
-void end_pdf_card_box(Ui& ui) { end_box(ui); }
+void end_pdf_card_box(Ui& ui) {
+  const ImRect outline = end_box(ui);
+  ProbeRecord r;
+  r.kind = "card";
+  r.id = "pdf_card";
+  r.interactive = false;
+  r.stroke = palette(ui.dark).separator;
+  record_rect(ui, r, 0, outline.Min, outline.Max, true, false);
+}
 
 namespace {
 
@@ -101,10 +109,16 @@ void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& s
 }
 
 void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& phone, const std::string* email,
-                   StatusLines& status) {
+                   StatusLines& status, float width) {
+  if (last_pdf_path.empty()) return;
   OpenerAnswers* answers = &status.opener_answers;
+  // The panel fills the row it stands in: in the card, its inside, not its margin or outline.
+  RowOptions row;
+  row.width = width;
+  begin_row(ui, row);
   const bool wrote = email ? show_pdf_share_panel(ui, last_pdf_path, phone, *email, status.flash, answers)
                            : show_pdf_share_panel(ui, last_pdf_path, phone, status.flash, answers);
+  end_row(ui);
   // The panel writes its outcome into the success line; a new text gets the usual 4 seconds.
   if (wrote && !status.flash.empty()) status.flash_until = mono_now() + kFlashDuration;
 }

@@ -31,7 +31,8 @@ enum class PdfAction { None, Export, Print };
 // while `ready`, with the not-ready hint otherwise) on the right. What was clicked.
 [[nodiscard]] PdfAction pdf_card_row(Ui& ui, const PdfCardLook& look, bool ready, float width);
 
-// The outlined card around `content`, which gets the room inside it.
+// The outlined card around `content`, which gets the room inside it. The test probe records
+// the card's outline as a "card" with the id "pdf_card".
 template <class Content>
 void pdf_card_box(Ui& ui, Content&& content);
 
@@ -42,10 +43,11 @@ void pdf_card_box(Ui& ui, Content&& content);
 void report_exported_pdf(Ui& ui, const Result<std::string>& path, StatusLines& status, std::string& last_pdf_path,
                          const char* opened);
 
-// The share panel of the last exported PDF in one row; `email` null for a kind shared without
-// e-mail. A click's outcome shows on the success line for the usual 4 seconds.
+// The share panel of the last exported PDF in one row `width` wide (in the card, its inside),
+// its buttons whole within it; `email` null for a kind shared without e-mail. A click's outcome
+// shows on the success line for the usual 4 seconds.
 void pdf_share_row(Ui& ui, const std::string& last_pdf_path, const std::string& phone, const std::string* email,
-                   StatusLines& status);
+                   StatusLines& status, float width);
 
 // ---- implementation of the template ----
 void begin_pdf_card_box(Ui& ui, float& inside_width);

@@ -166,14 +166,11 @@ void text_cell(Ui& ui, const StyledText& t, float min_width, float max_width) {
     if (whole <= kCellTextUncutWidth) note_fit(kShort, whole);
     else max_width = std::min(max_width, g_fitted->cap);
   }
-  if (max_width <= 0 || t.wrap || text_size(ui, t).x <= max_width) {
+  if (max_width <= 0) {
     label(ui, t);
     return;
   }
-  StyledText cut = t;
-  cut.text = fitted_text(ui, t, max_width);
-  label(ui, cut);
-  hover_text(ui, t.text);
+  fitted_label(ui, t, max_width);
 }
 
 std::string fitted_text(const Ui& ui, const StyledText& t, float max_width) {

@@ -1,5 +1,6 @@
 #include "ui/kit/share_panel.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/text.h"
@@ -15,6 +16,18 @@ constexpr const char* kChatHost = "https://wa.me/";
 constexpr const char* kWebSend = "https://web.whatsapp.com/send";
 
 bool reachable(std::string_view digits) { return digits.size() >= 10; }
+
+// The row's buttons stand whole in the room left to the right of the label; the label gives
+// up what they need, cut with "…" (whole on hover). The captions are those drawn below.
+void path_label(Ui& ui, const std::string& path) {
+  ButtonOptions small;
+  small.small = true;
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  float buttons = 0;
+  for (std::string_view caption : {"Copy path", "Open folder", "WhatsApp", "SMS", "Email"})
+    buttons += spacing + button_size(ui, caption, small).x;
+  fitted_label(ui, styled("PDF: " + path).small(), std::max(0.0f, row_space_left(ui) - buttons));
+}
 
 std::string whatsapp_text(std::string_view path) {
   return "Please find the document " + share_document_name(path) + ".\nSaved at:\n" + std::string(path);
@@ -117,7 +130,7 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
     if (clipboard) clipboard(text);
   };
   begin_row(ui);
-  small_text(ui, "PDF: " + path);
+  path_label(ui, path);
 
   if (small_button(ui, "Copy path")) {
     ui.copy_text(path);

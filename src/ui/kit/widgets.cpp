@@ -128,6 +128,15 @@ void hover_text(Ui& ui, std::string_view tooltip) {
   }
 }
 
+ImRect fitted_label(Ui& ui, const StyledText& t, float max_width) {
+  if (t.wrap || text_size(ui, t).x <= max_width) return label(ui, t);
+  StyledText cut = t;
+  cut.text = fitted_text(ui, t, max_width);
+  const ImRect rect = label(ui, cut);
+  hover_text(ui, t.text);
+  return rect;
+}
+
 // ---- Buttons ----------------------------------------------------------------------------
 
 bool primary_button(Ui& ui, std::string_view label_text, ImVec2 min_size) {

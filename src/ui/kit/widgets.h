@@ -64,6 +64,10 @@ void colored_text(Ui& ui, std::string_view s, Color32 c, float size = kBodySize)
 
 // Attaches a hover text to the widget just drawn.
 void hover_text(Ui& ui, std::string_view tooltip);
+// A label no wider than `max_width`: a longer text ends in "…" where the width runs out (cut
+// between whole characters) and shows whole as its hover text; one that fits has none. A
+// wrapping text wraps instead.
+ImRect fitted_label(Ui& ui, const StyledText& t, float max_width);
 
 // ---- Buttons ----------------------------------------------------------------------------
 
