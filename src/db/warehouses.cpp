@@ -101,10 +101,14 @@ Result<void> delete_warehouse(Db& db, int64_t id) {
   return txn.commit();
 }
 
-void give_default_godown(std::int64_t& warehouse_id, const std::vector<Warehouse>& warehouses) {
-  if (warehouse_id > 0 || warehouses.empty()) return;
+std::int64_t meant_godown(std::int64_t warehouse_id, const std::vector<Warehouse>& warehouses) {
+  if (warehouse_id > 0 || warehouses.empty()) return warehouse_id;
   auto flagged = std::find_if(warehouses.begin(), warehouses.end(), [](const Warehouse& w) { return w.is_default; });
-  warehouse_id = flagged != warehouses.end() ? flagged->id : warehouses.front().id;
+  return flagged != warehouses.end() ? flagged->id : warehouses.front().id;
+}
+
+void give_default_godown(std::int64_t& warehouse_id, const std::vector<Warehouse>& warehouses) {
+  warehouse_id = meant_godown(warehouse_id, warehouses);
 }
 
 }  // namespace qv

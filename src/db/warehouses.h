@@ -22,8 +22,10 @@ struct Warehouse {
 [[nodiscard]] Result<std::vector<Warehouse>> list_warehouses(Db& db);
 // The lowest flagged id, else the lowest id.
 [[nodiscard]] Result<int64_t> default_warehouse_id(Db& db);
-// A form naming no godown (an id of 0 or less) takes the loaded list's first flagged one, else
-// its first; an empty list leaves it as it is.
+// The godown a form's id stands for, as its save will take it: an id of 0 or less is the
+// loaded list's first flagged one, else its first; with an empty list the id as it is.
+[[nodiscard]] std::int64_t meant_godown(std::int64_t warehouse_id, const std::vector<Warehouse>& warehouses);
+// A form naming no godown takes the one its id stands for (meant_godown).
 void give_default_godown(std::int64_t& warehouse_id, const std::vector<Warehouse>& warehouses);
 // Inserts (id 0) or updates; with the flag set, moves the default to this row. One transaction.
 [[nodiscard]] Result<int64_t> save_warehouse(Db& db, const Warehouse& w);

@@ -3,6 +3,7 @@
 // a new form and a stored Draft's edits as Drafts and writes nothing over any other stored
 // document.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -326,6 +327,29 @@ std::function<std::string(Db&, Id)> stored_state(Result<Doc> (*get)(Db&, Id)) {
   };
 }
 
+// The stored documents of the kinds that name a godown, each in a status of its kind.
+std::function<Id(Db&)> invoice(DocStatus status) {
+  return stored_document<Invoice>(status, [](Db& db, Invoice& inv) {
+    inv.invoice_no = "KT/INV-0108";
+    name_customer(db, inv);
+  }, save_invoice);
+}
+std::function<Id(Db&)> bill(DocStatus status) {
+  return stored_document<PurchaseBill>(status, [](Db& db, PurchaseBill& b) {
+    b.bill_no = "SUP-77";
+    name_supplier(db, b);
+  }, save_purchase_bill);
+}
+std::function<Id(Db&)> order(PurchaseOrderStatus status) {
+  return stored_document<PurchaseOrder>(status, name_supplier<PurchaseOrder>, save_purchase_order);
+}
+std::function<Id(Db&)> note(DocStatus status) {
+  return stored_document<CreditDebitNote>(status, [](Db& db, CreditDebitNote& n) {
+    n.party_name = "Acme Traders";
+    n.party_id = test::stored_party_named(db, true, "Acme Traders");
+  }, save_note);
+}
+
 // Each kind's stored document, open with its first line's quantity raised from 4 to 6 when the
 // session ends: a Draft keeps the 6 (and stays a Draft); a document past its draft (finalized,
 // sent, dispatched, confirmed, cancelled) and a recurring template, which is no draft, keep 4.
@@ -339,12 +363,6 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
     std::function<std::string(Db&, Id)> stored;    // "<quantity> <status>" as stored
     bool saved;
   };
-  auto invoice = [](DocStatus status) {
-    return stored_document<Invoice>(status, [](Db& db, Invoice& inv) {
-      inv.invoice_no = "KT/INV-0108";
-      name_customer(db, inv);
-    }, save_invoice);
-  };
   const auto stored_invoice = stored_state<Invoice>(get_invoice);
   auto quotation = [](QuotationStatus status) {
     return stored_document<Quotation>(status, name_customer<Quotation>, save_quotation);
@@ -354,23 +372,8 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
     return stored_document<DeliveryChallan>(status, name_customer<DeliveryChallan>, save_challan);
   };
   const auto stored_challan = stored_state<DeliveryChallan>(get_challan);
-  auto bill = [](DocStatus status) {
-    return stored_document<PurchaseBill>(status, [](Db& db, PurchaseBill& b) {
-      b.bill_no = "SUP-77";
-      name_supplier(db, b);
-    }, save_purchase_bill);
-  };
   const auto stored_bill = stored_state<PurchaseBill>(get_purchase_bill);
-  auto order = [](PurchaseOrderStatus status) {
-    return stored_document<PurchaseOrder>(status, name_supplier<PurchaseOrder>, save_purchase_order);
-  };
   const auto stored_order = stored_state<PurchaseOrder>(get_purchase_order);
-  auto note = [](DocStatus status) {
-    return stored_document<CreditDebitNote>(status, [](Db& db, CreditDebitNote& n) {
-      n.party_name = "Acme Traders";
-      n.party_id = test::stored_party_named(db, true, "Acme Traders");
-    }, save_note);
-  };
   const auto stored_note = stored_state<CreditDebitNote>(get_note);
   auto first_quantity = [](auto member) {
     return [member](App& a) -> double& { return (a.*member).form.items[0].quantity; };
@@ -468,6 +471,127 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
       const std::string after = c.stored(app.db, ids[i]);
       if (c.saved) EXPECT_EQ(after, "6 " + before[i].substr(2));
       else EXPECT_EQ(after, before[i]);
+    }
+  }
+}
+
+// Every row of the tables a stored document of the godown kinds writes (its header, its
+// lines, the stock it moved), as text.
+std::string document_rows(Db& db) {
+  static constexpr const char* kTables[] = {"invoices",           "invoice_items", "purchase_bills",
+                                            "purchase_items",     "purchase_orders", "po_items",
+                                            "credit_debit_notes", "note_items",    "warehouse_stock",
+                                            "products"};
+  std::string out;
+  for (const char* table : kTables) {
+    out += std::string(table) + ":\n";
+    auto st = db.prepare(std::string("SELECT * FROM ") + table + " ORDER BY rowid");
+    if (!st) return st.error();
+    auto read = st->each([&](Stmt& row) -> Result<void> {
+      for (int i = 0; i < row.column_count(); ++i) {
+        const unsigned char* v = sqlite3_column_text(row.raw(), i);
+        out += v ? reinterpret_cast<const char*>(v) : "NULL";
+        out += '|';
+      }
+      out += '\n';
+      return {};
+    });
+    if (!read) return read.error();
+  }
+  return out;
+}
+
+// A stored document whose godown is 0 (the default one: a book from before the column, an
+// invoice converted by an older version), open and untouched while its screen reads the book
+// again: nothing is an edit. The window closes without asking, a session's end writes
+// nothing, and "Save as draft" for another document leaves it as stored.
+TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUnedited) {
+  struct Case {
+    const char* name;
+    Screen screen;
+    const char* edit_tip;
+    const char* table;  // its header table
+    std::function<Id(Db&)> store;
+  };
+  const Case cases[] = {
+      {"draft invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Draft)},
+      {"finalized invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Finalized)},
+      {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills", bill(DocStatus::Draft)},
+      {"finalized bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills",
+       bill(DocStatus::Finalized)},
+      {"draft note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
+       note(DocStatus::Draft)},
+      {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
+       note(DocStatus::Finalized)},
+      {"draft order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
+       order(PurchaseOrderStatus::Draft)},
+      {"confirmed order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
+       order(PurchaseOrderStatus::Confirmed)},
+  };
+  struct Reload {
+    const char* name;
+    std::function<void(AppDriver&, Screen)> run;
+  };
+  const Reload reloads[] = {
+      {"refresh", [](AppDriver& d, Screen) { ASSERT_TRUE(d.click("\u21BB Refresh")); }},
+      // Away, the book changes, back: the screen reads it again on the visit.
+      {"visit",
+       [](AppDriver& d, Screen screen) {
+         ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
+         ASSERT_NE(test::stored_party_named(d.app().db, true, "Later Customer"), 0);
+         ASSERT_TRUE(d.click(entry_text(screen)));
+       }},
+  };
+  // One book a case; a failed step ends its case alone.
+  auto check = [](const Case& c, const Reload& r) {
+    test::TempEnv home;
+    {
+      AppDriver first({1280, 820}, &home);
+      Db& db = first.app().db;
+      const Id id = c.store(db);
+      ASSERT_NE(id, 0);
+      ASSERT_TRUE(db.execute(std::string("UPDATE ") + c.table + " SET warehouse_id = 0 WHERE id = ?1", id));
+    }
+    AppDriver d({1280, 820}, &home);
+    App& app = d.app();
+    const std::string before = document_rows(app.db);
+    ASSERT_TRUE(d.click(entry_text(c.screen)));
+    ASSERT_TRUE(d.click(c.edit_tip));
+    d.frame(3);
+    ASSERT_TRUE(unsaved_documents(app).empty());
+
+    r.run(d, c.screen);
+    d.frame(2);
+    EXPECT_EQ(app.screen, c.screen);
+    EXPECT_TRUE(unsaved_documents(app).empty());
+    EXPECT_TRUE(request_close(app));
+    EXPECT_FALSE(app.close_prompt_open);
+    close_on_signal(app);
+    EXPECT_EQ(document_rows(app.db), before);
+
+    // Another document typed: the prompt names it alone, and its save writes only it.
+    ASSERT_TRUE(d.click(entry_text(Screen::Quotations)));
+    ASSERT_TRUE(d.click("+ New quotation"));
+    app.quotations.form.customer_name = "Walk-in Buyer";
+    app.quotations.form.customer_id = test::stored_party_named(app.db, true, "Walk-in Buyer");
+    app.quotations.form.items[0].description = "Typed line";
+    d.frame(2);
+    ASSERT_FALSE(request_close(app));
+    std::vector<Screen> unsaved;
+    for (const UnsavedDocument& u : unsaved_documents(app)) unsaved.push_back(u.screen);
+    EXPECT_EQ(unsaved, std::vector<Screen>{Screen::Quotations});
+    d.frame(2);
+    ASSERT_TRUE(d.click("Save as draft"));
+    EXPECT_FALSE(app.close_prompt_open) << app.close_prompt_error;
+    auto quotations = list_quotations(app.db, "");
+    ASSERT_TRUE(quotations);
+    EXPECT_EQ(quotations->size(), 1u);
+    EXPECT_EQ(document_rows(app.db), before);
+  };
+  for (const Case& c : cases) {
+    for (const Reload& r : reloads) {
+      SCOPED_TRACE(std::string(c.name) + ", " + r.name);
+      check(c, r);
     }
   }
 }

@@ -116,5 +116,25 @@ TEST_F(WarehousesTest, SeedCopiesStockableTotalsOnly) {
   EXPECT_FALSE(ensure_default_warehouse(db));
 }
 
+// The godown a form's id stands for: its own when it names one, else the list's flagged one
+// wherever it stands, else its first; with no list nothing can be meant but the id itself.
+TEST(MeantGodown, AnIdBelowOneStandsForTheListsDefault) {
+  const std::vector<Warehouse> flagged_second = {{4, "Annex", false, ""}, {7, "Main", true, ""}};
+  const std::vector<Warehouse> none_flagged = {{4, "Annex", false, ""}, {7, "Main", false, ""}};
+  struct Case {
+    int64_t id;
+    const std::vector<Warehouse>* list;
+    int64_t meant;
+  };
+  const std::vector<Warehouse> none;
+  const Case cases[] = {
+      {4, &flagged_second, 4}, {9, &flagged_second, 9}, {0, &flagged_second, 7}, {-1, &flagged_second, 7},
+      {0, &none_flagged, 4},   {0, &none, 0},           {5, &none, 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(meant_godown(c.id, *c.list), c.meant) << c.id << " in a list of " << c.list->size();
+  }
+}
+
 }  // namespace
 }  // namespace qv

@@ -83,6 +83,7 @@ struct KindTexts {
   const char* duplicate = nullptr;
   const char* barcode = nullptr;
   const char* godown = nullptr;
+  const char* main_godown = "Main";  // the default godown "Main" as its box lists it
   bool party_price = false;  // a pick takes the party's own price
   const char* title = nullptr;  // a required title field, typed before a save
   const char* number_column = nullptr;  // the document number's column; null: not numbered
@@ -117,7 +118,7 @@ struct InvoiceCase {
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.", .no_lines = "Add at least one line item with a description.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026",
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .main_godown = "Main ★", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026",
                                .search_label = "Search:", .search_width = 280, .search_hint = "Invoice #, customer, GSTIN…",
                                .clear = true, .back_leaves = BackLeaves::Neither};
 };
@@ -1051,6 +1052,56 @@ TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
     const ProbeItem* box = this->h.find_id(this->t.godown);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->value.rfind("Annex", 0), 0u) << box->value;
+  }
+}
+
+// A stored Draft whose godown is 0 (the default one) stays as stored while its screen reads
+// the masters again, and the default godown chosen in its box is the same godown: neither is
+// an edit. Another godown is one, until the default is chosen again.
+TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingTheDefault) {
+  if constexpr (TypeParam::t.godown == nullptr) {
+    GTEST_SKIP() << "this kind moves no stock";
+  } else {
+    Warehouse annex;
+    annex.name = "Annex";
+    const Id annex_id = save_warehouse(this->h.db(), annex).value_or(0);
+    ASSERT_NE(annex_id, 0);
+    this->start();
+    this->saved_one();
+    const Id id = this->s().form.id;
+    ASSERT_TRUE(
+        this->h.db().execute(std::string("UPDATE ") + this->t.table + " SET warehouse_id = 0 WHERE id = ?1", id));
+    ASSERT_TRUE(this->h.click(this->t.back));
+    // As the shell does after each frame: what was opened is what the edits are measured from.
+    this->h.show([this](Ui& ui) {
+      (void)TypeParam::show(this->s(), ui, this->h.db());
+      watch_form(this->s());
+    });
+    ASSERT_TRUE(this->h.click(this->t.edit_tip));
+    this->h.settle();
+    ASSERT_EQ(this->s().form.id, id);
+    ASSERT_EQ(this->s().form.warehouse_id, 0);
+    EXPECT_FALSE(has_unsaved_edits(this->s()));
+
+    TypeParam::refresh(this->s(), this->h.db());
+    this->h.settle();
+    EXPECT_EQ(this->s().form.warehouse_id, 0) << "a reload reads the lists, not the form";
+    EXPECT_FALSE(has_unsaved_edits(this->s()));
+
+    const Id main = default_warehouse_id(this->h.db()).value_or(0);
+    struct Pick {
+      const char* godown;
+      Id chosen;
+      bool edited;
+    };
+    const Pick picks[] = {
+        {this->t.main_godown, main, false}, {"Annex", annex_id, true}, {this->t.main_godown, main, false}};
+    for (const Pick& p : picks) {
+      SCOPED_TRACE(p.godown);
+      ASSERT_TRUE(this->h.choose(this->t.godown, p.godown));
+      EXPECT_EQ(this->s().form.warehouse_id, p.chosen);
+      EXPECT_EQ(has_unsaved_edits(this->s()), p.edited);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // editor, the masters its boxes list, the PDF and barcode text, and what "Back", a save and a
 // PDF do. A kind's screen state is a DocumentScreen<Doc> with the kind's own lists beside it;
 // a mend to one of these steps is made here once for every kind.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "db/warehouses.h"
 #include "models/attachment.h"
 #include "models/business.h"
+#include "models/documents.h"
 #include "models/ids.h"
 #include "models/product.h"
 #include "platform/result.h"
@@ -23,6 +25,57 @@
 #include "ui/kit/ui.h"
 
 namespace qv {
+
+// Where each editor kind's form names its godown (`member` null: the kind names none). A godown
+// of 0 stands for the default one, so the editors compare forms by the godown meant; every
+// kind says which it is, so a new kind cannot be left out of that by accident.
+template <class Doc>
+struct FormGodown;
+template <>
+struct FormGodown<Invoice> {
+  static constexpr std::int64_t Invoice::*member = &Invoice::warehouse_id;
+};
+template <>
+struct FormGodown<PurchaseBill> {
+  static constexpr std::int64_t PurchaseBill::*member = &PurchaseBill::warehouse_id;
+};
+template <>
+struct FormGodown<CreditDebitNote> {
+  static constexpr std::int64_t CreditDebitNote::*member = &CreditDebitNote::warehouse_id;
+};
+// An order's godown is carried to the bill made from it, where 0 is the default one too.
+template <>
+struct FormGodown<PurchaseOrder> {
+  static constexpr std::int64_t PurchaseOrder::*member = &PurchaseOrder::warehouse_id;
+};
+template <>
+struct FormGodown<Quotation> {
+  static constexpr std::int64_t Quotation::*member = nullptr;
+};
+template <>
+struct FormGodown<DeliveryChallan> {
+  static constexpr std::int64_t DeliveryChallan::*member = nullptr;
+};
+template <>
+struct FormGodown<RecurringInvoice> {
+  static constexpr std::int64_t RecurringInvoice::*member = nullptr;
+};
+
+// Whether two forms of a kind are the same document: equal in every field, the godown compared
+// as the one each id stands for in `warehouses` (a stored 0 and the default's id are one).
+template <class Doc>
+[[nodiscard]] bool same_form(const Doc& a, const Doc& b, const std::vector<Warehouse>& warehouses) {
+  constexpr std::int64_t Doc::*godown = FormGodown<Doc>::member;
+  if constexpr (godown == nullptr) {
+    return a == b;
+  } else {
+    if (a.*godown == b.*godown) return a == b;
+    if (meant_godown(a.*godown, warehouses) != meant_godown(b.*godown, warehouses)) return false;
+    Doc level = a;
+    level.*godown = b.*godown;
+    return level == b;
+  }
+}
 
 // What an editor's form was when it was opened, started or last stored, and what the screen
 // showed when that was taken; has_unsaved_edits compares the form with it.
@@ -125,11 +178,11 @@ void watch_form(DocumentScreen<Doc>& s) {
 }
 
 // True while the editor is shown with a form that differs from what was opened, started or
-// stored: a new form counts once the user changed anything in it. A form left by "Back" can
-// no longer be reached and holds nothing to keep.
+// stored (same_form): a new form counts once the user changed anything in it. A form left by
+// "Back" can no longer be reached and holds nothing to keep.
 template <class Doc>
 [[nodiscard]] bool has_unsaved_edits(const DocumentScreen<Doc>& s) {
-  return s.editing && !(s.form == s.baseline.form);
+  return s.editing && !same_form(s.form, s.baseline.form, s.warehouses);
 }
 
 // The stored form's paid amount read again, for the kinds that payments are set against

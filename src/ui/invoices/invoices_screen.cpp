@@ -139,7 +139,6 @@ void load_invoice_masters(InvoicesScreen& s, Db& db) {
   else s.error = p.error();
   auto w = list_warehouses(db);
   s.warehouses = w ? std::move(*w) : std::vector<Warehouse>{};
-  give_default_godown(s.form.warehouse_id, s.warehouses);
 }
 
 void reload_invoice_attachments(InvoicesScreen& s, Db& db) {

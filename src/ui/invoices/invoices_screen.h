@@ -49,7 +49,7 @@ struct InvoicesScreen : DocumentScreen<Invoice> {
 void reload_invoices(InvoicesScreen& s, Db& db);
 // Re-reads the business profile, the customers, the products and the warehouses (a failed
 // read keeps the old profile or list and shows the error; failed warehouses empty the list
-// silently), then gives a form without a godown the default one.
+// silently). The form is left as it is: a stored godown of 0 already means the default one.
 void load_invoice_masters(InvoicesScreen& s, Db& db);
 // The attachments of the stored invoice in the form; empty for an unsaved one or on failure.
 void reload_invoice_attachments(InvoicesScreen& s, Db& db);

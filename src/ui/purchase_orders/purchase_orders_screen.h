@@ -41,8 +41,8 @@ struct PurchaseOrdersScreen : DocumentScreen<PurchaseOrder> {
   std::string load_error;
 };
 
-// Re-reads the list (search as typed) and the masters, then gives a form without a godown the
-// default one. A failed read keeps what was shown and puts its text on the error line; a
+// Re-reads the list (search as typed) and the masters; the form is left as it is (a stored
+// godown of 0 already means the default one). A failed read keeps what was shown and puts its text on the error line; a
 // reload that reads everything clears only an error a reload put there. A search or a delete
 // re-reads the list alone (count and the pages in view), never the masters.
 void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db);

@@ -144,7 +144,6 @@ void load_purchase_masters(PurchasesScreen& s, Db& db) {
   if (auto p = list_products(db, "")) s.products = std::move(*p);
   auto w = list_warehouses(db);
   s.warehouses = w ? std::move(*w) : std::vector<Warehouse>{};
-  give_default_godown(s.form.warehouse_id, s.warehouses);
 }
 
 void load_purchase_attachments(PurchasesScreen& s, Db& db) {

@@ -45,8 +45,8 @@ struct PurchasesScreen : DocumentScreen<PurchaseBill> {
 // keeps the rows on screen and shows the error.
 void reload_purchases(PurchasesScreen& s, Db& db);
 // Re-reads the business profile, the suppliers and the products (a failed read keeps the old
-// ones silently) and the warehouses (a failed read empties them), then gives a form without a
-// godown the default one.
+// ones silently) and the warehouses (a failed read empties them). The form is left as it is:
+// a stored godown of 0 already means the default one.
 void load_purchase_masters(PurchasesScreen& s, Db& db);
 // The attachments of the stored bill in the form; empty for an unsaved one or on failure.
 void load_purchase_attachments(PurchasesScreen& s, Db& db);
