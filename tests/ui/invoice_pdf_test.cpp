@@ -154,13 +154,17 @@ TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
     SCOPED_TRACE(c.name);
     stubs.add("lp", c.lp);
     stubs.add("lpr", c.lpr);
-    stubs.add("xdg-open", c.opener);
+    // Held until the success line is read: on a slow machine an opener that answers at once
+    // would answer within the click's own frames.
+    std::filesystem::remove(stubs.dir() / "release");
+    stubs.add("xdg-open", c.opener, StubPrograms::held_until("release"));
     std::filesystem::remove(stubs.dir() / "xdg-open.done");
     s().flash = "before";
     s().error.clear();
     h.settle();
     ASSERT_TRUE(h.click(kPrint));
     EXPECT_EQ(s().flash, c.flash);
+    test::write_file(stubs.dir() / "release", "");
     EXPECT_EQ(stubs.args_of("lp"), std::vector<std::string>{pdf});
     if (c.lp != 0 && c.lpr != 0) {
       EXPECT_EQ(stubs.args_of("xdg-open"), std::vector<std::string>{pdf});
