@@ -231,7 +231,7 @@ void Harness::frame(int count) {
         fakes_.open_results.pop_front();
         if (!started) return fail(started.error());
       }
-      if (fakes_.real_opener) return start_opener(target);
+      if (fakes_.real_opener) return start_opener(target, {}, fakes_.opener_window);
       if (fakes_.open_answers.empty()) return OpenerWatch::answered({});
       OpenerWatch answered = OpenerWatch::answered(fakes_.open_answers.front());
       fakes_.open_answers.pop_front();

@@ -68,6 +68,8 @@ struct FakeServices {
   // true: opens start the platform's opener (a stand-in on PATH) and are watched as the
   // program watches them; they are still recorded in `opened`.
   bool real_opener = false;
+  // The real opener's answer window (short, for an exit after it without a test that waits it out).
+  std::chrono::milliseconds opener_window = kOpenerAnswerWindow;
   std::vector<FileDialogRequest> dialogs;  // every file dialog shown
   std::deque<Result<std::optional<std::filesystem::path>>> dialog_results;  // empty = cancel
 };
