@@ -243,5 +243,27 @@ TEST_F(InvoicePdfTest, AnExportSaysAtOnceWhatItDidAndTheViewersFailureWhenItCome
   }
 }
 
+// A share link whose opener gives up after a save said what it did: the save's text stays, and
+// the link's failure stands on the error line beside it.
+TEST_F(InvoicePdfTest, ALinksLateFailureStandsBesideTheTextOfASaveMadeSince) {
+  StubPrograms stubs(h.env());
+  start_new_invoice();
+  fill_goods_line(1);
+  ASSERT_TRUE(h.click(kExport));
+  ASSERT_FALSE(s().last_pdf_path.empty()) << s().error;
+  h.fakes().real_opener = true;
+  stubs.add("xdg-open", 3, StubPrograms::held_until("release"));
+  ASSERT_TRUE(h.click("WhatsApp"));
+  EXPECT_EQ(s().flash, "WhatsApp chat opened; PDF path copied — attach the file.");
+  ASSERT_TRUE(h.click("Save Draft"));
+  const std::string saved = "Invoice INV-0001 saved (Draft)";
+  EXPECT_EQ(s().flash, saved);
+  test::write_file(stubs.dir() / "release", "");
+  ASSERT_TRUE(h.frames_until_answered([&] { return !s().error.empty(); }));
+  EXPECT_EQ(s().error, "Could not open WhatsApp: xdg-open exited with status 3");
+  EXPECT_EQ(s().flash, saved);
+  EXPECT_TRUE(h.shows(saved));
+}
+
 }  // namespace
 }  // namespace qv::test
