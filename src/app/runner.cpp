@@ -267,6 +267,10 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;  // from the frame's start
     GLFWwindow* w = window.get();
     ui.set_clipboard = [w](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
+    ui.get_clipboard = [w]() -> std::string {
+      const char* text = glfwGetClipboardString(w);
+      return text ? text : "";
+    };
     // An opener's answer comes off the frame and wakes the loop to show it.
     ui.open = [wake = waker.wake()](const std::string& target) { return start_opener(target, wake); };
     ui.pick_file = open_file_dialog;

@@ -1,11 +1,15 @@
 #include "platform/opener.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -92,9 +96,10 @@ TEST(Opener, DoesNotWaitForAnOpenerThatKeepsRunning) {
 }
 
 // start_opener returns while the opener runs; the watch then says what it answered: a failing
-// exit within the window is the opener's failure, an exit after it (the viewer closing) or a
-// run past it (the viewer showing the file) is an opening. The wake comes once, for an exit
-// within the window.
+// exit within the window is the opener's failure, and so is one of the opener's own statuses
+// (1 to 3) whenever it comes, however busy the machine; a status a viewer also gives (4, a
+// signal) after the window is that viewer closing, an opening. Nothing is known while it runs,
+// past its window too. The wake comes once, for an exit that is an answer.
 TEST(Opener, AStartedOpenerIsWatchedOffTheCallersThread) {
   using namespace std::chrono_literals;
   const std::string opener = default_opener();
@@ -110,7 +115,12 @@ TEST(Opener, AStartedOpenerIsWatchedOffTheCallersThread) {
       {"opens", 0, 0ms, 10'000ms, std::nullopt, true},
       {"gives up", 3, 0ms, 10'000ms, opener + " exited with status 3", true},
       {"dies by a signal", 128 + 9, 0ms, 10'000ms, opener + " exited with status 137", true},
-      {"gives up after its window", 3, 600ms, 200ms, std::nullopt, false},
+      {"is refused by the viewer", 4, 0ms, 10'000ms, opener + " exited with status 4", true},
+      {"finds no application after its window", 3, 600ms, 200ms, opener + " exited with status 3", true},
+      {"finds no file after its window", 2, 600ms, 200ms, opener + " exited with status 2", true},
+      {"gets bad arguments after its window", 1, 600ms, 200ms, opener + " exited with status 1", true},
+      {"passes a viewer's failure on after its window", 4, 600ms, 200ms, std::nullopt, false},
+      {"dies by a signal after its window", 128 + 9, 600ms, 200ms, std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,11 +134,15 @@ TEST(Opener, AStartedOpenerIsWatchedOffTheCallersThread) {
     auto watch = start_opener("/tmp/x.pdf", [&] { ++wakes; }, c.window);
     ASSERT_TRUE(watch.has_value()) << watch.error();
     EXPECT_FALSE(watch->answer().has_value()) << "nothing is known while it runs";
+    if (c.window < 1000ms) {
+      std::this_thread::sleep_for(c.window + 50ms);
+      EXPECT_FALSE(watch->answer().has_value()) << "nor once it runs past its window";
+    }
     test::write_file(bin.dir() / "release", "");
     const auto answer = watch->wait_for(10'000ms);
-    // A watch past its window answers at once; let the opener end before its folder goes.
+    // The wake comes after the answer is known; give one that should not come the time to.
     for (int i = 0; i < 500 && wakes == 0 && c.wakes; ++i) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(c.exit_after + 50ms);
+    std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(answer.has_value());
     if (c.failure) {
       ASSERT_FALSE(answer->has_value());
@@ -138,6 +152,62 @@ TEST(Opener, AStartedOpenerIsWatchedOffTheCallersThread) {
     }
     EXPECT_EQ(watch->answer(), answer) << "the answer does not change";
     EXPECT_EQ(wakes.load(), c.wakes ? 1 : 0);
+  }
+}
+
+// When no thread can be started to watch it, the opener is waited for at once, within the
+// grace: it is reaped (no zombie is left behind) and its quick answer is the watch's answer; one
+// still running after the grace counts as opened, as for a caller outside the frame.
+TEST(Opener, AnOpenerThatNoThreadCanWatchIsWaitedForAtOnce) {
+  using namespace std::chrono_literals;
+  const std::string opener = default_opener();
+  struct Case {
+    const char* name;
+    int status;
+    bool held;                          // runs until released, past the grace
+    std::optional<std::string> failure;  // none: opened
+  };
+  const Case cases[] = {
+      {"opens", 0, false, std::nullopt},
+      {"gives up", 3, false, opener + " exited with status 3"},
+      {"keeps running", 0, true, std::nullopt},
+  };
+  const WatchThreadStart no_thread = [](std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempEnv env;
+    StubPrograms bin(env);
+    const std::string record_pid = "echo $$ > \"${0%/*}/pid\"";
+    bin.add(opener, c.status, record_pid + (c.held ? "\n" + StubPrograms::held_until("release") : ""));
+    std::atomic<int> wakes = 0;
+    std::optional<Result<OpenerWatch>> watch;
+    EXPECT_NO_THROW(watch = start_opener("/tmp/x.pdf", [&] { ++wakes; }, kOpenerAnswerWindow, no_thread));
+    ASSERT_TRUE(watch.has_value());
+    ASSERT_TRUE(watch->has_value()) << watch->error();
+    const auto answer = (*watch)->answer();
+    ASSERT_TRUE(answer.has_value()) << "known when start_opener returns";
+    if (c.failure) {
+      ASSERT_FALSE(answer->has_value());
+      EXPECT_EQ(answer->error(), *c.failure);
+    } else {
+      EXPECT_TRUE(answer->has_value()) << answer->error();
+    }
+    EXPECT_EQ(wakes.load(), 0) << "the caller has the answer in hand";
+    ASSERT_EQ(bin.args_of(opener), Args{"/tmp/x.pdf"});
+    for (int i = 0; i < 1000 && test::read_file(bin.dir() / "pid").empty(); ++i) std::this_thread::sleep_for(10ms);
+    const pid_t pid = static_cast<pid_t>(std::stol(test::read_file(bin.dir() / "pid")));
+    if (c.held) {
+      EXPECT_EQ(::kill(pid, 0), 0) << "still running";
+      test::write_file(bin.dir() / "release", "");
+      int status = 0;
+      EXPECT_EQ(::waitpid(pid, &status, 0), pid) << "the test reaps the one the program could not";
+    } else {
+      errno = 0;
+      EXPECT_EQ(::kill(pid, 0), -1) << "reaped, no zombie";
+      EXPECT_EQ(errno, ESRCH);
+    }
   }
 }
 

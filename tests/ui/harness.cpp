@@ -224,6 +224,7 @@ void Harness::frame(int count) {
     ui.now = mono_now();
     ui.probe = &probe_;
     ui.set_clipboard = [this](const std::string& t) { fakes_.clipboard.push_back(t); };
+    ui.get_clipboard = [this] { return clipboard(); };
     ui.open = [this](const std::string& target) -> Result<OpenerWatch> {
       fakes_.opened.push_back(target);
       if (!fakes_.open_results.empty()) {
@@ -231,7 +232,7 @@ void Harness::frame(int count) {
         fakes_.open_results.pop_front();
         if (!started) return fail(started.error());
       }
-      if (fakes_.real_opener) return start_opener(target);
+      if (fakes_.real_opener) return start_opener(target, {}, fakes_.opener_window);
       if (fakes_.open_answers.empty()) return OpenerWatch::answered({});
       OpenerWatch answered = OpenerWatch::answered(fakes_.open_answers.front());
       fakes_.open_answers.pop_front();

@@ -34,7 +34,8 @@
 // frames themselves take no time on it (ImGui's own timers see 1/60 s per frame). The local
 // date is the platform clock's (freeze it with set_fixed_now when a test needs a fixed day).
 //
-// Outside services are fakes: the clipboard records what was written, the opener records what
+// Outside services are fakes: the clipboard records what was written (and reads back the last
+// of it; a test copies as the user would by adding to fakes().clipboard), the opener records what
 // was opened and answers with queued results (a start, then an answer that it opened, when
 // none is queued; or the platform's own opener on a stand-in program), the file dialog
 // answers with queued results (a cancel when none is queued).
@@ -61,13 +62,15 @@
 namespace qv::test {
 
 struct FakeServices {
-  std::vector<std::string> clipboard;      // every text put on the clipboard, in order
+  std::vector<std::string> clipboard;      // every text put on the clipboard, in order; the last is read
   std::vector<std::string> opened;         // every file, folder or link opened, in order
   std::deque<Result<void>> open_results;   // whether the next opens start; empty = they start
   std::deque<Result<void>> open_answers;   // what the next started opens answer later; empty = opened
   // true: opens start the platform's opener (a stand-in on PATH) and are watched as the
   // program watches them; they are still recorded in `opened`.
   bool real_opener = false;
+  // The real opener's answer window (short, for an exit after it without a test that waits it out).
+  std::chrono::milliseconds opener_window = kOpenerAnswerWindow;
   std::vector<FileDialogRequest> dialogs;  // every file dialog shown
   std::deque<Result<std::optional<std::filesystem::path>>> dialog_results;  // empty = cancel
 };

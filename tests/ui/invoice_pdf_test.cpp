@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "db/invoices.h"
 #include "pdf_invoice/pdf_files.h"
@@ -154,13 +155,17 @@ TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
     SCOPED_TRACE(c.name);
     stubs.add("lp", c.lp);
     stubs.add("lpr", c.lpr);
-    stubs.add("xdg-open", c.opener);
+    // Held until the success line is read: on a slow machine an opener that answers at once
+    // would answer within the click's own frames.
+    std::filesystem::remove(stubs.dir() / "release");
+    stubs.add("xdg-open", c.opener, StubPrograms::held_until("release"));
     std::filesystem::remove(stubs.dir() / "xdg-open.done");
     s().flash = "before";
     s().error.clear();
     h.settle();
     ASSERT_TRUE(h.click(kPrint));
     EXPECT_EQ(s().flash, c.flash);
+    test::write_file(stubs.dir() / "release", "");
     EXPECT_EQ(stubs.args_of("lp"), std::vector<std::string>{pdf});
     if (c.lp != 0 && c.lpr != 0) {
       EXPECT_EQ(stubs.args_of("xdg-open"), std::vector<std::string>{pdf});
@@ -179,29 +184,39 @@ TEST_F(InvoicePdfTest, PrintingShowsWhatThePrintCommandsAndTheViewerSaid) {
 
 // The viewer is started and the frame goes on: the success line shows while the opener still
 // runs, and what it answers later (at once, after a while, or never while it shows the file)
-// decides what the line says. Each export waits for its own opener.
+// decides what the line says. The opener's own failure counts however late it comes (a busy
+// machine), also once the success line's time is over; a viewer's failure after the window is
+// that viewer closing. Each export waits for its own opener.
 TEST_F(InvoicePdfTest, AnExportSaysAtOnceWhatItDidAndTheViewersFailureWhenItComes) {
   StubPrograms stubs(h.env());
   start_new_invoice();
   fill_goods_line(1);
   h.fakes().real_opener = true;
   const std::string hold = StubPrograms::held_until("release");
+  // A window short enough to end while the stand-in sleeps after its release.
+  const std::chrono::milliseconds window{200};
+  const std::string late = hold + "\nsleep 0.6\n: > \"${0%/*}/exiting\"";
   struct Case {
     const char* name;
     int status;
     bool held;  // the stand-in runs until released
+    bool after_window;  // and exits well after its window, past the success line's time
     bool fails;
   };
   const Case cases[] = {
-      {"opens at once", 0, false, false},
-      {"gives up after a while", 3, true, true},
-      {"keeps the file open", 0, true, false},
+      {"opens at once", 0, false, false, false},
+      {"gives up after a while", 3, true, false, true},
+      {"keeps the file open", 0, true, false, false},
+      {"gives up after its window", 3, true, true, true},
+      {"a viewer fails after the window", 4, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(stubs.dir() / "release");
+    std::filesystem::remove(stubs.dir() / "exiting");
     std::filesystem::remove(stubs.dir() / "xdg-open.done");
-    stubs.add("xdg-open", c.status, c.held ? hold : "");
+    stubs.add("xdg-open", c.status, c.after_window ? late : c.held ? hold : "");
+    h.fakes().opener_window = c.after_window ? window : kOpenerAnswerWindow;
     s().error.clear();
     ASSERT_TRUE(h.click(kExport));
     const std::string path = s().last_pdf_path;
@@ -210,7 +225,12 @@ TEST_F(InvoicePdfTest, AnExportSaysAtOnceWhatItDidAndTheViewersFailureWhenItCome
     // The click's frames are over while a held opener has not answered.
     EXPECT_EQ(s().flash, "PDF exported and opened:\n" + path);
     EXPECT_EQ(s().error, "");
+    if (c.after_window) h.advance(4.5);
     if (c.held) test::write_file(stubs.dir() / "release", "");
+    if (c.after_window && !c.fails) {
+      for (int i = 0; i < 1000 && !std::filesystem::exists(stubs.dir() / "exiting"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (c.fails) {
       ASSERT_TRUE(h.frames_until_answered([&] { return !s().error.empty(); }));
       EXPECT_EQ(s().error, "PDF saved but could not open: xdg-open exited with status 3\nSaved at: " + path);
@@ -218,7 +238,7 @@ TEST_F(InvoicePdfTest, AnExportSaysAtOnceWhatItDidAndTheViewersFailureWhenItCome
       EXPECT_TRUE(std::filesystem::exists(path));
     } else {
       EXPECT_FALSE(h.frames_until_answered([&] { return !s().error.empty(); }, std::chrono::milliseconds(300)));
-      EXPECT_EQ(s().flash, "PDF exported and opened:\n" + path);
+      EXPECT_EQ(s().flash, c.after_window ? "" : "PDF exported and opened:\n" + path);
     }
   }
 }
@@ -287,6 +307,28 @@ TEST_F(InvoicePdfSmallestWindow, ALongPathGivesWayToTheShareButtons) {
     EXPECT_FLOAT_EQ(b->clip_max.y, b->max.y);
     left = b->max.x;
   }
+}
+
+// A share link whose opener gives up after a save said what it did: the save's text stays, and
+// the link's failure stands on the error line beside it.
+TEST_F(InvoicePdfTest, ALinksLateFailureStandsBesideTheTextOfASaveMadeSince) {
+  StubPrograms stubs(h.env());
+  start_new_invoice();
+  fill_goods_line(1);
+  ASSERT_TRUE(h.click(kExport));
+  ASSERT_FALSE(s().last_pdf_path.empty()) << s().error;
+  h.fakes().real_opener = true;
+  stubs.add("xdg-open", 3, StubPrograms::held_until("release"));
+  ASSERT_TRUE(h.click("WhatsApp"));
+  EXPECT_EQ(s().flash, "WhatsApp chat opened; PDF path copied — attach the file.");
+  ASSERT_TRUE(h.click("Save Draft"));
+  const std::string saved = "Invoice INV-0001 saved (Draft)";
+  EXPECT_EQ(s().flash, saved);
+  test::write_file(stubs.dir() / "release", "");
+  ASSERT_TRUE(h.frames_until_answered([&] { return !s().error.empty(); }));
+  EXPECT_EQ(s().error, "Could not open WhatsApp: xdg-open exited with status 3");
+  EXPECT_EQ(s().flash, saved);
+  EXPECT_TRUE(h.shows(saved));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "support/stub_programs.h"
 #include "ui/harness.h"
 #include "ui/kit/kit.h"
 
@@ -287,6 +290,60 @@ TEST_F(SharePanel, AnOpenerThatFailsLaterSaysWhatAFailedStartSays) {
     h.frame();
     EXPECT_EQ(status, c.opened);
     EXPECT_EQ(h.clipboard(), kPath);
+  }
+}
+
+// A link's opener that gives up after the user went on (a save wrote its text, the line's time
+// ran out, something else was copied): its failure never hides the newer text, standing on the
+// error line instead, and its clipboard step never overwrites what the user copied since, the
+// failure then saying nothing of the clipboard.
+TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
+  StubPrograms bin(h.env());
+  h.fakes().real_opener = true;
+  watch_answers = true;
+  show(kPath, "98765 43210", "a@b.in");
+  const std::string opener = default_opener();
+  const std::string why = opener + " exited with status 3";
+  const std::string saved = "Invoice INV-0002 saved (Draft)";
+  const std::string sms = std::string("Please find document INV-0007.pdf. Path: ") + kPath;
+  const std::string mail = std::string("Document: INV-0007.pdf\n\nPlease find the document attached (or at the path "
+                                       "below).\n\nINV-0007.pdf\n") + kPath + "\n";
+  struct Case {
+    const char* name;
+    const char* button;
+    std::optional<std::string> newer;   // the success line's text meanwhile; none: the click's
+    std::optional<std::string> copied;  // what the user copied meanwhile; none: nothing
+    std::string status, error, clipboard;  // once the opener gave up
+  };
+  const Case cases[] = {
+      {"still shown", "WhatsApp", {}, {}, "Could not open WhatsApp: " + why, "", kPath},
+      {"a save's text since", "WhatsApp", saved, {}, saved, "Could not open WhatsApp: " + why, kPath},
+      {"the line's time ran out", "WhatsApp", "", {}, "", "Could not open WhatsApp: " + why, kPath},
+      {"the path still copied", "SMS", {}, {}, "SMS open failed (" + why + "); message copied to clipboard.", "", sms},
+      {"the user copied since", "SMS", {}, "27ABCDE1234F1Z5", "SMS open failed (" + why + ").", "",
+       "27ABCDE1234F1Z5"},
+      {"the path still copied", "Email", {}, {}, "Email open failed (" + why + "); text copied to clipboard.", "",
+       mail},
+      {"both since", "Email", saved, "a note", saved, "Email open failed (" + why + ").", "a note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + ", " + c.name);
+    std::filesystem::remove(bin.dir() / "release");
+    std::filesystem::remove(bin.dir() / (opener + ".done"));
+    bin.add(opener, 3, StubPrograms::held_until("release"));
+    error.clear();
+    ASSERT_TRUE(h.click(c.button));
+    ASSERT_EQ(bin.args_of(opener).size(), 1u);
+    ASSERT_EQ(h.clipboard(), kPath);
+    if (c.newer) status = *c.newer;
+    if (c.copied) h.fakes().clipboard.push_back(*c.copied);
+    const std::string before = status;
+    h.frame();
+    write_file(bin.dir() / "release", "");
+    ASSERT_TRUE(h.frames_until_answered([&] { return status != before || !error.empty(); }));
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(h.clipboard(), c.clipboard);
   }
 }
 

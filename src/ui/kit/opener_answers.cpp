@@ -15,13 +15,14 @@ OpenerAnswers::Taken OpenerAnswers::take(std::string& error, std::string& succes
     if (!answer) return false;
     if (*answer) return true;
     std::string text = a.failure ? a.failure(answer->error()) : answer->error();
-    if (a.line == Line::Success) {
+    const bool still_shown = a.order == latest_ && success == a.shown;
+    if (a.line == Line::Success && still_shown) {
       success = std::move(text);
       taken.success_set = true;
       return true;
     }
     error = std::move(text);
-    if (a.order == latest_ && success == a.shown) {
+    if (a.line == Line::Error && still_shown) {
       success.clear();
       taken.success_cleared = true;
     }

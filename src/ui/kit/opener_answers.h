@@ -17,7 +17,7 @@ class OpenerAnswers {
   // asks for besides (put a text on the clipboard).
   using FailureText = std::function<std::string(const std::string& opener_error)>;
   // Where the failure's text goes: the error line (the success text is taken away), or the
-  // success line in the success text's place (the share panel's texts).
+  // success line in the success text's place (the share panel's texts) while that still shows.
   enum class Line { Error, Success };
 
   // Waits for `watch`; `shown` is the success text set when it started.
@@ -30,7 +30,8 @@ class OpenerAnswers {
   // Takes the answers that came, oldest first; an opened one is let go. A failure for the
   // error line puts its text there and empties `success` where that still shows its own text
   // and no later opener set the same text (a second export of the same file, still on its
-  // way). A failure for the success line puts its text there.
+  // way). A failure for the success line puts its text there on the same terms, and on the
+  // error line where a newer text stands there (or none), so it never hides what came later.
   Taken take(std::string& error, std::string& success);
 
  private:

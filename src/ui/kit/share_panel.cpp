@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/text.h"
 #include "platform/utf8.h"
@@ -103,19 +104,29 @@ std::string mailto_link(std::string_view path, std::string_view email) {
 
 namespace {
 
+// A failure's text for the opener's error text; it runs its own clipboard step when `may_copy`
+// and leaves the clipboard (and its words about it) out otherwise.
+using FailureWords = std::function<std::string(const std::string& opener_error, bool may_copy)>;
+
 // One send: the link's opener started (the path goes on the clipboard, the text says it
 // opened), or not (the failure's text, and its own clipboard step); a start's later failure
-// does what a failed start does, in the success text's place.
+// does what a failed start does, in the success text's place, but its clipboard step only
+// while the clipboard still holds the path the start put there: what the user copied since
+// stays.
 void send(Ui& ui, const std::string& link, const std::string& path, std::string& status, OpenerAnswers* answers,
-          std::string opened, const OpenerAnswers::FailureText& failed) {
+          std::string opened, FailureWords failed) {
   auto started = ui.open_watched(link);
   if (!started) {
-    status = failed(started.error());
+    status = failed(started.error(), true);
     return;
   }
   ui.copy_text(path);
   status = opened;
-  if (answers) answers->await(std::move(*started), std::move(opened), failed, OpenerAnswers::Line::Success);
+  if (!answers) return;
+  OpenerAnswers::FailureText later = [read = ui.get_clipboard, path, failed = std::move(failed)](const std::string& e) {
+    return failed(e, read && read() == path);
+  };
+  answers->await(std::move(*started), std::move(opened), std::move(later), OpenerAnswers::Line::Success);
 }
 
 }  // namespace
@@ -150,7 +161,7 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
     send(ui, whatsapp_link(path, phone), path, status, answers,
          has_phone ? "WhatsApp chat opened; PDF path copied — attach the file."
                    : "WhatsApp opened (no party phone); path copied — attach the file.",
-         [](const std::string& e) { return "Could not open WhatsApp: " + e; });
+         [](const std::string& e, bool) { return "Could not open WhatsApp: " + e; });
     wrote = true;
   }
 
@@ -158,7 +169,8 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
                    has_phone ? "Opens the SMS app with a prefilled message"
                              : "Opens SMS compose (add number manually); path copied")) {
     send(ui, sms_link(path, phone), path, status, answers, "SMS compose opened; PDF path copied.",
-         [copy, text = sms_text(path)](const std::string& e) {
+         [copy, text = sms_text(path)](const std::string& e, bool may_copy) {
+           if (!may_copy) return "SMS open failed (" + e + ").";
            copy(text);
            return "SMS open failed (" + e + "); message copied to clipboard.";
          });
@@ -168,7 +180,8 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
   if (small_button(ui, "Email", "Opens your email client with subject/body; attach the PDF")) {
     send(ui, mailto_link(path, email), path, status, answers,
          "Email compose opened; PDF path copied — attach the file.",
-         [copy, text = email_subject(path) + "\n\n" + email_body(path)](const std::string& e) {
+         [copy, text = email_subject(path) + "\n\n" + email_body(path)](const std::string& e, bool may_copy) {
+           if (!may_copy) return "Email open failed (" + e + ").";
            copy(text);
            return "Email open failed (" + e + "); text copied to clipboard.";
          });

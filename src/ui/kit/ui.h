@@ -35,8 +35,11 @@ struct Ui {
   // The monotonic time at the start of this frame (mono_now()).
   Instant now{};
 
-  // Puts a text on the system clipboard. The program never reads the clipboard.
+  // Puts a text on the system clipboard.
   std::function<void(const std::string& text)> set_clipboard;
+  // What the system clipboard holds as text ("" when it holds none). Read only to learn whether
+  // a text the program put there is still there, so it never overwrites what the user copied.
+  std::function<std::string()> get_clipboard;
   // Starts opening a file, a folder or a link with the system's default application; the
   // watch tells later what the opener answered (the frame loop is woken when it does).
   std::function<Result<OpenerWatch>(const std::string& target)> open;
