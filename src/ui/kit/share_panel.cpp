@@ -18,14 +18,18 @@ constexpr const char* kWebSend = "https://web.whatsapp.com/send";
 
 bool reachable(std::string_view digits) { return digits.size() >= 10; }
 
+// The row's buttons, in the order they stand.
+constexpr const char* kShareButtons[] = {"Copy path", "Open folder", "WhatsApp", "SMS", "Email"};
+enum ShareButton { kCopyPath, kOpenFolder, kWhatsApp, kSms, kEmail };
+
 // The row's buttons stand whole in the room left to the right of the label; the label gives
-// up what they need, cut with "…" (whole on hover). The captions are those drawn below.
+// up what they need, cut with "…" (whole on hover).
 void path_label(Ui& ui, const std::string& path) {
   ButtonOptions small;
   small.small = true;
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   float buttons = 0;
-  for (std::string_view caption : {"Copy path", "Open folder", "WhatsApp", "SMS", "Email"})
+  for (const char* caption : kShareButtons)
     buttons += spacing + button_size(ui, caption, small).x;
   fitted_label(ui, styled("PDF: " + path).small(), std::max(0.0f, row_space_left(ui) - buttons));
 }
@@ -143,19 +147,19 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
   begin_row(ui);
   path_label(ui, path);
 
-  if (small_button(ui, "Copy path")) {
+  if (small_button(ui, kShareButtons[kCopyPath])) {
     ui.copy_text(path);
     status = "PDF path copied — paste into WhatsApp / email.";
     wrote = true;
   }
 
-  if (small_button(ui, "Open folder")) {
+  if (small_button(ui, kShareButtons[kOpenFolder])) {
     // A path without a folder part, or a folder that cannot be opened, does nothing.
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (!folder.empty()) (void)ui.open_target(folder);
   }
 
-  if (small_button(ui, "WhatsApp",
+  if (small_button(ui, kShareButtons[kWhatsApp],
                    has_phone ? "Opens chat with party phone; attach PDF from folder"
                              : "Opens WhatsApp Web; path copied — attach PDF from folder")) {
     send(ui, whatsapp_link(path, phone), path, status, answers,
@@ -165,7 +169,7 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
     wrote = true;
   }
 
-  if (small_button(ui, "SMS",
+  if (small_button(ui, kShareButtons[kSms],
                    has_phone ? "Opens the SMS app with a prefilled message"
                              : "Opens SMS compose (add number manually); path copied")) {
     send(ui, sms_link(path, phone), path, status, answers, "SMS compose opened; PDF path copied.",
@@ -177,7 +181,7 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
     wrote = true;
   }
 
-  if (small_button(ui, "Email", "Opens your email client with subject/body; attach the PDF")) {
+  if (small_button(ui, kShareButtons[kEmail], "Opens your email client with subject/body; attach the PDF")) {
     send(ui, mailto_link(path, email), path, status, answers,
          "Email compose opened; PDF path copied — attach the file.",
          [copy, text = email_subject(path) + "\n\n" + email_body(path)](const std::string& e, bool may_copy) {
