@@ -192,6 +192,12 @@ TEST(EndSignalWatch, TheWatchsEndWakesItsThreadAndItsDescriptorsAreNoChildsAndGo
     ended->set_value();
   }).detach();
   ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  // Its thread is gone, not left asleep on a pipe nobody writes to (a bound only against a hang:
+  // the kernel lets a joined thread go a moment after it returns).
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (task_ids().contains(*watcher) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(task_ids().contains(*watcher));
   EXPECT_EQ(open_fds(), before);
   EXPECT_EQ(*wakes, 0);
 }
