@@ -59,7 +59,9 @@ struct OpenerWatch::State {
   }
   // Under the lock: whether the exit is worth waking the frame loop for.
   [[nodiscard]] bool exit_is_news() const {
-    return exited_at - started <= window || (answer_now() && !answer_now()->has_value());
+    if (exited_at - started <= window) return true;
+    const std::optional<Result<void>> answer = answer_now();
+    return answer && !answer->has_value();
   }
 };
 

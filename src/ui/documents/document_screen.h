@@ -26,40 +26,23 @@
 
 namespace qv {
 
-// Where each editor kind's form names its godown (`member` null: the kind names none). A godown
-// of 0 stands for the default one, so the editors compare forms by the godown meant; every
-// kind says which it is, so a new kind cannot be left out of that by accident.
+// Where each editor kind's form names its godown (null: the kind names none). A godown of 0
+// stands for the default one, so the editors compare forms by the godown meant; every kind says
+// which it is, so a new kind cannot be left out of that by accident.
 template <class Doc>
 struct FormGodown;
-template <>
-struct FormGodown<Invoice> {
-  static constexpr std::int64_t Invoice::*member = &Invoice::warehouse_id;
+template <auto kMember>
+struct GodownAt {
+  static constexpr auto member = kMember;
 };
-template <>
-struct FormGodown<PurchaseBill> {
-  static constexpr std::int64_t PurchaseBill::*member = &PurchaseBill::warehouse_id;
-};
-template <>
-struct FormGodown<CreditDebitNote> {
-  static constexpr std::int64_t CreditDebitNote::*member = &CreditDebitNote::warehouse_id;
-};
+template <> struct FormGodown<Invoice> : GodownAt<&Invoice::warehouse_id> {};
+template <> struct FormGodown<PurchaseBill> : GodownAt<&PurchaseBill::warehouse_id> {};
+template <> struct FormGodown<CreditDebitNote> : GodownAt<&CreditDebitNote::warehouse_id> {};
 // An order's godown is carried to the bill made from it, where 0 is the default one too.
-template <>
-struct FormGodown<PurchaseOrder> {
-  static constexpr std::int64_t PurchaseOrder::*member = &PurchaseOrder::warehouse_id;
-};
-template <>
-struct FormGodown<Quotation> {
-  static constexpr std::int64_t Quotation::*member = nullptr;
-};
-template <>
-struct FormGodown<DeliveryChallan> {
-  static constexpr std::int64_t DeliveryChallan::*member = nullptr;
-};
-template <>
-struct FormGodown<RecurringInvoice> {
-  static constexpr std::int64_t RecurringInvoice::*member = nullptr;
-};
+template <> struct FormGodown<PurchaseOrder> : GodownAt<&PurchaseOrder::warehouse_id> {};
+template <> struct FormGodown<Quotation> : GodownAt<nullptr> {};
+template <> struct FormGodown<DeliveryChallan> : GodownAt<nullptr> {};
+template <> struct FormGodown<RecurringInvoice> : GodownAt<nullptr> {};
 
 // Whether two forms of a kind are the same document: equal in every field, the godown compared
 // as the one each id stands for in `warehouses` (a stored 0 and the default's id are one).
