@@ -16,6 +16,7 @@
 
 #include "app/end_signal.h"
 #include "app/frame_settle.h"
+#include "app/press_place.h"
 #include "app/shell.h"
 #include "app/window_size.h"
 #include "platform/file_dialog.h"
@@ -142,9 +143,26 @@ class LoopWaker {
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
+// The program has one window; GLFW's button callback carries no state of ours.
+PressPlace& press_place() {
+  static PressPlace place;
+  return place;
+}
+
+// Installed before ImGui's own callback, which calls it first.
+void note_press(GLFWwindow* window, int button, int action, int) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+  double x = 0, y = 0;
+  glfwGetCursorPos(window, &x, &y);
+  const ImVec2 at(static_cast<float>(x), static_cast<float>(y));
+  if (action == GLFW_PRESS) press_place().pressed(at);
+  else if (action == GLFW_RELEASE) press_place().released(at);
+}
+
 void draw_frame(GLFWwindow* window, App& app, Ui& ui, SettleAfterInput& settle) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
+  press_place().apply(ImGui::GetIO());
   ImGui::NewFrame();
   settle.frame_begun(ImGui::GetIO());
   begin_kit_frame(ui);
@@ -222,6 +240,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // A blinking caret would wake the loop twice a second while a field has focus.
   io.ConfigInputTextCursorBlink = false;
   const Fonts fonts = load_fonts(io);
+  glfwSetMouseButtonCallback(window.get(), note_press);
   if (!imgui.init(window.get())) return fail("Could not start the OpenGL renderer");
 
   TextureStore textures(upload_texture, release_texture);

@@ -94,6 +94,7 @@ void AppDriver::frame(int count) {
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = mouse_;
     io.MouseDown[0] = mouse_down_;
+    if (on_input_polled) on_input_polled(io);
     ImGui::NewFrame();
     if (on_frame_begun) on_frame_begun();
     probe_.begin_frame();

@@ -52,6 +52,9 @@ class AppDriver {
     mouse_ = pos;
     mouse_down_ = down;
   }
+  // Called in every frame once the pointer and button are set, before ImGui::NewFrame(), where
+  // the program's frame loop corrects what the window system's back end polled.
+  std::function<void(ImGuiIO&)> on_input_polled;
   // Called in every frame right after ImGui::NewFrame() and right after ImGui::Render(), where
   // the program's frame loop reads the frame.
   std::function<void()> on_frame_begun;
