@@ -40,3 +40,17 @@ qv_wait_pixel() {
 qv_cpu_ticks() {
   awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
 }
+
+# qv_drag WID X1 Y1 X2 Y2: drags with the left button from one place to another at a hand's
+# pace, so that frames see the button held while the pointer moves even when every frame is
+# slow (a drag delivered at once ends in the frame that sees it start).
+qv_drag() {
+  local wid=$1 x1=$2 y1=$3 x2=$4 y2=$5 step
+  xdotool mousemove --window "$wid" "$x1" "$y1" mousedown 1
+  sleep 0.2
+  for step in 1 2 3 4; do
+    xdotool mousemove --window "$wid" $((x1 + (x2 - x1) * step / 4)) $((y1 + (y2 - y1) * step / 4))
+    sleep 0.2
+  done
+  xdotool mouseup 1
+}
