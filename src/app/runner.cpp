@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/clipboard_owner.h"
 #include "app/end_signal.h"
 #include "app/frame_settle.h"
 #include "app/press_place.h"
@@ -143,26 +144,10 @@ class LoopWaker {
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-// The program has one window; GLFW's button callback carries no state of ours.
-PressPlace& press_place() {
-  static PressPlace place;
-  return place;
-}
-
-// Installed before ImGui's own callback, which calls it first.
-void note_press(GLFWwindow* window, int button, int action, int) {
-  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-  double x = 0, y = 0;
-  glfwGetCursorPos(window, &x, &y);
-  const ImVec2 at(static_cast<float>(x), static_cast<float>(y));
-  if (action == GLFW_PRESS) press_place().pressed(at);
-  else if (action == GLFW_RELEASE) press_place().released(at);
-}
-
 void draw_frame(GLFWwindow* window, App& app, Ui& ui, SettleAfterInput& settle) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
-  press_place().apply(ImGui::GetIO());
+  apply_press_places(ImGui::GetIO());
   ImGui::NewFrame();
   settle.frame_begun(ImGui::GetIO());
   begin_kit_frame(ui);
@@ -240,10 +225,14 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // A blinking caret would wake the loop twice a second while a field has focus.
   io.ConfigInputTextCursorBlink = false;
   const Fonts fonts = load_fonts(io);
-  glfwSetMouseButtonCallback(window.get(), note_press);
+  install_press_callbacks(window.get());
   if (!imgui.init(window.get())) return fail("Could not start the OpenGL renderer");
 
   TextureStore textures(upload_texture, release_texture);
+  // The session's clipboard outlives the screens, whose late answers check it. It is written,
+  // never read: a read waits on whichever program owns the clipboard.
+  Clipboard clipboard([w = window.get()](const std::string& text) { glfwSetClipboardString(w, text.c_str()); },
+                      clipboard_owner);
   // A finished report read wakes the loop, so its figures show at once.
   CreationContext context{textures, [] { glfwPostEmptyEvent(); }};
   std::unique_ptr<App> app = create(context);
@@ -285,11 +274,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.now = mono_now();
     ui.list_work_until = std::chrono::steady_clock::now() + kListWorkPerFrame;  // from the frame's start
     GLFWwindow* w = window.get();
-    ui.set_clipboard = [w](const std::string& text) { glfwSetClipboardString(w, text.c_str()); };
-    ui.get_clipboard = [w]() -> std::string {
-      const char* text = glfwGetClipboardString(w);
-      return text ? text : "";
-    };
+    ui.clipboard = &clipboard;
     // An opener's answer comes off the frame and wakes the loop to show it.
     ui.open = [wake = waker.wake()](const std::string& target) { return start_opener(target, wake); };
     ui.pick_file = open_file_dialog;

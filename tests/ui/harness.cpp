@@ -223,8 +223,7 @@ void Harness::frame(int count) {
     ui.fonts = &shared_atlas().fonts;
     ui.now = mono_now();
     ui.probe = &probe_;
-    ui.set_clipboard = [this](const std::string& t) { fakes_.clipboard.push_back(t); };
-    ui.get_clipboard = [this] { return clipboard(); };
+    ui.clipboard = &clipboard_;
     ui.open = [this](const std::string& target) -> Result<OpenerWatch> {
       fakes_.opened.push_back(target);
       if (!fakes_.open_results.empty()) {

@@ -34,8 +34,10 @@
 // frames themselves take no time on it (ImGui's own timers see 1/60 s per frame). The local
 // date is the platform clock's (freeze it with set_fixed_now when a test needs a fixed day).
 //
-// Outside services are fakes: the clipboard records what was written (and reads back the last
-// of it; a test copies as the user would by adding to fakes().clipboard), the opener records what
+// Outside services are fakes: the clipboard records what was written, and its owner is a number
+// the test sets (another program copies: add to fakes().clipboard and change the owner; no
+// answer from the platform: std::nullopt); the program's own clipboard counts its copies as in
+// the window. The opener records what
 // was opened and answers with queued results (a start, then an answer that it opened, when
 // none is queued; or the platform's own opener on a stand-in program), the file dialog
 // answers with queued results (a cancel when none is queued).
@@ -43,6 +45,7 @@
 #include <imgui_internal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -62,7 +65,9 @@
 namespace qv::test {
 
 struct FakeServices {
-  std::vector<std::string> clipboard;      // every text put on the clipboard, in order; the last is read
+  std::vector<std::string> clipboard;      // every text put on the clipboard, in order
+  std::optional<std::uint64_t> clipboard_owner = 1;  // who holds the clipboard, as the platform says
+  int clipboard_owner_asked = 0;                     // how often the program asked that
   std::vector<std::string> opened;         // every file, folder or link opened, in order
   std::deque<Result<void>> open_results;   // whether the next opens start; empty = they start
   std::deque<Result<void>> open_answers;   // what the next started opens answer later; empty = opened
@@ -240,6 +245,11 @@ class Harness {
   ImGuiContext* ctx_ = nullptr;
   Probe probe_;
   FakeServices fakes_;
+  Clipboard clipboard_{[this](const std::string& t) { fakes_.clipboard.push_back(t); },
+                       [this] {
+                         ++fakes_.clipboard_owner_asked;
+                         return fakes_.clipboard_owner;
+                       }};
   std::function<void(Ui&)> body_;
   bool dark_ = true;
   bool window_ = true;

@@ -294,9 +294,11 @@ TEST_F(SharePanel, AnOpenerThatFailsLaterSaysWhatAFailedStartSays) {
 }
 
 // A link's opener that gives up after the user went on (a save wrote its text, the line's time
-// ran out, something else was copied): its failure never hides the newer text, standing on the
-// error line instead, and its clipboard step never overwrites what the user copied since, the
-// failure then saying nothing of the clipboard.
+// ran out, something was copied): its failure never hides the newer text, standing on the
+// error line instead, and its clipboard step runs only while nothing was copied since the start,
+// by the program (the same path too) or by another program, the failure otherwise saying
+// nothing of the clipboard. Who holds the clipboard is asked of the platform, never read from
+// it, and only by a failure that has a clipboard step.
 TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
   StubPrograms bin(h.env());
   h.fakes().real_opener = true;
@@ -305,26 +307,42 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
   const std::string opener = default_opener();
   const std::string why = opener + " exited with status 3";
   const std::string saved = "Invoice INV-0002 saved (Draft)";
+  const std::string copied = "PDF path copied — paste into WhatsApp / email.";
   const std::string sms = std::string("Please find document INV-0007.pdf. Path: ") + kPath;
   const std::string mail = std::string("Document: INV-0007.pdf\n\nPlease find the document attached (or at the path "
                                        "below).\n\nINV-0007.pdf\n") + kPath + "\n";
+  enum class Since {
+    Nothing,
+    OwnCopy,    // "Copy path" clicked: the same path, copied again on purpose
+    OtherCopy,  // another program took the clipboard
+    NoAnswer,   // a platform that cannot say who holds the clipboard
+  };
   struct Case {
     const char* name;
     const char* button;
-    std::optional<std::string> newer;   // the success line's text meanwhile; none: the click's
-    std::optional<std::string> copied;  // what the user copied meanwhile; none: nothing
+    std::optional<std::string> newer;  // the success line's text meanwhile; none: the click's
+    Since since;
     std::string status, error, clipboard;  // once the opener gave up
+    bool owner_asked;
   };
   const Case cases[] = {
-      {"still shown", "WhatsApp", {}, {}, "Could not open WhatsApp: " + why, "", kPath},
-      {"a save's text since", "WhatsApp", saved, {}, saved, "Could not open WhatsApp: " + why, kPath},
-      {"the line's time ran out", "WhatsApp", "", {}, "", "Could not open WhatsApp: " + why, kPath},
-      {"the path still copied", "SMS", {}, {}, "SMS open failed (" + why + "); message copied to clipboard.", "", sms},
-      {"the user copied since", "SMS", {}, "27ABCDE1234F1Z5", "SMS open failed (" + why + ").", "",
-       "27ABCDE1234F1Z5"},
-      {"the path still copied", "Email", {}, {}, "Email open failed (" + why + "); text copied to clipboard.", "",
-       mail},
-      {"both since", "Email", saved, "a note", saved, "Email open failed (" + why + ").", "a note"},
+      {"still shown", "WhatsApp", {}, Since::Nothing, "Could not open WhatsApp: " + why, "", kPath, false},
+      {"a save's text since", "WhatsApp", saved, Since::Nothing, saved, "Could not open WhatsApp: " + why, kPath,
+       false},
+      {"the line's time ran out", "WhatsApp", "", Since::Nothing, "", "Could not open WhatsApp: " + why, kPath, false},
+      {"another copy since", "WhatsApp", {}, Since::OtherCopy, "Could not open WhatsApp: " + why, "",
+       "27ABCDE1234F1Z5", false},
+      {"nothing copied since", "SMS", {}, Since::Nothing,
+       "SMS open failed (" + why + "); message copied to clipboard.", "", sms, true},
+      {"the path copied again since", "SMS", {}, Since::OwnCopy, copied, "SMS open failed (" + why + ").", kPath,
+       true},
+      {"another program copied since", "SMS", {}, Since::OtherCopy, "SMS open failed (" + why + ").", "",
+       "27ABCDE1234F1Z5", true},
+      {"no answer who holds it", "SMS", {}, Since::NoAnswer, "SMS open failed (" + why + ").", "", kPath, true},
+      {"nothing copied since", "Email", {}, Since::Nothing,
+       "Email open failed (" + why + "); text copied to clipboard.", "", mail, true},
+      {"both since", "Email", saved, Since::OtherCopy, saved, "Email open failed (" + why + ").", "27ABCDE1234F1Z5",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + ", " + c.name);
@@ -332,11 +350,20 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
     std::filesystem::remove(bin.dir() / (opener + ".done"));
     bin.add(opener, 3, StubPrograms::held_until("release"));
     error.clear();
+    h.fakes().clipboard_owner = 1;
+    if (c.since == Since::NoAnswer) h.fakes().clipboard_owner.reset();
+    h.fakes().clipboard_owner_asked = 0;
     ASSERT_TRUE(h.click(c.button));
     ASSERT_EQ(bin.args_of(opener).size(), 1u);
     ASSERT_EQ(h.clipboard(), kPath);
     if (c.newer) status = *c.newer;
-    if (c.copied) h.fakes().clipboard.push_back(*c.copied);
+    if (c.since == Since::OwnCopy) {
+      ASSERT_TRUE(h.click("Copy path"));
+    }
+    if (c.since == Since::OtherCopy) {
+      h.fakes().clipboard.push_back("27ABCDE1234F1Z5");
+      h.fakes().clipboard_owner = 2;
+    }
     const std::string before = status;
     h.frame();
     write_file(bin.dir() / "release", "");
@@ -344,6 +371,7 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(h.clipboard(), c.clipboard);
+    EXPECT_EQ(h.fakes().clipboard_owner_asked > 0, c.owner_asked);
   }
 }
 

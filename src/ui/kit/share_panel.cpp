@@ -112,13 +112,17 @@ namespace {
 // and leaves the clipboard (and its words about it) out otherwise.
 using FailureWords = std::function<std::string(const std::string& opener_error, bool may_copy)>;
 
+// Whether a link's failure has a clipboard step of its own (WhatsApp's has none).
+enum class OnFailure { Says, Copies };
+
 // One send: the link's opener started (the path goes on the clipboard, the text says it
 // opened), or not (the failure's text, and its own clipboard step); a start's later failure
 // does what a failed start does, in the success text's place, but its clipboard step only
-// while the clipboard still holds the path the start put there: what the user copied since
-// stays.
+// while nothing was copied since the start put the path there, by this program or another:
+// what the user copied since stays. Whether anything was is asked of the window system, never
+// of the clipboard's owner, so a failure never waits on another program.
 void send(Ui& ui, const std::string& link, const std::string& path, std::string& status, OpenerAnswers* answers,
-          std::string opened, FailureWords failed) {
+          std::string opened, OnFailure on_failure, FailureWords failed) {
   auto started = ui.open_watched(link);
   if (!started) {
     status = failed(started.error(), true);
@@ -127,9 +131,14 @@ void send(Ui& ui, const std::string& link, const std::string& path, std::string&
   ui.copy_text(path);
   status = opened;
   if (!answers) return;
-  OpenerAnswers::FailureText later = [read = ui.get_clipboard, path, failed = std::move(failed)](const std::string& e) {
-    return failed(e, read && read() == path);
-  };
+  OpenerAnswers::FailureText later;
+  if (on_failure == OnFailure::Copies && ui.clipboard) {
+    later = [clipboard = ui.clipboard, since = ui.clipboard->mark(), failed = std::move(failed)](const std::string& e) {
+      return failed(e, clipboard->untouched_since(since));
+    };
+  } else {
+    later = [failed = std::move(failed)](const std::string& e) { return failed(e, false); };
+  }
   answers->await(std::move(*started), std::move(opened), std::move(later), OpenerAnswers::Line::Success);
 }
 
@@ -139,10 +148,10 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
                      const std::string& email, OpenerAnswers* answers) {
   bool wrote = false;
   const bool has_phone = reachable(whatsapp_phone(phone));
-  // The failure's clipboard step runs when the failure comes, through the frame's clipboard.
-  const auto clipboard = ui.set_clipboard;
-  const auto copy = [clipboard](const std::string& text) {
-    if (clipboard) clipboard(text);
+  // The failure's clipboard step runs when the failure comes, frames later: through the
+  // session's clipboard, not this frame's Ui.
+  const auto copy = [clipboard = ui.clipboard](const std::string& text) {
+    if (clipboard) clipboard->copy(text);
   };
   begin_row(ui);
   path_label(ui, path);
@@ -165,14 +174,14 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
     send(ui, whatsapp_link(path, phone), path, status, answers,
          has_phone ? "WhatsApp chat opened; PDF path copied — attach the file."
                    : "WhatsApp opened (no party phone); path copied — attach the file.",
-         [](const std::string& e, bool) { return "Could not open WhatsApp: " + e; });
+         OnFailure::Says, [](const std::string& e, bool) { return "Could not open WhatsApp: " + e; });
     wrote = true;
   }
 
   if (small_button(ui, kShareButtons[kSms],
                    has_phone ? "Opens the SMS app with a prefilled message"
                              : "Opens SMS compose (add number manually); path copied")) {
-    send(ui, sms_link(path, phone), path, status, answers, "SMS compose opened; PDF path copied.",
+    send(ui, sms_link(path, phone), path, status, answers, "SMS compose opened; PDF path copied.", OnFailure::Copies,
          [copy, text = sms_text(path)](const std::string& e, bool may_copy) {
            if (!may_copy) return "SMS open failed (" + e + ").";
            copy(text);
@@ -183,7 +192,7 @@ bool pdf_share_panel(Ui& ui, const std::string& path, std::string& status, const
 
   if (small_button(ui, kShareButtons[kEmail], "Opens your email client with subject/body; attach the PDF")) {
     send(ui, mailto_link(path, email), path, status, answers,
-         "Email compose opened; PDF path copied — attach the file.",
+         "Email compose opened; PDF path copied — attach the file.", OnFailure::Copies,
          [copy, text = email_subject(path) + "\n\n" + email_body(path)](const std::string& e, bool may_copy) {
            if (!may_copy) return "Email open failed (" + e + ").";
            copy(text);

@@ -14,6 +14,7 @@
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "platform/result.h"
+#include "ui/kit/clipboard.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/kit_state.h"
 #include "ui/kit/mono_clock.h"
@@ -35,11 +36,9 @@ struct Ui {
   // The monotonic time at the start of this frame (mono_now()).
   Instant now{};
 
-  // Puts a text on the system clipboard.
-  std::function<void(const std::string& text)> set_clipboard;
-  // What the system clipboard holds as text ("" when it holds none). Read only to learn whether
-  // a text the program put there is still there, so it never overwrites what the user copied.
-  std::function<std::string()> get_clipboard;
+  // The system clipboard, for the whole session (a late answer checks it after frames have
+  // come and gone); may be null.
+  Clipboard* clipboard = nullptr;
   // Starts opening a file, a folder or a link with the system's default application; the
   // watch tells later what the opener answered (the frame loop is woken when it does).
   std::function<Result<OpenerWatch>(const std::string& target)> open;
@@ -77,7 +76,7 @@ struct Ui {
 
   // Convenience wrappers that cope with a service the frame loop did not provide.
   void copy_text(const std::string& text) const {
-    if (set_clipboard) set_clipboard(text);
+    if (clipboard) clipboard->copy(text);
   }
   // For a caller that ignores what the opener answers: whether it started.
   [[nodiscard]] Result<void> open_target(const std::string& target) const {
