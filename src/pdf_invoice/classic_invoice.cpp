@@ -51,8 +51,8 @@ constexpr float kLogoMinRoom = 20.0f;
 constexpr float kHeaderBandMiddle = (255.0f + 282.5f) / 2;
 // The invoice-details rows: label at 112, number at 144, "Date:" at 170 and the date at 182.
 // A number keeps kDetailsValueGap clear of "Date:"; a longer one is set smaller, not below
-// kDetailsMinSize, and is never cut. Moved dates end before kDetailsRightLimit, the A4
-// page's edge less the 5 mm most printers leave unprinted.
+// kDetailsMinSize, and is never cut. Dates, moved or not, end before kDetailsRightLimit, the
+// A4 page's edge less the 5 mm most printers leave unprinted.
 constexpr std::array<float, 4> kDetailsColumns = {kDetailsLabelX, 144, 170, 182};
 constexpr float kDetailsSize = 9.0f;
 constexpr float kDetailsMinSize = 6.0f;
@@ -63,10 +63,10 @@ float classic_width(std::string_view text, float size) {
   return kWidthFactor * estimate_text_width(text, size) / kMmDivisor;
 }
 
-// A number's width without the 0.92: the serif digits are a full half em, as wide as the
-// estimate, so numbers measured with the factor would run into the next text.
-float number_width(std::string_view text, float size) {
-  return estimate_text_width(text, size) / kMmDivisor;
+// The printed width in millimetres, by the face's own metrics: the details box fits numbers
+// and dates into fixed rooms, where the estimate is off (a serif W is 0.944 em, not 0.68).
+float printed_width(std::string_view text, PdfFont font, float size) {
+  return text_width(text, font, size) / kMmDivisor;
 }
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
@@ -191,23 +191,31 @@ void draw_header_logo(PageOps& ops, const std::shared_ptr<const PdfImage>& logo,
 // One row of the details box from xs[1] on: a document number, whole, then (when
 // `date_label` is set) "Date:" and the date. The number stands at 9 pt where it fits before
 // "Date:", smaller (down to 6 pt) until it does; beyond that "Date:" and the date move right
-// by what it still needs. Only a number too long even for that, with the date at the
-// printable edge, is set below 6 pt: nothing overlaps and nothing leaves the page.
+// by what it still needs, as far as the date's end allows. Only a number too long even for
+// that is set below 6 pt. The date (free text on a P.O. or challan) stands at 9 pt where it
+// ends before the printable edge, and smaller where it would not; it keeps its size when the
+// number moves it, since the move takes only the room it leaves. Everything is measured as
+// printed: nothing overlaps and nothing leaves the page.
 void draw_details_number(PageOps& ops, const std::array<float, 4>& xs, float y,
                          std::string_view number, bool date_label, std::string_view date) {
   const std::string text = pdf_safe_text(number);
   const std::string date_text = pdf_safe_text(date);
   const float room = xs[2] - kDetailsValueGap - xs[1];
-  const float group = date_label ? std::max(classic_width("Date:", kDetailsSize),
-                                            xs[3] - xs[2] + number_width(date_text, kDetailsSize))
-                                 : -kDetailsValueGap;
+  const float date_room = kDetailsRightLimit - xs[3];
+  const float date_width = printed_width(date_text, PdfFont::TimesRoman, kDetailsSize);
+  const float date_size =
+      date_width > date_room ? kDetailsSize * date_room / date_width : kDetailsSize;
+  const float group =
+      date_label ? std::max(printed_width("Date:", PdfFont::TimesBold, kDetailsSize),
+                            xs[3] - xs[2] + printed_width(date_text, PdfFont::TimesRoman, date_size))
+                 : -kDetailsValueGap;
   const float max_shift = std::max(kDetailsRightLimit - xs[2] - group, 0.0f);
-  const float width = number_width(text, kDetailsSize);
+  const float width = printed_width(text, PdfFont::TimesRoman, kDetailsSize);
   float size = kDetailsSize;
   float shift = 0;
   if (width > room) {
     size = std::max(kDetailsSize * room / width, kDetailsMinSize);
-    shift = number_width(text, size) - room;
+    shift = printed_width(text, PdfFont::TimesRoman, size) - room;
     if (shift > max_shift) {
       shift = max_shift;
       size = kDetailsSize * (room + shift) / width;
@@ -216,7 +224,7 @@ void draw_details_number(PageOps& ops, const std::array<float, 4>& xs, float y,
   push_classic_text(ops, xs[1], y, size, PdfFont::TimesRoman, text);
   if (!date_label) return;
   push_classic_text(ops, xs[2] + shift, y, kDetailsSize, PdfFont::TimesBold, "Date:");
-  push_classic_text(ops, xs[3] + shift, y, kDetailsSize, PdfFont::TimesRoman, date_text);
+  push_classic_text(ops, xs[3] + shift, y, date_size, PdfFont::TimesRoman, date_text);
 }
 
 // The right block's rows below "Mode of transport:", from `y` down 4 apart: vehicle and

@@ -43,9 +43,11 @@ float classic_cell_text(PageOps& ops, float x, float y, float size, std::string_
                         std::string_view value);
 
 // One 9 pt row of the invoice-details box: label, the value, "Date:" and the second value,
-// at the four x positions; then y moves 4 mm down. The value (a document number) is never
-// cut: one too wide for its room before "Date:" is set smaller, down to 6 pt, and beyond that
-// "Date:" and the second value move right by what it still needs.
+// at the four x positions; then y moves 4 mm down. Neither value is cut, and both are
+// measured with the face's own widths: a value (a document number) too wide for its room
+// before "Date:" is set smaller, down to 6 pt, and beyond that "Date:" and the second value
+// move right by what it still needs; a second value that would end past 205 mm (the page's
+// edge less the printers' unprinted 5 mm) is set smaller.
 void classic_label_value(PageOps& ops, const std::array<float, 4>& xs, std::string_view label,
                          std::string_view value, std::string_view second_value, float& y);
 

@@ -109,10 +109,11 @@ void draw_caption(PageOps& ops, float x, float y, const char* caption) {
 }
 
 // A detail line at 7.5 pt; one wider than the column (a reference or an e-way bill line,
-// which carry document numbers and are never cut) is set smaller, down to 5.5 pt.
+// which carry document numbers and are never cut) is set smaller, down to 5.5 pt. Measured
+// as printed: Helvetica's digits are 0.556 em, wider than the estimate's half em.
 void draw_detail(PageOps& ops, const DocumentStyle& style, float y, const std::string& text) {
   const float room = left_column_room(style);
-  const float width = estimate_text_width(pdf_safe_text(text), kDetailSize);
+  const float width = text_width(text, PdfFont::Helvetica, kDetailSize);
   const float size =
       width <= room ? kDetailSize : std::max(kDetailSize * room / width, kWordsMinSize);
   push_text(ops, style.margin, y, size, false, kDocSecondary, text);

@@ -1,8 +1,9 @@
 #pragma once
-// Drawing primitives: each appends records to a page's operation list and never reads or
-// removes one. Positions and lengths are millimetres from the page's bottom-left corner
-// (x right, y up), converted to points by × 2.834646; type sizes and line widths are points
-// and pass unchanged. Every primitive sets the colour (and width) it needs each time.
+// Drawing primitives, and the measure of the text they show: each primitive appends records
+// to a page's operation list and never reads or removes one. Positions and lengths are
+// millimetres from the page's bottom-left corner (x right, y up), converted to points by
+// × 2.834646; type sizes and line widths are points and pass unchanged. Every primitive sets
+// the colour (and width) it needs each time.
 #include <memory>
 #include <string_view>
 
@@ -23,6 +24,12 @@ void push_text(PageOps& ops, float x, float y, float size, bool bold, Rgb colour
 // The normalised text ending at `right_x`: push_text at right_x − estimated width / 2.83465.
 void push_text_right(PageOps& ops, float right_x, float y, float size, bool bold, Rgb colour,
                      std::string_view text);
+
+// The width in points of what push_text_in shows for `text` in `font` at `size`: the text
+// normalised and encoded as the writer encodes it, each character measured with the face's
+// own metrics (libharu's tables of the built-in faces). Text fitted to a room with this keeps
+// to it in print, where estimate_text_width may not: a serif M or W is far wider than it says.
+[[nodiscard]] float text_width(std::string_view text, PdfFont font, float size);
 
 // A horizontal line from (x1, y) to (x2, y), `width` points wide.
 void draw_rule(PageOps& ops, float x1, float x2, float y, float width, Rgb colour);

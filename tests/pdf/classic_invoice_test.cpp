@@ -563,16 +563,25 @@ TEST(ClassicPdf, SeventeenItemsMakeTwoPagesAndADiscountShowsItsRow) {
   EXPECT_LT(discount_at, text.find("Total before tax:"));
 }
 
-// Writes the invoice through the real writer, checks the file with qpdf and returns its
-// text with every run of white space made one space, so label and value read as printed.
-std::string classic_flat_text(const TempEnv& env, const std::string& name, const BusinessProfile& profile,
-                              const Invoice& inv) {
+// The invoice's classic PDF written through the real writer into the test's folder and
+// checked with qpdf; an empty path when it could not be rendered.
+std::filesystem::path classic_pdf(const TempEnv& env, const std::string& name,
+                                  const BusinessProfile& profile, const Invoice& inv) {
   const auto bytes = render_classic_invoice(profile, inv);
   EXPECT_TRUE(bytes) << bytes.error();
   if (!bytes) return {};
   const auto path = test::save_pdf(env.root(), name + ".pdf", *bytes);
   std::string check;
   EXPECT_EQ(test::qpdf_check(path, &check), 0) << name << "\n" << check;
+  return path;
+}
+
+// The text of classic_pdf with every run of white space made one space, so label and value
+// read as printed.
+std::string classic_flat_text(const TempEnv& env, const std::string& name, const BusinessProfile& profile,
+                              const Invoice& inv) {
+  const auto path = classic_pdf(env, name, profile, inv);
+  if (path.empty()) return {};
   std::string flat;
   for (char c : test::pdf_text(path)) {
     const bool space = c == ' ' || c == '\n' || c == '\f';
@@ -694,33 +703,50 @@ TEST(ClassicPdf, ProfileLogoIsDrawnWithItsSoftMask) {
 // The numbers of the details box (the invoice's own, the buyer's P.O., the challan, the
 // e-way bill) print whole: at 9 pt where they fit before "Date:", smaller down to 6 pt, and
 // beyond that "Date:" and its value move right, no further than 5 mm from the page's edge.
-// Nothing overlaps and nothing leaves the page. Widths here are the estimate without the
-// serif factor, which a row of digits really takes.
+// A P.O. or challan date is free text: at 9 pt where it ends by then, smaller where it would
+// not. Read back from the PDF with the reader's own font widths: no word of a row overlaps
+// another, the number keeps 1.5 mm clear of "Date:", and nothing ends past 205 mm. Capitals
+// such as M and W are far wider in the serif face than any estimate by character class.
 TEST(ClassicHeader, DetailsNumbersPrintWholeAndKeepClearOfTheDate) {
   enum class Field { Invoice, Po, Challan, Eway };
   enum class Size { Full, Smaller, Floor, BelowFloor };
   struct Case {
     Field field;
     std::string number;
-    std::string date;   // the P.O., challan or e-way date
+    std::string date;   // as printed; the invoice's own date comes from the fixture
     std::string label;  // the row's label, in reading order before the number
-    Size size;
+    Size size;          // the number's
+    bool date_smaller;  // the date is set below 9 pt to end before the printable edge
   };
   const Case cases[] = {
-      {Field::Invoice, "INV-0007", "", "GST Invoice no:", Size::Full},
-      {Field::Invoice, "SGH/25-26-0001", "", "GST Invoice no:", Size::Full},
-      {Field::Invoice, "SGH/25-26-000123", "", "GST Invoice no:", Size::Smaller},  // 16 characters
-      {Field::Po, "4500012345/2025", "28-03-2026", "P.O. No:", Size::Full},        // 15 characters
-      {Field::Challan, "DC/SGH/25-26/00042", "30-03-2026", "Challan no:", Size::Smaller},
-      {Field::Eway, "3310012345678901", "02-04-2026", "E-way bill no.", Size::Smaller},
-      {Field::Po, "PO/4500012345/2025-26/001", "28-03-2026", "P.O. No:", Size::Floor},
-      {Field::Po, "PO/ACME-INDUSTRIES/2025-26/0123", "", "P.O. No:", Size::Floor},
+      {Field::Invoice, "INV-0007", "01-04-2026", "GST Invoice no:", Size::Full, false},
+      {Field::Invoice, "SGH/25-26-0001", "01-04-2026", "GST Invoice no:", Size::Full, false},
+      {Field::Invoice, "SGH/25-26-000123", "01-04-2026", "GST Invoice no:", Size::Smaller, false},
+      {Field::Po, "4500012345/2025", "28-03-2026", "P.O. No:", Size::Full, false},
+      {Field::Challan, "DC/SGH/25-26/00042", "30-03-2026", "Challan no:", Size::Smaller, false},
+      {Field::Eway, "3310012345678901", "02-04-2026", "E-way bill no.", Size::Smaller, false},
+      {Field::Po, "PO/4500012345/2025-26/001", "28-03-2026", "P.O. No:", Size::Floor, false},
+      {Field::Po, "PO/ACME-INDUSTRIES/2025-26/0123", "", "P.O. No:", Size::Floor, false},
       {Field::Po, "PO/ACME-INDUSTRIES/MUMBAI/2025-26/000123", "28-03-2026", "P.O. No:",
-       Size::BelowFloor},
+       Size::BelowFloor, false},
+      // Wide capitals: at the estimate's size the first ended on "Date:", the second ran
+      // 20 pt into it.
+      {Field::Invoice, "WMW/HQ/MUM/AW/01", "01-04-2026", "GST Invoice no:", Size::Smaller, false},
+      {Field::Po, "MWMWMWMWMWMWMWMW", "28-03-2026", "P.O. No:", Size::Floor, false},
+      // Typed dates: the first ran past the printable edge, the second off the sheet.
+      {Field::Po, "PO-55", "28th March 2026 (rev 2)", "P.O. No:", Size::Full, true},
+      {Field::Challan, "DC/SGH/25-26/00042", "30th March 2026, as revised by the buyer's letter",
+       "Challan no:", Size::Smaller, true},
+      // A date that takes its whole room leaves the number none to move into.
+      {Field::Po, "PO/ACME-INDUSTRIES/2025-26/0123", "28th March 2026 (rev 2)", "P.O. No:",
+       Size::BelowFloor, true},
   };
+  constexpr double kPrintableEdge = 205 * 72 / 25.4;  // points
+  constexpr double kTolerance = 0.01;                  // points
   TempEnv env;
+  int index = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
+    SCOPED_TRACE(c.number + " | " + c.date);
     Invoice inv = fixture_invoice();
     switch (c.field) {
       case Field::Invoice: inv.invoice_no = c.number; break;
@@ -741,19 +767,53 @@ TEST(ClassicHeader, DetailsNumbersPrintWholeAndKeepClearOfTheDate) {
     }
     const auto date_label = find_text_beside(doc.pages[0], "Date:", *value);
     ASSERT_TRUE(date_label);
-    const float end = 144 + estimate_text_width(c.number, value->size) / 2.83465f;
-    EXPECT_GE(mm(date_label->x) - end, 1.5f - 1e-3);
-    if (c.size == Size::Full || c.size == Size::Smaller) {
-      EXPECT_NEAR(mm(date_label->x), 170, 1e-3);
-    } else {
+    const bool moved = (c.size == Size::Floor || c.size == Size::BelowFloor) && !c.date_smaller;
+    if (moved) {
       EXPECT_GT(mm(date_label->x), 170.5f);
+    } else {
+      EXPECT_NEAR(mm(date_label->x), 170, 1e-3);
     }
-    if (!c.date.empty()) {
-      const auto date = find_text_beside(doc.pages[0], c.date, *value);
-      ASSERT_TRUE(date);
-      EXPECT_NEAR(mm(date->x) - mm(date_label->x), 12, 1e-3);
-      EXPECT_LE(mm(date->x) + estimate_text_width(c.date, 9) / 2.83465f, 205 + 1e-3);
+    const auto date = find_text_beside(doc.pages[0], c.date, *value);
+    ASSERT_TRUE(date);
+    EXPECT_NEAR(mm(date->x) - mm(date_label->x), 12, 1e-3);
+    if (c.date_smaller) {
+      EXPECT_LT(date->size, 9);
+    } else {
+      EXPECT_FLOAT_EQ(date->size, 9);
     }
+
+    const auto pdf = classic_pdf(env, "details_" + std::to_string(++index), shop_profile(), inv);
+    const std::vector<test::PdfWord> words = test::pdf_words(pdf);
+    ASSERT_FALSE(words.empty());
+    for (const test::PdfWord& w : words) {
+      EXPECT_LE(w.x_max, kPrintableEdge + kTolerance) << w.text;
+    }
+    // The row: the number's word and every word beside it (their boxes share height).
+    const auto number = std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) {
+      return w.text == c.number;
+    });
+    ASSERT_NE(number, words.end());
+    std::vector<test::PdfWord> row;
+    for (const test::PdfWord& w : words) {
+      if (w.y_min < number->y_max && w.y_max > number->y_min) row.push_back(w);
+    }
+    std::sort(row.begin(), row.end(),
+              [](const test::PdfWord& a, const test::PdfWord& b) { return a.x_min < b.x_min; });
+    for (std::size_t i = 1; i < row.size(); ++i) {
+      EXPECT_LE(row[i - 1].x_max, row[i].x_min + kTolerance)
+          << row[i - 1].text << " | " << row[i].text;
+    }
+    const auto printed_date_label = std::find_if(row.begin(), row.end(), [](const test::PdfWord& w) {
+      return w.text == "Date:";
+    });
+    ASSERT_NE(printed_date_label, row.end());
+    EXPECT_GE(printed_date_label->x_min - number->x_max, 1.5 * 72 / 25.4 - kTolerance);
+    // The date stands whole after "Date:".
+    std::string printed_date;
+    for (auto w = printed_date_label + 1; w != row.end(); ++w) {
+      printed_date += (printed_date.empty() ? "" : " ") + w->text;
+    }
+    EXPECT_EQ(printed_date, c.date);
 
     const std::string text = classic_flat_text(env, "details", shop_profile(), inv);
     EXPECT_NE(text.find(c.label + " " + c.number), std::string::npos) << text;

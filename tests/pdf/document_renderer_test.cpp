@@ -1023,40 +1023,85 @@ TEST(DocumentClosing, TransportReferenceNotesAndFooter) {
 }
 
 // The numbers a document refers to (a note's invoices, the e-way bills) print whole, in both
-// styles: at 7.5 pt, or smaller so the line keeps within the left column.
+// styles: at 7.5 pt, or smaller so the line keeps within the left column. Read back from the
+// PDF with the reader's own widths: the line ends before the totals column and overlaps
+// nothing on its height. Wide capitals run far past what an estimate by character class says.
 TEST(DocumentClosing, ReferenceAndEwayNumbersArePrintedWhole) {
-  const std::string reference = "Against: SGH/25-26-0001, SGH/25-26-0002, SGH/25-26-0003, SGH/25-26-0004";
-  const std::string eway = "E-way: 331001234567, 331001234568, 331001234569 (2026-04-01)";
+  struct Case {
+    const char* name;
+    std::string reference_no;  // the note's reference, printed after "Against: "
+    std::string eway_no, eway_date;
+  };
+  const Case cases[] = {
+      {"digits", "SGH/25-26-0001, SGH/25-26-0002, SGH/25-26-0003, SGH/25-26-0004",
+       "331001234567, 331001234568, 331001234569", "2026-04-01"},
+      {"wide capitals", "MWMWMWMWMWMWMWMW, MWMWMWMWMWMWMWMW, MWMWMWMWMWMWMWMW", "331001234567",
+       "2026-04-01"},
+  };
   TempEnv env;
-  for (bool compact : {false, true}) {
-    SCOPED_TRACE(compact ? "compact" : "standard");
-    const DocumentStyle st = document_style(compact);
-    Invoice note = fixture_invoice();
-    note.invoice_no = "SGH/CN/25-26-0001";
-    note.eway_bill_no = "331001234567, 331001234568, 331001234569";
-    note.eway_bill_date = "2026-04-01";
-    DocumentLabels labels = {"Sales Credit Note", "", "CUSTOMER", "Computer-generated credit/debit note.",
-                             reference};
-    const auto doc = layout(shop_profile(), note, compact, nullptr, labels);
-    for (const std::string& line : {reference, eway}) {
-      const auto t = find_text(doc.pages[0], line);
-      ASSERT_TRUE(t) << line;
-      EXPECT_NEAR(mm(t->x), st.margin, kTol);
-      EXPECT_GE(t->size, 5.5f);
-      EXPECT_LE(t->size, 7.5f);
-      EXPECT_LE(estimate_text_width(line, t->size) / kMmDivisor, st.right() - 72 - st.margin + kTol);
-    }
-    // A line that fits keeps its 7.5 pt.
-    const auto account = find_text(doc.pages[0], "A/c 001122334455");
-    ASSERT_TRUE(account);
-    EXPECT_FLOAT_EQ(account->size, 7.5f);
+  for (const Case& c : cases) {
+    for (bool compact : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (compact ? " compact" : " standard"));
+      const DocumentStyle st = document_style(compact);
+      Invoice note = fixture_invoice();
+      note.invoice_no = "SGH/CN/25-26-0001";
+      note.eway_bill_no = c.eway_no;
+      note.eway_bill_date = c.eway_date;
+      const std::string reference = "Against: " + c.reference_no;
+      const std::string eway = "E-way: " + c.eway_no + " (" + c.eway_date + ")";
+      DocumentLabels labels = {"Sales Credit Note", "", "CUSTOMER",
+                               "Computer-generated credit/debit note.", reference};
+      const auto doc = layout(shop_profile(), note, compact, nullptr, labels);
+      for (const std::string& line : {reference, eway}) {
+        const auto t = find_text(doc.pages[0], line);
+        ASSERT_TRUE(t) << line;
+        EXPECT_NEAR(mm(t->x), st.margin, kTol);
+        EXPECT_GE(t->size, 5.5f);
+        EXPECT_LE(t->size, 7.5f);
+      }
+      // A line that fits keeps its 7.5 pt.
+      const auto account = find_text(doc.pages[0], "A/c 001122334455");
+      ASSERT_TRUE(account);
+      EXPECT_FLOAT_EQ(account->size, 7.5f);
 
-    auto bytes = render_document(shop_profile(), note, labels, compact);
-    ASSERT_TRUE(bytes);
-    const auto path = test::save_pdf(env.root(), compact ? "note_c.pdf" : "note_s.pdf", *bytes);
-    const std::string text = test::pdf_text(path);
-    for (const std::string& line : {reference, eway, note.invoice_no}) {
-      EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+      auto bytes = render_document(shop_profile(), note, labels, compact);
+      ASSERT_TRUE(bytes);
+      const auto path = test::save_pdf(
+          env.root(), std::string(c.name) + (compact ? "_c.pdf" : "_s.pdf"), *bytes);
+      std::string check;
+      EXPECT_EQ(test::qpdf_check(path, &check), 0) << check;
+      const std::string text = test::pdf_text(path);
+      for (const std::string& line : {reference, eway, note.invoice_no}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+      }
+
+      const std::vector<test::PdfWord> words = test::pdf_words(path);
+      const double room_end = (st.right() - 72) * 72 / 25.4 + 0.01;
+      for (const std::string& line : {reference, eway}) {
+        const std::string first = line.substr(0, line.find(' '));
+        const auto start = std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) {
+          return w.text == first;
+        });
+        ASSERT_NE(start, words.end()) << line;
+        EXPECT_NEAR(start->x_min, st.margin * 72 / 25.4, 0.01);
+        std::vector<test::PdfWord> row;
+        for (const test::PdfWord& w : words) {
+          if (w.y_min < start->y_max && w.y_max > start->y_min) row.push_back(w);
+        }
+        std::sort(row.begin(), row.end(), [](const test::PdfWord& a, const test::PdfWord& b) {
+          return a.x_min < b.x_min;
+        });
+        std::string printed;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+          if (i > 0) {
+            EXPECT_LE(row[i - 1].x_max, row[i].x_min + 0.01) << row[i - 1].text << " | " << row[i].text;
+          }
+          if (printed.size() >= line.size()) continue;
+          printed += (printed.empty() ? "" : " ") + row[i].text;
+          EXPECT_LE(row[i].x_max, room_end) << row[i].text;
+        }
+        EXPECT_EQ(printed, line);
+      }
     }
   }
 }

@@ -52,6 +52,30 @@ TEST(PushText, RightAlignmentMeasuresTheNormalisedText) {
   EXPECT_EQ(std::get<TextOp>(ops[0]).font, PdfFont::HelveticaBold);
 }
 
+// Widths of the shown text in the face's own metrics (the standard font metrics of the
+// built-in faces, in thousandths of an em), where the estimate by character class is off.
+TEST(TextWidth, MeasuresWhatIsShownWithTheFacesOwnWidths) {
+  struct Case {
+    const char* text;
+    PdfFont font;
+    float size;
+    float width_pt;
+  };
+  const Case cases[] = {
+      {"MW", PdfFont::TimesRoman, 10, 18.33f},               // 889 + 944; estimated 13.6
+      {"Date:", PdfFont::TimesBold, 9, 20.988f},             // 722 + 500 + 333 + 444 + 333
+      {"0123456789", PdfFont::Helvetica, 10, 55.6f},         // 556 each; estimated 50
+      {"\t\xE2\x82\xB9 1,200\n", PdfFont::Helvetica, 10, 25.02f},  // shown as "1,200"
+      {"a \xE2\x80\x93 b", PdfFont::TimesRoman, 10, 17.77f},        // "a - b": 444 250 333 250 500
+      {"\xC3\xA9\xCE\xA9", PdfFont::TimesRoman, 10, 8.88f},          // e acute, and "?" for omega
+      {"ABC", PdfFont::Courier, 8, 14.4f},                   // 600 each
+      {"", PdfFont::HelveticaBold, 9, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(text_width(c.text, c.font, c.size), c.width_pt, 1e-3) << c.text;
+  }
+}
+
 TEST(Rules, StrokeTwoPointPathsInPoints) {
   PageOps ops;
   draw_rule(ops, 12, 198, 255, 0.45f, grey(0.08f));
