@@ -3,10 +3,13 @@
 
 #include "app/app.h"
 #include "app/branding.h"
+#include "app/end_signal.h"
 #include "app/fatal.h"
 #include "app/runner.h"
 
 int main() {
+  // First of all: a session's end from here on is a request to save and end, never a kill.
+  qv::hold_end_signals();
   auto icon = qv::app_icon_image();
   if (!icon) qv::fatal_stop(icon.error());
 

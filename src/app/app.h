@@ -219,7 +219,7 @@ struct UnsavedDocument {
 enum class CloseChoice { SaveAsDraft, Discard, KeepEditing };
 void choose_on_close(App& app, CloseChoice choice);
 
-// A session's end (SIGTERM, SIGHUP) where nobody can be asked: every new form and every stored
+// A session's end (SIGTERM, SIGHUP, SIGINT) where nobody can be asked: every new form and every stored
 // Draft with unsaved edits is kept as a Draft when it can be saved, as "Save as draft" keeps
 // it; a document past its draft (finalized, sent, cancelled…) and a recurring template are
 // never written.

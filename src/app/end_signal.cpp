@@ -5,77 +5,92 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <mutex>
 #include <utility>
 
 namespace qv {
 namespace {
 
-// Written by the handler on whichever thread the signal interrupts and read by the watching
-// thread: an atomic, which unlike a volatile flag is safe across threads, and lock-free, which
-// is what makes it safe in a handler.
+// Set by the handler on whichever thread the signal interrupts and read by the loop: an atomic,
+// which unlike a volatile flag is safe across threads, and lock-free, which is what makes it
+// safe in a handler.
 std::atomic<int> g_end_signal{0};
-// The pipe's write end for the handler; -1 while no watch has one.
+// The live watch's pipe write end for the handler; -1 while no watch has one.
 std::atomic<int> g_wake_fd{-1};
+// Handlers between their read of g_wake_fd and their write's return. A watch's end waits until
+// none is, after it has taken its descriptor out of g_wake_fd, so no handler writes to the
+// number once it is closed and perhaps given to another file.
+std::atomic<int> g_writing{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// Only lock-free atomics and write(2), which are safe in a handler. The first signal writes the
-// one byte the watch needs; errno goes back as it was, since the handler may interrupt a call
-// whose caller is about to read it.
+// Only lock-free atomics and write(2), which are safe in a handler. Each signal writes a byte to
+// the watch of the moment (a full pipe refuses it; the first byte is the one that counts). errno
+// goes back as it was, since the handler may interrupt a call whose caller is about to read it.
 extern "C" void on_end_signal(int) {
-  if (g_end_signal.exchange(1) != 0) return;
   const int saved_errno = errno;
+  g_end_signal.store(1);
+  g_writing.fetch_add(1);
   if (const int fd = g_wake_fd.load(); fd >= 0) {
     const char byte = 1;
     if (write(fd, &byte, 1) < 0) {
     }
   }
+  g_writing.fetch_sub(1);
   errno = saved_errno;
 }
 
 }  // namespace
 
-EndSignalWatch::EndSignalWatch(std::function<void()> wake) {
-  g_end_signal.store(0);
-  // Closed on exec, so an opener or lp started later holds no end of it. The write end does not
-  // block (a handler must never wait); the read end does, so the thread sleeps without a
-  // timeout until a byte comes.
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) == 0) {
-    pipe_read_ = fds[0];
-    pipe_write_ = fds[1];
-    fcntl(pipe_write_, F_SETFL, fcntl(pipe_write_, F_GETFL) | O_NONBLOCK);
-    g_wake_fd.store(pipe_write_);
-  }
-  struct sigaction action {};
-  action.sa_handler = on_end_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, &old_term_);
-  sigaction(SIGHUP, &action, &old_hup_);
-  // Without a pipe nothing could wake the thread; the loop then acts on the signal at its
-  // next event.
-  if (pipe_read_ < 0) return;
-  watcher_ = std::thread([fd = pipe_read_, wake = std::move(wake)] {
-    char byte = 0;
-    // A signal handled on this thread ends the read early; the byte it wrote is still there.
-    while (read(fd, &byte, 1) < 0 && errno == EINTR) {
-    }
-    // The byte came from the handler or from the watch's end.
-    if (g_end_signal.load()) wake();
+void hold_end_signals() {
+  static std::once_flag held;
+  std::call_once(held, [] {
+    struct sigaction action {};
+    action.sa_handler = on_end_signal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction interrupt {};
+    const bool interrupt_ignored = sigaction(SIGINT, nullptr, &interrupt) == 0 && interrupt.sa_handler == SIG_IGN;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    if (!interrupt_ignored) sigaction(SIGINT, &action, nullptr);
   });
 }
 
-EndSignalWatch::~EndSignalWatch() {
-  sigaction(SIGTERM, &old_term_, nullptr);
-  sigaction(SIGHUP, &old_hup_, nullptr);
-  if (watcher_.joinable()) {
-    const char byte = 0;
-    if (write(pipe_write_, &byte, 1) < 0) {
+EndSignalWatch::EndSignalWatch(std::function<void()> wake) {
+  // Closed on exec, so an opener or lp started later holds no end of it. The write end does not
+  // block (a handler must never wait); the read end does, so the thread sleeps without a
+  // timeout until a byte comes. Without a pipe there is no thread; the loop then acts on the
+  // signal at its next event.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  pipe_read_ = fds[0];
+  pipe_write_ = fds[1];
+  fcntl(pipe_write_, F_SETFL, fcntl(pipe_write_, F_GETFL) | O_NONBLOCK);
+  watcher_ = std::thread([fd = pipe_read_, wake = std::move(wake)] {
+    char byte = 0;
+    ssize_t got = 0;
+    // A signal handled on this thread ends the read early; the byte it wrote is still there.
+    while ((got = read(fd, &byte, 1)) < 0 && errno == EINTR) {
     }
-    watcher_.join();
+    // A handler writes 1, the watch's end 0.
+    if (got == 1 && byte == 1) wake();
+  });
+  g_wake_fd.store(pipe_write_);
+}
+
+EndSignalWatch::~EndSignalWatch() {
+  if (pipe_write_ < 0) return;
+  int mine = pipe_write_;
+  g_wake_fd.compare_exchange_strong(mine, -1);
+  // A handler that read the descriptor before it went is on its way and soon done (its write
+  // does not block; one interrupting this thread ends before the loop goes on).
+  while (g_writing.load() != 0) std::this_thread::yield();
+  const char byte = 0;
+  if (write(pipe_write_, &byte, 1) < 0) {
   }
-  g_wake_fd.store(-1);
-  if (pipe_read_ >= 0) close(pipe_read_);
-  if (pipe_write_ >= 0) close(pipe_write_);
+  watcher_.join();
+  close(pipe_read_);
+  close(pipe_write_);
 }
 
 bool EndSignalWatch::raised() { return g_end_signal.load() != 0; }

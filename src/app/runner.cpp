@@ -185,6 +185,9 @@ bool close_asked(GLFWwindow* window, App& app) {
 Result<void> run_native(const std::string& app_name, const WindowOptions& options, const AppCreator& create) {
   glfwSetErrorCallback(on_glfw_error);
   GlfwSession glfw;
+  // Until the first frame nothing can be unsaved: an end signal while start-up was busy ends the
+  // run as a close would (the handlers are held from main on).
+  if (EndSignalWatch::raised()) return {};
   if (!glfw.ok()) return fail("Could not start the window system: " + glfw_error_or("no display"));
   // Gone before the window system: an opener that answers later wakes nothing.
   const LoopWaker waker;
@@ -197,6 +200,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // (a 1366 x 768 laptop would otherwise hide its bottom edge under the panel).
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   Window window(glfwCreateWindow(options.inner_width, options.inner_height, options.title.c_str(), nullptr, nullptr));
+  if (EndSignalWatch::raised()) return {};
   if (!window.get()) return fail("Could not create the window: " + glfw_error_or("no OpenGL 3 context"));
   WindowExtent work_area, frame;
   if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {

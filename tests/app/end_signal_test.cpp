@@ -1,19 +1,25 @@
-// A session's end signalled while the frame loop sleeps: the handler runs on the thread the
-// signal interrupts, and the watching thread must see it and wake the loop. (The flag between
-// the two is what a thread sanitizer build of this test checks.)
+// A session's end signalled from the program's first instant to its last: once held, the
+// handlers stay, and while the frame loop sleeps the watch's thread must see a signal and wake
+// it. The tests that hold the handlers run in a child process started afresh, so the test
+// binary keeps its own dispositions and a signal that would end a program ends only the child.
+// (The flag between the handler and the watching thread is what a thread sanitizer build of
+// these tests checks.)
 #include "app/end_signal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,7 +29,10 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <source_location>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace qv {
@@ -47,113 +56,46 @@ struct Wakes {
     std::unique_lock lock(mutex);
     return changed.wait_for(lock, std::chrono::seconds(30), [&] { return count > 0; });
   }
+  int seen() {
+    std::lock_guard lock(mutex);
+    return count;
+  }
 };
 
-TEST(EndSignalWatch, AnEndSignalWakesTheLoopFromTheWatchingThreadAndTheOldHandlerComesBack) {
-  for (const int sig : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
-    // Ignored before the watch: a watch that failed to catch it leaves the test running.
-    struct sigaction ignore {}, before {}, after {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ASSERT_EQ(sigaction(sig, &ignore, &before), 0);
-    Wakes wakes;
-    {
-      EndSignalWatch watch([&] { wakes.wake(); });
-      EXPECT_FALSE(EndSignalWatch::raised());
-      ASSERT_EQ(std::raise(sig), 0);  // handled on this thread before raise returns
-      EXPECT_TRUE(EndSignalWatch::raised());
-      ASSERT_TRUE(wakes.wait_for_one());
-      EXPECT_NE(wakes.thread, std::this_thread::get_id());
-    }
-    EXPECT_EQ(wakes.count, 1);
-    ASSERT_EQ(sigaction(sig, &before, &after), 0);
-    EXPECT_EQ(after.sa_handler, SIG_IGN);
-  }
+// Runs `body` in a child process started afresh: a death test of the thread-safe style runs the
+// test binary again up to this point, so no handler an earlier test held is there. The body
+// checks with `need`, since the child's own test results go nowhere; the child ending by a
+// signal fails the test too, with its status.
+void in_fresh_child(const std::function<void()>& body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
-// The threads of this process, by kernel id.
-std::set<pid_t> task_ids() {
-  std::set<pid_t> ids;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-    ids.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
-  return ids;
+// A check in the child: the first that fails names itself and ends the child with status 1.
+void need(bool ok, std::string_view what, std::source_location at = std::source_location::current()) {
+  if (ok) return;
+  std::fprintf(stderr, "%s:%u: %.*s\n", at.file_name(), static_cast<unsigned>(at.line()),
+               static_cast<int>(what.size()), what.data());
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
-// The one thread that started since `before`.
-std::optional<pid_t> new_task(const std::set<pid_t>& before) {
-  std::optional<pid_t> found;
-  for (const pid_t id : task_ids()) {
-    if (before.contains(id)) continue;
-    if (found) return std::nullopt;
-    found = id;
-  }
-  return found;
+void set_disposition(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  need(sigaction(sig, &action, nullptr) == 0, "sigaction");
 }
 
-// The call a thread is asleep in, as the kernel reports it.
-struct BlockedCall {
-  long number = -1;
-};
-
-// Waits (a bound only against a hang) until the thread is asleep in a call other than a futex
-// (the thread's own start may wait on one), and names that call.
-std::optional<BlockedCall> wait_until_asleep(pid_t tid) {
-  const std::string task = "/proc/self/task/" + std::to_string(tid);
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < give_up) {
-    std::ifstream stat_file(task + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
-    const auto name_end = stat.rfind(')');
-    const char state = name_end != std::string::npos && name_end + 2 < stat.size() ? stat[name_end + 2] : '?';
-    std::ifstream syscall_file(task + "/syscall");
-    std::string first;
-    syscall_file >> first;
-    if (state == 'S' && !first.empty() && first != "running") {
-      const long number = std::stol(first);
-      if (number >= 0 && number != SYS_futex) return BlockedCall{number};
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return std::nullopt;
-}
-
-// A read has no timeout: a thread asleep in one before the signal, and woken after it, was woken
-// by the handler itself, not by looking again after an interval. The handler may run on the
-// thread the test raises it on or on the watching thread, whose read it then interrupts.
-TEST(EndSignalWatch, TheWatchingThreadSleepsInAReadThatTheSignalItselfEnds) {
-  struct Case {
-    const char* name;
-    std::function<void(pid_t watcher)> deliver;
-  };
-  const Case cases[] = {
-      {"raised on the test's thread", [](pid_t) { ASSERT_EQ(std::raise(SIGTERM), 0); }},
-      {"sent to the watching thread",
-       [](pid_t watcher) { ASSERT_EQ(syscall(SYS_tgkill, getpid(), watcher, SIGTERM), 0); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    struct sigaction ignore {}, before {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ASSERT_EQ(sigaction(SIGTERM, &ignore, &before), 0);
-    Wakes wakes;
-    {
-      const std::set<pid_t> tasks = task_ids();
-      EndSignalWatch watch([&] { wakes.wake(); });
-      const std::optional<pid_t> watcher = new_task(tasks);
-      ASSERT_TRUE(watcher);
-      const std::optional<BlockedCall> asleep = wait_until_asleep(*watcher);
-      ASSERT_TRUE(asleep);
-      EXPECT_EQ(asleep->number, SYS_read);
-      EXPECT_EQ(wakes.count, 0);
-      c.deliver(*watcher);
-      ASSERT_TRUE(wakes.wait_for_one());
-      EXPECT_TRUE(EndSignalWatch::raised());
-    }
-    EXPECT_EQ(wakes.count, 1);
-    ASSERT_EQ(sigaction(SIGTERM, &before, nullptr), 0);
-  }
+void (*disposition(int sig))(int) {
+  struct sigaction now {};
+  need(sigaction(sig, nullptr, &now) == 0, "sigaction");
+  return now.sa_handler;
 }
 
 // Each open descriptor of this process and whether it is closed on exec.
@@ -164,13 +106,148 @@ std::map<int, bool> open_fds() {
   return fds;
 }
 
+// The read end of the pipe opened since `before`: the watch's.
+std::optional<int> new_pipe_read_end(const std::map<int, bool>& before) {
+  for (const auto& [fd, cloexec] : open_fds()) {
+    struct stat st {};
+    if (before.contains(fd) || fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) continue;
+    if ((fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) return fd;
+  }
+  return std::nullopt;
+}
+
+// The threads of this process, by kernel id.
+std::set<pid_t> task_ids() {
+  std::set<pid_t> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ids.insert(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+  return ids;
+}
+
+// Whether the thread is asleep in a read of `fd`, as the kernel reports its state and its call
+// (the call's number, then its arguments in hex).
+bool asleep_reading(pid_t tid, int fd) {
+  const std::string task = "/proc/self/task/" + std::to_string(tid);
+  std::ifstream stat_file(task + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
+  const auto name_end = stat.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S') return false;
+  std::ifstream syscall_file(task + "/syscall");
+  std::string number, first;
+  syscall_file >> number >> first;
+  if (number != std::to_string(SYS_read) || first.empty()) return false;
+  return std::stol(first, nullptr, 16) == fd;
+}
+
+// The thread asleep in a read of `fd`, once one is (a bound only against a hang). It is known by
+// that call, not by being the one new thread: a thread sanitizer starts a thread of its own when
+// the program starts its first.
+std::optional<pid_t> thread_reading(int fd) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < give_up) {
+    for (const pid_t tid : task_ids())
+      if (asleep_reading(tid, fd)) return tid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return std::nullopt;
+}
+
+// Each end signal before any watch (as while the window system starts), during one (the frame
+// loop) and after it (the teardown): noted, the loop woken once from the watch's thread, and the
+// process still there to save and end with its own status. A SIGINT ignored at the start, as a
+// background job's is, stays ignored throughout.
+TEST(EndSignalWatch, AnEndSignalIsHeldBeforeTheWatchDuringItAndAfterItAndWakesTheLoopOnce) {
+  struct Case {
+    const char* name;
+    int sig;
+    void (*at_start)(int);
+    bool held;
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, SIG_DFL, true},
+      {"SIGHUP", SIGHUP, SIG_DFL, true},
+      {"SIGINT", SIGINT, SIG_DFL, true},
+      {"SIGINT ignored at the start", SIGINT, SIG_IGN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    in_fresh_child([&] {
+      set_disposition(c.sig, c.at_start);
+      hold_end_signals();
+      const auto handler = disposition(c.sig);
+      need(c.held ? handler != SIG_DFL && handler != SIG_IGN : handler == SIG_IGN, "held, or left ignored");
+      need(!EndSignalWatch::raised(), "nothing raised at the start");
+
+      need(std::raise(c.sig) == 0, "raise before the watch");
+      need(EndSignalWatch::raised() == c.held, "noted before the watch");
+
+      Wakes wakes;
+      {
+        EndSignalWatch watch([&] { wakes.wake(); });
+        need(std::raise(c.sig) == 0, "raise during the watch");  // handled on this thread before raise returns
+        if (c.held) {
+          need(wakes.wait_for_one(), "the watch woke the loop");
+          need(wakes.thread != std::this_thread::get_id(), "woken from the watch's thread");
+        }
+      }
+      need(wakes.seen() == (c.held ? 1 : 0), "woken once, for a signal that is held");
+
+      // A pipe opened now most likely takes the watch's numbers: the handler must write to none.
+      int fds[2];
+      need(pipe2(fds, O_NONBLOCK) == 0, "pipe");
+      need(std::raise(c.sig) == 0, "raise after the watch");
+      need(disposition(c.sig) == handler, "the same handler after the watch");
+      char byte = 0;
+      need(read(fds[0], &byte, 1) < 0 && errno == EAGAIN, "nothing written into a descriptor the watch had");
+      need(wakes.seen() == (c.held ? 1 : 0), "no wake after the watch");
+      need(EndSignalWatch::raised() == c.held, "noted throughout");
+    });
+  }
+}
+
+// A read has no timeout: a thread asleep in one on the watch's pipe before the signal, and woken
+// after it, was woken by the handler itself, not by looking again after an interval. The handler
+// may run on the thread the test raises it on or on the watching thread, whose read it then
+// interrupts.
+TEST(EndSignalWatch, TheWatchingThreadSleepsInAReadThatTheSignalItselfEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(pid_t watcher)> deliver;
+  };
+  const Case cases[] = {
+      {"raised on the test's thread", [](pid_t) { need(std::raise(SIGTERM) == 0, "raise"); }},
+      {"sent to the watching thread",
+       [](pid_t watcher) { need(syscall(SYS_tgkill, getpid(), watcher, SIGTERM) == 0, "tgkill"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    in_fresh_child([&] {
+      hold_end_signals();
+      Wakes wakes;
+      {
+        const std::map<int, bool> before = open_fds();
+        EndSignalWatch watch([&] { wakes.wake(); });
+        const std::optional<int> read_end = new_pipe_read_end(before);
+        need(read_end.has_value(), "the watch opened a pipe");
+        const std::optional<pid_t> watcher = thread_reading(*read_end);
+        need(watcher.has_value(), "a thread sleeps in a read of the watch's pipe");
+        need(*watcher != static_cast<pid_t>(syscall(SYS_gettid)), "not the test's thread");
+        need(wakes.seen() == 0, "no wake before the signal");
+        c.deliver(*watcher);
+        need(wakes.wait_for_one(), "the signal woke the loop");
+        need(EndSignalWatch::raised(), "noted");
+      }
+      need(wakes.seen() == 1, "woken once");
+    });
+  }
+}
+
 // A watch that ends with no signal wakes its own thread rather than leaving it asleep (and
-// does not wake the loop for it), and what
-// it opened is closed on exec while it lives (an opener or lp started meanwhile must not hold
-// it) and closed when it ends.
+// does not wake the loop for it), and what it opened is closed on exec while it lives (an
+// opener or lp started meanwhile must not hold it) and closed when it ends. No handler is
+// needed for that, so this runs in the test binary itself.
 TEST(EndSignalWatch, TheWatchsEndWakesItsThreadAndItsDescriptorsAreNoChildsAndGoWithIt) {
   const std::map<int, bool> before = open_fds();
-  const std::set<pid_t> tasks = task_ids();
   auto wakes = std::make_shared<std::atomic<int>>(0);
   auto watch = std::make_unique<EndSignalWatch>([wakes] { ++*wakes; });
   for (const auto& [fd, cloexec] : open_fds()) {
@@ -178,11 +255,10 @@ TEST(EndSignalWatch, TheWatchsEndWakesItsThreadAndItsDescriptorsAreNoChildsAndGo
     SCOPED_TRACE("descriptor " + std::to_string(fd));
     EXPECT_TRUE(cloexec);
   }
-  const std::optional<pid_t> watcher = new_task(tasks);
+  const std::optional<int> read_end = new_pipe_read_end(before);
+  ASSERT_TRUE(read_end);
+  const std::optional<pid_t> watcher = thread_reading(*read_end);
   ASSERT_TRUE(watcher);
-  const std::optional<BlockedCall> asleep = wait_until_asleep(*watcher);
-  ASSERT_TRUE(asleep);
-  EXPECT_EQ(asleep->number, SYS_read);
 
   // Ended on a thread of its own, so a watch that never wakes fails the test instead of hanging it.
   auto ended = std::make_shared<std::promise<void>>();
