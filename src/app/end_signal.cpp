@@ -48,10 +48,14 @@ void hold_end_signals() {
     struct sigaction action {};
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
-    struct sigaction interrupt {};
-    const bool interrupt_ignored = sigaction(SIGINT, nullptr, &interrupt) == 0 && interrupt.sa_handler == SIG_IGN;
+    const auto ignored = [](int sig) {
+      struct sigaction now {};
+      return sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+    };
+    const bool interrupt_ignored = ignored(SIGINT);
+    const bool hangup_ignored = ignored(SIGHUP);
     sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    if (!hangup_ignored) sigaction(SIGHUP, &action, nullptr);
     if (!interrupt_ignored) sigaction(SIGINT, &action, nullptr);
   });
 }

@@ -11,7 +11,8 @@ namespace qv {
 // nothing), and never takes it back: a request before the window exists, or a second one while
 // the program tears down, is noted and changes nothing else. A SIGINT ignored at the first call,
 // as a background job of a non-interactive shell starts, stays ignored: that shell's Ctrl+C is
-// meant for the job in front.
+// meant for the job in front. So does a SIGHUP ignored then (nohup): whoever started the program
+// asked it to outlive its terminal.
 void hold_end_signals();
 
 // Wakes the frame loop for an end signal. While the watch lives, its thread calls `wake` once

@@ -155,7 +155,7 @@ std::optional<pid_t> thread_reading(int fd) {
 // Each end signal before any watch (as while the window system starts), during one (the frame
 // loop) and after it (the teardown): noted, the loop woken once from the watch's thread, and the
 // process still there to save and end with its own status. A SIGINT ignored at the start, as a
-// background job's is, stays ignored throughout.
+// background job's is, stays ignored throughout, and so does a SIGHUP under nohup.
 TEST(EndSignalWatch, AnEndSignalIsHeldBeforeTheWatchDuringItAndAfterItAndWakesTheLoopOnce) {
   struct Case {
     const char* name;
@@ -168,6 +168,7 @@ TEST(EndSignalWatch, AnEndSignalIsHeldBeforeTheWatchDuringItAndAfterItAndWakesTh
       {"SIGHUP", SIGHUP, SIG_DFL, true},
       {"SIGINT", SIGINT, SIG_DFL, true},
       {"SIGINT ignored at the start", SIGINT, SIG_IGN, false},
+      {"SIGHUP ignored at the start (nohup)", SIGHUP, SIG_IGN, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
