@@ -54,3 +54,30 @@ qv_drag() {
   done
   xdotool mouseup 1
 }
+
+# qv_click_fill WID RGB NAME: clicks the middle of the area of that exact colour in the window
+# (a button found by its fill); says so, naming it, and fails when there is none on screen.
+qv_click_fill() {
+  local wid=$1 rgb=$2 name=$3 shot box
+  shot=$(mktemp --suffix=.png)
+  import -window "$wid" "$shot"
+  box=$("$qv_im" "$shot" -fill black +opaque "rgb($rgb)" -fill white -opaque "rgb($rgb)" -format '%@' info:)
+  rm -f "$shot"
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { echo "no $name on screen" >&2; return 1; }
+  xdotool mousemove --window "$wid" $((BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) $((BASH_REMATCH[4] + BASH_REMATCH[2] / 2)) click 1
+}
+
+# qv_row_button_x WID X Y N: the middle x of the N-th button of a row of small buttons at Y, found
+# by the fill at X (one of them) along the line 6 points above Y; prints nothing when there is no
+# N-th.
+qv_row_button_x() {
+  local wid=$1 x=$2 y=$3 n=$4 shot fill width
+  shot=$(mktemp --suffix=.png)
+  import -window "$wid" "$shot"
+  fill=$(qv_pixel "$shot" "$x" $((y - 6)))
+  width=$("$qv_im" "$shot" -format '%w' info:)
+  "$qv_im" "$shot" -crop "${width}x1+0+$((y - 6))" txt:- | grep -o '^[0-9]*,0: ([0-9,]*)' |
+    sed 's/,0: (/ /; s/)//' |
+    awk -v want="$fill" -v n="$n" '{ on = ($2 == want) } on && !was { k++; start = $1 } !on && was && k == n && !mid { mid = int((start + $1) / 2) } { was = on } END { if (mid) print mid }'
+  rm -f "$shot"
+}
