@@ -501,10 +501,22 @@ std::string document_rows(Db& db) {
   return out;
 }
 
+// What the editor's "Godown" row shows: its box's choice, or the name a read-only form shows.
+std::string godown_shown(const AppDriver& d) {
+  const std::vector<ProbeItem>& items = d.items();
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    if (items[i].kind != "label" || items[i].label != "Godown") continue;
+    const ProbeItem& next = items[i + 1];
+    return next.kind == "combo" ? next.value : next.label;
+  }
+  return "<no godown row>";
+}
+
 // A stored document whose godown is 0 (the default one: a book from before the column, an
 // invoice converted by an older version), open and untouched while its screen reads the book
-// again: nothing is an edit. The window closes without asking, a session's end writes
-// nothing, and "Save as draft" for another document leaves it as stored.
+// again: its godown row names the default godown, on open and after the reload, and nothing
+// is an edit. The window closes without asking, a session's end writes nothing, and "Save as
+// draft" for another document leaves it as stored.
 TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUnedited) {
   struct Case {
     const char* name;
@@ -512,21 +524,24 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     const char* edit_tip;
     const char* table;  // its header table
     std::function<Id(Db&)> store;
+    const char* godown;  // what its godown row shows; null: a note's row shows its form as stored
   };
   const Case cases[] = {
-      {"draft invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Draft)},
-      {"finalized invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Finalized)},
-      {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills", bill(DocStatus::Draft)},
+      {"draft invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Draft), "Main \u2605"},
+      {"finalized invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Finalized),
+       "Main"},
+      {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills", bill(DocStatus::Draft),
+       "Main"},
       {"finalized bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills",
-       bill(DocStatus::Finalized)},
+       bill(DocStatus::Finalized), "Main"},
       {"draft note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
-       note(DocStatus::Draft)},
+       note(DocStatus::Draft), nullptr},
       {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
-       note(DocStatus::Finalized)},
+       note(DocStatus::Finalized), nullptr},
       {"draft order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
-       order(PurchaseOrderStatus::Draft)},
+       order(PurchaseOrderStatus::Draft), "Main"},
       {"confirmed order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
-       order(PurchaseOrderStatus::Confirmed)},
+       order(PurchaseOrderStatus::Confirmed), "Main"},
   };
   struct Reload {
     const char* name;
@@ -558,11 +573,17 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     ASSERT_TRUE(d.click(entry_text(c.screen)));
     ASSERT_TRUE(d.click(c.edit_tip));
     d.frame(3);
+    if (c.godown) {
+      EXPECT_EQ(godown_shown(d), c.godown) << "opened";
+    }
     ASSERT_TRUE(unsaved_documents(app).empty());
 
     r.run(d, c.screen);
     d.frame(2);
     EXPECT_EQ(app.screen, c.screen);
+    if (c.godown) {
+      EXPECT_EQ(godown_shown(d), c.godown) << "read again";
+    }
     EXPECT_TRUE(unsaved_documents(app).empty());
     EXPECT_TRUE(request_close(app));
     EXPECT_FALSE(app.close_prompt_open);
