@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 #include <string>
@@ -1108,6 +1109,58 @@ TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingThe
       EXPECT_EQ(this->s().form.warehouse_id, p.chosen);
       EXPECT_EQ(has_unsaved_edits(this->s()), p.edited);
     }
+  }
+}
+
+// What an edit of a form is: a figure the form works out counts to the paisa it is written
+// with, so a recalculation over figures other arithmetic wrote (240.72 stored, 240.72000000000003
+// worked out) changes nothing; what is typed or picked counts to its last digit, as a quantity
+// of 2.004 is no amount of money.
+TEST(SameForm, AWorkedOutFigureCountsToThePaisaAndATypedNumberToItsLastDigit) {
+  Invoice stored = Invoice::make();
+  stored.items[0].description = "Bolts";
+  stored.items[0].quantity = 2;
+  stored.items[0].unit_price = 102;
+  (void)stored.recalculate();
+  stored.paid = 100;
+  ASSERT_NE(stored.items[0].line_total, 240.72) << "the program's own sum is a bit above the written figure";
+  auto bit_up = [](double& v) { v = std::nextafter(v, INFINITY); };
+  struct Case {
+    const char* name;
+    std::function<void(Invoice&)> change;
+    bool edited;
+  };
+  const Case cases[] = {
+      {"line total as an older book wrote it", [](Invoice& i) { i.items[0].line_total = 240.72; }, false},
+      {"line amounts a bit up",
+       [&](Invoice& i) {
+         bit_up(i.items[0].taxable_amount);
+         bit_up(i.items[0].cgst);
+         bit_up(i.items[0].sgst);
+       },
+       false},
+      {"totals a bit up",
+       [&](Invoice& i) {
+         for (double* v : {&i.discount_amount, &i.taxable_total, &i.cgst_total, &i.sgst_total, &i.igst_total,
+                           &i.grand_total, &i.paid})
+           bit_up(*v);
+       },
+       false},
+      {"line total a paisa up", [](Invoice& i) { i.items[0].line_total += 0.01; }, true},
+      {"grand total a paisa down", [](Invoice& i) { i.grand_total -= 0.01; }, true},
+      {"paid a paisa up", [](Invoice& i) { i.paid += 0.01; }, true},
+      {"quantity 2.004", [](Invoice& i) { i.items[0].quantity = 2.004; }, true},
+      {"rate 102.004", [](Invoice& i) { i.items[0].unit_price = 102.004; }, true},
+      {"line discount 0.004 %", [](Invoice& i) { i.items[0].discount_percent = 0.004; }, true},
+      {"invoice discount 0.004 %", [](Invoice& i) { i.discount_percent = 0.004; }, true},
+      {"distance 0.004 km", [](Invoice& i) { i.distance_km = 0.004; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Invoice changed = stored;
+    c.change(changed);
+    EXPECT_EQ(!same_form(changed, stored, {}), c.edited);
+    EXPECT_EQ(!same_form(stored, changed, {}), c.edited);
   }
 }
 
