@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "db/recurring.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "support/stub_programs.h"
 
 namespace qv {
 namespace {
@@ -476,7 +480,7 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
 }
 
 // Every row of the tables a stored document of the godown kinds writes (its header, its
-// lines, the stock it moved), as text.
+// lines, the stock it moved), as text; a figure to its last bit, as the file holds it.
 std::string document_rows(Db& db) {
   static constexpr const char* kTables[] = {"invoices",           "invoice_items", "purchase_bills",
                                             "purchase_items",     "purchase_orders", "po_items",
@@ -489,8 +493,14 @@ std::string document_rows(Db& db) {
     if (!st) return st.error();
     auto read = st->each([&](Stmt& row) -> Result<void> {
       for (int i = 0; i < row.column_count(); ++i) {
-        const unsigned char* v = sqlite3_column_text(row.raw(), i);
-        out += v ? reinterpret_cast<const char*>(v) : "NULL";
+        if (row.type(i) == SQLITE_FLOAT) {
+          std::array<char, 32> shortest;
+          const double v = sqlite3_column_double(row.raw(), i);
+          out.append(shortest.data(), std::to_chars(shortest.data(), shortest.data() + shortest.size(), v).ptr);
+        } else {
+          const unsigned char* v = sqlite3_column_text(row.raw(), i);
+          out += v ? reinterpret_cast<const char*>(v) : "NULL";
+        }
         out += '|';
       }
       out += '\n';
@@ -501,10 +511,22 @@ std::string document_rows(Db& db) {
   return out;
 }
 
+// What the editor's "Godown" row shows: its box's choice, or the name a read-only form shows.
+std::string godown_shown(const AppDriver& d) {
+  const std::vector<ProbeItem>& items = d.items();
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    if (items[i].kind != "label" || items[i].label != "Godown") continue;
+    const ProbeItem& next = items[i + 1];
+    return next.kind == "combo" ? next.value : next.label;
+  }
+  return "<no godown row>";
+}
+
 // A stored document whose godown is 0 (the default one: a book from before the column, an
 // invoice converted by an older version), open and untouched while its screen reads the book
-// again: nothing is an edit. The window closes without asking, a session's end writes
-// nothing, and "Save as draft" for another document leaves it as stored.
+// again: its godown row names the default godown, on open and after the reload, and nothing
+// is an edit. The window closes without asking, a session's end writes nothing, and "Save as
+// draft" for another document leaves it as stored.
 TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUnedited) {
   struct Case {
     const char* name;
@@ -512,21 +534,24 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     const char* edit_tip;
     const char* table;  // its header table
     std::function<Id(Db&)> store;
+    const char* godown;  // what its godown row shows; null: a note's row shows its form as stored
   };
   const Case cases[] = {
-      {"draft invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Draft)},
-      {"finalized invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Finalized)},
-      {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills", bill(DocStatus::Draft)},
+      {"draft invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Draft), "Main \u2605"},
+      {"finalized invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Finalized),
+       "Main"},
+      {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills", bill(DocStatus::Draft),
+       "Main"},
       {"finalized bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills",
-       bill(DocStatus::Finalized)},
+       bill(DocStatus::Finalized), "Main"},
       {"draft note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
-       note(DocStatus::Draft)},
+       note(DocStatus::Draft), nullptr},
       {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
-       note(DocStatus::Finalized)},
+       note(DocStatus::Finalized), nullptr},
       {"draft order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
-       order(PurchaseOrderStatus::Draft)},
+       order(PurchaseOrderStatus::Draft), "Main"},
       {"confirmed order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
-       order(PurchaseOrderStatus::Confirmed)},
+       order(PurchaseOrderStatus::Confirmed), "Main"},
   };
   struct Reload {
     const char* name;
@@ -558,11 +583,17 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     ASSERT_TRUE(d.click(entry_text(c.screen)));
     ASSERT_TRUE(d.click(c.edit_tip));
     d.frame(3);
+    if (c.godown) {
+      EXPECT_EQ(godown_shown(d), c.godown) << "opened";
+    }
     ASSERT_TRUE(unsaved_documents(app).empty());
 
     r.run(d, c.screen);
     d.frame(2);
     EXPECT_EQ(app.screen, c.screen);
+    if (c.godown) {
+      EXPECT_EQ(godown_shown(d), c.godown) << "read again";
+    }
     EXPECT_TRUE(unsaved_documents(app).empty());
     EXPECT_TRUE(request_close(app));
     EXPECT_FALSE(app.close_prompt_open);
@@ -593,6 +624,119 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
       SCOPED_TRACE(std::string(c.name) + ", " + r.name);
       check(c, r);
     }
+  }
+}
+
+// Writes each figure of the rows of `table` whose `key` is `id` one bit nearer zero, as other
+// arithmetic (an older book, a row changed outside the program) leaves a figure that the
+// program's own sum makes a bit larger: 240.72 where it works out 240.72000000000003.
+void figures_off_by_a_bit(Db& db, const std::string& table, const std::string& key, Id id,
+                          const std::vector<std::string>& columns) {
+  for (const std::string& column : columns) {
+    SCOPED_TRACE(table + "." + column);
+    auto read = db.prepare("SELECT rowid, " + column + " FROM " + table + " WHERE " + key + " = ?1");
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->bind(1, id));
+    std::vector<std::pair<Id, double>> rows;
+    ASSERT_TRUE(read->each([&](Stmt& row) -> Result<void> {
+      RowReader r(row);
+      const Id rowid = r.i64();
+      const double value = r.real();
+      if (auto e = r.error()) return Error(*e);
+      rows.emplace_back(rowid, value);
+      return {};
+    }));
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [rowid, value] : rows) {
+      if (value == 0) continue;
+      ASSERT_TRUE(db.execute("UPDATE " + table + " SET " + column + " = ?1 WHERE rowid = ?2",
+                             std::nextafter(value, 0.0), rowid));
+    }
+  }
+}
+
+// A stored document untouched in its editor, its figures as an older book wrote them: "Export
+// PDF" (and the invoice's "Print invoice") works the form out again, which moves its figures by
+// their last bit, less than a paisa. That is no edit: the window closes without asking, and
+// neither a session's end nor "Save as draft" writes a row.
+TEST(CloseWithUnsavedEdits, AnExportThatWorksOutAnUntouchedDocumentAgainIsNoEdit) {
+  const std::vector<std::string> line_figures = {"taxable_amount", "cgst", "sgst", "igst", "line_total"};
+  const std::vector<std::string> totals = {"taxable_total", "cgst_total", "sgst_total", "igst_total", "grand_total"};
+  std::vector<std::string> invoice_totals = totals;
+  invoice_totals.push_back("discount_amount");
+  struct Case {
+    const char* name;
+    Screen screen;
+    const char* edit_tip;
+    const char* button;
+    const char* table;
+    std::vector<std::string> figures;  // of its header
+    const char* lines;                 // its lines' table and their key
+    const char* line_key;
+    std::function<Id(Db&)> store;
+    std::function<bool(App&)> moved;  // the form is no longer bit for bit what was opened
+  };
+  auto moved = [](auto member) {
+    return [member](App& a) { return !((a.*member).form == (a.*member).baseline.form); };
+  };
+  const char* kExport = "  Export PDF  ";
+  const char* kPrint = "  Print invoice  ";
+  const Case cases[] = {
+      {"finalized invoice, export", Screen::SalesInvoices, "Edit invoice", kExport, "invoices", invoice_totals,
+       "invoice_items", "invoice_id", invoice(DocStatus::Finalized), moved(&App::invoices)},
+      {"draft invoice, export", Screen::SalesInvoices, "Edit invoice", kExport, "invoices", invoice_totals,
+       "invoice_items", "invoice_id", invoice(DocStatus::Draft), moved(&App::invoices)},
+      {"finalized invoice, print", Screen::SalesInvoices, "Edit invoice", kPrint, "invoices", invoice_totals,
+       "invoice_items", "invoice_id", invoice(DocStatus::Finalized), moved(&App::invoices)},
+      {"draft invoice, print", Screen::SalesInvoices, "Edit invoice", kPrint, "invoices", invoice_totals,
+       "invoice_items", "invoice_id", invoice(DocStatus::Draft), moved(&App::invoices)},
+      {"finalized bill", Screen::PurchaseBills, "Edit this purchase bill", "PDF", "purchase_bills", totals,
+       "purchase_items", "purchase_id", bill(DocStatus::Finalized), moved(&App::purchases)},
+      {"draft bill", Screen::PurchaseBills, "Edit this purchase bill", "PDF", "purchase_bills", totals,
+       "purchase_items", "purchase_id", bill(DocStatus::Draft), moved(&App::purchases)},
+      {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", "PDF", "credit_debit_notes",
+       totals, "note_items", "note_id", note(DocStatus::Finalized), moved(&App::notes)},
+      {"draft note", Screen::CreditDebitNotes, "Edit this credit/debit note", "PDF", "credit_debit_notes", totals,
+       "note_items", "note_id", note(DocStatus::Draft), moved(&App::notes)},
+  };
+  // One book a case; a failed step ends its case alone.
+  auto check = [&](const Case& c) {
+    test::TempEnv home;
+    test::StubPrograms bin{home};
+    bin.add("lp", 0);
+    {
+      AppDriver first({1280, 820}, &home);
+      Db& db = first.app().db;
+      const Id id = c.store(db);
+      ASSERT_NE(id, 0);
+      figures_off_by_a_bit(db, c.table, "id", id, c.figures);
+      figures_off_by_a_bit(db, c.lines, c.line_key, id, line_figures);
+    }
+    AppDriver d({1280, 820}, &home);
+    App& app = d.app();
+    const std::string before = document_rows(app.db);
+    ASSERT_TRUE(d.click(entry_text(c.screen)));
+    ASSERT_TRUE(d.click(c.edit_tip));
+    d.frame(3);
+    ASSERT_TRUE(unsaved_documents(app).empty());
+
+    ASSERT_TRUE(d.click(c.button));
+    d.frame(2);
+    const test::StatusTexts status = test::status_texts(app, c.screen);
+    ASSERT_TRUE(status.error->empty()) << *status.error;
+    ASSERT_TRUE(c.moved(app)) << "the PDF works the form out again";
+    EXPECT_TRUE(unsaved_documents(app).empty());
+    EXPECT_TRUE(request_close(app));
+    EXPECT_FALSE(app.close_prompt_open);
+    close_on_signal(app);
+    EXPECT_EQ(document_rows(app.db), before);
+    choose_on_close(app, CloseChoice::SaveAsDraft);
+    EXPECT_TRUE(app.close_prompt_error.empty()) << app.close_prompt_error;
+    EXPECT_EQ(document_rows(app.db), before);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    check(c);
   }
 }
 

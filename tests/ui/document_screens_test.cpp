@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 #include <string>
@@ -84,6 +85,8 @@ struct KindTexts {
   const char* barcode = nullptr;
   const char* godown = nullptr;
   const char* main_godown = "Main";  // the default godown "Main" as its box lists it
+  // An open and a reload give a stored form on godown 0 the default godown (else it stays 0).
+  bool names_default_godown = false;
   bool party_price = false;  // a pick takes the party's own price
   const char* title = nullptr;  // a required title field, typed before a save
   const char* number_column = nullptr;  // the document number's column; null: not numbered
@@ -118,7 +121,7 @@ struct InvoiceCase {
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.", .no_lines = "Add at least one line item with a description.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .main_godown = "Main ★", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026",
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .main_godown = "Main ★", .names_default_godown = true, .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026",
                                .search_label = "Search:", .search_width = 280, .search_hint = "Invoice #, customer, GSTIN…",
                                .clear = true, .back_leaves = BackLeaves::Neither};
 };
@@ -193,7 +196,7 @@ struct BillCase {
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add at least one line.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
-                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .waiting = "Putting the purchase bills in order\u2026",
+                               .barcode = "pur_barcode", .godown = "pur_wh", .names_default_godown = true, .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .waiting = "Putting the purchase bills in order\u2026",
                                .search_label = "Search:", .search_width = 260, .back_leaves = BackLeaves::SuccessLine};
 };
 struct OrderCase {
@@ -211,7 +214,7 @@ struct OrderCase {
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add line items.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
-                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .waiting = "Putting the purchase orders in order\u2026",
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .names_default_godown = true, .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .waiting = "Putting the purchase orders in order\u2026",
                                .search_width = 240, .search_hint = "Search…"};
 };
 struct NoteCase {
@@ -1055,9 +1058,10 @@ TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
   }
 }
 
-// A stored Draft whose godown is 0 (the default one) stays as stored while its screen reads
-// the masters again, and the default godown chosen in its box is the same godown: neither is
-// an edit. Another godown is one, until the default is chosen again.
+// A stored Draft whose godown is 0 (the default one), opened and read again: the kinds that
+// name the default godown then show it in the box, the others keep the form as stored; and the
+// default godown chosen in its box is the same godown. None of that is an edit. Another godown
+// is one, until the default is chosen again.
 TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingTheDefault) {
   if constexpr (TypeParam::t.godown == nullptr) {
     GTEST_SKIP() << "this kind moves no stock";
@@ -1077,18 +1081,21 @@ TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingThe
       (void)TypeParam::show(this->s(), ui, this->h.db());
       watch_form(this->s());
     });
+    const Id main = default_warehouse_id(this->h.db()).value_or(0);
+    const bool named = this->t.names_default_godown;
     ASSERT_TRUE(this->h.click(this->t.edit_tip));
     this->h.settle();
     ASSERT_EQ(this->s().form.id, id);
-    ASSERT_EQ(this->s().form.warehouse_id, 0);
+    EXPECT_EQ(this->s().form.warehouse_id, named ? main : 0) << "opened";
+    EXPECT_EQ(value_of(this->h, this->t.godown), named ? this->t.main_godown : "— Select —") << "opened";
     EXPECT_FALSE(has_unsaved_edits(this->s()));
 
     TypeParam::refresh(this->s(), this->h.db());
     this->h.settle();
-    EXPECT_EQ(this->s().form.warehouse_id, 0) << "a reload reads the lists, not the form";
+    EXPECT_EQ(this->s().form.warehouse_id, named ? main : 0) << "read again";
+    EXPECT_EQ(value_of(this->h, this->t.godown), named ? this->t.main_godown : "— Select —") << "read again";
     EXPECT_FALSE(has_unsaved_edits(this->s()));
 
-    const Id main = default_warehouse_id(this->h.db()).value_or(0);
     struct Pick {
       const char* godown;
       Id chosen;
@@ -1102,6 +1109,58 @@ TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingThe
       EXPECT_EQ(this->s().form.warehouse_id, p.chosen);
       EXPECT_EQ(has_unsaved_edits(this->s()), p.edited);
     }
+  }
+}
+
+// What an edit of a form is: a figure the form works out counts to the paisa it is written
+// with, so a recalculation over figures other arithmetic wrote (240.72 stored, 240.72000000000003
+// worked out) changes nothing; what is typed or picked counts to its last digit, as a quantity
+// of 2.004 is no amount of money.
+TEST(SameForm, AWorkedOutFigureCountsToThePaisaAndATypedNumberToItsLastDigit) {
+  Invoice stored = Invoice::make();
+  stored.items[0].description = "Bolts";
+  stored.items[0].quantity = 2;
+  stored.items[0].unit_price = 102;
+  (void)stored.recalculate();
+  stored.paid = 100;
+  ASSERT_NE(stored.items[0].line_total, 240.72) << "the program's own sum is a bit above the written figure";
+  auto bit_up = [](double& v) { v = std::nextafter(v, INFINITY); };
+  struct Case {
+    const char* name;
+    std::function<void(Invoice&)> change;
+    bool edited;
+  };
+  const Case cases[] = {
+      {"line total as an older book wrote it", [](Invoice& i) { i.items[0].line_total = 240.72; }, false},
+      {"line amounts a bit up",
+       [&](Invoice& i) {
+         bit_up(i.items[0].taxable_amount);
+         bit_up(i.items[0].cgst);
+         bit_up(i.items[0].sgst);
+       },
+       false},
+      {"totals a bit up",
+       [&](Invoice& i) {
+         for (double* v : {&i.discount_amount, &i.taxable_total, &i.cgst_total, &i.sgst_total, &i.igst_total,
+                           &i.grand_total, &i.paid})
+           bit_up(*v);
+       },
+       false},
+      {"line total a paisa up", [](Invoice& i) { i.items[0].line_total += 0.01; }, true},
+      {"grand total a paisa down", [](Invoice& i) { i.grand_total -= 0.01; }, true},
+      {"paid a paisa up", [](Invoice& i) { i.paid += 0.01; }, true},
+      {"quantity 2.004", [](Invoice& i) { i.items[0].quantity = 2.004; }, true},
+      {"rate 102.004", [](Invoice& i) { i.items[0].unit_price = 102.004; }, true},
+      {"line discount 0.004 %", [](Invoice& i) { i.items[0].discount_percent = 0.004; }, true},
+      {"invoice discount 0.004 %", [](Invoice& i) { i.discount_percent = 0.004; }, true},
+      {"distance 0.004 km", [](Invoice& i) { i.distance_km = 0.004; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Invoice changed = stored;
+    c.change(changed);
+    EXPECT_EQ(!same_form(changed, stored, {}), c.edited);
+    EXPECT_EQ(!same_form(stored, changed, {}), c.edited);
   }
 }
 

@@ -17,6 +17,8 @@
 #include "models/business.h"
 #include "models/documents.h"
 #include "models/ids.h"
+#include "models/line_item.h"
+#include "models/money.h"
 #include "models/product.h"
 #include "platform/result.h"
 #include "platform/text.h"
@@ -44,20 +46,58 @@ template <> struct FormGodown<Quotation> : GodownAt<nullptr> {};
 template <> struct FormGodown<DeliveryChallan> : GodownAt<nullptr> {};
 template <> struct FormGodown<RecurringInvoice> : GodownAt<nullptr> {};
 
-// Whether two forms of a kind are the same document: equal in every field, the godown compared
-// as the one each id stands for in `warehouses` (a stored 0 and the default's id are one).
+// The figures each editor kind's form works out itself (its totals, the discount's amount, the
+// paid sum read with it), beside the ones its lines work out (LineFigures); what the user types
+// or picks is none of them. Every kind says which are its figures, as it says its godown.
+template <class Doc>
+struct FormFigures;
+template <auto... kMembers>
+struct FiguresAt {
+  // Each figure as two decimals write it (as_written).
+  template <class Doc>
+  static void write(Doc& doc) {
+    ((doc.*kMembers = as_written(doc.*kMembers)), ...);
+  }
+};
+template <>
+struct FormFigures<Invoice> : FiguresAt<&Invoice::discount_amount, &Invoice::taxable_total, &Invoice::cgst_total,
+                                        &Invoice::sgst_total, &Invoice::igst_total, &Invoice::grand_total,
+                                        &Invoice::paid> {};
+template <>
+struct FormFigures<PurchaseBill> : FiguresAt<&PurchaseBill::taxable_total, &PurchaseBill::cgst_total,
+                                             &PurchaseBill::sgst_total, &PurchaseBill::igst_total,
+                                             &PurchaseBill::grand_total, &PurchaseBill::paid> {};
+template <>
+struct FormFigures<CreditDebitNote>
+    : FiguresAt<&CreditDebitNote::taxable_total, &CreditDebitNote::cgst_total, &CreditDebitNote::sgst_total,
+                &CreditDebitNote::igst_total, &CreditDebitNote::grand_total> {};
+// These keep no totals of their own; their lines' amounts are all they work out.
+template <> struct FormFigures<PurchaseOrder> : FiguresAt<> {};
+template <> struct FormFigures<Quotation> : FiguresAt<> {};
+template <> struct FormFigures<DeliveryChallan> : FiguresAt<> {};
+template <> struct FormFigures<RecurringInvoice> : FiguresAt<> {};
+// A line's amounts, worked out from its quantity, rate, discount and rate of tax.
+using LineFigures = FiguresAt<&LineItem::taxable_amount, &LineItem::cgst, &LineItem::sgst, &LineItem::igst,
+                              &LineItem::line_total>;
+
+// A form as its edits are measured: each figure it works out as it is written, to the paisa (a
+// recalculation that moves one by a last bit, as the PDF's does over a row other arithmetic
+// wrote, changes nothing the user can see), and its godown as the one its id stands for in
+// `warehouses` (a stored 0 and the default's id are one). Quantities, rates and discounts stay
+// exactly as typed: a quantity of 1.5 is no amount of money.
+template <class Doc>
+[[nodiscard]] Doc as_measured(Doc doc, const std::vector<Warehouse>& warehouses) {
+  constexpr std::int64_t Doc::*godown = FormGodown<Doc>::member;
+  if constexpr (godown != nullptr) doc.*godown = meant_godown(doc.*godown, warehouses);
+  FormFigures<Doc>::write(doc);
+  for (LineItem& line : doc.items) LineFigures::write(line);
+  return doc;
+}
+
+// Whether two forms of a kind are the same document: equal in every field as_measured measures.
 template <class Doc>
 [[nodiscard]] bool same_form(const Doc& a, const Doc& b, const std::vector<Warehouse>& warehouses) {
-  constexpr std::int64_t Doc::*godown = FormGodown<Doc>::member;
-  if constexpr (godown == nullptr) {
-    return a == b;
-  } else {
-    if (a.*godown == b.*godown) return a == b;
-    if (meant_godown(a.*godown, warehouses) != meant_godown(b.*godown, warehouses)) return false;
-    Doc level = a;
-    level.*godown = b.*godown;
-    return level == b;
-  }
+  return a == b || as_measured(a, warehouses) == as_measured(b, warehouses);
 }
 
 // What an editor's form was when it was opened, started or last stored, and what the screen

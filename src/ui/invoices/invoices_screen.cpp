@@ -139,6 +139,7 @@ void load_invoice_masters(InvoicesScreen& s, Db& db) {
   else s.error = p.error();
   auto w = list_warehouses(db);
   s.warehouses = w ? std::move(*w) : std::vector<Warehouse>{};
+  give_default_godown(s.form.warehouse_id, s.warehouses);
 }
 
 void reload_invoice_attachments(InvoicesScreen& s, Db& db) {
@@ -157,6 +158,7 @@ void open_invoice(InvoicesScreen& s, Db& db, Id id) {
     return;
   }
   take_into_editor(s, std::move(*inv), s.picked_customer_id, &Invoice::customer_id);
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   // A stored due date that the terms do not give was the user's own.
   s.due_date_typed = s.form.due_date != due_date_for_terms(s.business, s.form.payment_terms, s.form.invoice_date);
   reload_invoice_attachments(s, db);

@@ -49,7 +49,8 @@ struct InvoicesScreen : DocumentScreen<Invoice> {
 void reload_invoices(InvoicesScreen& s, Db& db);
 // Re-reads the business profile, the customers, the products and the warehouses (a failed
 // read keeps the old profile or list and shows the error; failed warehouses empty the list
-// silently). The form is left as it is: a stored godown of 0 already means the default one.
+// silently), then gives a form without a godown the default one, so its box names the godown
+// its stock moves on (no edit: same_form counts 0 and the default as one godown).
 void load_invoice_masters(InvoicesScreen& s, Db& db);
 // The attachments of the stored invoice in the form; empty for an unsaved one or on failure.
 void reload_invoice_attachments(InvoicesScreen& s, Db& db);
@@ -57,7 +58,8 @@ void reload_invoice_attachments(InvoicesScreen& s, Db& db);
 // fails stays on the error line even when the list then reads well.
 void refresh_invoices(InvoicesScreen& s, Db& db);
 // Loads a stored invoice into the editor and shows it; an invoice without lines gets the
-// default line. A failed read shows the error and leaves everything else as it was.
+// default line, one without a godown the default godown. A failed read shows the error and
+// leaves everything else as it was.
 void open_invoice(InvoicesScreen& s, Db& db, Id id);
 // Starts a new invoice in the editor: today's date, the proposed number (empty when none can
 // be proposed), the business's default payment terms and one default line.

@@ -105,6 +105,7 @@ void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db) {
   take(list_products(db, ""), s.products, failure);
   take(list_warehouses(db), s.warehouses, failure);
   take(get_business(db), s.business, failure);
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   settle_load_error(s, std::move(failure));
 }
 

@@ -41,9 +41,11 @@ struct PurchaseOrdersScreen : DocumentScreen<PurchaseOrder> {
   std::string load_error;
 };
 
-// Re-reads the list (search as typed) and the masters; the form is left as it is (a stored
-// godown of 0 already means the default one). A failed read keeps what was shown and puts its text on the error line; a
-// reload that reads everything clears only an error a reload put there. A search or a delete
+// Re-reads the list (search as typed) and the masters, then gives a form without a godown the
+// default one, so its box names the godown a bill made from it takes (no edit: same_form
+// counts 0 and the default as one godown). A failed read keeps what was shown and puts its
+// text on the error line; a reload that reads everything clears only an error a reload put
+// there. A search or a delete
 // re-reads the list alone (count and the pages in view), never the masters.
 void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db);
 // Re-reads the list's count and page alone (the masters stay as read): after the editor's
@@ -52,8 +54,9 @@ void reload_purchase_order_list(PurchaseOrdersScreen& s, Db& db);
 // Starts a new order in the editor: today, the proposed number (empty when none can be
 // proposed), the default godown, no supplier, both status lines emptied.
 void new_purchase_order(PurchaseOrdersScreen& s, Db& db);
-// Loads a stored order into the editor (one default line when it has none); the status lines
-// stay. A failed read shows its text and leaves the screen as it was.
+// Loads a stored order into the editor (one default line when it has none), then reads the
+// masters again (reload_purchase_orders, which names the default godown where it names none);
+// the status lines stay. A failed read shows its text and leaves the screen as it was.
 void open_purchase_order(PurchaseOrdersScreen& s, Db& db, Id id);
 
 // The description of the list page.

@@ -30,10 +30,12 @@ std::string due_text(const Bill& bill) {
   return bill.status == DocStatus::Finalized ? rupee_text(amount_due(bill)) : "—";
 }
 
-// A read bill into the form: the default line when it has none, its supplier in the box, its
-// attachments, the editor shown. The previous form is dropped without saving.
+// A read bill into the form: the default line when it has none, the default godown when it
+// names none (the masters are read first), its supplier in the box, its attachments, the
+// editor shown. The previous form is dropped without saving.
 void take_into_form(PurchasesScreen& s, Db& db, PurchaseBill bill) {
   take_into_editor(s, std::move(bill), s.picked_supplier_id, &PurchaseBill::supplier_id);
+  give_default_godown(s.form.warehouse_id, s.warehouses);
   load_purchase_attachments(s, db);
 }
 
@@ -144,6 +146,7 @@ void load_purchase_masters(PurchasesScreen& s, Db& db) {
   if (auto p = list_products(db, "")) s.products = std::move(*p);
   auto w = list_warehouses(db);
   s.warehouses = w ? std::move(*w) : std::vector<Warehouse>{};
+  give_default_godown(s.form.warehouse_id, s.warehouses);
 }
 
 void load_purchase_attachments(PurchasesScreen& s, Db& db) {

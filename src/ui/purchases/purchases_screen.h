@@ -45,13 +45,14 @@ struct PurchasesScreen : DocumentScreen<PurchaseBill> {
 // keeps the rows on screen and shows the error.
 void reload_purchases(PurchasesScreen& s, Db& db);
 // Re-reads the business profile, the suppliers and the products (a failed read keeps the old
-// ones silently) and the warehouses (a failed read empties them). The form is left as it is:
-// a stored godown of 0 already means the default one.
+// ones silently) and the warehouses (a failed read empties them), then gives a form without a
+// godown the default one, so its box names the godown its stock moves on (no edit: same_form
+// counts 0 and the default as one godown).
 void load_purchase_masters(PurchasesScreen& s, Db& db);
 // The attachments of the stored bill in the form; empty for an unsaved one or on failure.
 void load_purchase_attachments(PurchasesScreen& s, Db& db);
 // Loads a stored bill into the editor and shows it, with the status lines emptied; a bill
-// without lines gets the default line. A failed read shows the error and leaves everything
+// without lines gets the default line, one without a godown the default godown. A failed read shows the error and leaves everything
 // else as it was. The Purchase orders screen opens the bill it converted through this.
 void open_purchase_bill(PurchasesScreen& s, Db& db, Id id);
 // Duplicates a stored bill as a new Draft dated today ("Duplicated as draft.") and opens the
