@@ -534,7 +534,7 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     const char* edit_tip;
     const char* table;  // its header table
     std::function<Id(Db&)> store;
-    const char* godown;  // what its godown row shows; null: a note's row shows its form as stored
+    const char* godown;  // what its godown row shows
   };
   const Case cases[] = {
       {"draft invoice", Screen::SalesInvoices, "Edit invoice", "invoices", invoice(DocStatus::Draft), "Main \u2605"},
@@ -545,9 +545,9 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
       {"finalized bill", Screen::PurchaseBills, "Edit this purchase bill", "purchase_bills",
        bill(DocStatus::Finalized), "Main"},
       {"draft note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
-       note(DocStatus::Draft), nullptr},
+       note(DocStatus::Draft), "Main"},
       {"finalized note", Screen::CreditDebitNotes, "Edit this credit/debit note", "credit_debit_notes",
-       note(DocStatus::Finalized), nullptr},
+       note(DocStatus::Finalized), "Main"},
       {"draft order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
        order(PurchaseOrderStatus::Draft), "Main"},
       {"confirmed order", Screen::PurchaseOrders, "Edit this purchase order", "purchase_orders",
@@ -583,17 +583,13 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     ASSERT_TRUE(d.click(entry_text(c.screen)));
     ASSERT_TRUE(d.click(c.edit_tip));
     d.frame(3);
-    if (c.godown) {
-      EXPECT_EQ(godown_shown(d), c.godown) << "opened";
-    }
+    EXPECT_EQ(godown_shown(d), c.godown) << "opened";
     ASSERT_TRUE(unsaved_documents(app).empty());
 
     r.run(d, c.screen);
     d.frame(2);
     EXPECT_EQ(app.screen, c.screen);
-    if (c.godown) {
-      EXPECT_EQ(godown_shown(d), c.godown) << "read again";
-    }
+    EXPECT_EQ(godown_shown(d), c.godown) << "read again";
     EXPECT_TRUE(unsaved_documents(app).empty());
     EXPECT_TRUE(request_close(app));
     EXPECT_FALSE(app.close_prompt_open);

@@ -108,6 +108,9 @@ void reload_notes(NotesScreen& s, Db& db) {
   auto warehouses = list_warehouses(db);
   s.warehouses = warehouses ? std::move(*warehouses) : std::vector<Warehouse>{};
   if (auto b = get_business(db)) s.business = std::move(*b);
+  // A note stored without a godown (an older book) moves its stock on the default one: its box
+  // names that one, which is no edit.
+  give_default_godown(s.form.warehouse_id, s.warehouses);
 }
 
 void reload_notes_list(NotesScreen& s, Db& db) { reload_note_list(s, db); }

@@ -67,8 +67,9 @@ struct NotesScreen : DocumentScreen<CreditDebitNote> {
 // Re-reads the notes (search as typed), the customers, the suppliers, the products, the
 // godowns and the business profile. The notes that cannot be read stay as shown and the error
 // line says why; a master list that cannot be read is left empty without a message; a failed
-// profile read keeps the previous one. The form is not touched. A search, a
-// save or a delete re-reads the notes alone (count and the pages in view), never the masters.
+// profile read keeps the previous one. A form without a godown is given the default one (no
+// edit: same_form counts 0 and the default as one godown). A search, a save or a delete re-reads
+// the notes alone (count and the pages in view), never the masters.
 void reload_notes(NotesScreen& s, Db& db);
 // Re-reads the notes alone (count and the pages in view): the editor's "Back" and a good save.
 void reload_notes_list(NotesScreen& s, Db& db);
