@@ -85,8 +85,6 @@ struct KindTexts {
   const char* barcode = nullptr;
   const char* godown = nullptr;
   const char* main_godown = "Main";  // the default godown "Main" as its box lists it
-  // An open and a reload give a stored form on godown 0 the default godown (else it stays 0).
-  bool names_default_godown = false;
   bool party_price = false;  // a pick takes the party's own price
   const char* title = nullptr;  // a required title field, typed before a save
   const char* number_column = nullptr;  // the document number's column; null: not numbered
@@ -121,7 +119,7 @@ struct InvoiceCase {
                                .saved = "Invoice INV-0001 saved", .no_party = "Please select a customer.", .no_lines = "Add at least one line item with a description.",
                                .back = "Back to list", .edit_tip = "Edit invoice", .delete_tip = "Delete this invoice",
                                .deleted = "Invoice deleted.", .pdf = "  Export PDF  ", .duplicate = "Duplicate",
-                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .main_godown = "Main ★", .names_default_godown = true, .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026",
+                               .barcode = "invoice_barcode_code", .godown = "inv_wh", .main_godown = "Main ★", .party_price = true, .number_column = "invoice_no", .fields = "inv_", .search = "inv_search", .total = "Total invoices: ", .empty = "No invoices yet.", .waiting = "Putting the invoices in order\u2026",
                                .search_label = "Search:", .search_width = 280, .search_hint = "Invoice #, customer, GSTIN…",
                                .clear = true, .back_leaves = BackLeaves::Neither};
 };
@@ -196,7 +194,7 @@ struct BillCase {
                                .saved = "Purchase PUR-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add at least one line.", .back = "Back",
                                .edit_tip = "Edit this purchase bill", .delete_tip = "Delete purchase bill",
                                .deleted = "Purchase deleted.", .pdf = "PDF", .duplicate = "Duplicate",
-                               .barcode = "pur_barcode", .godown = "pur_wh", .names_default_godown = true, .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .waiting = "Putting the purchase bills in order\u2026",
+                               .barcode = "pur_barcode", .godown = "pur_wh", .party_price = true, .number_column = "bill_no", .fields = "pur_", .search = "pur_search", .total = "Total purchases: ", .waiting = "Putting the purchase bills in order\u2026",
                                .search_label = "Search:", .search_width = 260, .back_leaves = BackLeaves::SuccessLine};
 };
 struct OrderCase {
@@ -214,7 +212,7 @@ struct OrderCase {
                                .sales = false, .product_combo = "po_p_0", .save = "Save draft",
                                .saved = "PO PO-0001 saved", .no_party = "Select a supplier.", .no_lines = "Add line items.", .back = "Back",
                                .edit_tip = "Edit this purchase order", .delete_tip = "Delete purchase order",
-                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .names_default_godown = true, .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .waiting = "Putting the purchase orders in order\u2026",
+                               .deleted = "Purchase order deleted.", .pdf = "PDF", .godown = "po_wh", .number_column = "po_no", .fields = "po_", .line_discount = false, .search = "po_search", .total = "Total purchase orders: ", .waiting = "Putting the purchase orders in order\u2026",
                                .search_width = 240, .search_hint = "Search…"};
 };
 struct NoteCase {
@@ -1058,9 +1056,8 @@ TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
   }
 }
 
-// A stored Draft whose godown is 0 (the default one), opened and read again: the kinds that
-// name the default godown then show it in the box, the others keep the form as stored; and the
-// default godown chosen in its box is the same godown. None of that is an edit. Another godown
+// A stored Draft whose godown is 0 (the default one), opened and read again, shows the default
+// godown in its box; and the default godown chosen in its box is the same godown. None of that is an edit. Another godown
 // is one, until the default is chosen again.
 TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingTheDefault) {
   if constexpr (TypeParam::t.godown == nullptr) {
@@ -1082,18 +1079,17 @@ TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingThe
       watch_form(this->s());
     });
     const Id main = default_warehouse_id(this->h.db()).value_or(0);
-    const bool named = this->t.names_default_godown;
     ASSERT_TRUE(this->h.click(this->t.edit_tip));
     this->h.settle();
     ASSERT_EQ(this->s().form.id, id);
-    EXPECT_EQ(this->s().form.warehouse_id, named ? main : 0) << "opened";
-    EXPECT_EQ(value_of(this->h, this->t.godown), named ? this->t.main_godown : "— Select —") << "opened";
+    EXPECT_EQ(this->s().form.warehouse_id, main) << "opened";
+    EXPECT_EQ(value_of(this->h, this->t.godown), this->t.main_godown) << "opened";
     EXPECT_FALSE(has_unsaved_edits(this->s()));
 
     TypeParam::refresh(this->s(), this->h.db());
     this->h.settle();
-    EXPECT_EQ(this->s().form.warehouse_id, named ? main : 0) << "read again";
-    EXPECT_EQ(value_of(this->h, this->t.godown), named ? this->t.main_godown : "— Select —") << "read again";
+    EXPECT_EQ(this->s().form.warehouse_id, main) << "read again";
+    EXPECT_EQ(value_of(this->h, this->t.godown), this->t.main_godown) << "read again";
     EXPECT_FALSE(has_unsaved_edits(this->s()));
 
     struct Pick {
