@@ -479,6 +479,24 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
   }
 }
 
+// A document `store` writes in a first start of the program over the book in `home`, then
+// changed by `leave` as an older book or another program left it; its id, 0 when none.
+Id stored_as_left(test::TempEnv& home, const std::function<Id(Db&)>& store,
+                  const std::function<void(Db&, Id)>& leave) {
+  AppDriver first({1280, 820}, &home);
+  Db& db = first.app().db;
+  const Id id = store(db);
+  if (id != 0) leave(db, id);
+  return id;
+}
+
+// The document opened in its editor from its list, as a user opens it, and left untouched.
+void open_from_list(AppDriver& d, Screen screen, const char* edit_tip) {
+  ASSERT_TRUE(d.click(entry_text(screen)));
+  ASSERT_TRUE(d.click(edit_tip));
+  d.frame(3);
+}
+
 // Every row of the tables a stored document of the godown kinds writes (its header, its
 // lines, the stock it moved), as text; a figure to its last bit, as the file holds it.
 std::string document_rows(Db& db) {
@@ -570,19 +588,16 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
   // One book a case; a failed step ends its case alone.
   auto check = [](const Case& c, const Reload& r) {
     test::TempEnv home;
-    {
-      AppDriver first({1280, 820}, &home);
-      Db& db = first.app().db;
-      const Id id = c.store(db);
-      ASSERT_NE(id, 0);
-      ASSERT_TRUE(db.execute(std::string("UPDATE ") + c.table + " SET warehouse_id = 0 WHERE id = ?1", id));
-    }
+    ASSERT_NE(stored_as_left(home, c.store,
+                             [&](Db& db, Id id) {
+                               ASSERT_TRUE(db.execute(
+                                   std::string("UPDATE ") + c.table + " SET warehouse_id = 0 WHERE id = ?1", id));
+                             }),
+              0);
     AppDriver d({1280, 820}, &home);
     App& app = d.app();
     const std::string before = document_rows(app.db);
-    ASSERT_TRUE(d.click(entry_text(c.screen)));
-    ASSERT_TRUE(d.click(c.edit_tip));
-    d.frame(3);
+    open_from_list(d, c.screen, c.edit_tip);
     EXPECT_EQ(godown_shown(d), c.godown) << "opened";
     ASSERT_TRUE(unsaved_documents(app).empty());
 
@@ -700,20 +715,16 @@ TEST(CloseWithUnsavedEdits, AnExportThatWorksOutAnUntouchedDocumentAgainIsNoEdit
     test::TempEnv home;
     test::StubPrograms bin{home};
     bin.add("lp", 0);
-    {
-      AppDriver first({1280, 820}, &home);
-      Db& db = first.app().db;
-      const Id id = c.store(db);
-      ASSERT_NE(id, 0);
-      figures_off_by_a_bit(db, c.table, "id", id, c.figures);
-      figures_off_by_a_bit(db, c.lines, c.line_key, id, line_figures);
-    }
+    ASSERT_NE(stored_as_left(home, c.store,
+                             [&](Db& db, Id id) {
+                               figures_off_by_a_bit(db, c.table, "id", id, c.figures);
+                               figures_off_by_a_bit(db, c.lines, c.line_key, id, line_figures);
+                             }),
+              0);
     AppDriver d({1280, 820}, &home);
     App& app = d.app();
     const std::string before = document_rows(app.db);
-    ASSERT_TRUE(d.click(entry_text(c.screen)));
-    ASSERT_TRUE(d.click(c.edit_tip));
-    d.frame(3);
+    open_from_list(d, c.screen, c.edit_tip);
     ASSERT_TRUE(unsaved_documents(app).empty());
 
     ASSERT_TRUE(d.click(c.button));
