@@ -1,7 +1,8 @@
 #pragma once
 // Who holds the system clipboard, as the window system itself answers: on X11 the CLIPBOARD
 // selection's owner window, asked of the X server (a round trip no other program takes part
-// in). Any copy, by this program or another, makes a new owner or takes the selection anew.
+// in). Another program's copy makes its own window the owner; the program's own copies keep
+// its helper window there, so they are counted apart (Clipboard).
 #include <cstdint>
 #include <optional>
 

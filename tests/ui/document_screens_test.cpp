@@ -1057,8 +1057,8 @@ TYPED_TEST(DocumentScreens, ANewFormTakesTheGodownMarkedDefaultNotTheFirst) {
 }
 
 // A stored Draft whose godown is 0 (the default one), opened and read again, shows the default
-// godown in its box; and the default godown chosen in its box is the same godown. None of that is an edit. Another godown
-// is one, until the default is chosen again.
+// godown in its box; and the default godown chosen in its box is the same godown. None of that
+// is an edit. Another godown is one, until the default is chosen again.
 TYPED_TEST(DocumentScreens, AFormOnGodownZeroIsUneditedByAReloadAndByChoosingTheDefault) {
   if constexpr (TypeParam::t.godown == nullptr) {
     GTEST_SKIP() << "this kind moves no stock";

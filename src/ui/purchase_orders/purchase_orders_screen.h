@@ -45,8 +45,8 @@ struct PurchaseOrdersScreen : DocumentScreen<PurchaseOrder> {
 // default one, so its box names the godown a bill made from it takes (no edit: same_form
 // counts 0 and the default as one godown). A failed read keeps what was shown and puts its
 // text on the error line; a reload that reads everything clears only an error a reload put
-// there. A search or a delete
-// re-reads the list alone (count and the pages in view), never the masters.
+// there. A search or a delete re-reads the list alone (count and the pages in view), never the
+// masters.
 void reload_purchase_orders(PurchaseOrdersScreen& s, Db& db);
 // Re-reads the list's count and page alone (the masters stay as read): after the editor's
 // "Back", a good save and a conversion.

@@ -52,8 +52,9 @@ void load_purchase_masters(PurchasesScreen& s, Db& db);
 // The attachments of the stored bill in the form; empty for an unsaved one or on failure.
 void load_purchase_attachments(PurchasesScreen& s, Db& db);
 // Loads a stored bill into the editor and shows it, with the status lines emptied; a bill
-// without lines gets the default line, one without a godown the default godown. A failed read shows the error and leaves everything
-// else as it was. The Purchase orders screen opens the bill it converted through this.
+// without lines gets the default line, one without a godown the default godown. A failed read
+// shows the error and leaves everything else as it was. The Purchase orders screen opens the
+// bill it converted through this.
 void open_purchase_bill(PurchasesScreen& s, Db& db, Id id);
 // Duplicates a stored bill as a new Draft dated today ("Duplicated as draft.") and opens the
 // copy in the editor; a copy that cannot be read back stays listed, with the error beside the
