@@ -55,16 +55,16 @@ qv_drag() {
   xdotool mouseup 1
 }
 
-# qv_click_fill WID RGB NAME: clicks the middle of the area of that exact colour in the window
-# (a button found by its fill); says so, naming it, and fails when there is none on screen.
-qv_click_fill() {
-  local wid=$1 rgb=$2 name=$3 shot box
+# qv_fill_centre WID RGB: prints "X Y", the middle of the area of that exact colour in the
+# window (a button found by its fill); fails when there is none on screen.
+qv_fill_centre() {
+  local wid=$1 rgb=$2 shot box
   shot=$(mktemp --suffix=.png)
   import -window "$wid" "$shot"
   box=$("$qv_im" "$shot" -fill black +opaque "rgb($rgb)" -fill white -opaque "rgb($rgb)" -format '%@' info:)
   rm -f "$shot"
-  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { echo "no $name on screen" >&2; return 1; }
-  xdotool mousemove --window "$wid" $((BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) $((BASH_REMATCH[4] + BASH_REMATCH[2] / 2)) click 1
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  echo "$((BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) $((BASH_REMATCH[4] + BASH_REMATCH[2] / 2))"
 }
 
 # qv_row_button_x WID X Y N: the middle x of the N-th button of a row of small buttons at Y, found
