@@ -85,6 +85,7 @@ void begin_panel(const Panel& p) {
 void end_panel() { ImGui::End(); }
 
 void draw_held_notice(App& app, Ui& ui);
+void show_paste_notice(App& app, Ui& ui);
 void draw_close_prompt(App& app, Ui& ui);
 void watch_forms(App& app);
 
@@ -241,6 +242,7 @@ void App::update(Ui& ui) {
                central_panel_fill(dark_mode)});
   begin_status_page(ui);
   central_panel(*this, ui);
+  show_paste_notice(*this, ui);
   const int strip_lines = end_status_page(ui);
   end_panel();
 
@@ -637,6 +639,25 @@ bool begin_centered_modal(const char* title) {
   ImGui::OpenPopup(title);
   ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   return ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+}
+
+// A field's paste happens while the page draws; what it came to is taken right after. The screen's
+// own error line stands over the notice as soon as it changes (an operation cleared it or wrote a
+// newer one).
+void show_paste_notice(App& app, Ui& ui) {
+  if (const auto outcome = ui.clipboard ? ui.clipboard->take_paste_outcome() : std::nullopt) {
+    if (*outcome == PasteAnswer::Kind::NoAnswer) {
+      app.paste_notice = App::PasteNotice{app.screen, std::string(posted_error(ui))};
+    } else {
+      app.paste_notice.reset();
+    }
+  }
+  if (!app.paste_notice) return;
+  if (app.paste_notice->screen != app.screen || app.paste_notice->over != posted_error(ui)) {
+    app.paste_notice.reset();
+    return;
+  }
+  show_error_line(ui, std::string(kPasteUnanswered));
 }
 
 // The held step's notice over the invoice editor, until the user opens the other invoice or

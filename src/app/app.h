@@ -116,6 +116,13 @@ struct App {
   std::optional<Navigation> held_navigation;
   std::string held_notice;
   std::string held_button;
+  // A paste whose owner did not answer, on the page's error line: shown while that screen stays
+  // and its own error line stays as it was when the paste failed (`over`); the next paste ends it.
+  struct PasteNotice {
+    Screen screen;
+    std::string over;
+  };
+  std::optional<PasteNotice> paste_notice;
 
   // Applies the dark theme, takes the book's lock and opens the database (a failure of
   // either, such as the book being open in another window, ends the program: status 101)
@@ -180,6 +187,10 @@ void show_screen(App& app, Screen screen);
 // one's status lines whichever screen is shown: the document editors' PDFs and prints, and the
 // export screen's "Open folder".
 void follow_opener_answers(App& app);
+
+// The page's error line after a paste whose owner did not answer.
+inline constexpr std::string_view kPasteUnanswered =
+    "Nothing was pasted: the program that holds the clipboard did not answer.";
 
 // The text shown while the search index fill runs: "Preparing the book for fast search… 42 %".
 [[nodiscard]] std::string search_fill_text(double progress);

@@ -14,11 +14,11 @@
 #include <memory>
 #include <mutex>
 
-#include "app/clipboard_owner.h"
 #include "app/end_signal.h"
 #include "app/frame_settle.h"
 #include "app/press_place.h"
 #include "app/shell.h"
+#include "app/window_clipboard.h"
 #include "app/window_size.h"
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
@@ -233,10 +233,11 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   if (!imgui.init(window.get())) return fail("Could not start the OpenGL renderer");
 
   TextureStore textures(upload_texture, release_texture);
-  // The session's clipboard outlives the screens, whose late answers check it. It is written,
-  // never read: a read waits on whichever program owns the clipboard.
-  Clipboard clipboard([w = window.get()](const std::string& text) { glfwSetClipboardString(w, text.c_str()); },
-                      clipboard_owner);
+  // The session's clipboard outlives the screens, whose late answers check it. The text fields'
+  // copies and pastes go through it too, in place of the back end's: a paste of another
+  // program's copy then gives up at a deadline instead of waiting on that program for good.
+  Clipboard clipboard = window_clipboard(window.get());
+  route_imgui_clipboard(io, clipboard);
   // A finished report read wakes the loop, so its figures show at once.
   CreationContext context{textures, [] { glfwPostEmptyEvent(); }};
   std::unique_ptr<App> app = create(context);

@@ -60,6 +60,13 @@ void set_color(ImGuiStyle& s, ImGuiCol c, Color32 v) { s.Colors[c] = to_vec4(v);
 
 }  // namespace
 
+PasteAnswer fake_paste_read(FakeServices& fakes) {
+  ++fakes.clipboard_reads;
+  if (!fakes.clipboard_owner || *fakes.clipboard_owner == 0 || fakes.clipboard.empty()) return {};
+  if (!fakes.clipboard_owner_answers) return {PasteAnswer::Kind::NoAnswer, {}};
+  return {PasteAnswer::Kind::Text, fakes.clipboard.back()};
+}
+
 Harness::Harness() : Harness(HarnessOptions{}) {}
 
 Harness::Harness(HarnessOptions options)
@@ -86,6 +93,7 @@ Harness::Harness(HarnessOptions options)
   io.MouseDoubleClickTime = 0.0f;  // two clicks in a row are two clicks, never a double click
   io.FontDefault = shared_atlas().fonts.body();
   for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+  route_imgui_clipboard(io, clipboard_);
   apply_style();
   set_test_mono_clock(Instant{} + std::chrono::hours(1000));
 }
@@ -712,6 +720,15 @@ void Harness::press_key(ImGuiKey key) {
   io.KeysDown[key] = true;
   frame();
   io.KeysDown[key] = false;
+  frame();
+}
+
+void Harness::press_ctrl(ImGuiKey key) {
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyCtrl = true;
+  press_key(key);
+  io.KeyCtrl = false;
   frame();
 }
 

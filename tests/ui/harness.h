@@ -37,7 +37,8 @@
 // Outside services are fakes: the clipboard records what was written, and its owner is a number
 // the test sets (another program copies: add to fakes().clipboard and change the owner; no
 // answer from the platform: std::nullopt); the program's own clipboard counts its copies as in
-// the window. The opener records what
+// the window, a text field's Ctrl+C included, and a paste reads another owner's text from the
+// fake (which may never answer). The opener records what
 // was opened and answers with queued results (a start, then an answer that it opened, when
 // none is queued; or the platform's own opener on a stand-in program), the file dialog
 // answers with queued results (a cancel when none is queued).
@@ -64,10 +65,18 @@
 
 namespace qv::test {
 
+struct FakeServices;
+// What the fake clipboard's owner answers a paste.
+[[nodiscard]] PasteAnswer fake_paste_read(FakeServices& fakes);
+
 struct FakeServices {
   std::vector<std::string> clipboard;      // every text put on the clipboard, in order
   std::optional<std::uint64_t> clipboard_owner = 1;  // who holds the clipboard, as the platform says
   int clipboard_owner_asked = 0;                     // how often the program asked that
+  // Whether the clipboard's owner answers a paste (with the text last put there) before the
+  // read's deadline; false: it never answers. Who holds it is `clipboard_owner` (0: nobody).
+  bool clipboard_owner_answers = true;
+  int clipboard_reads = 0;  // how often a paste asked the owner for its text
   std::vector<std::string> opened;         // every file, folder or link opened, in order
   std::deque<Result<void>> open_results;   // whether the next opens start; empty = they start
   std::deque<Result<void>> open_answers;   // what the next started opens answer later; empty = opened
@@ -164,6 +173,8 @@ class Harness {
   bool choose(std::string_view combo_id, std::string_view entry);
   // Presses and releases one key (ImGuiKey_Enter, ImGuiKey_Escape, ...).
   void press_key(ImGuiKey key);
+  // The same with Ctrl held (ImGuiKey_A selects all in a field, C copies, X cuts, V pastes).
+  void press_ctrl(ImGuiKey key);
   // Clicks the field with this id and leaves it holding the keyboard.
   bool focus(std::string_view id);
   // Types into whatever holds the keyboard now, without touching the mouse (a barcode
@@ -249,7 +260,8 @@ class Harness {
                        [this] {
                          ++fakes_.clipboard_owner_asked;
                          return fakes_.clipboard_owner;
-                       }};
+                       },
+                       [this] { return fake_paste_read(fakes_); }};
   std::function<void(Ui&)> body_;
   bool dark_ = true;
   bool window_ = true;

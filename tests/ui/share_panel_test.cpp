@@ -105,6 +105,7 @@ class SharePanel : public ::testing::Test {
       bool wrote = with_email ? show_pdf_share_panel(ui, path_, phone_, email_, status, watched)
                               : show_pdf_share_panel(ui, path_, phone_, status, watched);
       if (wrote) ++writes;
+      if (with_field) (void)text_field(ui, "note", note);
     });
   }
   Harness h;
@@ -114,6 +115,9 @@ class SharePanel : public ::testing::Test {
   OpenerAnswers answers;
   bool watch_answers = false;
   int writes = 0;
+  // A text field beside the panel, for a copy the user makes in it.
+  bool with_field = false;
+  std::string note;
 };
 
 TEST_F(SharePanel, EmptyPathDrawsNothing) {
@@ -296,13 +300,14 @@ TEST_F(SharePanel, AnOpenerThatFailsLaterSaysWhatAFailedStartSays) {
 // A link's opener that gives up after the user went on (a save wrote its text, the line's time
 // ran out, something was copied): its failure never hides the newer text, standing on the
 // error line instead, and its clipboard step runs only while nothing was copied since the start,
-// by the program (the same path too) or by another program, the failure otherwise saying
-// nothing of the clipboard. Who holds the clipboard is asked of the platform, never read from
-// it, and only by a failure that has a clipboard step.
+// by the program (the same path too, or the user's copy in a text field) or by another program,
+// the failure otherwise saying nothing of the clipboard. Who holds the clipboard is asked of the
+// platform, never read from it, and only by a failure that has a clipboard step.
 TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
   StubPrograms bin(h.env());
   h.fakes().real_opener = true;
   watch_answers = true;
+  with_field = true;
   show(kPath, "98765 43210", "a@b.in");
   const std::string opener = default_opener();
   const std::string why = opener + " exited with status 3";
@@ -315,6 +320,7 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
     Nothing,
     OwnCopy,    // "Copy path" clicked: the same path, copied again on purpose
     OtherCopy,  // another program took the clipboard
+    FieldCopy,  // the user copied a text field's text with Ctrl+C
     NoAnswer,   // a platform that cannot say who holds the clipboard
   };
   struct Case {
@@ -339,6 +345,8 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
       {"another program copied since", "SMS", {}, Since::OtherCopy, "SMS open failed (" + why + ").", "",
        "27ABCDE1234F1Z5", true},
       {"no answer who holds it", "SMS", {}, Since::NoAnswer, "SMS open failed (" + why + ").", "", kPath, true},
+      {"a copy in a text field since", "SMS", {}, Since::FieldCopy, "SMS open failed (" + why + ").", "", "USERCOPY1",
+       true},
       {"nothing copied since", "Email", {}, Since::Nothing,
        "Email open failed (" + why + "); text copied to clipboard.", "", mail, true},
       {"both since", "Email", saved, Since::OtherCopy, saved, "Email open failed (" + why + ").", "27ABCDE1234F1Z5",
@@ -352,7 +360,6 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
     error.clear();
     h.fakes().clipboard_owner = 1;
     if (c.since == Since::NoAnswer) h.fakes().clipboard_owner.reset();
-    h.fakes().clipboard_owner_asked = 0;
     ASSERT_TRUE(h.click(c.button));
     ASSERT_EQ(bin.args_of(opener).size(), 1u);
     ASSERT_EQ(h.clipboard(), kPath);
@@ -364,6 +371,15 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
       h.fakes().clipboard.push_back("27ABCDE1234F1Z5");
       h.fakes().clipboard_owner = 2;
     }
+    if (c.since == Since::FieldCopy) {
+      ASSERT_TRUE(h.type("note", "USERCOPY1"));
+      ASSERT_TRUE(h.focus("note"));
+      h.press_ctrl(ImGuiKey_A);
+      h.press_ctrl(ImGuiKey_C);
+      ASSERT_EQ(h.clipboard(), "USERCOPY1");
+    }
+    // Every copy notes who holds the clipboard after it; from here on only the failure asks.
+    h.fakes().clipboard_owner_asked = 0;
     const std::string before = status;
     h.frame();
     write_file(bin.dir() / "release", "");

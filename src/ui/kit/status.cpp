@@ -163,6 +163,11 @@ int end_status_page(Ui& ui) {
   return (posted.error.empty() ? 0 : 1) + (posted.success.empty() ? 0 : 1);
 }
 
+std::string_view posted_error(const Ui& ui) {
+  if (ui.kit.strips.empty()) return {};
+  return ui.kit.strips.back().error;
+}
+
 namespace {
 
 // The innermost page's strip takes the lines; with no page open they stand in place.

@@ -82,6 +82,9 @@ void status_strip(Ui& ui, std::string_view error, std::string_view success, int 
 void begin_status_page(Ui& ui);
 // Returns how many lines the strip shows (0, 1 or 2), standing on its foot.
 int end_status_page(Ui& ui);
+// The error line the innermost page's strip holds so far in this frame ("" when none or no page
+// is open).
+[[nodiscard]] std::string_view posted_error(const Ui& ui);
 
 // These post the page's lines to its strip (drawn in place, two lines high, when no page is
 // open). show_status_lines: the openers' answers taken, the error line (when `error` is not empty), then the deadline step

@@ -1,0 +1,39 @@
+#pragma once
+// Reads the X clipboard (the CLIPBOARD selection) with a deadline. The owner of the selection is
+// another program, and asking it for the text means waiting for its answer: GLFW's own read waits
+// for as long as it takes, so a frozen or stopped owner would freeze the window. This reader asks
+// on a connection of its own to the X server (GLFW's event loop never sees the answer), takes
+// the whole answer (UTF8_STRING, else STRING; an INCR transfer in pieces) within the deadline,
+// and gives up past it. Each read asks into a window made for it alone and destroyed after it, so
+// an owner's late answer to a read that gave up goes nowhere and never stands for a later read's.
+#include <chrono>
+#include <string>
+
+#include "ui/kit/clipboard.h"
+
+struct _XDisplay;
+
+namespace qv {
+
+// About as long as a person waits for Ctrl+V; a live owner answers within milliseconds.
+inline constexpr std::chrono::milliseconds kPasteDeadline{1000};
+
+class SelectionReader {
+ public:
+  // Connects to the display of that name (as the X library names it); a reader without a
+  // connection answers that nothing was there.
+  explicit SelectionReader(const std::string& display_name);
+  ~SelectionReader();
+  SelectionReader(const SelectionReader&) = delete;
+  SelectionReader& operator=(const SelectionReader&) = delete;
+
+  [[nodiscard]] bool connected() const { return display_ != nullptr; }
+  // The clipboard's text as its owner gives it before `deadline` has passed, counted from the
+  // call; NoAnswer past it, Nothing with no owner or when it has no text to give.
+  [[nodiscard]] PasteAnswer read(std::chrono::milliseconds deadline = kPasteDeadline);
+
+ private:
+  _XDisplay* display_ = nullptr;
+};
+
+}  // namespace qv

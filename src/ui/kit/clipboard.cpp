@@ -1,0 +1,33 @@
+#include "ui/kit/clipboard.h"
+
+#include <imgui.h>
+
+namespace qv {
+
+void Clipboard::copy(const std::string& text) {
+  ++writes_;
+  if (write_) write_(text);
+  own_ = Own{text, owner_ ? owner_() : std::nullopt};
+}
+
+const std::string& Clipboard::paste() {
+  // Owner 0 is nobody: a copy the window system did not take leaves nothing of the program's.
+  const bool own_still_held = own_ && own_->owner && *own_->owner != 0 && owner_ && owner_() == own_->owner;
+  if (own_still_held) {
+    pasted_ = own_->text;
+    outcome_ = PasteAnswer::Kind::Text;
+    return pasted_;
+  }
+  PasteAnswer answer = read_ ? read_() : PasteAnswer{};
+  pasted_ = answer.kind == PasteAnswer::Kind::Text ? std::move(answer.text) : std::string();
+  outcome_ = answer.kind;
+  return pasted_;
+}
+
+void route_imgui_clipboard(ImGuiIO& io, Clipboard& clipboard) {
+  io.ClipboardUserData = &clipboard;
+  io.SetClipboardTextFn = [](void* data, const char* text) { static_cast<Clipboard*>(data)->copy(text ? text : ""); };
+  io.GetClipboardTextFn = [](void* data) { return static_cast<Clipboard*>(data)->paste().c_str(); };
+}
+
+}  // namespace qv
