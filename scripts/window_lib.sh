@@ -81,3 +81,88 @@ qv_row_button_x() {
     awk -v want="$fill" -v n="$n" '{ on = ($2 == want) } on && !was { k++; start = $1 } !on && was && k == n && !mid { mid = int((start + $1) / 2) } { was = on } END { if (mid) print mid }'
   rm -f "$shot"
 }
+
+# qv_invoice_editor BINARY DIR OPENER_WAIT [held]: the real program at 1280 x 820 on a book of
+# its own under DIR (home, data and settings there), with a stored Draft invoice's editor open:
+# one line, "TMT Steel Rod 12 mm Fe-500D", with no HSN/SAC code. The desktop's opener is a
+# stand-in that gives up with status 3 after OPENER_WAIT seconds, as one without an SMS or PDF
+# application does; with "held", a link (sms:, mailto:, ...) gives up only once DIR/release
+# exists. The program is started once to make the book, which then gets the invoice, and again.
+# Sets qv_pid, qv_wid and qv_book; fails with a message when a step does.
+qv_invoice_editor() {
+  local bin=$1 dir=$2 wait=$3 held=${4:-} today
+  mkdir -p "$dir/home" "$dir/data" "$dir/bin"
+  if [ "$held" = held ]; then
+    printf '#!/bin/sh\ncase "$1" in\n  *:*) while [ ! -e "%s/release" ]; do sleep 0.1; done ;;\n  *) sleep %s ;;\nesac\nexit 3\n' \
+      "$dir" "$wait" > "$dir/bin/xdg-open"
+  else
+    printf '#!/bin/sh\nsleep %s\nexit 3\n' "$wait" > "$dir/bin/xdg-open"
+  fi
+  chmod +x "$dir/bin/xdg-open"
+  qv_start_in "$bin" "$dir" || return 1
+  scripts/x11_close_window "$qv_wid"
+  wait "$qv_pid" || true
+  qv_pid=
+  qv_book=$(find "$dir/data" -name quorvanest.db | head -n 1)
+  [ -n "$qv_book" ] || { echo "the program made no book under $dir/data" >&2; return 1; }
+  today=$(date +%Y-%m-%d)
+  sqlite3 "$qv_book" <<SQL
+BEGIN;
+INSERT INTO customers (id, name, phone, city) VALUES (1, 'Acme Traders Private Limited', '9876543210', 'Mumbai');
+INSERT INTO invoices (id, invoice_no, invoice_date, due_date, customer_id, customer_name, customer_state_code,
+  customer_state_name, place_of_supply, inter_state, status, taxable_total, cgst_total, sgst_total, igst_total,
+  grand_total) VALUES
+  (1, 'INV-0001', '$today', '$today', 1, 'Acme Traders Private Limited', '27', 'Maharashtra', '27-Maharashtra', 0,
+   'Draft', 18500, 462.5, 462.5, 0, 19425);
+INSERT INTO invoice_items (invoice_id, description, hsn_sac, quantity, unit, unit_price, gst_rate,
+  taxable_amount, cgst, sgst, igst, line_total, sort_order) VALUES
+  (1, 'TMT Steel Rod 12 mm Fe-500D', '', 50, 'Kg', 370, 5, 18500, 462.5, 462.5, 0, 19425, 0);
+COMMIT;
+SQL
+  qv_start_in "$bin" "$dir" || return 1
+  xdotool mousemove --window "$qv_wid" 105 184 click 1  # Sales invoices
+  qv_park
+  sleep 0.5
+  xdotool mousemove --window "$qv_wid" 1137 252 click 1  # the first row's "Edit invoice"
+  qv_park
+  sleep 0.6
+}
+
+# qv_start_in BINARY DIR: starts the program on DIR's book, its stand-ins first in PATH, and waits
+# for its first dark frame at 1280 x 820. Sets qv_pid and qv_wid.
+qv_start_in() {
+  local bin=$1 dir=$2
+  PATH="$dir/bin:$PATH" HOME="$dir/home" XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/home/.config" "$bin" &
+  qv_pid=$!
+  qv_wid=$(qv_wait_window "$qv_pid") || { echo "the window did not appear" >&2; return 1; }
+  xdotool windowsize "$qv_wid" 1280 820
+  sleep 0.5
+  qv_wait_pixel "$qv_wid" 700 815 "10,17,30" "$dir/first.png" || { echo "no dark frame" >&2; return 1; }
+}
+
+# qv_park: the pointer to the window's foot, over nothing that answers it (qv_wid's window).
+qv_park() { xdotool mousemove --window "$qv_wid" 640 817; }
+
+# qv_differs A B GEOMETRY: whether the two pictures differ in that area.
+qv_differs() {
+  [ "$("$qv_im" "$1" "$2" -crop "$3" +repage -compose difference -composite -threshold 0 \
+    -format '%[fx:mean>0]' info: | head -c 1)" = 1 ]
+}
+
+# qv_end_with_sigterm PID: sends SIGTERM and sets qv_status to the exit status once the program
+# ends, or to "" when it still runs 10 s later (it is then killed).
+qv_end_with_sigterm() {
+  local pid=$1
+  qv_status=
+  kill -TERM "$pid"
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      qv_status=0
+      wait "$pid" || qv_status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
