@@ -20,6 +20,13 @@ qv_wait_window() {
   return 1
 }
 
+# qv_window_at WID: prints "X Y", the window's place on the screen.
+qv_window_at() {
+  local X Y WINDOW WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y"
+}
+
 # qv_pixel FILE X Y: the pixel's colour as "r,g,b".
 qv_pixel() {
   "$qv_im" "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info:

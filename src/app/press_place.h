@@ -19,7 +19,9 @@ class PressPlace {
  public:
   // A motion event's own place, or the place where the pointer entered the window.
   void moved(ImVec2 at) { pointer_ = at; }
-  // The pointer entered or left the window: a place from before says nothing of where it is.
+  // The pointer entered or left the window, or the window moved or took a new size under it
+  // (which the X server reports with no motion): a place from before says nothing of where the
+  // pointer stands in it.
   void crossed() { pointer_.reset(); }
   // A button went down where the last motion event left the pointer. A release noted before it
   // is lost to the back end (it holds the button down for the frame after a press), so it is
@@ -64,10 +66,13 @@ struct PressCallbacks {
   void (*moved)(GLFWwindow*, double x, double y);
   void (*entered)(GLFWwindow*, int entered);
   void (*button)(GLFWwindow*, int button, int action, int mods);
+  void (*window_moved)(GLFWwindow*, int x, int y);
+  void (*resized)(GLFWwindow*, int width, int height);
 };
 [[nodiscard]] const PressCallbacks& press_callbacks();
 // Installs them on the window, before ImGui's back end installs its own (which calls the
-// button's and the entry's first).
+// button's and the entry's first). The window's position and size callbacks call whatever was
+// installed before them.
 void install_press_callbacks(GLFWwindow* window);
 // Right after the back end polled a frame's input (PressPlace::apply on the program's one).
 void apply_press_places(ImGuiIO& io);

@@ -1,6 +1,7 @@
 // A click whose press, release and the pointer's moves a slow machine polls in one frame lands
-// where it went down and came up, not on the control the pointer went to. The input goes
-// through the callbacks the program installs on its window, as GLFW calls them.
+// where it went down and came up, not on the control the pointer went to; a click after the
+// window moved under a still pointer lands under the pointer. The input goes through the
+// callbacks the program installs on its window, as GLFW calls them.
 #include "app/press_place.h"
 
 #include <GLFW/glfw3.h>
@@ -20,9 +21,10 @@ namespace {
 
 // Input as the window system delivers it between two frames. GLFW reports each motion event's
 // own place, and an entry of the pointer followed by its place (none when the place is the one
-// it last reported).
+// it last reported). A move or resize of the window under the still pointer brings it to `at`
+// in the window with no motion reported.
 struct Step {
-  enum Kind { Move, Enter, Press, Release } kind;
+  enum Kind { Move, Enter, Press, Release, WindowMove, Resize } kind;
   ImVec2 at{};
   int button = GLFW_MOUSE_BUTTON_LEFT;
 };
@@ -59,6 +61,14 @@ void poll_together(test::AppDriver& d, Poll& poll, std::initializer_list<Step> s
       case Step::Release:
         poll.down[s.button] = false;
         glfw.button(nullptr, s.button, GLFW_RELEASE, 0);
+        break;
+      case Step::WindowMove:
+        poll.pointer = s.at;
+        glfw.window_moved(nullptr, 100, 59);
+        break;
+      case Step::Resize:
+        poll.pointer = s.at;
+        glfw.resized(nullptr, 1280, 861);
         break;
     }
   }
@@ -117,6 +127,19 @@ TEST(PressPlace, AClickPolledInOneFrameLandsWhereItWentDownAndCameUp) {
       {"the right button too",
        {{Step::Move, customers}, {Step::Press, {}, right}, {Step::Release, {}, right}, {Step::Move, suppliers}},
        Screen::Dashboard, customers},
+      {"the window moved under the still pointer: the back end's own reading",
+       {{Step::Move, customers}, {Step::WindowMove, suppliers}, {Step::Press}, {Step::Release}},
+       Screen::Suppliers},
+      {"the window resized under the still pointer: the back end's own reading",
+       {{Step::Move, customers}, {Step::Resize, suppliers}, {Step::Press}, {Step::Release}},
+       Screen::Suppliers},
+      {"a motion after the window moved counts again",
+       {{Step::Move, suppliers}, {Step::WindowMove, suppliers}, {Step::Move, customers}, {Step::Press},
+        {Step::Release}, {Step::Move, suppliers}},
+       Screen::Customers},
+      {"the window moved after a click: the click keeps its place",
+       {{Step::Move, customers}, {Step::Press}, {Step::Release}, {Step::WindowMove, suppliers}},
+       Screen::Customers},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
