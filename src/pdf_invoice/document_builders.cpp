@@ -75,10 +75,11 @@ Result<std::string> save_job(const BusinessProfile& business, const Result<PdfJo
   return path;
 }
 
-// Runs a print command on the file and waits for it; true when it started and exited 0.
-// Its output is passed on to the console, as if it had written there itself.
-bool printed_with(const std::string& command, const std::string& path) {
-  auto run = run_process(command, {path});
+// Runs a print command on the file and waits for it until `until`; true when it started and
+// exited 0 in time. Its output is passed on to the console, as if it had written there itself.
+bool printed_with(const std::string& command, const std::string& path, std::chrono::steady_clock::time_point until) {
+  if (std::chrono::steady_clock::now() >= until) return false;
+  auto run = run_process(command, {path}, until);
   if (!run) return false;
   if (!run->out.empty()) std::fwrite(run->out.data(), 1, run->out.size(), stdout);
   if (!run->err.empty()) std::fwrite(run->err.data(), 1, run->err.size(), stderr);
@@ -289,9 +290,16 @@ std::string print_open_failed(const std::string& opener_error, const std::string
 }
 
 Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice, const PdfOpener& open) {
+  return print_invoice_pdf_within(business, invoice, open, kPrintDeadline);
+}
+
+Result<std::string> print_invoice_pdf_within(const BusinessProfile& business, const Invoice& invoice,
+                                             const PdfOpener& open, std::chrono::milliseconds deadline) {
   QV_TRY(path, write_invoice_pdf(business, invoice));
+  // The deadline counts from the written file: lp and lpr share it, as they share the spooler.
+  const auto until = std::chrono::steady_clock::now() + deadline;
   for (const char* command : {"lp", "lpr"}) {
-    if (printed_with(command, path)) return "Sent to printer via " + std::string(command) + ".\nPDF: " + path;
+    if (printed_with(command, path, until)) return "Sent to printer via " + std::string(command) + ".\nPDF: " + path;
   }
   if (auto opened = open ? open(path) : open_with_default_app(path); !opened) {
     return fail(print_open_failed(opened.error(), path));

@@ -5,6 +5,7 @@
 // standard shared layout) and writes it into the PDF folder. The saving builders open the
 // written file; print_invoice_pdf hands it to lp or lpr instead. The caller's record is
 // never changed; every result is a path, a status-line message or the error text to show.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -86,9 +87,16 @@ using PdfOpener = std::function<Result<void>(const std::string& path)>;
 // through `open` (left empty: the default viewer, given the opener's grace to fail):
 // "Opened PDF (direct print failed: {reason}).\nUse Ctrl+P.\n{path}"; when that fails, the
 // error print_open_failed. The commands' own output passes through to the program's standard
-// output and error. Blocks until the print commands have exited.
+// output and error. Blocks until the print commands have exited, kPrintDeadline at most for
+// both: one still running then is killed and counts as not printed (a spooler that does not
+// answer would leave the frame waiting on it for good).
 [[nodiscard]] Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice,
                                                     const PdfOpener& open = {});
+// A spooler that answers takes a moment to accept a file.
+inline constexpr std::chrono::milliseconds kPrintDeadline{5000};
+// The same with a deadline of the caller's.
+[[nodiscard]] Result<std::string> print_invoice_pdf_within(const BusinessProfile& business, const Invoice& invoice,
+                                                           const PdfOpener& open, std::chrono::milliseconds deadline);
 // "Print failed ({reason}); open failed ({opener_error}). PDF at {path}".
 [[nodiscard]] std::string print_open_failed(const std::string& opener_error, const std::string& path);
 

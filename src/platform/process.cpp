@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,7 +49,8 @@ int decode_status(int status) {
 
 }  // namespace
 
-Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& args) {
+Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& args,
+                                  std::optional<std::chrono::steady_clock::time_point> until) {
   Pipe out, err;
   if (::pipe2(out.fd, O_CLOEXEC) != 0 || ::pipe2(err.fd, O_CLOEXEC) != 0) return fail(could_not_run(program, errno));
 
@@ -75,8 +77,20 @@ Result<ProcessOutput> run_process(const std::string& program, const std::vector<
   std::string* sinks[2] = {&result.out, &result.err};
   int open_streams = 2;
   char buf[4096];
+  // A program that outlives the deadline is killed. Its own children may still hold the pipes
+  // open, so the reading stops there too.
+  bool late = false;
   while (open_streams > 0) {
-    int n = ::poll(fds, 2, -1);
+    int wait_ms = -1;
+    if (until) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        late = true;
+        break;
+      }
+      wait_ms = static_cast<int>(left.count());
+    }
+    int n = ::poll(fds, 2, wait_ms);
     if (n < 0) {
       if (errno == EINTR) continue;
       break;
@@ -94,7 +108,31 @@ Result<ProcessOutput> run_process(const std::string& program, const std::vector<
   }
 
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
+  bool reaped = false;
+  if (until && !late) {
+    // The pipes closed; the program may still be on its way out, or may have closed them and
+    // gone on.
+    for (;;) {
+      const pid_t done = ::waitpid(pid, &status, WNOHANG);
+      if (done == pid) {
+        reaped = true;
+        break;
+      }
+      if (done < 0 && errno != EINTR) return fail(could_not_run(program, errno));
+      if (std::chrono::steady_clock::now() >= *until) {
+        late = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  if (late) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return fail(program + " did not finish in time");
+  }
+  while (!reaped && ::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return fail(could_not_run(program, errno));
   }
   result.exit_status = decode_status(status);

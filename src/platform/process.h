@@ -1,6 +1,8 @@
 #pragma once
 // Child processes, always started with an argument vector (posix_spawnp), never through a
 // shell, so no argument is ever read as shell syntax.
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@ struct ProcessOutput {
 
 // Runs `program` (looked up in PATH) with `args` (not including the program name), its standard
 // input empty, and waits for it. An error only when it could not be started or waited for:
-// "Could not run {program}: {reason}".
-[[nodiscard]] Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& args);
+// "Could not run {program}: {reason}". With `until`, it waits no longer: a program still running
+// then is killed, and the error is "{program} did not finish in time".
+[[nodiscard]] Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& args,
+                                                std::optional<std::chrono::steady_clock::time_point> until = {});
 
 // Starts `program` with `args` and does not wait for it (openers, viewers). The child is
 // reaped in the background so it never lingers as a zombie.

@@ -373,7 +373,8 @@ TEST(DocumentBuilders, TheTemplateChoosesTheInvoiceLayoutOnly) {
 }
 
 // Printing: lp first, then lpr, each given the path as its one argument; when neither prints
-// the viewer is opened instead. The path runs through a home whose name needs quoting.
+// the viewer is opened instead. The path runs through a home whose name needs quoting. A
+// spooler that never answers holds printing only until the deadline, which lp and lpr share.
 // No stored text can make a PDF fail: a megabyte name without a space, bad UTF-8, NUL bytes
 // and a formula in every text of the invoice and the business, through all three layouts.
 TEST(DocumentBuilders, NoStoredTextMakesAnyLayoutFail) {
@@ -432,6 +433,7 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
     std::optional<int> lp, lpr, opener;  // exit status of each stub; none: not on PATH
     bool ok;
     std::string expected;  // "{path}" stands for the written file
+    bool lp_hangs = false;  // lp never exits
   };
   const std::string reason = "No system print command succeeded (lp/lpr)";
   const std::string opener = default_opener();
@@ -447,22 +449,29 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
       {"no opener either", std::nullopt, std::nullopt, std::nullopt, false,
        "Print failed (" + reason + "); open failed (Could not run " + opener +
            ": No such file or directory). PDF at {path}"},
+      {"lp never answers", 0, 0, 0, true, "Opened PDF (direct print failed: " + reason + ").\nUse Ctrl+P.\n{path}",
+       true},
   };
+  const auto deadline = std::chrono::milliseconds(3000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempEnv env;
     const fs::path home = env.root() / "a \"quoted\" & 'odd' $(home)";
     env.set_env("HOME", home.string());
     StubPrograms bin(env, true);
-    bin.keep({"qpdf"});
-    if (c.lp) bin.add("lp", *c.lp);
+    bin.keep({"qpdf", "sleep"});
+    if (c.lp) bin.add("lp", *c.lp, c.lp_hangs ? StubPrograms::held_until("release") : "");
     if (c.lpr) bin.add("lpr", *c.lpr);
     if (c.opener) bin.add(opener, *c.opener);
 
     const std::string path = (home / "Documents" / "Quorvanest" / "INV-0012_2026-03-05.pdf").string();
     std::string expected = c.expected;
     expected.replace(expected.find("{path}"), 6, path);
-    auto result = print_invoice_pdf(business(), invoice());
+    const auto start = std::chrono::steady_clock::now();
+    auto result = print_invoice_pdf_within(business(), invoice(), {}, deadline);
+    if (c.lp_hangs) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, deadline + std::chrono::seconds(5));
+    }
     ASSERT_EQ(result.has_value(), c.ok) << (result ? *result : result.error());
     EXPECT_EQ(c.ok ? *result : result.error(), expected);
     // The checking helper quotes for the shell, which this home defeats: check a plain copy.
@@ -474,15 +483,16 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
     if (c.lp) {
       EXPECT_EQ(bin.args_of("lp"), one);
     }
-    const bool lp_printed = c.lp == 0;
+    const bool lp_printed = c.lp == 0 && !c.lp_hangs;
     if (c.lpr) {
-      if (lp_printed) {
+      // lpr asks the spooler that lp could not reach, and the deadline is spent.
+      if (lp_printed || c.lp_hangs) {
         EXPECT_FALSE(bin.ran("lpr"));
       } else {
         EXPECT_EQ(bin.args_of("lpr"), one);
       }
     }
-    const bool printed = lp_printed || c.lpr == 0;
+    const bool printed = lp_printed || (c.lpr == 0 && !c.lp_hangs);
     if (c.opener) {
       if (printed) {
         EXPECT_FALSE(bin.ran(opener));

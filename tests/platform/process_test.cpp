@@ -38,6 +38,33 @@ TEST(RunProcess, LargeOutputDoesNotBlock) {
   EXPECT_EQ(r->out.size(), 300000u);
 }
 
+// With a deadline, a program still running at it is killed and the wait ends there, also when
+// a child it left behind holds its output open.
+TEST(RunProcess, ADeadlineEndsTheWait) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> script;  // sh -c
+    bool finished;
+  };
+  const Case cases[] = {
+      {"done in time", {"-c", "printf done"}, true},
+      {"still running", {"-c", "exec sleep 30"}, false},
+      {"gone, its child holding the output", {"-c", "sleep 30 & exit 0"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    auto r = run_process("sh", c.script, start + std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(r.has_value(), c.finished);
+    if (c.finished) {
+      EXPECT_EQ(r->out, "done");
+    } else {
+      EXPECT_EQ(r.error(), "sh did not finish in time");
+    }
+  }
+}
+
 TEST(RunProcess, MissingProgramIsAnErrorText) {
   auto r = run_process("qv-no-such-program", {});
   ASSERT_FALSE(r);
