@@ -1,6 +1,7 @@
 #include "app/end_signal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -57,6 +58,15 @@ void hold_end_signals() {
     sigaction(SIGTERM, &action, nullptr);
     if (!hangup_ignored) sigaction(SIGHUP, &action, nullptr);
     if (!interrupt_ignored) sigaction(SIGINT, &action, nullptr);
+    // A launcher that takes its own signals through a signalfd may start the program with them
+    // still blocked; each would stay pending until the SIGKILL that follows. Called on the main
+    // thread before any other starts, so every later thread inherits the unblocked mask; after
+    // the handlers, so one already pending is noted rather than ending the program. An ignored
+    // one unblocked is still ignored.
+    sigset_t ends;
+    sigemptyset(&ends);
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&ends, sig);
+    pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
   });
 }
 

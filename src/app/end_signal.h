@@ -12,7 +12,9 @@ namespace qv {
 // the program tears down, is noted and changes nothing else. A SIGINT ignored at the first call,
 // as a background job of a non-interactive shell starts, stays ignored: that shell's Ctrl+C is
 // meant for the job in front. So does a SIGHUP ignored then (nohup): whoever started the program
-// asked it to outlive its terminal.
+// asked it to outlive its terminal. The three are unblocked too, should whoever started the
+// program have left them blocked; call it on the main thread before any other thread starts, so
+// that every thread inherits that.
 void hold_end_signals();
 
 // Wakes the frame loop for an end signal. While the watch lives, its thread calls `wake` once

@@ -155,28 +155,39 @@ std::optional<pid_t> thread_reading(int fd) {
 // Each end signal before any watch (as while the window system starts), during one (the frame
 // loop) and after it (the teardown): noted, the loop woken once from the watch's thread, and the
 // process still there to save and end with its own status. A SIGINT ignored at the start, as a
-// background job's is, stays ignored throughout, and so does a SIGHUP under nohup.
+// background job's is, stays ignored throughout, and so does a SIGHUP under nohup. The three
+// blocked at the start, as a launcher that reads its own through a signalfd may leave its
+// child, are the program's to take all the same: blocked, each would wait for the SIGKILL.
 TEST(EndSignalWatch, AnEndSignalIsHeldBeforeTheWatchDuringItAndAfterItAndWakesTheLoopOnce) {
   struct Case {
     const char* name;
     int sig;
     void (*at_start)(int);
+    bool blocked_at_start;
     bool held;
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, SIG_DFL, true},
-      {"SIGHUP", SIGHUP, SIG_DFL, true},
-      {"SIGINT", SIGINT, SIG_DFL, true},
-      {"SIGINT ignored at the start", SIGINT, SIG_IGN, false},
-      {"SIGHUP ignored at the start (nohup)", SIGHUP, SIG_IGN, false},
+      {"SIGTERM", SIGTERM, SIG_DFL, false, true},
+      {"SIGHUP", SIGHUP, SIG_DFL, false, true},
+      {"SIGINT", SIGINT, SIG_DFL, false, true},
+      {"SIGINT ignored at the start", SIGINT, SIG_IGN, false, false},
+      {"SIGHUP ignored at the start (nohup)", SIGHUP, SIG_IGN, false, false},
+      {"started with TERM, HUP and INT blocked", SIGTERM, SIG_DFL, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     in_fresh_child([&] {
+      sigset_t ends;
+      sigemptyset(&ends);
+      for (const int sig : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&ends, sig);
       set_disposition(c.sig, c.at_start);
+      if (c.blocked_at_start) need(sigprocmask(SIG_BLOCK, &ends, nullptr) == 0, "sigprocmask");
       hold_end_signals();
       const auto handler = disposition(c.sig);
       need(c.held ? handler != SIG_DFL && handler != SIG_IGN : handler == SIG_IGN, "held, or left ignored");
+      sigset_t mask;
+      need(sigprocmask(SIG_BLOCK, nullptr, &mask) == 0, "sigprocmask");
+      for (const int sig : {SIGTERM, SIGHUP, SIGINT}) need(!sigismember(&mask, sig), "no end signal left blocked");
       need(!EndSignalWatch::raised(), "nothing raised at the start");
 
       need(std::raise(c.sig) == 0, "raise before the watch");
