@@ -43,12 +43,8 @@ class PasteInTheApp : public ::testing::Test {
 };
 
 TEST_F(PasteInTheApp, AnOwnCopyOrAnAnsweringOwnerPastesAndADeafOneSaysSo) {
-  ASSERT_TRUE(h.type("cust_name", "Asha Stores"));
-
   // The program's own copy: a field's Ctrl+A, Ctrl+C.
-  ASSERT_TRUE(h.focus("cust_name"));
-  h.press_ctrl(ImGuiKey_A);
-  h.press_ctrl(ImGuiKey_C);
+  ASSERT_TRUE(h.copy_from_field("cust_name", "Asha Stores"));
   ASSERT_EQ(h.clipboard(), "Asha Stores");
   h.fakes().clipboard_reads = 0;
   EXPECT_EQ(paste_into_name(), "Asha StoresAsha Stores");

@@ -732,6 +732,13 @@ void Harness::press_ctrl(ImGuiKey key) {
   frame();
 }
 
+bool Harness::copy_from_field(std::string_view id, std::string_view text) {
+  if (!type(id, text) || !focus(id)) return false;
+  press_ctrl(ImGuiKey_A);
+  press_ctrl(ImGuiKey_C);
+  return true;
+}
+
 void Harness::keys(std::string_view text, bool enter) {
   ImGui::SetCurrentContext(ctx_);
   ImGui::GetIO().AddInputCharactersUTF8(std::string(text).c_str());

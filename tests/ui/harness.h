@@ -175,6 +175,9 @@ class Harness {
   void press_key(ImGuiKey key);
   // The same with Ctrl held (ImGuiKey_A selects all in a field, C copies, X cuts, V pastes).
   void press_ctrl(ImGuiKey key);
+  // Types `text` into the field with this id, selects it all and copies it with Ctrl+C, as the
+  // user copies a field's text.
+  bool copy_from_field(std::string_view id, std::string_view text);
   // Clicks the field with this id and leaves it holding the keyboard.
   bool focus(std::string_view id);
   // Types into whatever holds the keyboard now, without touching the mouse (a barcode

@@ -372,10 +372,7 @@ TEST_F(SharePanel, ALateFailureLeavesWhatCameSinceAlone) {
       h.fakes().clipboard_owner = 2;
     }
     if (c.since == Since::FieldCopy) {
-      ASSERT_TRUE(h.type("note", "USERCOPY1"));
-      ASSERT_TRUE(h.focus("note"));
-      h.press_ctrl(ImGuiKey_A);
-      h.press_ctrl(ImGuiKey_C);
+      ASSERT_TRUE(h.copy_from_field("note", "USERCOPY1"));
       ASSERT_EQ(h.clipboard(), "USERCOPY1");
     }
     // Every copy notes who holds the clipboard after it; from here on only the failure asks.
