@@ -27,7 +27,6 @@ class SelectionReader {
   SelectionReader(const SelectionReader&) = delete;
   SelectionReader& operator=(const SelectionReader&) = delete;
 
-  [[nodiscard]] bool connected() const { return display_ != nullptr; }
   // The clipboard's text as its owner gives it before `deadline` has passed, counted from the
   // call; NoAnswer past it, Nothing with no owner or when it has no text to give.
   [[nodiscard]] PasteAnswer read(std::chrono::milliseconds deadline = kPasteDeadline);

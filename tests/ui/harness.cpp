@@ -60,11 +60,11 @@ void set_color(ImGuiStyle& s, ImGuiCol c, Color32 v) { s.Colors[c] = to_vec4(v);
 
 }  // namespace
 
-PasteAnswer fake_paste_read(FakeServices& fakes) {
-  ++fakes.clipboard_reads;
-  if (!fakes.clipboard_owner || *fakes.clipboard_owner == 0 || fakes.clipboard.empty()) return {};
-  if (!fakes.clipboard_owner_answers) return {PasteAnswer::Kind::NoAnswer, {}};
-  return {PasteAnswer::Kind::Text, fakes.clipboard.back()};
+PasteAnswer FakeServices::paste_read() {
+  ++clipboard_reads;
+  if (!clipboard_owner || *clipboard_owner == 0 || clipboard.empty()) return {};
+  if (!clipboard_owner_answers) return {PasteAnswer::Kind::NoAnswer, {}};
+  return {PasteAnswer::Kind::Text, clipboard.back()};
 }
 
 Harness::Harness() : Harness(HarnessOptions{}) {}

@@ -65,10 +65,6 @@
 
 namespace qv::test {
 
-struct FakeServices;
-// What the fake clipboard's owner answers a paste.
-[[nodiscard]] PasteAnswer fake_paste_read(FakeServices& fakes);
-
 struct FakeServices {
   std::vector<std::string> clipboard;      // every text put on the clipboard, in order
   std::optional<std::uint64_t> clipboard_owner = 1;  // who holds the clipboard, as the platform says
@@ -77,6 +73,8 @@ struct FakeServices {
   // read's deadline; false: it never answers. Who holds it is `clipboard_owner` (0: nobody).
   bool clipboard_owner_answers = true;
   int clipboard_reads = 0;  // how often a paste asked the owner for its text
+  // What the clipboard's owner answers a paste (counted in clipboard_reads).
+  [[nodiscard]] PasteAnswer paste_read();
   std::vector<std::string> opened;         // every file, folder or link opened, in order
   std::deque<Result<void>> open_results;   // whether the next opens start; empty = they start
   std::deque<Result<void>> open_answers;   // what the next started opens answer later; empty = opened
@@ -264,7 +262,7 @@ class Harness {
                          ++fakes_.clipboard_owner_asked;
                          return fakes_.clipboard_owner;
                        },
-                       [this] { return fake_paste_read(fakes_); }};
+                       [this] { return fakes_.paste_read(); }};
   std::function<void(Ui&)> body_;
   bool dark_ = true;
   bool window_ = true;
