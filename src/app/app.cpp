@@ -28,6 +28,7 @@
 #include "ui/kit/layout.h"
 #include "ui/kit/status.h"
 #include "ui/kit/widgets.h"
+#include "ui/products/categories.h"
 #include "ui/purchase_orders/purchase_order_actions.h"
 #include "ui/purchases/purchase_actions.h"
 #include "ui/quotations/quotations.h"
@@ -602,27 +603,116 @@ std::string document_name(std::string_view kind, const std::string& number) {
   return is_blank(number) ? "new " + std::string(kind) : std::string(kind) + " " + number;
 }
 
-// Calls each(state, screen, the document's name in the close prompt, save) for every editor.
+bool made(const App& app, Screen screen) { return app.made[slot(screen)]; }
+
+// Calls each(state, screen, the document's name in the close prompt, save) for every editor of a
+// screen that has been made (one not made, or dropped by a restore, holds nothing typed).
 template <class Each>
 void each_editor(App& a, Each&& each) {
   std::apply(
       [&](const auto&... row) {
-        (each(a.*row.state, row.screen,
-              document_name(screen_row(row.screen).document, (a.*row.state).form.*row.name),
-              [&a, &row] { return row.save(a.*row.state, a.db); }),
+        ((made(a, row.screen) ? each(a.*row.state, row.screen,
+                                     document_name(screen_row(row.screen).document, (a.*row.state).form.*row.name),
+                                     [&a, &row] { return row.save(a.*row.state, a.db); })
+                              : void()),
          ...);
       },
       kEditors);
 }
 
+// What a session's end does with a form's typed work, where nobody can be asked.
+enum class AtSessionEnd {
+  Save,   // a master record, which moves no money: stored when its own rules accept it
+  Leave,  // settings and every entry that moves money or stock: never written unconfirmed
+};
+
+// One form that is not a document but holds typed work until its own Save: its screen, its
+// state, whether it holds any, its name in the close prompt, what its Save does (true when
+// stored, else the reason on the state's error line) and what a session's end does with it.
+template <class State>
+struct FormRow {
+  Screen screen;
+  State App::*state;
+  bool (*edited)(const State&);
+  std::string (*name)(const State&);
+  bool (*save)(State&, Db&);
+  const std::string& (*error)(const State&);
+  AtSessionEnd at_end;
+};
+
+template <class State>
+const std::string& error_line(const State& s) {
+  return s.error;
+}
+template <class State>
+const std::string& party_error_line(const State& s) {
+  return s.state.error;
+}
+
+// The forms the close prompt and a session's end look at besides the editors, in Screen order.
+constexpr std::tuple kForms{
+    FormRow<CustomersScreen>{
+        Screen::Customers, &App::customers, [](const CustomersScreen& s) { return has_unsaved_edits(s.state); },
+        [](const CustomersScreen& s) { return unsaved_form_name(s.state); },
+        [](CustomersScreen& s, Db& db) { return save_unsaved_edits(s.state, db); },
+        party_error_line<CustomersScreen>, AtSessionEnd::Save},
+    FormRow<SuppliersScreen>{
+        Screen::Suppliers, &App::suppliers, [](const SuppliersScreen& s) { return has_unsaved_edits(s.state); },
+        [](const SuppliersScreen& s) { return unsaved_form_name(s.state); },
+        [](SuppliersScreen& s, Db& db) { return save_unsaved_edits(s.state, db); },
+        party_error_line<SuppliersScreen>, AtSessionEnd::Save},
+    FormRow<ProductsScreen>{Screen::ProductsServices, &App::products, has_unsaved_product, unsaved_product_name,
+                            store_product_form, error_line<ProductsScreen>, AtSessionEnd::Save},
+    FormRow<ProductsScreen>{Screen::ProductsServices, &App::products, has_unsaved_category, unsaved_category_name,
+                            store_category_draft, error_line<ProductsScreen>, AtSessionEnd::Save},
+    FormRow<GodownsScreen>{Screen::Godowns, &App::godowns, has_unsaved_location, unsaved_location_name,
+                           save_location_form, error_line<GodownsScreen>, AtSessionEnd::Save},
+    FormRow<GodownsScreen>{Screen::Godowns, &App::godowns, has_unsaved_transfer,
+                           [](const GodownsScreen&) { return std::string("stock transfer"); }, transfer_chosen_stock,
+                           error_line<GodownsScreen>, AtSessionEnd::Leave},
+    FormRow<GodownsScreen>{Screen::Godowns, &App::godowns, has_unsaved_count, unsaved_count_name,
+                           save_stock_count_draft, error_line<GodownsScreen>, AtSessionEnd::Leave},
+    FormRow<PaymentsScreen>{Screen::Payments, &App::payments, has_unsaved_payment, unsaved_payment_name,
+                            save_payment_form, error_line<PaymentsScreen>, AtSessionEnd::Leave},
+    FormRow<ExpensesScreen>{Screen::Expenses, &App::expenses, has_unsaved_expense, unsaved_expense_name,
+                            save_expense_form, error_line<ExpensesScreen>, AtSessionEnd::Leave},
+    FormRow<SettingsScreen>{Screen::Settings, &App::settings, has_unsaved_settings,
+                            [](const SettingsScreen&) { return std::string("Settings"); }, save_settings,
+                            error_line<SettingsScreen>, AtSessionEnd::Leave},
+};
+
+// Calls each(row, state) for every form row of a made screen whose form holds typed work.
+template <class Each>
+void each_edited_form(App& a, Each&& each) {
+  std::apply(
+      [&](const auto&... row) {
+        ((made(a, row.screen) && row.edited(a.*row.state) ? each(row, a.*row.state) : void()), ...);
+      },
+      kForms);
+}
+
+std::string capitalized(std::string name);
+
+// A line on standard error for typed work a session's end did not keep.
+void say_not_kept(const std::string& name, const std::string& why) {
+  const std::string line = "Not saved at the session's end: " + capitalized(name) + " \u2014 " + why + "\n";
+  std::fputs(line.c_str(), stderr);
+}
+
 // A signal stores an editor's unsaved edits when its form is new or a stored Draft (as stored,
-// and still one in the form); anything else stays as stored.
+// and still one in the form); anything else stays as stored, and what is not kept is named.
 template <class State, class Doc>
 void save_on_signal(App& app, const EditorRow<State, Doc>& row) {
+  if (!made(app, row.screen)) return;
   State& s = app.*row.state;
   if (!has_unsaved_edits(s)) return;
+  const std::string name = document_name(screen_row(row.screen).document, s.form.*row.name);
   const bool stored_draft = s.form.id == s.baseline.id && row.is_draft(s.baseline.form) && row.is_draft(s.form);
-  if (s.form.id == 0 || stored_draft) (void)row.save(s, app.db);
+  if (s.form.id != 0 && !stored_draft) {
+    say_not_kept(name, "only a new document or a draft is kept when the session ends.");
+    return;
+  }
+  if (!row.save(s, app.db)) say_not_kept(name, s.error);
 }
 
 void watch_forms(App& app) {
@@ -685,12 +775,12 @@ void draw_close_prompt(App& app, Ui& ui) {
   if (!app.close_prompt_open) return;
   if (!begin_centered_modal("Unsaved edits##close")) return;
   strong_text(ui, "Close Quorvanest?");
-  text(ui, "These documents have unsaved edits:");
-  for (const UnsavedDocument& d : unsaved_documents(app)) text(ui, "  \u2022 " + capitalized(d.name));
+  text(ui, "These forms have unsaved edits:");
+  for (const UnsavedForm& d : unsaved_forms(app)) text(ui, "  \u2022 " + capitalized(d.name));
   space(ui, 8);
   begin_row(ui);
   std::optional<CloseChoice> choice;
-  if (primary_button(ui, "Save as draft", {130, 30})) choice = CloseChoice::SaveAsDraft;
+  if (primary_button(ui, "Save all", {130, 30})) choice = CloseChoice::SaveAll;
   if (button(ui, "Discard")) choice = CloseChoice::Discard;
   if (button(ui, "Keep editing")) choice = CloseChoice::KeepEditing;
   end_row(ui);
@@ -703,16 +793,18 @@ void draw_close_prompt(App& app, Ui& ui) {
 
 }  // namespace
 
-std::vector<UnsavedDocument> unsaved_documents(const App& app) {
-  std::vector<UnsavedDocument> found;
-  each_editor(const_cast<App&>(app), [&](auto& s, Screen screen, const std::string& name, auto&&) {
+std::vector<UnsavedForm> unsaved_forms(const App& app) {
+  std::vector<UnsavedForm> found;
+  App& a = const_cast<App&>(app);
+  each_editor(a, [&](auto& s, Screen screen, const std::string& name, auto&&) {
     if (has_unsaved_edits(s)) found.push_back({screen, name});
   });
+  each_edited_form(a, [&](const auto& row, auto& s) { found.push_back({row.screen, row.name(s)}); });
   return found;
 }
 
 bool request_close(App& app) {
-  if (unsaved_documents(app).empty()) return true;
+  if (unsaved_forms(app).empty()) return true;
   app.close_prompt_open = true;
   app.close_prompt_error.clear();
   return false;
@@ -727,15 +819,21 @@ void choose_on_close(App& app, CloseChoice choice) {
       app.close_prompt_open = false;
       app.close_confirmed = true;
       return;
-    case CloseChoice::SaveAsDraft: break;
+    case CloseChoice::SaveAll: break;
   }
-  // Each form is saved on its own: one refused keeps the prompt, naming it and why, while the
-  // ones stored stay stored (and drop out of the list).
+  // Each form is saved on its own, as its own Save button saves it: one refused keeps the
+  // prompt, naming it and why, while the ones stored stay stored (and drop out of the list).
   app.close_prompt_error.clear();
+  auto refused = [&](const std::string& name, const std::string& why) {
+    if (!app.close_prompt_error.empty()) app.close_prompt_error += " ";
+    app.close_prompt_error += capitalized(name) + " could not be saved: " + why;
+  };
   each_editor(app, [&](auto& s, Screen, const std::string& name, auto&& save) {
-    if (!has_unsaved_edits(s) || save()) return;
-    if (app.close_prompt_error.empty())
-      app.close_prompt_error = capitalized(name) + " could not be saved: " + s.error;
+    if (has_unsaved_edits(s) && !save()) refused(name, s.error);
+  });
+  each_edited_form(app, [&](const auto& row, auto& s) {
+    const std::string name = row.name(s);
+    if (!row.save(s, app.db)) refused(name, row.error(s));
   });
   if (!app.close_prompt_error.empty()) return;
   app.close_prompt_open = false;
@@ -744,6 +842,14 @@ void choose_on_close(App& app, CloseChoice choice) {
 
 void close_on_signal(App& app) {
   std::apply([&](const auto&... row) { (save_on_signal(app, row), ...); }, kEditors);
+  each_edited_form(app, [&](const auto& row, auto& s) {
+    const std::string name = row.name(s);
+    if (row.at_end == AtSessionEnd::Leave) {
+      say_not_kept(name, "nothing is written that nobody confirmed.");
+    } else if (!row.save(s, app.db)) {
+      say_not_kept(name, row.error(s));
+    }
+  });
   app.close_prompt_open = false;
   app.close_confirmed = true;
 }

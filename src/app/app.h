@@ -105,10 +105,10 @@ struct App {
   // start_book_upgrade finds none to build, or until that index is built (or the build ends).
   bool date_order_pending = true;
 
-  // The window's close while editors hold unsaved edits: the prompt is shown until the user
+  // The window's close while forms hold unsaved edits: the prompt is shown until the user
   // chooses; `close_confirmed` tells the frame loop to end.
   bool close_prompt_open = false;
-  std::string close_prompt_error;  // a "Save as draft" that failed, with the kind's reason
+  std::string close_prompt_error;  // the forms "Save all" could not store, each with its reason
   bool close_confirmed = false;
   // A step that would have replaced the invoice editor's unsaved edits (an invoice made by a
   // conversion or a recurring run, the dashboard's "+ New Invoice" or a recent invoice): the
@@ -211,29 +211,37 @@ void finish_date_order(App& app);
 // it has not been made).
 void reload_current_screen(App& app);
 
-// One document whose editor holds unsaved edits: its screen and its name in the close prompt
-// ("Invoice INV-0004", "new quotation").
-struct UnsavedDocument {
+// One form whose typed work is not stored: its screen and its name in the close prompt
+// ("Invoice INV-0004", "new quotation", "customer Patil Constructions", "Settings"). The
+// document editors count, and so does every other form that holds typed work until its own
+// Save: the customer and supplier forms with their price rows, the product and category forms,
+// the warehouse form, a stock transfer and a stock count being entered, a receipt or payment,
+// an expense, and Settings.
+struct UnsavedForm {
   Screen screen;
   std::string name;
 };
-// Every editor with unsaved edits, in Screen order.
-[[nodiscard]] std::vector<UnsavedDocument> unsaved_documents(const App& app);
+// Every form with unsaved edits: the editors, then the other forms, each in Screen order.
+[[nodiscard]] std::vector<UnsavedForm> unsaved_forms(const App& app);
 
 // The window's close button: true when nothing would be lost (the program may end now); else
-// the prompt opens, naming the documents, and the frame loop keeps running.
+// the prompt opens, naming the forms, and the frame loop keeps running.
 [[nodiscard]] bool request_close(App& app);
 
-// The close prompt's three choices. "Save as draft" stores every editor's form as it stands
-// (a new one as a Draft) and ends the program, or, when one is refused, keeps the prompt with
-// the refusal; "Discard" ends it; "Keep editing" closes the prompt.
-enum class CloseChoice { SaveAsDraft, Discard, KeepEditing };
+// The close prompt's three choices. "Save all" stores every form with unsaved edits as its own
+// Save button does (an editor's form as it stands, a new one as a Draft) and ends the program,
+// or, when any is refused, keeps the prompt naming each refused one with its reason; "Discard"
+// ends it; "Keep editing" closes the prompt.
+enum class CloseChoice { SaveAll, Discard, KeepEditing };
 void choose_on_close(App& app, CloseChoice choice);
 
-// A session's end (SIGTERM, SIGHUP, SIGINT) where nobody can be asked: every new form and every stored
-// Draft with unsaved edits is kept as a Draft when it can be saved, as "Save as draft" keeps
-// it; a document past its draft (finalized, sent, cancelled…) and a recurring template are
-// never written.
+// A session's end (SIGTERM, SIGHUP, SIGINT) where nobody can be asked: every new document and
+// every stored Draft with unsaved edits is kept as a Draft when it can be saved; a document past
+// its draft (finalized, sent, cancelled…) and a recurring template are never written. A master
+// (customer, supplier, product, category, warehouse) is stored as its own Save stores it when
+// its rules accept it. Settings and the entries that move money or stock are never written by
+// a signal, since nobody confirmed them. Each form whose typed work is not kept is named on
+// standard error, with why.
 void close_on_signal(App& app);
 
 // The creator the frame loop calls once the window exists.

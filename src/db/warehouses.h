@@ -13,6 +13,7 @@ struct Warehouse {
   std::string name;
   bool is_default = false;
   std::string notes;
+  friend bool operator==(const Warehouse&, const Warehouse&) = default;
 };
 
 // Seeds "Main" into an empty table (with every stockable product's total) and flags the

@@ -53,6 +53,7 @@ struct BusinessProfile {
   std::string invoice_declaration;
 
   [[nodiscard]] static BusinessProfile defaults() { return BusinessProfile{}; }
+  friend bool operator==(const BusinessProfile&, const BusinessProfile&) = default;
 };
 
 }  // namespace qv

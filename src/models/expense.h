@@ -36,6 +36,7 @@ struct Expense {
   // 0..28, the tax split half CGST and half SGST (never IGST), the total their sum. A rate or
   // amount that is not a finite number counts as 0, so no NaN reaches the table.
   void normalise_amounts();
+  friend bool operator==(const Expense&, const Expense&) = default;
 };
 
 }  // namespace qv

@@ -22,6 +22,7 @@ struct Party {
   std::string notes;
 
   [[nodiscard]] static Party make() { return Party{}; }
+  friend bool operator==(const Party&, const Party&) = default;
 };
 
 // A customer's special selling price, or a supplier's purchase cost, for one product.

@@ -29,6 +29,7 @@ struct PaymentAllocation {
   Id doc_id = 0;
   std::string doc_no;  // the number at the time of allocation, for display
   double amount = 0;   // only amounts above 0 are stored
+  friend bool operator==(const PaymentAllocation&, const PaymentAllocation&) = default;
 };
 
 struct Payment {
@@ -49,6 +50,7 @@ struct Payment {
     p.entry_date = today();
     return p;
   }
+  friend bool operator==(const Payment&, const Payment&) = default;
 };
 
 }  // namespace qv

@@ -27,12 +27,14 @@ struct Product {
   double reorder_level = 0;      // 0 = no low-stock alert
 
   [[nodiscard]] static Product make() { return Product{}; }
+  friend bool operator==(const Product&, const Product&) = default;
 };
 
 struct Category {
   Id id = 0;
   std::string name;
   Id parent_id = 0;  // 0 = top level
+  friend bool operator==(const Category&, const Category&) = default;
 };
 
 }  // namespace qv

@@ -19,6 +19,7 @@ struct StockAdjustmentLine {
   std::string unit;
   double book_qty = 0;  // the warehouse's quantity when the count was last saved or posted
   double counted_qty = 0;
+  friend bool operator==(const StockAdjustmentLine&, const StockAdjustmentLine&) = default;
 };
 
 struct StockAdjustment {
@@ -36,6 +37,7 @@ struct StockAdjustment {
     a.adj_date = today();
     return a;
   }
+  friend bool operator==(const StockAdjustment&, const StockAdjustment&) = default;
 };
 
 }  // namespace qv

@@ -157,14 +157,14 @@ TEST(PaidDocumentsInTheShell, TheOpenEditorsPaymentLineFollowsTheBook) {
     EXPECT_TRUE(s.h.shows("Partial"));
     EXPECT_TRUE(s.h.shows("Paid ₹500.00 · Due ₹680.00"));
     EXPECT_TRUE(kept(*s.app));
-    EXPECT_TRUE(unsaved_documents(*s.app).empty());
+    EXPECT_TRUE(unsaved_forms(*s.app).empty());
 
     pay(s.app->db, k, s.doc, 680);
     ASSERT_TRUE(s.h.click("\u21BB Refresh"));
     s.h.settle();
     EXPECT_TRUE(s.h.shows("Paid ₹1180.00 · Due ₹0.00"));
     EXPECT_TRUE(kept(*s.app));
-    EXPECT_TRUE(unsaved_documents(*s.app).empty());
+    EXPECT_TRUE(unsaved_forms(*s.app).empty());
     EXPECT_TRUE(request_close(*s.app));
   }
 }

@@ -55,7 +55,7 @@ void type_new_invoice(AppDriver& d, const std::string& customer) {
   app.invoices.form.items[0].description = "Typed line";
   app.invoices.form.items[0].unit_price = 75;
   d.frame(2);
-  ASSERT_EQ(unsaved_documents(app).size(), 1u);
+  ASSERT_EQ(unsaved_forms(app).size(), 1u);
 }
 
 TEST(UnsavedInvoiceInTheShell, AStepThatWouldReplaceItKeepsItAndOffersTheOther) {
@@ -153,7 +153,7 @@ TEST(UnsavedInvoiceInTheShell, AnInvoiceWithoutEditsIsReplacedAsBefore) {
   App& app = d.app();
   ASSERT_TRUE(d.click("+ New Invoice"));
   d.frame(2);
-  EXPECT_TRUE(unsaved_documents(app).empty());
+  EXPECT_TRUE(unsaved_forms(app).empty());
   ASSERT_TRUE(d.click(entry_text(Screen::Dashboard)));
   ASSERT_TRUE(d.click("+ New Invoice"));
   EXPECT_FALSE(app.held_navigation.has_value());
@@ -195,7 +195,7 @@ TEST(CloseWithUnsavedEdits, ThePromptNamesTheDocumentsAndItsThreeChoicesDoWhatTh
     bool still_typed;    // the editor still holds the typed line
   };
   const Case cases[] = {
-      {"Save as draft", true, 1, true},
+      {"Save all", true, 1, true},
       {"Discard", true, 0, true},
       {"Keep editing", false, 0, true},
   };
@@ -206,7 +206,7 @@ TEST(CloseWithUnsavedEdits, ThePromptNamesTheDocumentsAndItsThreeChoicesDoWhatTh
     type_new_invoice(d, "Acme Traders");
     ASSERT_FALSE(request_close(app));
     d.frame(2);
-    EXPECT_TRUE(d.shows("These documents have unsaved edits:"));
+    EXPECT_TRUE(d.shows("These forms have unsaved edits:"));
     EXPECT_TRUE(d.shows("  \u2022 Invoice INV-0001"));
     ASSERT_TRUE(d.click(c.button));
     EXPECT_EQ(app.close_confirmed, c.closes);
@@ -227,13 +227,13 @@ TEST(CloseWithUnsavedEdits, ARefusedSaveKeepsThePromptWithTheReason) {
   type_new_invoice(d, "");  // no customer: the invoice's save refuses it
   ASSERT_FALSE(request_close(app));
   d.frame(2);
-  const char* const buttons[] = {"Save as draft", "Discard", "Keep editing"};
+  const char* const buttons[] = {"Save all", "Discard", "Keep editing"};
   std::vector<ImRect> places;
   for (const char* b : buttons) {
     ASSERT_NE(d.find(b), nullptr) << b;
     places.emplace_back(d.find(b)->min, d.find(b)->max);
   }
-  ASSERT_TRUE(d.click("Save as draft"));
+  ASSERT_TRUE(d.click("Save all"));
   EXPECT_FALSE(app.close_confirmed);
   EXPECT_TRUE(app.close_prompt_open);
   EXPECT_NE(app.close_prompt_error.find("Invoice INV-0001 could not be saved: "), std::string::npos)
@@ -272,7 +272,7 @@ TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAndStoredDraftsAsDrafts) {
   d.frame(3);
   app.quotations.form.items[0].description = "Changed, never saved";
   d.frame();
-  ASSERT_EQ(unsaved_documents(app).size(), 2u);
+  ASSERT_EQ(unsaved_forms(app).size(), 2u);
 
   close_on_signal(app);
   EXPECT_TRUE(app.close_confirmed);
@@ -280,7 +280,7 @@ TEST(CloseWithUnsavedEdits, ASessionEndKeepsNewFormsAndStoredDraftsAsDrafts) {
   ASSERT_TRUE(invoices);
   ASSERT_EQ(invoices->size(), 1u);
   EXPECT_EQ(invoices->front().status, DocStatus::Draft);
-  // The stored draft quotation keeps its edits, as "Save as draft" would have kept them.
+  // The stored draft quotation keeps its edits, as "Save all" would have kept them.
   auto quotations = list_quotations(app.db, "");
   ASSERT_TRUE(quotations);
   ASSERT_EQ(quotations->size(), 1u);
@@ -465,7 +465,7 @@ TEST(CloseWithUnsavedEdits, ASessionEndSavesEachKindsStoredDraftAndNoOtherStored
       c.quantity(app) = 6;
       d.frame();
     }
-    ASSERT_EQ(unsaved_documents(app).size(), round.size());
+    ASSERT_EQ(unsaved_forms(app).size(), round.size());
 
     close_on_signal(app);
     EXPECT_TRUE(app.close_confirmed);
@@ -599,13 +599,13 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     const std::string before = document_rows(app.db);
     open_from_list(d, c.screen, c.edit_tip);
     EXPECT_EQ(godown_shown(d), c.godown) << "opened";
-    ASSERT_TRUE(unsaved_documents(app).empty());
+    ASSERT_TRUE(unsaved_forms(app).empty());
 
     r.run(d, c.screen);
     d.frame(2);
     EXPECT_EQ(app.screen, c.screen);
     EXPECT_EQ(godown_shown(d), c.godown) << "read again";
-    EXPECT_TRUE(unsaved_documents(app).empty());
+    EXPECT_TRUE(unsaved_forms(app).empty());
     EXPECT_TRUE(request_close(app));
     EXPECT_FALSE(app.close_prompt_open);
     close_on_signal(app);
@@ -620,10 +620,10 @@ TEST(CloseWithUnsavedEdits, AReloadLeavesAnUntouchedDocumentStoredOnGodownZeroUn
     d.frame(2);
     ASSERT_FALSE(request_close(app));
     std::vector<Screen> unsaved;
-    for (const UnsavedDocument& u : unsaved_documents(app)) unsaved.push_back(u.screen);
+    for (const UnsavedForm& u : unsaved_forms(app)) unsaved.push_back(u.screen);
     EXPECT_EQ(unsaved, std::vector<Screen>{Screen::Quotations});
     d.frame(2);
-    ASSERT_TRUE(d.click("Save as draft"));
+    ASSERT_TRUE(d.click("Save all"));
     EXPECT_FALSE(app.close_prompt_open) << app.close_prompt_error;
     auto quotations = list_quotations(app.db, "");
     ASSERT_TRUE(quotations);
@@ -669,7 +669,7 @@ void figures_off_by_a_bit(Db& db, const std::string& table, const std::string& k
 // A stored document untouched in its editor, its figures as an older book wrote them: "Export
 // PDF" (and the invoice's "Print invoice") works the form out again, which moves its figures by
 // their last bit, less than a paisa. That is no edit: the window closes without asking, and
-// neither a session's end nor "Save as draft" writes a row.
+// neither a session's end nor "Save all" writes a row.
 TEST(CloseWithUnsavedEdits, AnExportThatWorksOutAnUntouchedDocumentAgainIsNoEdit) {
   const std::vector<std::string> line_figures = {"taxable_amount", "cgst", "sgst", "igst", "line_total"};
   const std::vector<std::string> totals = {"taxable_total", "cgst_total", "sgst_total", "igst_total", "grand_total"};
@@ -725,19 +725,19 @@ TEST(CloseWithUnsavedEdits, AnExportThatWorksOutAnUntouchedDocumentAgainIsNoEdit
     App& app = d.app();
     const std::string before = document_rows(app.db);
     open_from_list(d, c.screen, c.edit_tip);
-    ASSERT_TRUE(unsaved_documents(app).empty());
+    ASSERT_TRUE(unsaved_forms(app).empty());
 
     ASSERT_TRUE(d.click(c.button));
     d.frame(2);
     const test::StatusTexts status = test::status_texts(app, c.screen);
     ASSERT_TRUE(status.error->empty()) << *status.error;
     ASSERT_TRUE(c.moved(app)) << "the PDF works the form out again";
-    EXPECT_TRUE(unsaved_documents(app).empty());
+    EXPECT_TRUE(unsaved_forms(app).empty());
     EXPECT_TRUE(request_close(app));
     EXPECT_FALSE(app.close_prompt_open);
     close_on_signal(app);
     EXPECT_EQ(document_rows(app.db), before);
-    choose_on_close(app, CloseChoice::SaveAsDraft);
+    choose_on_close(app, CloseChoice::SaveAll);
     EXPECT_TRUE(app.close_prompt_error.empty()) << app.close_prompt_error;
     EXPECT_EQ(document_rows(app.db), before);
   };

@@ -36,6 +36,7 @@ void apply_row_request(ExpensesScreen& s, Db& db, const RowRequest& r) {
     auto e = get_expense(db, r.id);
     if (e) {
       s.form = std::move(*e);
+      s.form_as_opened = s.form;
       s.editing = true;
     } else {
       s.error = e.error();
@@ -86,6 +87,7 @@ void list_view(ExpensesScreen& s, Ui& ui, Db& db) {
   // The list has drawn this frame; the form shows from the next one.
   if (new_requested) {
     s.form = Expense::make();
+    s.form_as_opened = s.form;
     s.editing = true;
     s.clear_status();
     return;
@@ -175,7 +177,7 @@ void form_view(ExpensesScreen& s, Ui& ui, Db& db) {
   const bool cancel_clicked = button(ui, "Cancel");
   end_row(ui);
   if (save_clicked) {
-    save_expense_form(s, db);
+    (void)save_expense_form(s, db);
   } else if (cancel_clicked) {
     s.editing = false;
     reload_expenses(s, db);
@@ -212,8 +214,17 @@ bool save_expense_form(ExpensesScreen& s, Db& db) {
   s.set_flash("Expense saved.");
   s.error.clear();
   s.editing = false;
+  s.form_as_opened = s.form;
   reload_expenses(s, db);
   return true;
+}
+
+bool has_unsaved_expense(const ExpensesScreen& s) { return s.editing && s.form != s.form_as_opened; }
+
+std::string unsaved_expense_name(const ExpensesScreen& s) {
+  if (s.form.id == 0) return "new expense";
+  const Expense& stored = s.form_as_opened;
+  return "expense " + (stored.description.empty() ? stored.category + " of " + ymd(stored.expense_date) : stored.description);
 }
 
 void expense_category_picker(Ui& ui, std::string& category) {

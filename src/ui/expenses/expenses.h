@@ -32,6 +32,8 @@ struct ExpensesScreen : StatusLines {
   ExpenseList list = expense_list({});
   Expense form = Expense::make();
   bool editing = false;
+  // The form as it was opened: what differs from it is typed work nobody saved.
+  Expense form_as_opened = Expense::make();
 };
 
 // Re-reads the list and its total for the search as typed. Failure keeps the rows and shows
@@ -43,6 +45,10 @@ void expenses_header_actions(Ui& ui, bool& new_requested);
 // Normalises the form's amounts and stores it. Success: back to the list, reloaded, "Expense
 // saved."; failure: the form stays open with the message.
 bool save_expense_form(ExpensesScreen& s, Db& db);
+// Whether the form is open with a field that differs from what it was opened with.
+[[nodiscard]] bool has_unsaved_expense(const ExpensesScreen& s);
+// The close prompt's name for it: "new expense", "expense Office rent".
+[[nodiscard]] std::string unsaved_expense_name(const ExpensesScreen& s);
 
 // The drop-down bodies of the form's combo boxes.
 void expense_category_picker(Ui& ui, std::string& category);

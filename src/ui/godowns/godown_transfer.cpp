@@ -57,32 +57,37 @@ bool godown_transfer_form(GodownsScreen& s, Ui& ui) {
   return clicked;
 }
 
-void transfer_chosen_stock(GodownsScreen& s, Db& db) {
+bool transfer_chosen_stock(GodownsScreen& s, Db& db) {
   // The two ends must be locations that exist: "—" (none) or one deleted since would let the
   // store take stock out of the source for a destination that cannot receive it.
   if (!listed(s.warehouses, s.transfer_from)) {
     s.error = "Select a source godown.";
-    return;
+    return false;
   }
   if (!listed(s.warehouses, s.transfer_to)) {
     s.error = "Select a destination godown.";
-    return;
+    return false;
   }
   // "— Product —" is named as such rather than reported as a product that no longer exists;
   // equal ends are the store's first refusal, also without a product.
   if (s.transfer_from != s.transfer_to &&
       std::none_of(s.products.begin(), s.products.end(), [&](const Product& p) { return p.id == s.transfer_product; })) {
     s.error = "Select a product to transfer.";
-    return;
+    return false;
   }
   auto done = transfer_stock(db, s.transfer_product, s.transfer_from, s.transfer_to, s.transfer_qty);
   if (!done) {
     s.error = done.error();
-    return;
+    return false;
   }
   s.set_flash("Stock transferred.");
   reload_godowns(s, db);
+  // The row keeps its choices for the next transfer; they are carried out, not pending.
+  s.transfer_as_left = s.transfer_row();
+  return true;
 }
+
+bool has_unsaved_transfer(const GodownsScreen& s) { return s.transfer_row() != s.transfer_as_left; }
 
 void show_godown_transfer(GodownsScreen& s, Ui& ui, Db& db) {
   section_heading(ui, "Transfer stock between godowns");
@@ -97,7 +102,7 @@ void show_godown_transfer(GodownsScreen& s, Ui& ui, Db& db) {
   begin_hscroll(ui, "godown_transfer_details");
   const bool clicked = godown_transfer_form(s, ui);
   end_hscroll(ui);
-  if (clicked) transfer_chosen_stock(s, db);
+  if (clicked) (void)transfer_chosen_stock(s, db);
 }
 
 }  // namespace qv

@@ -85,7 +85,7 @@ void location_list(GodownsScreen& s, Ui& ui, LocationRequests& req) {
     next_cell();
     ButtonOptions edit;
     edit.min_size = ImVec2(46, 26);
-    if (button(ui, "Edit", edit)) s.warehouse_form = w;
+    if (button(ui, "Edit", edit)) s.warehouse_form = s.location_as_opened = w;
     next_cell();
     if (!w.is_default) {
       if (delete_icon_button(ui, "Delete warehouse")) req.remove = w.id;
@@ -116,9 +116,9 @@ void location_form(GodownsScreen& s, Ui& ui, Db& db) {
   const bool cancel = f.id != 0 && button(ui, "Cancel edit");
   end_row(ui);
   if (save) {
-    save_location_form(s, db);
+    (void)save_location_form(s, db);
   } else if (cancel) {
-    s.warehouse_form = Warehouse{};
+    s.warehouse_form = s.location_as_opened = Warehouse{};
   }
 }
 
@@ -204,6 +204,9 @@ void tab_bar(GodownsScreen& s, Ui& ui) {
 GodownsScreen::GodownsScreen(Db& db) { reload_godowns(*this, db); }
 
 void reload_godowns(GodownsScreen& s, Db& db) {
+  // The defaults filled in below are no edit of a row or count nobody touched.
+  const bool transfer_typed = has_unsaved_transfer(s);
+  const bool count_typed = has_unsaved_count(s);
   std::string first_error;
   auto note = [&first_error](const std::string& e) {
     if (first_error.empty()) first_error = e;
@@ -245,6 +248,8 @@ void reload_godowns(GodownsScreen& s, Db& db) {
     }
   }
   if (s.adjustment_form.warehouse_id <= 0) s.adjustment_form.warehouse_id = s.selected_warehouse;
+  if (!transfer_typed) s.transfer_as_left = s.transfer_row();
+  if (!count_typed) s.count_as_opened = s.adjustment_form;
 
   if (auto failed = read_location_stock(s, db)) note(*failed);
   s.error = std::move(first_error);
@@ -267,15 +272,22 @@ std::size_t stocked_items(const std::vector<StockRow>& stock) {
 
 std::string quantity_text(double qty) { return format_value("%.3f", qty); }
 
-void save_location_form(GodownsScreen& s, Db& db) {
+bool save_location_form(GodownsScreen& s, Db& db) {
   auto saved = save_warehouse(db, s.warehouse_form);
   if (!saved) {
     s.error = saved.error();
-    return;
+    return false;
   }
   s.set_flash("Warehouse saved.");
-  s.warehouse_form = Warehouse{};
+  s.warehouse_form = s.location_as_opened = Warehouse{};
   reload_godowns(s, db);
+  return true;
+}
+
+bool has_unsaved_location(const GodownsScreen& s) { return s.warehouse_form != s.location_as_opened; }
+
+std::string unsaved_location_name(const GodownsScreen& s) {
+  return s.warehouse_form.id == 0 ? "new warehouse" : "warehouse " + s.location_as_opened.name;
 }
 
 void delete_location(GodownsScreen& s, Db& db, Id id) {

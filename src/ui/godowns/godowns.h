@@ -40,6 +40,20 @@ struct GodownsScreen : StatusLines {
   double transfer_qty = 1.0;
   bool editor_open = false;  // the stock-count tab shows the editor instead of the list
   GodownsTab tab = GodownsTab::Overview;
+
+  // The transfer tab's choices, as one value.
+  struct TransferRow {
+    Id product = 0, from = 0, to = 0;
+    double qty = 1.0;
+    friend bool operator==(const TransferRow&, const TransferRow&) = default;
+  };
+  [[nodiscard]] TransferRow transfer_row() const { return {transfer_product, transfer_from, transfer_to, transfer_qty}; }
+  // What the location form, the transfer row and the count in the editor held when each was
+  // opened, cleared, carried out or last stored (and, while untouched, after a reload filled in
+  // its defaults): what differs from them is typed work nobody saved.
+  Warehouse location_as_opened;
+  TransferRow transfer_as_left;
+  StockAdjustment count_as_opened = StockAdjustment::make();
 };
 
 // Re-reads the locations, the stockable products and the counts; fills the ids still 0 (the
@@ -61,7 +75,13 @@ void show_godowns(GodownsScreen& s, Ui& ui, Db& db);
 // A stock quantity with three decimals.
 [[nodiscard]] std::string quantity_text(double qty);
 // "Save location": stores the form; success empties it, reloads and says "Warehouse saved.".
-void save_location_form(GodownsScreen& s, Db& db);
+// True when stored.
+bool save_location_form(GodownsScreen& s, Db& db);
+// Whether the location form holds a name, notes or flag that differs from what it was opened
+// (or emptied) with.
+[[nodiscard]] bool has_unsaved_location(const GodownsScreen& s);
+// The close prompt's name for it: "warehouse Pune store", "new warehouse".
+[[nodiscard]] std::string unsaved_location_name(const GodownsScreen& s);
 // Deletes a location without asking; success says "Warehouse deleted." and selects the default.
 void delete_location(GodownsScreen& s, Db& db, Id id);
 
@@ -76,7 +96,10 @@ void transfer_product_picker(Ui& ui, const std::vector<Product>& products, Id& p
 // Moves the chosen quantity. An end that names no listed location is refused ("Select a
 // source godown." / "Select a destination godown.") before the store is asked, so nothing
 // moves; the store's refusals land on the error line. Success: "Stock transferred." and a reload.
-void transfer_chosen_stock(GodownsScreen& s, Db& db);
+// True when moved.
+bool transfer_chosen_stock(GodownsScreen& s, Db& db);
+// Whether the transfer row differs from what it held at the start or after the last transfer.
+[[nodiscard]] bool has_unsaved_transfer(const GodownsScreen& s);
 
 // ---- Stock counts -------------------------------------------------------------------------
 
@@ -96,6 +119,13 @@ void stock_count_lines(GodownsScreen& s, Ui& ui, Db& db);
                                                                                       Db& db);
 // "Save draft", "Post adjustment" (a stored draft) and "Back".
 void stock_count_actions(GodownsScreen& s, Ui& ui, Db& db);
+// What "Save draft" does: the count stored as a draft, "Draft saved.", the list read again and
+// the editor closed. True when stored; a refusal stays on the error line, the editor open.
+bool save_stock_count_draft(GodownsScreen& s, Db& db);
+// Whether the editor is open on a draft that differs from what it was opened with.
+[[nodiscard]] bool has_unsaved_count(const GodownsScreen& s);
+// The close prompt's name for it: "stock count of 2026-12-17", "new stock count".
+[[nodiscard]] std::string unsaved_count_name(const GodownsScreen& s);
 
 // Sets line n's product (and its description, unit, book and counted quantity). A product
 // already on another line of the count is refused with a message and the line is left as it

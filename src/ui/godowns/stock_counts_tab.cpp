@@ -58,6 +58,7 @@ void open_count(GodownsScreen& s, Db& db, Id id) {
     return;
   }
   s.adjustment_form = std::move(*count);
+  s.count_as_opened = s.adjustment_form;
   s.editor_open = true;
 }
 
@@ -189,6 +190,7 @@ void show_count_list(GodownsScreen& s, Ui& ui, Db& db) {
   if (primary_button(ui, "+ New stock count")) {
     s.adjustment_form = StockAdjustment::make();
     s.adjustment_form.warehouse_id = s.selected_warehouse;
+    s.count_as_opened = s.adjustment_form;
     s.editor_open = true;
   }
   stock_count_list(s, ui, db);
@@ -352,10 +354,7 @@ void stock_count_actions(GodownsScreen& s, Ui& ui, Db& db) {
   const bool back = button(ui, "Back");
   end_row(ui);
   if (save) {
-    if (!save_count_form(s, db)) return;
-    s.set_flash("Draft saved.");
-    reload_godowns(s, db);
-    s.editor_open = false;
+    (void)save_stock_count_draft(s, db);
   } else if (post) {
     if (!save_count_form(s, db)) return;
     if (auto done = post_adjustment(db, f.id); !done) {
@@ -369,6 +368,23 @@ void stock_count_actions(GodownsScreen& s, Ui& ui, Db& db) {
     s.editor_open = false;
     reload_godowns(s, db);
   }
+}
+
+bool save_stock_count_draft(GodownsScreen& s, Db& db) {
+  if (!save_count_form(s, db)) return false;
+  s.set_flash("Draft saved.");
+  s.count_as_opened = s.adjustment_form;
+  reload_godowns(s, db);
+  s.editor_open = false;
+  return true;
+}
+
+bool has_unsaved_count(const GodownsScreen& s) {
+  return s.editor_open && !is_posted(s.adjustment_form) && s.adjustment_form != s.count_as_opened;
+}
+
+std::string unsaved_count_name(const GodownsScreen& s) {
+  return s.adjustment_form.id == 0 ? "new stock count" : "stock count of " + ymd(s.count_as_opened.adj_date);
 }
 
 void show_stock_counts(GodownsScreen& s, Ui& ui, Db& db) {

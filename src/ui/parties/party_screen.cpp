@@ -52,6 +52,7 @@ const PartyScreenKind kCustomerScreenKind{
     "cust_price_prod",
     "customer_special_prices",
     "cust_prices",
+    "customer",
 };
 
 const PartyScreenKind kSupplierScreenKind{
@@ -92,6 +93,7 @@ const PartyScreenKind kSupplierScreenKind{
     "sup_price_prod",
     "supplier_purchase_costs",
     "sup_prices",
+    "supplier",
 };
 
 namespace {
@@ -103,11 +105,36 @@ constexpr float kWideField = 360.0f;
 std::string field_id(const PartyScreen& s, const char* name) { return std::string(s.kind->field_prefix) + name; }
 
 
+// What the form holds now becomes what it was opened with.
+void note_form_opened(PartyScreen& s) { s.as_opened = {s.form, s.price_product_id, s.price_amount}; }
+
 void open_new_party(PartyScreen& s) {
   s.form = Party::make();
   s.prices.clear();
   s.clear_status();
   s.form_open = true;
+  note_form_opened(s);
+}
+
+// The price row names a product and what it shows differs from what the form was opened with
+// or last set.
+bool price_row_typed(const PartyScreen& s) {
+  return s.form.id >= 1 && s.price_product_id != 0 &&
+         (s.price_product_id != s.as_opened.price_product_id || s.price_amount != s.as_opened.price_amount);
+}
+
+// "Set price": the row's product and amount for the party in the form. True when stored.
+bool set_row_price(PartyScreen& s, Db& db) {
+  // The row keeps its product and amount either way; a success leaves an older error alone.
+  if (auto done = s.kind->set_price(db, s.form.id, s.price_product_id, s.price_amount); !done) {
+    s.error = done.error();
+    return false;
+  }
+  s.set_flash(s.kind->price_saved);
+  reload_party_prices(s, db);
+  s.as_opened.price_product_id = s.price_product_id;
+  s.as_opened.price_amount = s.price_amount;
+  return true;
 }
 
 void open_stored_party(PartyScreen& s, Db& db, Id id) {
@@ -120,6 +147,7 @@ void open_stored_party(PartyScreen& s, Db& db, Id id) {
   s.clear_status();
   reload_party_prices(s, db);
   s.form_open = true;
+  note_form_opened(s);
 }
 
 void delete_listed_party(PartyScreen& s, Db& db, Id id) {
@@ -205,15 +233,7 @@ void price_entry_row(PartyScreen& s, Db& db, Ui& ui) {
     end_combo(ui);
   }
   money_field(ui, field_id(s, "price_amount"), s.price_amount, 1, 150);
-  if (button(ui, k.set_button)) {
-    // The row keeps its product and amount either way; a success leaves an older error alone.
-    if (auto done = k.set_price(db, s.form.id, s.price_product_id, s.price_amount); done) {
-      s.set_flash(k.price_saved);
-      reload_party_prices(s, db);
-    } else {
-      s.error = done.error();
-    }
-  }
+  if (button(ui, k.set_button)) (void)set_row_price(s, db);
   end_row(ui);
 }
 
@@ -308,29 +328,45 @@ void show_party_screen(PartyScreen& s, Ui& ui, Db& db) {
   else list_view(s, ui, db);
 }
 
-void save_party(PartyScreen& s, Db& db) {
+bool save_party(PartyScreen& s, Db& db) {
   const PartyScreenKind& k = *s.kind;
   if (is_blank(s.form.name)) {
     s.error = k.blank_name;
-    return;
+    return false;
   }
   auto gstin = normalized_gstin(s.form.gstin);
   if (!gstin) {
     s.error = gstin.error();  // the form keeps the GSTIN as typed
-    return;
+    return false;
   }
   s.form.gstin = std::move(*gstin);
   s.form.name = trim(s.form.name);
   auto id = k.save(db, s.form);
   if (!id) {
     s.error = id.error();
-    return;
+    return false;
   }
   s.form.id = *id;
   s.set_flash(k.saved);
   s.error.clear();
   s.form_open = false;
+  note_form_opened(s);
   reload_parties(s, db);
+  return true;
+}
+
+bool has_unsaved_edits(const PartyScreen& s) {
+  return s.form_open && (s.form != s.as_opened.party || price_row_typed(s));
+}
+
+std::string unsaved_form_name(const PartyScreen& s) {
+  const std::string noun = s.kind->noun;
+  return s.form.id == 0 ? "new " + noun : noun + " " + s.as_opened.party.name;
+}
+
+bool save_unsaved_edits(PartyScreen& s, Db& db) {
+  if (price_row_typed(s) && !set_row_price(s, db)) return false;
+  return s.form == s.as_opened.party || save_party(s, db);
 }
 
 void save_party_form(PartyScreen& s, Db& db, Ui& ui) {

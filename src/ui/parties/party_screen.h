@@ -62,6 +62,9 @@ struct PartyScreenKind {
   const char* price_combo;     // "cust_price_prod"
   const char* prices_area;     // "customer_special_prices"
   const char* prices_grid;     // "cust_prices"
+
+  // The close prompt's word for one party: "customer".
+  const char* noun;
 };
 
 extern const PartyScreenKind kCustomerScreenKind;
@@ -85,6 +88,16 @@ struct PartyScreen : StatusLines {
   Id price_product_id = 0;          // the price row's product; kept across parties
   double price_amount = 0;          // the price row's amount in rupees; kept across parties
   bool form_open = false;
+
+  // The form and the price row as they stood when the form was opened or last stored: what
+  // differs from them is typed work nobody saved.
+  struct Typed {
+    Party party;
+    Id price_product_id = 0;
+    double price_amount = 0;
+    friend bool operator==(const Typed&, const Typed&) = default;
+  };
+  Typed as_opened;
 };
 
 // Re-reads the list with the search as typed; clears the error line on success, keeps the old
@@ -99,8 +112,20 @@ void show_party_screen(PartyScreen& s, Ui& ui, Db& db);
 // The "Save" and "Cancel" row under the form, with what they do.
 void save_party_form(PartyScreen& s, Db& db, Ui& ui);
 // Validates and stores the form (what "Save" does): the trimmed name must not be empty, the
-// GSTIN is stored trimmed and upper-cased and must then be empty or 15 characters.
-void save_party(PartyScreen& s, Db& db);
+// GSTIN is stored trimmed and upper-cased and must then be empty or 15 characters. True when
+// stored; a refusal stays on the error line, the form open.
+bool save_party(PartyScreen& s, Db& db);
+
+// Whether the open form holds typed work that its "Save" (or, for the price row of a stored
+// party, its "Set price") has not stored: a field or the row differs from what the form was
+// opened with. A product chosen in the price row and left at nothing to set counts too.
+[[nodiscard]] bool has_unsaved_edits(const PartyScreen& s);
+// The close prompt's name for the open form: "customer Patil Constructions", "new customer".
+[[nodiscard]] std::string unsaved_form_name(const PartyScreen& s);
+// Stores what has_unsaved_edits finds, as the form's own buttons would: the price row's price
+// ("Set price"), then the form ("Save"). True when nothing typed is left; a refusal stays on
+// the error line.
+bool save_unsaved_edits(PartyScreen& s, Db& db);
 
 // The drop-down of the price row: a click chooses the product and proposes its catalogue rate.
 void price_product_picker(Ui& ui, const std::vector<Product>& products, Id& product_id, double& amount);

@@ -93,7 +93,7 @@ struct RequestTexts {
   const char* notes;  // followed by the document's number
 };
 
-void open_for_document(PaymentsScreen& s, Db& db, Result<RequestedDocument> doc, const RequestTexts& texts) {
+void fill_for_document(PaymentsScreen& s, Db& db, Result<RequestedDocument> doc, const RequestTexts& texts) {
   s.form = Payment::make();
   s.open_documents.clear();
   s.flash.clear();
@@ -125,6 +125,12 @@ void open_for_document(PaymentsScreen& s, Db& db, Result<RequestedDocument> doc,
     return;
   }
   row->allocate = row->outstanding;
+}
+
+// The prefilled entry is what the form opens with: nobody typed it yet.
+void open_for_document(PaymentsScreen& s, Db& db, Result<RequestedDocument> doc, const RequestTexts& texts) {
+  fill_for_document(s, db, std::move(doc), texts);
+  s.as_opened = s.typed();
 }
 
 }  // namespace
@@ -167,6 +173,8 @@ void reload_open_documents(PaymentsScreen& s, Db& db) {
 
 void rebuild_open_documents(PaymentsScreen& s, Db& db) {
   if (!s.editing || !s.form.party_id) return;
+  // Rows read again under a form nobody touched are what it now opens with.
+  const bool untouched = !has_unsaved_payment(s);
   const std::vector<OpenDocument> typed = std::move(s.open_documents);
   const std::string before_error = s.error;
   s.error.clear();
@@ -188,6 +196,7 @@ void rebuild_open_documents(PaymentsScreen& s, Db& db) {
     }
   }
   s.error = notes.empty() ? before_error : notes;
+  if (untouched) s.as_opened = s.typed();
 }
 
 void payment_allocation_panel(PaymentsScreen& s, Ui& ui, Db& db) {

@@ -61,6 +61,7 @@ void apply_row_request(PaymentsScreen& s, Db& db, const RowRequest& r) {
     s.form = std::move(*stored);
     reload_open_documents(s, db);
     s.editing = true;
+    s.as_opened = s.typed();
   } else if (r.is(RowAction::Remove)) {
     auto done = delete_payment(db, r.id);
     if (!done) {
@@ -79,6 +80,7 @@ void start_new_entry(PaymentsScreen& s, Db& db) {
   s.flash_until.reset();
   reload_payments(s, db);
   s.editing = true;
+  s.as_opened = s.typed();
 }
 
 void list_view(PaymentsScreen& s, Ui& ui, Db& db) {
@@ -187,6 +189,23 @@ void form_view(PaymentsScreen& s, Ui& ui, Db& db) {
 }  // namespace
 
 PaymentsScreen::PaymentsScreen(Db& db) { reload_payments(*this, db); }
+
+PaymentsScreen::Typed PaymentsScreen::typed() const {
+  Typed now{form, {}};
+  now.rows.reserve(open_documents.size());
+  for (const OpenDocument& d : open_documents) now.rows.emplace_back(d.doc_id, d.allocate);
+  return now;
+}
+
+bool has_unsaved_payment(const PaymentsScreen& s) { return s.editing && s.typed() != s.as_opened; }
+
+std::string unsaved_payment_name(const PaymentsScreen& s) {
+  const bool receipt = s.form.kind == PaymentKind::Receipt;
+  if (s.form.id == 0) return receipt ? "new receipt" : "new payment";
+  const Payment& stored = s.as_opened.form;
+  if (stored.party_name.empty()) return (receipt ? "receipt of " : "payment of ") + ymd(stored.entry_date);
+  return (receipt ? "receipt from " : "payment to ") + stored.party_name;
+}
 
 void reload_payments(PaymentsScreen& s, Db& db) {
   reload_payment_list(s, db);

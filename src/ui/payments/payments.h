@@ -5,6 +5,7 @@
 // Storage rules are the payment store's; the screen checks nothing itself.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/document_lists.h"
@@ -36,6 +37,17 @@ struct PaymentsScreen : StatusLines {
   std::vector<Party> customers;             // for a receipt's party box
   std::vector<Party> suppliers;             // for a payment's party box
   bool editing = false;                     // the form is shown instead of the list
+
+  // The entry and the amounts typed in its rows, as one value.
+  struct Typed {
+    Payment form;
+    std::vector<std::pair<Id, double>> rows;  // each row's document and amount to allocate
+    friend bool operator==(const Typed&, const Typed&) = default;
+  };
+  [[nodiscard]] Typed typed() const;
+  // What the form held when it was opened (or its rows were read again while it was untouched):
+  // what differs from it is typed work nobody saved.
+  Typed as_opened;
 };
 
 // Re-reads the list for the search as typed (a failure keeps the rows and shows the message;
@@ -69,6 +81,11 @@ void payment_form_buttons(Ui& ui, PaymentsScreen& s, Db& db);
 // Saves the form with the allocations of its rows, and the stored ones no row shows; true on
 // success (back to the list).
 bool save_payment_form(PaymentsScreen& s, Db& db);
+// Whether the form is open with a field or a row's amount that differs from what it was
+// opened with.
+[[nodiscard]] bool has_unsaved_payment(const PaymentsScreen& s);
+// The close prompt's name for it: "new receipt", "payment to Deccan Steel".
+[[nodiscard]] std::string unsaved_payment_name(const PaymentsScreen& s);
 
 // The form as a new receipt for the invoice's amount due, allocated to it; a refusal leaves a
 // blank receipt with the message. The form view opens in every outcome.

@@ -81,18 +81,28 @@ void parent_category_picker(Ui& ui, const std::vector<Category>& categories, Cat
   }
 }
 
-void store_category_draft(ProductsScreen& s, Db& db) {
+bool store_category_draft(ProductsScreen& s, Db& db) {
   auto id = save_category(db, s.category_draft);
   if (!id) {
     s.error = id.error();
     // The category went away while it was being edited: the draft now stands for a new one.
     if (id.error() == kVanished) s.category_draft.id = 0;
-    return;
+    return false;
   }
   s.set_flash("Category saved.");
   s.error.clear();
   s.category_draft = Category{};
+  s.category_as_opened = s.category_draft;
   reload_categories(s, db);
+  return true;
+}
+
+bool has_unsaved_category(const ProductsScreen& s) {
+  return s.view == ProductsView::Categories && s.category_draft != s.category_as_opened;
+}
+
+std::string unsaved_category_name(const ProductsScreen& s) {
+  return s.category_draft.id == 0 ? "new category" : "category " + s.category_as_opened.name;
 }
 
 void category_form(ProductsScreen& s, Db& db, Ui& ui) {
@@ -101,8 +111,11 @@ void category_form(ProductsScreen& s, Db& db, Ui& ui) {
   const bool clear = button(ui, "Clear form");
   const bool back = button(ui, "Back to products");
   end_row(ui);
-  if (save) store_category_draft(s, db);
-  if (clear) s.category_draft = Category{};
+  if (save) (void)store_category_draft(s, db);
+  if (clear) {
+    s.category_draft = Category{};
+    s.category_as_opened = s.category_draft;
+  }
   if (back) {
     s.view = ProductsView::List;
     s.clear_status();
@@ -143,7 +156,10 @@ void show_categories(ProductsScreen& s, Ui& ui, Db& db) {
 
   if (req.is(RowAction::Edit)) {
     // Edit copies the listed entry; an id no longer listed changes nothing.
-    if (const Category* c = find_category(s.categories, req.id)) s.category_draft = *c;
+    if (const Category* c = find_category(s.categories, req.id)) {
+      s.category_draft = *c;
+      s.category_as_opened = *c;
+    }
   }
   if (req.is(RowAction::Remove)) delete_listed_category(s, db, req.id);
 }

@@ -19,8 +19,14 @@ void category_form(ProductsScreen& s, Db& db, Ui& ui);
 // What "Save category" does: stores the draft; on success "Category saved.", the error line
 // emptied, the draft emptied and the categories re-read. A draft whose category was deleted
 // meanwhile is refused with "Category no longer exists." and becomes a new one (id 0) with its
-// name and parent kept, so a second save stores it afresh.
-void store_category_draft(ProductsScreen& s, Db& db);
+// name and parent kept, so a second save stores it afresh. True when stored.
+bool store_category_draft(ProductsScreen& s, Db& db);
+
+// Whether the categories view is shown with a draft that differs from the one it started
+// from (empty, or the category "Edit" copied in).
+[[nodiscard]] bool has_unsaved_category(const ProductsScreen& s);
+// The close prompt's name for it: "category Fasteners", "new category".
+[[nodiscard]] std::string unsaved_category_name(const ProductsScreen& s);
 
 // The drop-down of the parent picker: "— Top level —", then every top-level category except
 // the draft itself.

@@ -36,6 +36,7 @@ std::string category_text(const Product& p) {
 
 void open_new_product(ProductsScreen& s, Db& db) {
   s.form = Product::make();
+  s.form_as_opened = s.form;
   s.stock_edited = false;
   reload_categories(s, db);
   s.clear_status();
@@ -49,6 +50,7 @@ void open_stored_product(ProductsScreen& s, Db& db, Id id) {
     return;
   }
   s.form = std::move(*product);
+  s.form_as_opened = s.form;
   s.stock_edited = false;
   reload_categories(s, db);
   s.clear_status();
@@ -58,6 +60,7 @@ void open_stored_product(ProductsScreen& s, Db& db, Id id) {
 void open_categories(ProductsScreen& s, Db& db) {
   reload_categories(s, db);
   s.category_draft = Category{};
+  s.category_as_opened = s.category_draft;
   s.view = ProductsView::Categories;
 }
 
@@ -302,10 +305,10 @@ void show_products(ProductsScreen& s, Ui& ui, Db& db) {
   }
 }
 
-void store_product_form(ProductsScreen& s, Db& db) {
+bool store_product_form(ProductsScreen& s, Db& db) {
   if (is_blank(s.form.name)) {
     s.error = "Product name is required.";
-    return;
+    return false;
   }
   s.form.name = trim(s.form.name);
   s.form.is_service = s.form.item_type == ItemType::Service;
@@ -316,13 +319,23 @@ void store_product_form(ProductsScreen& s, Db& db) {
   auto id = save_product(db, record, s.stock_edited ? StockQty::Typed : StockQty::AsRead);
   if (!id) {
     s.error = id.error();
-    return;
+    return false;
   }
   s.form.id = *id;
+  s.form_as_opened = s.form;
   s.set_flash("Product saved.");
   s.error.clear();
   s.view = ProductsView::List;
   reload_products(s, db);
+  return true;
+}
+
+bool has_unsaved_product(const ProductsScreen& s) {
+  return s.view == ProductsView::ProductForm && s.form != s.form_as_opened;
+}
+
+std::string unsaved_product_name(const ProductsScreen& s) {
+  return s.form.id == 0 ? "new product" : "product " + s.form_as_opened.name;
 }
 
 void save_product_form(ProductsScreen& s, Db& db, Ui& ui) {

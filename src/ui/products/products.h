@@ -33,6 +33,10 @@ struct ProductsScreen : StatusLines {
   // the stock the movements have made since, instead of writing the old figure back; an edit is
   // applied even when the figure typed equals the one shown on opening.
   bool stock_edited = false;
+  // The product form and the category draft as they were opened, cleared or last stored:
+  // what differs from them is typed work nobody saved.
+  Product form_as_opened = Product::make();
+  Category category_as_opened;
 };
 
 // Re-reads the list with the search as typed: on success the rows are replaced and the error
@@ -50,7 +54,13 @@ void save_product_form(ProductsScreen& s, Db& db, Ui& ui);
 // What "Save" does: refuses a blank name ("Product name is required.") before the database is
 // touched, stores the trimmed name with the service flag from the type, and returns to the
 // list with "Product saved."; a refusal of the store shows on the error line, the form open.
-void store_product_form(ProductsScreen& s, Db& db);
+// True when stored.
+bool store_product_form(ProductsScreen& s, Db& db);
+
+// Whether the product form is open with a field that differs from what it was opened with.
+[[nodiscard]] bool has_unsaved_product(const ProductsScreen& s);
+// The close prompt's name for it: "product Hex bolt M8", "new product".
+[[nodiscard]] std::string unsaved_product_name(const ProductsScreen& s);
 
 // The list's "Stock / Reorder" text: "—" for a service; "{:.2} / {:.2} ⚠" when low on stock;
 // both figures when a reorder level is set; else the stock alone.

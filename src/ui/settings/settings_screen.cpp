@@ -104,7 +104,7 @@ void save_settings_bar(SettingsScreen& s, Ui& ui, Db& db) {
   const bool save = button(ui, "Save Settings", save_look(ui, s.profile_read));
   const bool reload = button(ui, "Reload");
   end_row(ui);
-  if (save) save_settings(s, db);
+  if (save) (void)save_settings(s, db);
   if (reload) {
     reload_settings(s, db);
     s.flash.clear();
@@ -182,6 +182,7 @@ SettingsScreen::SettingsScreen(Db& db) : database_path(database_path_text()) {
     return;
   }
   form = std::move(*business);
+  form_as_read = form;
   profile_read = true;
 }
 
@@ -192,6 +193,7 @@ void reload_settings(SettingsScreen& s, Db& db) {
     return;
   }
   s.form = std::move(*business);
+  s.form_as_read = s.form;
   s.counters_edited = {};
   s.error.clear();
   s.profile_read = true;
@@ -228,16 +230,20 @@ Result<void> store_settings_form(SettingsScreen& s, Db& db) {
   if (is_blank(f.opening_as_of)) f.opening_as_of.clear();
   QV_CHECK(save_business_keeping_counters(db, f, s.counters_edited));
   s.counters_edited = {};
+  s.form_as_read = f;
   return {};
 }
 
-void save_settings(SettingsScreen& s, Db& db) {
+bool save_settings(SettingsScreen& s, Db& db) {
   if (auto saved = store_settings_form(s, db); !saved) {
     s.error = saved.error();
-    return;
+    return false;
   }
   s.flash = kSaved;
   s.error.clear();
+  return true;
 }
+
+bool has_unsaved_settings(const SettingsScreen& s) { return s.profile_read && s.form != s.form_as_read; }
 
 }  // namespace qv

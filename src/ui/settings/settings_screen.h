@@ -29,6 +29,9 @@ struct SettingsScreen {
 
   std::optional<Texture> logo_texture;  // the form's logo as the texture "business_logo"
   BusinessProfile form;
+  // The profile as last read or stored: what the form holds beyond it is typed work nobody
+  // saved.
+  BusinessProfile form_as_read;
   // The counters edited in the form since it was read or saved; the others are saved as stored.
   CounterEdits counters_edited{};
   std::string flash;  // shown without a deadline
@@ -64,7 +67,11 @@ void show_settings(SettingsScreen& s, Ui& ui, Db& db);
 // counter not edited in the form keeps its stored value, which the form then shows. A refusal
 // changes nothing.
 [[nodiscard]] Result<void> store_settings_form(SettingsScreen& s, Db& db);
-// "Save Settings": store_settings_form, then "Settings saved." or the error.
-void save_settings(SettingsScreen& s, Db& db);
+// "Save Settings": store_settings_form, then "Settings saved." or the error. True when stored.
+bool save_settings(SettingsScreen& s, Db& db);
+
+// Whether the form holds anything typed or chosen that is not stored: it differs from the
+// profile as last read or stored. Never before the profile was read.
+[[nodiscard]] bool has_unsaved_settings(const SettingsScreen& s);
 
 }  // namespace qv

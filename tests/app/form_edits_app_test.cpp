@@ -1,0 +1,329 @@
+// Typed work in the forms that are not documents, inside the whole application: closing the
+// window asks about each form whose fields differ from what it was opened with and "Save all"
+// saves it as its own Save would; a session's end keeps a master record's edits and names on
+// standard error what it does not write (Settings, money and stock entries, a refused master);
+// a form opened and left, reloaded or typed back writes nothing and asks nothing.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/app_driver.h"
+#include "app/shell.h"
+#include "db/database.h"
+#include "db/parties.h"
+#include "db/products.h"
+#include "db/stock.h"
+#include "db/warehouses.h"
+#include "support/temp_env.h"
+#include "ui/harness.h"
+
+namespace qv::test {
+namespace {
+
+std::string entry_text(Screen s) { return nav_item_text(s); }
+
+// Every row `sql` reads, its columns joined by "|", one row a line.
+std::string rows_text(Db& db, const std::string& sql) {
+  auto st = db.prepare(sql);
+  if (!st) return st.error();
+  std::string out;
+  auto read = st->each([&](Stmt& row) -> Result<void> {
+    for (int i = 0; i < row.column_count(); ++i) {
+      const unsigned char* v = sqlite3_column_text(row.raw(), i);
+      out += v ? reinterpret_cast<const char*>(v) : "NULL";
+      out += '|';
+    }
+    out += '\n';
+    return {};
+  });
+  return read ? out : read.error();
+}
+
+// What the book's files hold and how often another connection saw it change: equal before and
+// after means nothing was written.
+class BookWatch {
+ public:
+  BookWatch() {
+    auto path = database_path();
+    if (path) path_ = *path;
+    sqlite3_open_v2(path_.c_str(), &peer_, SQLITE_OPEN_READONLY, nullptr);
+  }
+  ~BookWatch() { sqlite3_close(peer_); }
+  BookWatch(const BookWatch&) = delete;
+  BookWatch& operator=(const BookWatch&) = delete;
+
+  [[nodiscard]] std::string state() const {
+    sqlite3_stmt* st = nullptr;
+    std::string version = "?";
+    if (sqlite3_prepare_v2(peer_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      version = std::to_string(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return "data_version " + version + ", " + std::to_string(read_file(path_).size()) + " + " +
+           std::to_string(read_file(path_.string() + "-wal").size()) + " bytes, same bytes " +
+           std::to_string(std::hash<std::string>{}(read_file(path_) + read_file(path_.string() + "-wal")));
+  }
+
+ private:
+  std::filesystem::path path_;
+  sqlite3* peer_ = nullptr;
+};
+
+// The whole program in the harness over a book the case seeds before any screen it opens is made.
+struct Program {
+  Program() : h(whole_application()) {
+    h.show([this](Ui& ui) { whole.app->update(ui); });
+    h.frame(2);
+    // The book's own upgrade runs off the frame on a fresh book; it is done before anything
+    // is measured.
+    for (int i = 0; i < 600 && app().upgrading(); ++i) h.frame();
+  }
+  App& app() { return *whole.app; }
+  Db& db() { return whole.app->db; }
+
+  Harness h;
+  HeadlessApp whole;
+};
+
+// A stored party, product, second warehouse with stock and so on, as the cases need them.
+void seed_book(Db& db) {
+  Party customer = Party::make();
+  customer.name = "Patil Constructions";
+  customer.city = "Pune";
+  ASSERT_TRUE(save_customer(db, customer));
+  Party supplier = Party::make();
+  supplier.name = "Deccan Steel";
+  supplier.city = "Nashik";
+  ASSERT_TRUE(save_supplier(db, supplier));
+  Product bolt = Product::make();
+  bolt.name = "Hex bolt";
+  bolt.hsn_sac = "7318";
+  bolt.unit_price = 12;
+  auto bolt_id = save_product(db, bolt);
+  ASSERT_TRUE(bolt_id);
+  Warehouse second;
+  second.name = "Pune store";
+  ASSERT_TRUE(save_warehouse(db, second));
+  auto main_id = default_warehouse_id(db);
+  ASSERT_TRUE(main_id);
+  ASSERT_TRUE(add_stock(db, *main_id, *bolt_id, 10));
+}
+
+enum class AtEnd { Saved, NotWritten };
+
+struct Case {
+  const char* name;
+  Screen screen;
+  std::function<void(Harness&)> open;  // from the Dashboard to the untouched form
+  std::function<void(Harness&)> edit;
+  std::function<void(Harness&)> undo;  // types the edit back to what was stored; none: no such step
+  const char* prompt_name;             // as the close prompt names the form
+  const char* query;                   // what the book holds of the edit
+  AtEnd at_end;
+};
+
+const char* const kCustomerCities = "SELECT name, city FROM customers ORDER BY id";
+
+std::vector<Case> cases() {
+  auto nav = [](Screen s) { return [s](Harness& h) { ASSERT_TRUE(h.click(entry_text(s))); }; };
+  auto then = [](std::function<void(Harness&)> a, std::function<void(Harness&)> b) {
+    return [a, b](Harness& h) {
+      a(h);
+      b(h);
+    };
+  };
+  auto click = [](const char* label) { return [label](Harness& h) { ASSERT_TRUE(h.click(label)); }; };
+  auto type = [](const char* id, const char* text) {
+    return [id, text](Harness& h) { ASSERT_TRUE(h.type(id, text)); };
+  };
+  auto choose = [](const char* id, const char* entry) {
+    return [id, entry](Harness& h) { ASSERT_TRUE(h.choose(id, entry)); };
+  };
+  return {
+      {"stored customer", Screen::Customers, then(nav(Screen::Customers), click("Edit customer")),
+       type("cust_city", "Pimpri"), type("cust_city", "Pune"), "Customer Patil Constructions", kCustomerCities,
+       AtEnd::Saved},
+      {"new customer", Screen::Customers, then(nav(Screen::Customers), click("+ Add Customer")),
+       then(type("cust_name", "Asha Stores"),
+            then(type("cust_gstin", "27ABCDE1234F1Z5"), type("cust_address", "MG Road"))),
+       then(type("cust_name", ""), then(type("cust_gstin", ""), type("cust_address", ""))), "New customer",
+       "SELECT name, gstin, address FROM customers ORDER BY id", AtEnd::Saved},
+      {"customer's special price", Screen::Customers, then(nav(Screen::Customers), click("Edit customer")),
+       then(choose("cust_price_prod", "Hex bolt"), type("cust_price_amount", "10.50")), nullptr,
+       "Customer Patil Constructions", "SELECT customer_id, product_id, unit_price FROM customer_prices",
+       AtEnd::Saved},
+      {"stored supplier", Screen::Suppliers, then(nav(Screen::Suppliers), click("Edit supplier")),
+       type("sup_city", "Satara"), type("sup_city", "Nashik"), "Supplier Deccan Steel",
+       "SELECT name, city FROM suppliers", AtEnd::Saved},
+      {"stored product", Screen::ProductsServices, then(nav(Screen::ProductsServices), click("Edit product")),
+       type("prod_hsn", "7318 15"), type("prod_hsn", "7318"), "Product Hex bolt",
+       "SELECT name, hsn_sac FROM products", AtEnd::Saved},
+      {"new category", Screen::ProductsServices, then(nav(Screen::ProductsServices), click("Categories")),
+       type("cat_name", "Fasteners"), type("cat_name", ""), "New category", "SELECT name, parent_id FROM categories",
+       AtEnd::Saved},
+      {"new warehouse", Screen::Godowns, nav(Screen::Godowns), type("wh_name", "Hinjewadi yard"), type("wh_name", ""),
+       "New warehouse", "SELECT name FROM warehouses ORDER BY id", AtEnd::Saved},
+      {"stock transfer", Screen::Godowns, then(nav(Screen::Godowns), click("Transfer stock")),
+       then(choose("xfer_prod", "Hex bolt"), type("xfer_qty", "4")), nullptr, "Stock transfer",
+       "SELECT warehouse_id, product_id, qty FROM warehouse_stock ORDER BY warehouse_id", AtEnd::NotWritten},
+      {"stock count", Screen::Godowns,
+       then(nav(Screen::Godowns), then(click("Stock counts"), click("+ New stock count"))),
+       then(type("adj_notes", "Year-end count"), click("Load all products (book qty)")), nullptr, "New stock count",
+       "SELECT notes, status FROM stock_adjustments", AtEnd::NotWritten},
+      {"receipt", Screen::Payments, then(nav(Screen::Payments), click("+ New entry")),
+       then(choose("pay_cust", "Patil Constructions"), type("pay_amount", "500")), nullptr, "New receipt",
+       "SELECT kind, party_name, amount FROM payments", AtEnd::NotWritten},
+      {"expense", Screen::Expenses, then(nav(Screen::Expenses), click("+ New expense")),
+       then(type("exp_desc", "Office rent"), type("exp_taxable", "1000")),
+       then(type("exp_desc", ""), type("exp_taxable", "0")), "New expense",
+       "SELECT description, taxable FROM expenses", AtEnd::NotWritten},
+      {"settings", Screen::Settings, nav(Screen::Settings), type("biz_name", "Kulkarni Traders"),
+       type("biz_name", "My Business"), "Settings", "SELECT name FROM business", AtEnd::NotWritten},
+  };
+}
+
+// The form opened and left, the screen refreshed, left and visited again, an edit typed back:
+// no prompt, and neither a close nor a session's end writes anything.
+TEST(FormEditsAtTheClose, AFormNobodyEditedAsksNothingAndWritesNothing) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    Program r;
+    seed_book(r.db());
+    if (::testing::Test::HasFatalFailure()) return;
+    c.open(r.h);
+    r.h.settle();
+    EXPECT_TRUE(unsaved_forms(r.app()).empty()) << unsaved_forms(r.app()).front().name;
+    ASSERT_TRUE(r.h.click("\u21BB Refresh"));
+    r.h.settle();
+    EXPECT_TRUE(unsaved_forms(r.app()).empty()) << "after a refresh";
+    // Away while the book changes, and back: the screen reads its lists again.
+    ASSERT_TRUE(r.h.click(entry_text(Screen::Dashboard)));
+    ASSERT_NE(stored_party_named(r.db(), true, "Later Customer"), 0);
+    ASSERT_TRUE(r.h.click(entry_text(c.screen)));
+    r.h.settle();
+    EXPECT_TRUE(unsaved_forms(r.app()).empty()) << "after a visit";
+    BookWatch book;
+    const std::string before = book.state();
+    if (c.undo) {
+      c.edit(r.h);
+      ASSERT_FALSE(unsaved_forms(r.app()).empty()) << "the edit counts";
+      c.undo(r.h);
+      r.h.settle();
+      EXPECT_TRUE(unsaved_forms(r.app()).empty()) << "typed back";
+    }
+    EXPECT_TRUE(request_close(r.app()));
+    EXPECT_FALSE(r.app().close_prompt_open);
+    testing::internal::CaptureStderr();
+    close_on_signal(r.app());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(book.state(), before);
+  }
+}
+
+// An edit typed and not saved: the close asks, naming the form, and "Save all" stores it as the
+// form's own Save does.
+TEST(FormEditsAtTheClose, TheClosePromptNamesAnEditedFormAndSaveAllStoresIt) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    Program r;
+    seed_book(r.db());
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string stored = rows_text(r.db(), c.query);
+    c.open(r.h);
+    c.edit(r.h);
+    r.h.settle();
+    ASSERT_FALSE(request_close(r.app()));
+    r.h.settle();
+    EXPECT_TRUE(r.h.shows("These forms have unsaved edits:"));
+    EXPECT_TRUE(r.h.shows(std::string("  \u2022 ") + c.prompt_name));
+    ASSERT_TRUE(r.h.click("Save all"));
+    EXPECT_TRUE(r.app().close_prompt_error.empty()) << r.app().close_prompt_error;
+    EXPECT_TRUE(r.app().close_confirmed);
+    EXPECT_NE(rows_text(r.db(), c.query), stored) << "stored as typed";
+    EXPECT_TRUE(unsaved_forms(r.app()).empty());
+  }
+}
+
+// A session's end: a master's edit is stored as its Save stores it; Settings and the money and
+// stock entries are left unwritten and named on standard error.
+TEST(FormEditsAtTheClose, ASessionEndKeepsAMastersEditAndNamesWhatItLeaves) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    Program r;
+    seed_book(r.db());
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string stored = rows_text(r.db(), c.query);
+    BookWatch book;
+    c.open(r.h);
+    c.edit(r.h);
+    r.h.settle();
+    const std::string before = book.state();
+    ASSERT_EQ(unsaved_forms(r.app()).size(), 1u);
+    testing::internal::CaptureStderr();
+    close_on_signal(r.app());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.app().close_confirmed);
+    if (c.at_end == AtEnd::Saved) {
+      EXPECT_NE(rows_text(r.db(), c.query), stored);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(rows_text(r.db(), c.query), stored);
+      EXPECT_EQ(book.state(), before);
+      EXPECT_NE(said.find(std::string("Not saved at the session's end: ") + c.prompt_name), std::string::npos)
+          << said;
+    }
+  }
+}
+
+// A new customer its rules refuse (no name) beside an edited product: "Save all" stores the
+// product and keeps the prompt with the customer's reason; a session's end stores the product
+// and names the customer with the reason.
+TEST(FormEditsAtTheClose, ARefusedMasterKeepsThePromptAndIsNamedAtASessionsEnd) {
+  auto type_both = [](Program& r) {
+    ASSERT_TRUE(r.h.click(entry_text(Screen::ProductsServices)));
+    ASSERT_TRUE(r.h.click("Edit product"));
+    ASSERT_TRUE(r.h.type("prod_hsn", "7318 16"));
+    ASSERT_TRUE(r.h.click(entry_text(Screen::Customers)));
+    ASSERT_TRUE(r.h.click("+ Add Customer"));
+    ASSERT_TRUE(r.h.type("cust_gstin", "27ABCDE1234F1Z5"));
+    r.h.settle();
+    ASSERT_EQ(unsaved_forms(r.app()).size(), 2u);
+  };
+  const char* hsn = "SELECT hsn_sac FROM products";
+  {
+    SCOPED_TRACE("close");
+    Program r;
+    seed_book(r.db());
+    type_both(r);
+    ASSERT_FALSE(request_close(r.app()));
+    r.h.settle();
+    ASSERT_TRUE(r.h.click("Save all"));
+    EXPECT_FALSE(r.app().close_confirmed);
+    EXPECT_TRUE(r.app().close_prompt_open);
+    EXPECT_EQ(r.app().close_prompt_error, "New customer could not be saved: Customer name is required.");
+    EXPECT_EQ(rows_text(r.db(), hsn), "7318 16|\n");
+    ASSERT_EQ(unsaved_forms(r.app()).size(), 1u);
+    EXPECT_EQ(unsaved_forms(r.app()).front().name, "new customer");
+  }
+  {
+    SCOPED_TRACE("session's end");
+    Program r;
+    seed_book(r.db());
+    type_both(r);
+    testing::internal::CaptureStderr();
+    close_on_signal(r.app());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rows_text(r.db(), hsn), "7318 16|\n");
+    EXPECT_EQ(said, "Not saved at the session's end: New customer \u2014 Customer name is required.\n");
+    EXPECT_EQ(rows_text(r.db(), "SELECT count(*) FROM customers"), "1|\n");
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
