@@ -22,6 +22,7 @@
 #include "db/database.h"
 #include "db/invoice_list.h"
 #include "db/invoices.h"
+#include "db/purchase_bills.h"
 #include "db/search_index_build.h"
 #include "ui/challans/challans.h"
 #include "ui/invoices/invoice_actions.h"
@@ -460,23 +461,75 @@ void reread_on_visit(App& app, Screen s) {
   }
 }
 
-// A step that would replace the invoice editor's unsaved edits is held: the editor stays as
-// typed and is shown, and the notice offers the step. True when held.
-bool hold_for_unsaved_invoice(App& app, const Navigation& next) {
-  if (!has_unsaved_edits(app.invoices)) return false;
-  show_screen(app, Screen::SalesInvoices);
-  app.held_navigation = next;
-  const std::string kept = "Your unsaved invoice is still open.";
-  if (next.to == Navigation::To::NewInvoice) {
-    app.held_notice = kept;
-    app.held_button = "Start a new invoice";
-    return true;
+// The number of the invoice or purchase bill a step names ("#12" when it cannot be read).
+template <class Doc>
+std::string number_of(Result<Doc> doc, std::string Doc::*number, Id id) {
+  return doc ? (*doc).*number : "#" + std::to_string(id);
+}
+
+// A step that would replace a form's unsaved edits is held: the invoice editor for a new or
+// opened invoice, the purchase bill editor for a bill made from an order, the payments form for
+// a receipt or payment of a document. The form stays as typed and is shown, and the notice
+// offers the step. True when held.
+bool hold_for_unsaved_form(App& app, const Navigation& next) {
+  using To = Navigation::To;
+  std::string kept, notice, button;
+  Screen screen = Screen::SalesInvoices;
+  switch (next.to) {
+    case To::NewInvoice:
+    case To::OpenInvoice:
+    case To::OpenMadeInvoice: {
+      if (!has_unsaved_edits(app.invoices)) return false;
+      screen = Screen::SalesInvoices;
+      kept = "Your unsaved invoice is still open.";
+      if (next.to == To::NewInvoice) {
+        notice = kept;
+        button = "Start a new invoice";
+        break;
+      }
+      const std::string no = number_of(get_invoice(app.db, next.id), &Invoice::invoice_no, next.id);
+      notice = next.to == To::OpenMadeInvoice ? "Created " + no + " (draft). " + kept : kept;
+      button = "Open " + no;
+      break;
+    }
+    case To::OpenPurchaseBill: {
+      if (!has_unsaved_edits(app.purchases)) return false;
+      screen = Screen::PurchaseBills;
+      const std::string no = number_of(get_purchase_bill(app.db, next.id), &PurchaseBill::bill_no, next.id);
+      notice = "Created " + no + " (draft). Your unsaved purchase bill is still open.";
+      button = "Open " + no;
+      break;
+    }
+    case To::ReceivePayment:
+    case To::PayBill: {
+      if (!has_unsaved_payment(app.payments)) return false;
+      screen = Screen::Payments;
+      const bool receipt = next.to == To::ReceivePayment;
+      const std::string no = receipt ? number_of(get_invoice(app.db, next.id), &Invoice::invoice_no, next.id)
+                                     : number_of(get_purchase_bill(app.db, next.id), &PurchaseBill::bill_no, next.id);
+      notice = app.payments.form.kind == PaymentKind::Receipt ? "Your unsaved receipt is still open."
+                                                               : "Your unsaved payment is still open.";
+      button = (receipt ? "Receive payment for " : "Pay ") + no;
+      break;
+    }
+    default: return false;
   }
-  auto made = get_invoice(app.db, next.id);
-  const std::string no = made ? made->invoice_no : "#" + std::to_string(next.id);
-  app.held_notice = next.to == Navigation::To::OpenMadeInvoice ? "Created " + no + " (draft). " + kept : kept;
-  app.held_button = "Open " + no;
+  show_screen(app, screen);
+  app.held_navigation = next;
+  app.held_notice = std::move(notice);
+  app.held_button = std::move(button);
   return true;
+}
+
+// The held step asked for in so many words: the form it replaces gives way.
+void give_way_to(App& app, const Navigation& next) {
+  using To = Navigation::To;
+  switch (next.to) {
+    case To::OpenPurchaseBill: app.purchases.editing = false; return;
+    case To::ReceivePayment:
+    case To::PayBill: app.payments.editing = false; return;
+    default: app.invoices.editing = false; return;
+  }
 }
 
 }  // namespace
@@ -500,25 +553,28 @@ void go_to(App& app, const Navigation& next) {
   switch (next.to) {
     case To::Stay: return;
     case To::NewInvoice:
-      if (hold_for_unsaved_invoice(app, next)) return;
+      if (hold_for_unsaved_form(app, next)) return;
       show_screen(app, Screen::SalesInvoices);
       new_invoice(app.invoices, app.db);
       return;
     case To::OpenInvoice:
     case To::OpenMadeInvoice:
-      if (hold_for_unsaved_invoice(app, next)) return;
+      if (hold_for_unsaved_form(app, next)) return;
       show_screen(app, Screen::SalesInvoices);
       open_invoice(app.invoices, app.db, next.id);
       return;
     case To::OpenPurchaseBill:
+      if (hold_for_unsaved_form(app, next)) return;
       show_screen(app, Screen::PurchaseBills);
       open_purchase_bill(app.purchases, app.db, next.id);
       return;
     case To::ReceivePayment:
+      if (hold_for_unsaved_form(app, next)) return;
       show_screen(app, Screen::Payments);
       receive_for_invoice(app.payments, app.db, next.id);
       return;
     case To::PayBill:
+      if (hold_for_unsaved_form(app, next)) return;
       show_screen(app, Screen::Payments);
       pay_for_bill(app.payments, app.db, next.id);
       return;
@@ -750,11 +806,11 @@ void show_paste_notice(App& app, Ui& ui) {
   show_error_line(ui, std::string(kPasteUnanswered));
 }
 
-// The held step's notice over the invoice editor, until the user opens the other invoice or
-// keeps editing.
+// The held step's notice over the form it would replace, until the user takes the step or keeps
+// editing.
 void draw_held_notice(App& app, Ui& ui) {
   if (!app.held_navigation) return;
-  if (!begin_centered_modal("Unsaved invoice##held")) return;
+  if (!begin_centered_modal("Unsaved edits##held")) return;
   text(ui, app.held_notice);
   space(ui, 8);
   begin_row(ui);
@@ -766,8 +822,7 @@ void draw_held_notice(App& app, Ui& ui) {
   const Navigation next = *app.held_navigation;
   app.held_navigation.reset();
   if (!open) return;
-  // Asked for in so many words: the unsaved edits give way.
-  app.invoices.editing = false;
+  give_way_to(app, next);
   go_to(app, next);
 }
 

@@ -110,9 +110,11 @@ struct App {
   bool close_prompt_open = false;
   std::string close_prompt_error;  // the forms "Save all" could not store, each with its reason
   bool close_confirmed = false;
-  // A step that would have replaced the invoice editor's unsaved edits (an invoice made by a
-  // conversion or a recurring run, the dashboard's "+ New Invoice" or a recent invoice): the
-  // edits stay open, the notice says why, and its button carries the step out on request.
+  // A step that would have replaced a form's unsaved edits (an invoice made by a conversion or
+  // a recurring run, the dashboard's "+ New Invoice" or a recent invoice over the invoice
+  // editor; a bill made from an order over the bill editor; "Receive payment" or "Pay supplier"
+  // over a receipt or payment being entered): the edits stay open, the notice says why, and its
+  // button carries the step out on request.
   std::optional<Navigation> held_navigation;
   std::string held_notice;
   std::string held_button;

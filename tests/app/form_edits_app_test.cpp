@@ -16,8 +16,10 @@
 #include "app/app_driver.h"
 #include "app/shell.h"
 #include "db/database.h"
+#include "db/invoices.h"
 #include "db/parties.h"
 #include "db/products.h"
+#include "db/purchase_orders.h"
 #include "db/stock.h"
 #include "db/warehouses.h"
 #include "support/temp_env.h"
@@ -322,6 +324,87 @@ TEST(FormEditsAtTheClose, ARefusedMasterKeepsThePromptAndIsNamedAtASessionsEnd) 
     EXPECT_EQ(rows_text(r.db(), hsn), "7318 16|\n");
     EXPECT_EQ(said, "Not saved at the session's end: New customer \u2014 Customer name is required.\n");
     EXPECT_EQ(rows_text(r.db(), "SELECT count(*) FROM customers"), "1|\n");
+  }
+}
+
+// A step another screen asks for that would replace a form being typed: "Receive payment" or
+// "Pay supplier" over a receipt being entered, a bill made from an order over a bill being
+// entered. The form stays as typed and is shown; the notice's button takes the step.
+TEST(FormEditsAtTheClose, AStepThatWouldReplaceATypedFormKeepsItAndOffersTheStep) {
+  struct Step {
+    const char* name;
+    Screen screen;
+    std::function<void(Harness&)> type_form;
+    std::function<void(Harness&)> step;
+    const char* notice;
+    const char* button;
+  };
+  const Step steps[] = {
+      {"receive payment over a receipt", Screen::Payments,
+       [](Harness& h) {
+         ASSERT_TRUE(h.click(entry_text(Screen::Payments)));
+         ASSERT_TRUE(h.click("+ New entry"));
+         ASSERT_TRUE(h.choose("pay_cust", "Patil Constructions"));
+         ASSERT_TRUE(h.type("pay_amount", "500"));
+       },
+       [](Harness& h) {
+         ASSERT_TRUE(h.click(entry_text(Screen::SalesInvoices)));
+         ASSERT_TRUE(h.click("Receive payment"));
+       },
+       "Your unsaved receipt is still open.", "Receive payment for INV-0001"},
+      {"a bill made from an order over a bill", Screen::PurchaseBills,
+       [](Harness& h) {
+         ASSERT_TRUE(h.click(entry_text(Screen::PurchaseBills)));
+         ASSERT_TRUE(h.click("+ New purchase bill"));
+         ASSERT_TRUE(h.choose("pur_sup", "Deccan Steel"));
+       },
+       [](Harness& h) {
+         ASSERT_TRUE(h.click(entry_text(Screen::PurchaseOrders)));
+         ASSERT_TRUE(h.click("Edit this purchase order"));
+         h.settle();
+         ASSERT_TRUE(h.click("Convert to purchase bill"));
+       },
+       "Created PUR-0001 (draft). Your unsaved purchase bill is still open.", "Open PUR-0001"},
+  };
+  for (const Step& c : steps) {
+    for (const bool take : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (take ? ", taken" : ", kept"));
+      Program r;
+      seed_book(r.db());
+      Invoice inv = Invoice::make();
+      inv.invoice_no = "INV-0001";
+      inv.customer_name = "Patil Constructions";
+      inv.customer_id = 1;
+      inv.status = DocStatus::Finalized;
+      inv.items[0].description = "Cement";
+      inv.items[0].unit_price = 1000;
+      ASSERT_TRUE(save_invoice(r.db(), inv));
+      PurchaseOrder po = PurchaseOrder::make();
+      po.supplier_name = "Deccan Steel";
+      po.supplier_id = 1;
+      po.status = PurchaseOrderStatus::Confirmed;
+      po.items[0].description = "Steel Rod";
+      po.items[0].unit_price = 100;
+      ASSERT_TRUE(save_purchase_order(r.db(), po));
+
+      c.type_form(r.h);
+      r.h.settle();
+      ASSERT_EQ(unsaved_forms(r.app()).size(), 1u);
+      const std::string typed = unsaved_forms(r.app()).front().name;
+      c.step(r.h);
+      r.h.settle();
+      EXPECT_EQ(r.app().screen, c.screen);
+      EXPECT_TRUE(r.h.shows(c.notice));
+      ASSERT_TRUE(r.h.click(take ? c.button : "Keep editing"));
+      EXPECT_FALSE(r.h.shows(c.notice));
+      EXPECT_EQ(r.app().screen, c.screen);
+      if (take) {
+        EXPECT_TRUE(unsaved_forms(r.app()).empty()) << "the step's own form, untouched";
+      } else {
+        ASSERT_EQ(unsaved_forms(r.app()).size(), 1u);
+        EXPECT_EQ(unsaved_forms(r.app()).front().name, typed);
+      }
+    }
   }
 }
 
