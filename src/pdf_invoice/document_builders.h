@@ -88,8 +88,9 @@ using PdfOpener = std::function<Result<void>(const std::string& path)>;
 // "Opened PDF (direct print failed: {reason}).\nUse Ctrl+P.\n{path}"; when that fails, the
 // error print_open_failed. The commands' own output passes through to the program's standard
 // output and error. Blocks until the print commands have exited, kPrintDeadline at most for
-// both: one still running then is killed and counts as not printed (a spooler that does not
-// answer would leave the frame waiting on it for good).
+// both: one still running then is killed, with what it started, and counts as not printed (a
+// spooler that does not answer would leave the frame waiting on it for good). A helper a
+// command leaves running when it exits does not hold printing up.
 [[nodiscard]] Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice,
                                                     const PdfOpener& open = {});
 // A spooler that answers takes a moment to accept a file.

@@ -4,9 +4,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -41,6 +44,60 @@ struct Pipe {
   }
 };
 
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// A descriptor that polls readable once the process has exited; -1 where the kernel has none.
+// (Called directly: glibc 2.36 declares pidfd_open without C linkage.)
+int pidfd_of(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+// Reads what the pipe holds now; false once it is closed (or broken) and not worth polling.
+bool read_some(int fd, std::string& sink) {
+  char buf[4096];
+  const ssize_t got = ::read(fd, buf, sizeof buf);
+  if (got > 0) {
+    sink.append(buf, static_cast<std::size_t>(got));
+    return true;
+  }
+  return got < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+// Reads the bytes the pipe holds at this moment and no more, so a writer that goes on writing
+// cannot keep the reader here.
+void drain(int fd, std::string& sink) {
+  int pending = 0;
+  if (::ioctl(fd, FIONREAD, &pending) != 0) return;
+  char buf[4096];
+  while (pending > 0) {
+    const ssize_t got = ::read(fd, buf, std::min(sizeof buf, static_cast<std::size_t>(pending)));
+    if (got > 0) {
+      sink.append(buf, static_cast<std::size_t>(got));
+      pending -= static_cast<int>(got);
+    } else if (got == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+// Kills the program's whole process group and reaps the program. The program is not reaped
+// yet, so its pid, and with it the group id, cannot have been taken by another process.
+void end_group(pid_t pid, int& status) {
+  ::kill(-pid, SIGKILL);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 int decode_status(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -59,10 +116,17 @@ Result<ProcessOutput> run_process(const std::string& program, const std::vector<
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
+  // A process group of its own (its id the program's pid), so a deadline ends whatever the
+  // program started along with it.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
 
   auto argv = argv_of(program, args);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return fail(could_not_run(program, rc));
 
@@ -70,70 +134,44 @@ Result<ProcessOutput> run_process(const std::string& program, const std::vector<
   out.fd[1] = -1;
   ::close(err.fd[1]);
   err.fd[1] = -1;
+  // Reads never block: a pipe is read only as far as it holds data.
+  for (int fd : {out.fd[0], err.fd[0]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  // The program's exit wakes the wait; without a pidfd the wait looks again every few ms.
+  const Fd exited{pidfd_of(pid)};
+  constexpr int kLookAgainMs = 5;
 
-  // Both streams are drained together so a child that fills one pipe never blocks.
+  // Only the program's own exit ends the wait: a child it left behind may hold its output open
+  // for good. Both streams are read meanwhile, so a program that fills one pipe never blocks.
   ProcessOutput result;
-  pollfd fds[2] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}};
+  pollfd fds[3] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {exited.fd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
-  int open_streams = 2;
-  char buf[4096];
-  // A program that outlives the deadline is killed. Its own children may still hold the pipes
-  // open, so the reading stops there too.
-  bool late = false;
-  while (open_streams > 0) {
-    int wait_ms = -1;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return fail(could_not_run(program, errno));
+    int wait_ms = exited.fd >= 0 ? -1 : kLookAgainMs;
     if (until) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
-        late = true;
-        break;
+        end_group(pid, status);
+        return fail(program + " did not finish in time");
       }
-      wait_ms = static_cast<int>(left.count());
+      wait_ms = wait_ms < 0 ? static_cast<int>(left.count()) : std::min(wait_ms, static_cast<int>(left.count()));
     }
-    int n = ::poll(fds, 2, wait_ms);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
+    if (::poll(fds, 3, wait_ms) < 0 && errno != EINTR) {
+      const int reason = errno;
+      end_group(pid, status);
+      return fail(could_not_run(program, reason));
     }
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      ssize_t got = ::read(fds[i].fd, buf, sizeof buf);
-      if (got > 0) {
-        sinks[i]->append(buf, static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        fds[i].fd = -1;
-        --open_streams;
-      }
+      if (fds[i].fd >= 0 && fds[i].revents != 0 && !read_some(fds[i].fd, *sinks[i])) fds[i].fd = -1;
     }
   }
-
-  int status = 0;
-  bool reaped = false;
-  if (until && !late) {
-    // The pipes closed; the program may still be on its way out, or may have closed them and
-    // gone on.
-    for (;;) {
-      const pid_t done = ::waitpid(pid, &status, WNOHANG);
-      if (done == pid) {
-        reaped = true;
-        break;
-      }
-      if (done < 0 && errno != EINTR) return fail(could_not_run(program, errno));
-      if (std::chrono::steady_clock::now() >= *until) {
-        late = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  if (late) {
-    ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return fail(program + " did not finish in time");
-  }
-  while (!reaped && ::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return fail(could_not_run(program, errno));
+  // What the program wrote before it exited is in the pipes; what a child of it writes later is
+  // not waited for.
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].fd >= 0) drain(fds[i].fd, *sinks[i]);
   }
   result.exit_status = decode_status(status);
   return result;

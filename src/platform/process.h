@@ -17,9 +17,12 @@ struct ProcessOutput {
 };
 
 // Runs `program` (looked up in PATH) with `args` (not including the program name), its standard
-// input empty, and waits for it. An error only when it could not be started or waited for:
-// "Could not run {program}: {reason}". With `until`, it waits no longer: a program still running
-// then is killed, and the error is "{program} did not finish in time".
+// input empty, in a process group of its own, and waits for it to exit. Its output is what it
+// wrote until it exited: a child it left behind holding the pipes open does not hold the wait.
+// An error only when it could not be started or waited for: "Could not run {program}: {reason}".
+// With `until`, it waits no longer: a program still running then is killed together with its
+// process group (what it started and left running), reaped, and the error is
+// "{program} did not finish in time".
 [[nodiscard]] Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& args,
                                                 std::optional<std::chrono::steady_clock::time_point> until = {});
 

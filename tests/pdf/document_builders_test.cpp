@@ -434,6 +434,7 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
     bool ok;
     std::string expected;  // "{path}" stands for the written file
     bool lp_hangs = false;  // lp never exits
+    bool lp_leaves_helper = false;  // lp exits, leaving a child that holds its output open
   };
   const std::string reason = "No system print command succeeded (lp/lpr)";
   const std::string opener = default_opener();
@@ -451,6 +452,7 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
            ": No such file or directory). PDF at {path}"},
       {"lp never answers", 0, 0, 0, true, "Opened PDF (direct print failed: " + reason + ").\nUse Ctrl+P.\n{path}",
        true},
+      {"lp leaves a helper behind", 0, 0, 0, true, "Sent to printer via lp.\nPDF: {path}", false, true},
   };
   const auto deadline = std::chrono::milliseconds(3000);
   for (const Case& c : cases) {
@@ -460,7 +462,8 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
     env.set_env("HOME", home.string());
     StubPrograms bin(env, true);
     bin.keep({"qpdf", "sleep"});
-    if (c.lp) bin.add("lp", *c.lp, c.lp_hangs ? StubPrograms::held_until("release") : "");
+    const std::string held = StubPrograms::held_until("release");
+    if (c.lp) bin.add("lp", *c.lp, c.lp_hangs ? held : c.lp_leaves_helper ? "(" + held + ") &" : "");
     if (c.lpr) bin.add("lpr", *c.lpr);
     if (c.opener) bin.add(opener, *c.opener);
 
@@ -471,6 +474,9 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
     auto result = print_invoice_pdf_within(business(), invoice(), {}, deadline);
     if (c.lp_hangs) {
       EXPECT_LT(std::chrono::steady_clock::now() - start, deadline + std::chrono::seconds(5));
+    }
+    if (c.lp_leaves_helper) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, deadline);
     }
     ASSERT_EQ(result.has_value(), c.ok) << (result ? *result : result.error());
     EXPECT_EQ(c.ok ? *result : result.error(), expected);

@@ -2,9 +2,13 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/file_dialog.h"
@@ -12,6 +16,21 @@
 
 namespace qv {
 namespace {
+
+// The pid a test's script wrote to `file`; 0 when there is none.
+pid_t pid_in(const std::filesystem::path& file) {
+  const std::string text = test::read_file(file);
+  return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+}
+
+// Whether the process still runs: a dead one waiting for its reaper does not.
+bool runs(pid_t pid) {
+  const std::string stat = test::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto paren = stat.rfind(')');
+  if (paren == std::string::npos || paren + 2 >= stat.size()) return false;
+  const char state = stat[paren + 2];
+  return state != 'Z' && state != 'X';
+}
 
 TEST(RunProcess, ArgumentsReachTheProgramVerbatim) {
   // No shell: quotes, semicolons and dollars are plain characters of the arguments.
@@ -38,8 +57,8 @@ TEST(RunProcess, LargeOutputDoesNotBlock) {
   EXPECT_EQ(r->out.size(), 300000u);
 }
 
-// With a deadline, a program still running at it is killed and the wait ends there, also when
-// a child it left behind holds its output open.
+// With a deadline, a program still running at it is killed and the wait ends there; one gone in
+// time has finished, also when a child it left behind holds its output open.
 TEST(RunProcess, ADeadlineEndsTheWait) {
   struct Case {
     const char* name;
@@ -49,7 +68,7 @@ TEST(RunProcess, ADeadlineEndsTheWait) {
   const Case cases[] = {
       {"done in time", {"-c", "printf done"}, true},
       {"still running", {"-c", "exec sleep 30"}, false},
-      {"gone, its child holding the output", {"-c", "sleep 30 & exit 0"}, false},
+      {"gone in time, its child holding the output", {"-c", "sleep 30 & printf done"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,6 +82,62 @@ TEST(RunProcess, ADeadlineEndsTheWait) {
       EXPECT_EQ(r.error(), "sh did not finish in time");
     }
   }
+}
+
+// The program's exit ends the wait, with its status and what it wrote, though a child it left
+// behind holds its output open for 10 s: the wait ends well inside that, within 2 s.
+TEST(RunProcess, TheProgramsExitEndsTheWait) {
+  struct Case {
+    const char* name;
+    std::optional<std::chrono::milliseconds> deadline;
+    int status;
+  };
+  const Case cases[] = {
+      {"without a deadline", std::nullopt, 0},
+      {"within a deadline", std::chrono::milliseconds(5000), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempEnv env;
+    const auto child_pid = env.root() / "child";
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (c.deadline) until = start + *c.deadline;
+    auto r = run_process(
+        "sh", {"-c", "sleep 10 & echo $! > \"$1\"; printf done; exit " + std::to_string(c.status), "sh", child_pid},
+        until);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (const pid_t child = pid_in(child_pid); child > 0) ::kill(child, SIGKILL);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->exit_status, c.status);
+    EXPECT_EQ(r->out, "done");
+    EXPECT_LT(took, std::chrono::seconds(2));
+  }
+}
+
+// At the deadline the program is killed with what it started: its child no longer runs, and the
+// program itself is reaped, not left a zombie.
+TEST(RunProcess, ADeadlineEndsWhatTheProgramStartedToo) {
+  test::TempEnv env;
+  const auto dir = env.root();
+  // The child would run until the test's folder is gone.
+  auto r = run_process("sh",
+                       {"-c",
+                        "(while [ -d \"$1\" ]; do sleep 0.05; done) & echo $! > \"$1/child\"; echo $$ > \"$1/self\"; "
+                        "wait",
+                        "sh", dir.string()},
+                       std::chrono::steady_clock::now() + std::chrono::milliseconds(1000));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "sh did not finish in time");
+  const pid_t self = pid_in(dir / "self");
+  const pid_t child = pid_in(dir / "child");
+  ASSERT_GT(self, 0);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(::waitpid(self, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  // SIGKILL lands at once, though not within the sender's call; its reaper is not ours.
+  for (int i = 0; i < 200 && runs(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(runs(child));
 }
 
 TEST(RunProcess, MissingProgramIsAnErrorText) {
