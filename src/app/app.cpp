@@ -792,8 +792,15 @@ bool begin_centered_modal(const char* title) {
 // newer one).
 void show_paste_notice(App& app, Ui& ui) {
   if (const auto outcome = ui.clipboard ? ui.clipboard->take_paste_outcome() : std::nullopt) {
-    if (*outcome == PasteAnswer::Kind::NoAnswer) {
-      app.paste_notice = App::PasteNotice{app.screen, std::string(posted_error(ui))};
+    std::optional<std::string_view> said;
+    switch (*outcome) {
+      case PasteAnswer::Kind::NoAnswer: said = kPasteUnanswered; break;
+      case PasteAnswer::Kind::TooLarge: said = kPasteTooLarge; break;
+      case PasteAnswer::Kind::Text:
+      case PasteAnswer::Kind::Nothing: break;
+    }
+    if (said) {
+      app.paste_notice = App::PasteNotice{app.screen, std::string(posted_error(ui)), *said};
     } else {
       app.paste_notice.reset();
     }
@@ -803,7 +810,7 @@ void show_paste_notice(App& app, Ui& ui) {
     app.paste_notice.reset();
     return;
   }
-  show_error_line(ui, std::string(kPasteUnanswered));
+  show_error_line(ui, std::string(app.paste_notice->text));
 }
 
 // The held step's notice over the form it would replace, until the user takes the step or keeps

@@ -118,11 +118,13 @@ struct App {
   std::optional<Navigation> held_navigation;
   std::string held_notice;
   std::string held_button;
-  // A paste whose owner did not answer, on the page's error line: shown while that screen stays
-  // and its own error line stays as it was when the paste failed (`over`); the next paste ends it.
+  // A paste whose owner did not answer, or whose text was too large, on the page's error line
+  // (`text`): shown while that screen stays and its own error line stays as it was when the
+  // paste failed (`over`); the next paste ends it.
   struct PasteNotice {
     Screen screen;
     std::string over;
+    std::string_view text;
   };
   std::optional<PasteNotice> paste_notice;
 
@@ -193,6 +195,9 @@ void follow_opener_answers(App& app);
 // The page's error line after a paste whose owner did not answer.
 inline constexpr std::string_view kPasteUnanswered =
     "Nothing was pasted: the program that holds the clipboard did not answer.";
+// The page's error line after a paste of a text longer than kPasteLimit.
+inline constexpr std::string_view kPasteTooLarge =
+    "Nothing was pasted: the clipboard's text is too large to paste (over 1 MiB).";
 
 // The text shown while the search index fill runs: "Preparing the book for fast search… 42 %".
 [[nodiscard]] std::string search_fill_text(double progress);

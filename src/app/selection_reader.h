@@ -4,8 +4,12 @@
 // for as long as it takes, so a frozen or stopped owner would freeze the window. This reader asks
 // on a connection of its own to the X server (GLFW's event loop never sees the answer), takes
 // the whole answer (UTF8_STRING, else STRING; an INCR transfer in pieces) within the deadline,
-// and gives up past it. Each read asks into a window made for it alone and destroyed after it, so
-// an owner's late answer to a read that gave up goes nowhere and never stands for a later read's.
+// and gives up past it whatever the owner sends meanwhile: properties are read in bounded chunks,
+// the clock is looked at between any two events, and a text past kPasteLimit is left unread.
+// Each read asks into a window made for it alone and destroyed after it, so an owner's late
+// answer to a read that gave up goes nowhere and never stands for a later read's; an owner that
+// destroys that window, or any other X error on the reader's connection, fails the read and
+// nothing more.
 #include <chrono>
 #include <string>
 
@@ -28,7 +32,9 @@ class SelectionReader {
   SelectionReader& operator=(const SelectionReader&) = delete;
 
   // The clipboard's text as its owner gives it before `deadline` has passed, counted from the
-  // call; NoAnswer past it, Nothing with no owner or when it has no text to give.
+  // call, and answered in whole to the request made; NoAnswer past the deadline or when the
+  // answer breaks off (a piece gone, an X error), TooLarge past kPasteLimit, Nothing with no
+  // owner or when it has no text to give.
   [[nodiscard]] PasteAnswer read(std::chrono::milliseconds deadline = kPasteDeadline);
 
  private:

@@ -1,7 +1,7 @@
 // A text field's Ctrl+V through the whole application: the program's own copy pastes without
 // asking anyone, another program's copy pastes when its owner answers, and an owner that does
-// not answer leaves the field as it was and says so on the page's error line, until the next
-// paste, a change of the screen's own error line, or another screen.
+// not answer, or a text too large to paste, leaves the field as it was and says so on the page's
+// error line, until the next paste, a change of the screen's own error line, or another screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +71,22 @@ TEST_F(PasteInTheApp, AnOwnCopyOrAnAnsweringOwnerPastesAndADeafOneSaysSo) {
   h.fakes().clipboard_owner = 0;
   EXPECT_EQ(paste_into_name(), "Asha Traders");
   EXPECT_FALSE(notice_shown());
+}
+
+TEST_F(PasteInTheApp, ATextTooLargeToPasteLeavesTheFieldAsItWasAndSaysSo) {
+  ASSERT_TRUE(h.type("cust_name", "Asha"));
+  other_program_copies(std::string(kPasteLimit + 1, 'x'));
+  EXPECT_EQ(paste_into_name(), "Asha");
+  EXPECT_EQ(h.fakes().clipboard_reads, 1);
+  EXPECT_TRUE(h.shows(kPasteTooLarge));
+  EXPECT_FALSE(notice_shown());
+  h.advance(10);
+  EXPECT_TRUE(h.shows(kPasteTooLarge));
+
+  // A text within the limit pastes, and the notice goes.
+  other_program_copies(" Traders");
+  EXPECT_EQ(paste_into_name(), "Asha Traders");
+  EXPECT_FALSE(h.shows(kPasteTooLarge));
 }
 
 TEST_F(PasteInTheApp, TheNoticeGivesWayToTheScreensOwnLineAndToAnotherScreen) {

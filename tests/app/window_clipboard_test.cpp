@@ -3,7 +3,10 @@
 // a paste through ImGui, as a text field's Ctrl+V asks it, takes the program's own copy without
 // asking anyone, takes another owner's text when it answers in time (at once, late, in INCR
 // pieces, as STRING only), and gives up at the deadline on one that never answers, every time
-// it is asked, the frame going on.
+// it is asked, the frame going on. An owner that misbehaves (pieces with no end, a stream of
+// events, a huge property, the read's window destroyed, a piece gone, answers twice) holds no
+// read past the deadline, takes no part of its text for the whole, and ends nothing but that
+// read.
 #include "app/window_clipboard.h"
 
 #include <GLFW/glfw3.h>
@@ -25,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/selection_reader.h"
@@ -97,6 +101,19 @@ class OtherOwner {
     Never,       // holds every request until released
     InPieces,    // INCR, 4 KiB at a time
     StringOnly,  // refuses UTF8_STRING; STRING in Latin-1
+    // INCR pieces of 1,000,000 bytes each, with no end.
+    Endless,
+    // Answers INCR and, once the reader took that, rewrites the answer's property on the
+    // reader's window over and over, never waiting for it to take a piece, for as long as the
+    // window lasts.
+    Flood,
+    // Makes a request of its own fail (its error goes to whatever handler the process has), then
+    // destroys the reader's window.
+    DestroysRequestor,
+    // INCR: the first piece, then a second that it deletes before the reader can read it.
+    DeletesPiece,
+    // Refuses UTF8_STRING twice to one request; STRING in Latin-1.
+    RefusesTwice,
   };
 
   OtherOwner(const std::string& display, Answers answers, std::string text)
@@ -129,6 +146,7 @@ class OtherOwner {
 
   [[nodiscard]] bool up() const { return thread_.joinable(); }
   [[nodiscard]] int requests() const { return requests_.load(); }
+  [[nodiscard]] Display* display() const { return d_; }
   // A deaf owner comes back and answers every request it held, long after the reads gave up.
   void release() {
     const char byte = 1;
@@ -145,6 +163,7 @@ class OtherOwner {
       std::size_t sent;
     };
     std::vector<Transfer> transfers;
+    std::vector<Transfer> flooded;
     for (;;) {
       while (XPending(d_) > 0) {
         XEvent e;
@@ -155,35 +174,77 @@ class OtherOwner {
             held.push_back(e.xselectionrequest);
             continue;
           }
+          const XSelectionRequestEvent& r = e.xselectionrequest;
           if (answers_ == Answers::Late) std::this_thread::sleep_for(milliseconds(400));
-          if (answers_ == Answers::InPieces && e.xselectionrequest.target == utf8_) {
-            const XSelectionRequestEvent& r = e.xselectionrequest;
+          const bool in_pieces = answers_ == Answers::InPieces || answers_ == Answers::Endless ||
+                                 answers_ == Answers::DeletesPiece || answers_ == Answers::Flood;
+          if (in_pieces && r.target == utf8_) {
             XSelectInput(d_, r.requestor, PropertyChangeMask);
-            const long size = static_cast<long>(text_.size());
+            const long size = answers_ == Answers::Endless ? kEndlessPiece : static_cast<long>(text_.size());
             XChangeProperty(d_, r.requestor, r.property, incr_, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&size), 1);
             notify(r, r.property);
             transfers.push_back({r.requestor, r.property, 0});
             continue;
           }
-          answer(e.xselectionrequest);
+          if (answers_ == Answers::DestroysRequestor) {
+            XDeleteProperty(d_, None, r.property);
+            XSync(d_, False);
+            XDestroyWindow(d_, r.requestor);
+            XFlush(d_);
+            continue;
+          }
+          if (answers_ == Answers::RefusesTwice && r.target == utf8_) {
+            notify(r, None);
+            notify(r, None);
+            continue;
+          }
+          answer(r);
         } else if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete) {
           // The reader took the last piece: the next one, and after the text an empty one to end.
           const auto t = std::find_if(transfers.begin(), transfers.end(), [&](const Transfer& t) {
             return t.requestor == e.xproperty.window && t.property == e.xproperty.atom;
           });
           if (t == transfers.end()) continue;
-          const std::size_t n = std::min<std::size_t>(4096, text_.size() - t->sent);
-          XChangeProperty(d_, t->requestor, t->property, utf8_, 8, PropModeReplace,
-                          reinterpret_cast<const unsigned char*>(text_.data() + t->sent), static_cast<int>(n));
+          if (answers_ == Answers::Flood) {
+            // Its own changes are no longer of interest; the window's end is.
+            XSelectInput(d_, t->requestor, StructureNotifyMask);
+            flooded.push_back(*t);
+            transfers.erase(t);
+            continue;
+          }
+          if (answers_ == Answers::Endless) {
+            put(t->requestor, t->property, utf8_, std::string(kEndlessPiece, 'p'));
+            continue;
+          }
+          const std::size_t most = answers_ == Answers::DeletesPiece ? kShortPiece : 4096;
+          const std::size_t n = std::min(most, text_.size() - t->sent);
+          const std::string piece = text_.substr(t->sent, n);
+          if (answers_ == Answers::DeletesPiece && t->sent > 0) {
+            // Written and deleted at once: no other client's request comes between the two.
+            XGrabServer(d_);
+            put(t->requestor, t->property, utf8_, piece);
+            XDeleteProperty(d_, t->requestor, t->property);
+            XUngrabServer(d_);
+            XFlush(d_);
+            transfers.erase(t);
+            continue;
+          }
+          put(t->requestor, t->property, utf8_, piece);
           t->sent += n;
           if (n == 0) transfers.erase(t);
+        } else if (e.type == DestroyNotify) {
+          const Window gone = e.xdestroywindow.window;
+          std::erase_if(flooded, [gone](const Transfer& t) { return t.requestor == gone; });
         }
+      }
+      for (const Transfer& t : flooded) {
+        for (int i = 0; i < 1024; ++i) put(t.requestor, t.property, utf8_, "noise");
       }
       // Straight from XPending, which flushed: a flush between them could read an event into
       // Xlib's queue, and the poll would sleep past it.
       pollfd ready[2] = {{ConnectionNumber(d_), POLLIN, 0}, {stop_[0], POLLIN, 0}};
-      if (poll(ready, 2, -1) < 0) continue;
+      if (poll(ready, 2, flooded.empty() ? -1 : 0) < 0) continue;
       if (ready[1].revents & POLLIN) {
         char byte = 0;
         if (read(stop_[0], &byte, 1) != 1 || byte == 0) return;
@@ -196,17 +257,28 @@ class OtherOwner {
 
   void answer(const XSelectionRequestEvent& r) {
     Atom property = None;
-    if (r.target == utf8_ && answers_ != Answers::StringOnly) {
-      XChangeProperty(d_, r.requestor, r.property, utf8_, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
+    if (r.target == utf8_ && answers_ != Answers::StringOnly && answers_ != Answers::RefusesTwice) {
+      put(r.requestor, r.property, utf8_, text_);
       property = r.property;
     } else if (r.target == XA_STRING) {
-      const std::string latin1 = latin1_of(text_);
-      XChangeProperty(d_, r.requestor, r.property, XA_STRING, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+      put(r.requestor, r.property, XA_STRING, latin1_of(text_));
       property = r.property;
     }
     notify(r, property);
+  }
+
+  // Writes a property of 8-bit items in as few requests as the server takes (16 MB make one
+  // where it has big requests, as Xvfb does).
+  void put(Window window, Atom property, Atom type, const std::string& bytes) {
+    const long units = XExtendedMaxRequestSize(d_) > 0 ? XExtendedMaxRequestSize(d_) : XMaxRequestSize(d_);
+    const auto most = static_cast<std::size_t>(units - 64) * 4;  // the request's own header aside
+    std::size_t at = 0;
+    do {
+      const std::size_t n = std::min(most, bytes.size() - at);
+      XChangeProperty(d_, window, property, type, 8, at == 0 ? PropModeReplace : PropModeAppend,
+                      reinterpret_cast<const unsigned char*>(bytes.data() + at), static_cast<int>(n));
+      at += n;
+    } while (at < bytes.size());
   }
 
   void notify(const XSelectionRequestEvent& r, Atom property) {
@@ -235,6 +307,9 @@ class OtherOwner {
     return out;
   }
 
+  static constexpr long kEndlessPiece = 1'000'000;
+  static constexpr std::size_t kShortPiece = 7;  // "PIECE1-"
+
   Answers answers_;
   std::string text_;
   Display* d_;
@@ -246,15 +321,26 @@ class OtherOwner {
 };
 
 // A read that gave up leaves its window behind it for the owner's late answer: the owner's
-// requests about it fail, and X's default for a failed request ends the program.
-int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+// requests about it fail, and X's default for a failed request ends the program. The handler
+// notes whose connection each error came from: the reader keeps its own errors to itself.
+std::mutex errors_mutex;
+std::vector<Display*> errors_passed_on;
+int note_x_errors(Display* d, XErrorEvent*) {
+  const std::lock_guard lock(errors_mutex);
+  errors_passed_on.push_back(d);
+  return 0;
+}
+std::vector<Display*> take_errors_passed_on() {
+  const std::lock_guard lock(errors_mutex);
+  return std::exchange(errors_passed_on, {});
+}
 
 class WindowClipboard : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(server_.name().empty()) << "Xvfb did not start (scripts/setup installs it)";
     setenv("DISPLAY", server_.name().c_str(), 1);
-    XSetErrorHandler(ignore_x_errors);
+    XSetErrorHandler(note_x_errors);
     ASSERT_EQ(glfwInit(), GLFW_TRUE);
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -271,16 +357,20 @@ class WindowClipboard : public ::testing::Test {
     glfwTerminate();
   }
 
-  // A text field's Ctrl+V: what it pastes, how long the frame waited, and what it came to.
+  // A text field's Ctrl+V: what it pastes, how long the frame waited, what it came to, and
+  // whether the X error handler in place before it is in place after it.
   struct Pasted {
     std::string text;
     Clock::duration took;
     std::optional<PasteAnswer::Kind> outcome;
+    bool handler_kept;
   };
   Pasted paste() {
     const auto start = Clock::now();
     std::string text = ImGui::GetClipboardText();
-    return {std::move(text), Clock::now() - start, clipboard_->take_paste_outcome()};
+    const Clock::duration took = Clock::now() - start;
+    const bool kept = XSetErrorHandler(note_x_errors) == note_x_errors;
+    return {std::move(text), took, clipboard_->take_paste_outcome(), kept};
   }
 
   OwnXServer server_;
@@ -289,28 +379,44 @@ class WindowClipboard : public ::testing::Test {
   ImGuiContext* context_ = nullptr;
 };
 
+// How long a paste may take past its deadline, whatever the owner did: the read's own window
+// destroyed and one round trip to the X server, with time to spare on a busy machine.
+constexpr milliseconds kDeadlineMargin{250};
+
 TEST_F(WindowClipboard, APasteTakesTheOwnCopyOrAsksTheOwnerAndGivesUpAtTheDeadline) {
   const std::string long_text = [] {
     std::string t;
     for (int i = 0; t.size() < 300'000; ++i) t += "line " + std::to_string(i) + " of a long copy\n";
     return t;
   }();
+  const std::string whole_limit(kPasteLimit, 'x');
   struct Case {
     const char* name;
     std::optional<OtherOwner::Answers> other;  // none: the program's own copy, or nobody
     bool own_copy;
-    std::string want;
+    std::string offered;  // what the owner holds
+    std::string want;     // what is pasted
     PasteAnswer::Kind kind;
+    bool at_deadline;  // the read waits the whole deadline out
   };
   using A = OtherOwner::Answers;
+  using K = PasteAnswer::Kind;
   const Case cases[] = {
-      {"the program's own copy, still held", {}, true, "27AAPFU0939F1ZV", PasteAnswer::Kind::Text},
-      {"another owner that answers", A::AtOnce, false, "HSN 7214 ₹ 1,250.50", PasteAnswer::Kind::Text},
-      {"one that answers late", A::Late, false, "9988", PasteAnswer::Kind::Text},
-      {"an INCR answer", A::InPieces, false, long_text, PasteAnswer::Kind::Text},
-      {"one that has STRING only", A::StringOnly, false, "Café Déjà", PasteAnswer::Kind::Text},
-      {"one that never answers", A::Never, false, "", PasteAnswer::Kind::NoAnswer},
-      {"nobody", {}, false, "", PasteAnswer::Kind::Nothing},
+      {"the program's own copy, still held", {}, true, "27AAPFU0939F1ZV", "27AAPFU0939F1ZV", K::Text, false},
+      {"another owner that answers", A::AtOnce, false, "HSN 7214 ₹ 1,250.50", "HSN 7214 ₹ 1,250.50", K::Text, false},
+      {"one that answers late", A::Late, false, "9988", "9988", K::Text, false},
+      {"an INCR answer", A::InPieces, false, long_text, long_text, K::Text, false},
+      {"one that has STRING only", A::StringOnly, false, "Café Déjà", "Café Déjà", K::Text, false},
+      {"one that never answers", A::Never, false, "never pasted", "", K::NoAnswer, true},
+      {"nobody", {}, false, "", "", K::Nothing, false},
+      {"a text of the limit exactly", A::AtOnce, false, whole_limit, whole_limit, K::Text, false},
+      {"a text a byte over the limit", A::AtOnce, false, whole_limit + "x", "", K::TooLarge, false},
+      {"a single property of 16 MB", A::AtOnce, false, std::string(16'000'000, 'h'), "", K::TooLarge, false},
+      {"INCR pieces of 1 MB with no end", A::Endless, false, "endless", "", K::TooLarge, false},
+      {"a stream of property events on the read's window", A::Flood, false, "flooded", "", K::NoAnswer, false},
+      {"the read's window destroyed by the owner", A::DestroysRequestor, false, "gone", "", K::NoAnswer, false},
+      {"a piece deleted before it was read", A::DeletesPiece, false, "PIECE1-PIECE2", "", K::NoAnswer, false},
+      {"UTF8_STRING refused twice to one request", A::RefusesTwice, false, "Déjà 2", "Déjà 2", K::Text, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,22 +424,31 @@ TEST_F(WindowClipboard, APasteTakesTheOwnCopyOrAsksTheOwnerAndGivesUpAtTheDeadli
     if (c.own_copy) {
       ImGui::SetClipboardText(c.want.c_str());  // a field's Ctrl+C
     } else if (c.other) {
-      other = std::make_unique<OtherOwner>(server_.name(), *c.other, c.want.empty() ? "never pasted" : c.want);
+      other = std::make_unique<OtherOwner>(server_.name(), *c.other, c.offered);
       ASSERT_TRUE(other->up());
     }
-    // A deaf owner is asked again with the same deadline.
+    take_errors_passed_on();
+    // A read that came to nothing is asked again with the same deadline.
     for (int attempt = 0; attempt < (c.kind == PasteAnswer::Kind::NoAnswer ? 2 : 1); ++attempt) {
       const Pasted p = paste();
       EXPECT_TRUE(p.text == c.want) << p.text.size() << " bytes, not " << c.want.size() << ": "
                                     << p.text.substr(0, 80);
       EXPECT_EQ(p.outcome, c.kind);
-      if (c.kind == PasteAnswer::Kind::NoAnswer) {
+      EXPECT_LT(p.took, kPasteDeadline + kDeadlineMargin);
+      if (c.at_deadline) {
         EXPECT_GE(p.took, kPasteDeadline);
-        EXPECT_LT(p.took, kPasteDeadline + std::chrono::seconds(2));
       }
+      EXPECT_TRUE(p.handler_kept);
     }
     if (other) {
       EXPECT_GE(other->requests(), 1);
+      // The owner's own errors went on to the handler there was before the read; the reader's
+      // did not (the destroyed window's end fails for it too).
+      const std::vector<Display*> passed_on = take_errors_passed_on();
+      for (Display* d : passed_on) EXPECT_EQ(d, other->display());
+      if (c.other == A::DestroysRequestor) {
+        EXPECT_GE(std::count(passed_on.begin(), passed_on.end(), other->display()), 2);
+      }
     }
     if (c.own_copy) {
       // Nobody else was asked: the window's own helper, which answers only from the frame loop's
@@ -342,6 +457,12 @@ TEST_F(WindowClipboard, APasteTakesTheOwnCopyOrAsksTheOwnerAndGivesUpAtTheDeadli
     }
     // Nobody holds the clipboard once its owner has gone.
     other.reset();
+    // Whatever the owner did, the next owner's text pastes.
+    {
+      OtherOwner next(server_.name(), A::AtOnce, "NEXT");
+      ASSERT_TRUE(next.up());
+      EXPECT_EQ(paste().text, "NEXT");
+    }
   }
 }
 

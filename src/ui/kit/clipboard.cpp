@@ -13,12 +13,14 @@ void Clipboard::copy(const std::string& text) {
 const std::string& Clipboard::paste() {
   // Owner 0 is nobody: a copy the window system did not take leaves nothing of the program's.
   const bool own_still_held = own_ && own_->owner && *own_->owner != 0 && owner_ && owner_() == own_->owner;
-  if (own_still_held) {
-    pasted_ = own_->text;
-    outcome_ = PasteAnswer::Kind::Text;
-    return pasted_;
+  PasteAnswer answer = own_still_held ? PasteAnswer{PasteAnswer::Kind::Text, own_->text}
+                       : read_        ? read_()
+                                      : PasteAnswer{};
+  // The limit holds whoever gave the text: the program's own copy, or a read that does not stop
+  // at it (GLFW's, where there is no X11 display).
+  if (answer.kind == PasteAnswer::Kind::Text && answer.text.size() > kPasteLimit) {
+    answer = {PasteAnswer::Kind::TooLarge, {}};
   }
-  PasteAnswer answer = read_ ? read_() : PasteAnswer{};
   pasted_ = answer.kind == PasteAnswer::Kind::Text ? std::move(answer.text) : std::string();
   outcome_ = answer.kind;
   return pasted_;

@@ -5,7 +5,8 @@
 // contents asks the program that owns them, which may never answer (a frozen or stopped
 // program), and the frame must not wait on another program: a paste takes the program's own last
 // copy while it still holds the clipboard, and otherwise asks the owner through a read that gives
-// up at a deadline.
+// up at a deadline. A text too large for any field is not pasted at all.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,12 +17,17 @@ struct ImGuiIO;
 
 namespace qv {
 
+// The longest text a paste puts in, in bytes of UTF-8. Far more than any field holds, and a
+// reader stops taking an owner's text once it passes this, so a paste never holds megabytes.
+inline constexpr std::size_t kPasteLimit = std::size_t{1} << 20;
+
 // What a paste came to.
 struct PasteAnswer {
   enum class Kind {
     Text,      // the text to paste
     Nothing,   // nobody holds the clipboard, or its owner has no text to give
-    NoAnswer,  // the owner did not answer before the deadline
+    NoAnswer,  // the owner did not answer in whole before the deadline, or its answer broke off
+    TooLarge,  // the text is longer than kPasteLimit: nothing is pasted
   };
   Kind kind = Kind::Nothing;
   std::string text;
@@ -59,7 +65,8 @@ class Clipboard {
 
   // The text a paste puts in: the program's own last copy while the clipboard's owner is still
   // the one noted right after it (no other program is asked), else what the read answers; ""
-  // when nothing is pasted. The text stays valid until the next paste.
+  // when nothing is pasted, a text longer than kPasteLimit included. The text stays valid until
+  // the next paste.
   [[nodiscard]] const std::string& paste();
   // How the pastes since the last call came out: the last one's kind, std::nullopt when there
   // was none.
