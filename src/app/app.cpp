@@ -700,23 +700,22 @@ template <class State>
 const std::string& error_line(const State& s) {
   return s.error;
 }
+// The customers' and the suppliers' row: the party screen's form with its price row.
 template <class State>
-const std::string& party_error_line(const State& s) {
-  return s.state.error;
+constexpr FormRow<State> party_form_row(Screen screen, State App::*state) {
+  return {screen,
+          state,
+          [](const State& s) { return has_unsaved_edits(s.state); },
+          [](const State& s) { return unsaved_form_name(s.state); },
+          [](State& s, Db& db) { return save_unsaved_edits(s.state, db); },
+          [](const State& s) -> const std::string& { return s.state.error; },
+          AtSessionEnd::Save};
 }
 
 // The forms the close prompt and a session's end look at besides the editors, in Screen order.
 constexpr std::tuple kForms{
-    FormRow<CustomersScreen>{
-        Screen::Customers, &App::customers, [](const CustomersScreen& s) { return has_unsaved_edits(s.state); },
-        [](const CustomersScreen& s) { return unsaved_form_name(s.state); },
-        [](CustomersScreen& s, Db& db) { return save_unsaved_edits(s.state, db); },
-        party_error_line<CustomersScreen>, AtSessionEnd::Save},
-    FormRow<SuppliersScreen>{
-        Screen::Suppliers, &App::suppliers, [](const SuppliersScreen& s) { return has_unsaved_edits(s.state); },
-        [](const SuppliersScreen& s) { return unsaved_form_name(s.state); },
-        [](SuppliersScreen& s, Db& db) { return save_unsaved_edits(s.state, db); },
-        party_error_line<SuppliersScreen>, AtSessionEnd::Save},
+    party_form_row(Screen::Customers, &App::customers),
+    party_form_row(Screen::Suppliers, &App::suppliers),
     FormRow<ProductsScreen>{Screen::ProductsServices, &App::products, has_unsaved_product, unsaved_product_name,
                             store_product_form, error_line<ProductsScreen>, AtSessionEnd::Save},
     FormRow<ProductsScreen>{Screen::ProductsServices, &App::products, has_unsaved_category, unsaved_category_name,

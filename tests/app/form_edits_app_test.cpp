@@ -190,6 +190,16 @@ std::vector<Case> cases() {
   };
 }
 
+// The case's form opened in a seeded book and its edit typed; what the book held of it before.
+std::string type_the_edit(Program& r, const Case& c) {
+  seed_book(r.db());
+  const std::string stored = rows_text(r.db(), c.query);
+  c.open(r.h);
+  c.edit(r.h);
+  r.h.settle();
+  return stored;
+}
+
 // The form opened and left, the screen refreshed, left and visited again, an edit typed back:
 // no prompt, and neither a close nor a session's end writes anything.
 TEST(FormEditsAtTheClose, AFormNobodyEditedAsksNothingAndWritesNothing) {
@@ -234,12 +244,8 @@ TEST(FormEditsAtTheClose, TheClosePromptNamesAnEditedFormAndSaveAllStoresIt) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
     Program r;
-    seed_book(r.db());
+    const std::string stored = type_the_edit(r, c);
     if (::testing::Test::HasFatalFailure()) return;
-    const std::string stored = rows_text(r.db(), c.query);
-    c.open(r.h);
-    c.edit(r.h);
-    r.h.settle();
     ASSERT_FALSE(request_close(r.app()));
     r.h.settle();
     EXPECT_TRUE(r.h.shows("These forms have unsaved edits:"));
@@ -258,13 +264,9 @@ TEST(FormEditsAtTheClose, ASessionEndKeepsAMastersEditAndNamesWhatItLeaves) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
     Program r;
-    seed_book(r.db());
+    const std::string stored = type_the_edit(r, c);
     if (::testing::Test::HasFatalFailure()) return;
-    const std::string stored = rows_text(r.db(), c.query);
     BookWatch book;
-    c.open(r.h);
-    c.edit(r.h);
-    r.h.settle();
     const std::string before = book.state();
     ASSERT_EQ(unsaved_forms(r.app()).size(), 1u);
     testing::internal::CaptureStderr();
