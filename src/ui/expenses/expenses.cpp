@@ -224,7 +224,8 @@ bool has_unsaved_expense(const ExpensesScreen& s) { return s.editing && s.form !
 std::string unsaved_expense_name(const ExpensesScreen& s) {
   if (s.form.id == 0) return "new expense";
   const Expense& stored = s.form_as_opened;
-  return "expense " + (stored.description.empty() ? stored.category + " of " + ymd(stored.expense_date) : stored.description);
+  if (!stored.description.empty()) return "expense " + stored.description;
+  return "expense " + stored.category + " of " + ymd(stored.expense_date);
 }
 
 void expense_category_picker(Ui& ui, std::string& category) {

@@ -47,7 +47,9 @@ struct GodownsScreen : StatusLines {
     double qty = 1.0;
     friend bool operator==(const TransferRow&, const TransferRow&) = default;
   };
-  [[nodiscard]] TransferRow transfer_row() const { return {transfer_product, transfer_from, transfer_to, transfer_qty}; }
+  [[nodiscard]] TransferRow transfer_row() const {
+    return {transfer_product, transfer_from, transfer_to, transfer_qty};
+  }
   // What the location form, the transfer row and the count in the editor held when each was
   // opened, cleared, carried out or last stored (and, while untouched, after a reload filled in
   // its defaults): what differs from them is typed work nobody saved.
