@@ -473,15 +473,14 @@ std::string number_of(Result<Doc> doc, std::string Doc::*number, Id id) {
 // offers the step. True when held.
 bool hold_for_unsaved_form(App& app, const Navigation& next) {
   using To = Navigation::To;
-  std::string kept, notice, button;
+  std::string notice, button;
   Screen screen = Screen::SalesInvoices;
   switch (next.to) {
     case To::NewInvoice:
     case To::OpenInvoice:
     case To::OpenMadeInvoice: {
       if (!has_unsaved_edits(app.invoices)) return false;
-      screen = Screen::SalesInvoices;
-      kept = "Your unsaved invoice is still open.";
+      const std::string kept = "Your unsaved invoice is still open.";
       if (next.to == To::NewInvoice) {
         notice = kept;
         button = "Start a new invoice";
