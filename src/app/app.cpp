@@ -794,6 +794,7 @@ void show_paste_notice(App& app, Ui& ui) {
     switch (*outcome) {
       case PasteAnswer::Kind::NoAnswer: said = kPasteUnanswered; break;
       case PasteAnswer::Kind::TooLarge: said = kPasteTooLarge; break;
+      case PasteAnswer::Kind::Unreadable: said = kPasteUnreadable; break;
       case PasteAnswer::Kind::Text:
       case PasteAnswer::Kind::Nothing: break;
     }

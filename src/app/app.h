@@ -198,6 +198,9 @@ inline constexpr std::string_view kPasteUnanswered =
 // The page's error line after a paste of a text longer than kPasteLimit.
 inline constexpr std::string_view kPasteTooLarge =
     "Nothing was pasted: the clipboard's text is too large to paste (over 1 MiB).";
+// The page's error line after a paste that could not reach the clipboard at all.
+inline constexpr std::string_view kPasteUnreadable =
+    "Nothing was pasted: the clipboard could not be read. Try the paste again.";
 
 // The text shown while the search index fill runs: "Preparing the book for fast search… 42 %".
 [[nodiscard]] std::string search_fill_text(double progress);

@@ -20,6 +20,7 @@
 #include "app/shell.h"
 #include "app/window_clipboard.h"
 #include "app/window_size.h"
+#include "app/x_errors.h"
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "ui/kit/fonts.h"
@@ -189,6 +190,10 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // run as a close would (the handlers are held from main on).
   if (EndSignalWatch::raised()) return {};
   if (!glfw.ok()) return fail("Could not start the window system: " + glfw_error_or("no display"));
+  // From here on no other program's failed request ends this one (app/x_errors.h). GLFW sets a
+  // trap of its own around window and context creation, and a version that lets it go by
+  // putting Xlib's default back would undo this: it stands again after each, and every frame.
+  stand_x_error_handler();
   // Gone before the window system: an opener that answers later wakes nothing.
   const LoopWaker waker;
 
@@ -200,6 +205,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // (a 1366 x 768 laptop would otherwise hide its bottom edge under the panel).
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   Window window(glfwCreateWindow(options.inner_width, options.inner_height, options.title.c_str(), nullptr, nullptr));
+  stand_x_error_handler();
   if (EndSignalWatch::raised()) return {};
   if (!window.get()) return fail("Could not create the window: " + glfw_error_or("no OpenGL 3 context"));
   WindowExtent work_area, frame;
@@ -221,6 +227,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   }
   glfwMakeContextCurrent(window.get());
   glfwSwapInterval(1);
+  stand_x_error_handler();
 
   ImGuiSession imgui;
   ImGuiIO& io = ImGui::GetIO();
@@ -230,7 +237,9 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   io.ConfigInputTextCursorBlink = false;
   const Fonts fonts = load_fonts(io);
   install_press_callbacks(window.get());
-  if (!imgui.init(window.get())) return fail("Could not start the OpenGL renderer");
+  const bool renderer = imgui.init(window.get());
+  stand_x_error_handler();
+  if (!renderer) return fail("Could not start the OpenGL renderer");
 
   TextureStore textures(upload_texture, release_texture);
   // The session's clipboard outlives the screens, whose late answers check it. The text fields'
@@ -257,6 +266,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
       break;
     }
     if (close_asked(window.get(), *app)) break;
+    // Before the events are read: the helper window's answers to other programs are made there.
+    stand_x_error_handler();
     if (again) {
       glfwPollEvents();
     } else {

@@ -4,10 +4,11 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
-#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <utility>
+
+#include "app/x_errors.h"
 
 namespace qv {
 namespace {
@@ -28,39 +29,6 @@ constexpr int kEventBudget = 16 * 1024;
 // memory and the time spent taking them in grow with it.
 constexpr int kMostWaiting = 4096;
 
-// X errors on the reader's connection fail the read, where Xlib's default would end the program
-// (an owner may destroy the read's window, or shrink a property while it is read). The handler
-// is process-wide, so it is put in for one read only and the one before it put back after; an
-// error of any other connection goes on to that one.
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* d) : d_(d), previous_(XSetErrorHandler(&ErrorTrap::on_error)) { active_.store(this); }
-  ~ErrorTrap() {
-    XSetErrorHandler(previous_);
-    active_.store(nullptr);
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-  [[nodiscard]] bool failed() const { return failed_; }
-
- private:
-  static int on_error(Display* d, XErrorEvent* error) {
-    ErrorTrap* trap = active_.load();
-    if (!trap) return 0;
-    if (d == trap->d_) {
-      trap->failed_ = true;
-      return 0;
-    }
-    // Xlib hands out its own default, never null, as the handler it replaced.
-    return trap->previous_ ? trap->previous_(d, error) : 0;
-  }
-
-  static inline std::atomic<ErrorTrap*> active_{nullptr};
-  Display* d_;
-  XErrorHandler previous_;
-  bool failed_ = false;
-};
-
 // A window of the read's own, never mapped, that takes the answer's property changes and learns
 // of its own end.
 class AnswerWindow {
@@ -68,7 +36,7 @@ class AnswerWindow {
   explicit AnswerWindow(Display* d) : d_(d), w_(XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)) {
     XSelectInput(d_, w_, PropertyChangeMask | StructureNotifyMask);
   }
-  // Another client may have destroyed it first: the error that comes of it is the trap's.
+  // Another client may have destroyed it first: the error that comes of it fails only the read.
   ~AnswerWindow() { XDestroyWindow(d_, w_); }
   AnswerWindow(const AnswerWindow&) = delete;
   AnswerWindow& operator=(const AnswerWindow&) = delete;
@@ -85,15 +53,15 @@ class AnswerWindow {
 // the only others this connection gets are late ones about windows of reads that ended.
 class ReadEvents {
  public:
-  ReadEvents(Display* d, Window window, const ErrorTrap& trap, Clock::time_point until)
-      : d_(d), window_(window), trap_(trap), until_(until) {}
+  ReadEvents(Display* d, Window window, const XErrorCatch& errors, Clock::time_point until)
+      : d_(d), window_(window), errors_(errors), until_(until) {}
 
   // The next event that `wanted` takes, or false once the read may not go on.
   template <class Wanted>
   bool next(XEvent& event, Wanted&& wanted) {
     for (;;) {
       const int queued = XPending(d_);
-      if (trap_.failed() || queued > kMostWaiting) return false;
+      if (errors_.caught() || queued > kMostWaiting) return false;
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(until_ - Clock::now());
       if (left.count() <= 0) return false;
       if (queued > 0) {
@@ -113,7 +81,7 @@ class ReadEvents {
  private:
   Display* d_;
   Window window_;
-  const ErrorTrap& trap_;
+  const XErrorCatch& errors_;
   Clock::time_point until_;
   int taken_ = 0;
 };
@@ -140,7 +108,7 @@ struct XFreeData {
 // Reads the property in chunks and deletes it once read to its end, which for an INCR transfer
 // asks its owner for the next piece. A text (8-bit items) longer than `room` bytes is TooLarge as
 // soon as its length is known; of any other kind only the first chunk is read.
-Taken take_property(Display* d, Window window, Atom name, std::size_t room, const ErrorTrap& trap,
+Taken take_property(Display* d, Window window, Atom name, std::size_t room, const XErrorCatch& errors,
                     Clock::time_point until) {
   Taken t;
   for (long offset = 0;;) {
@@ -154,7 +122,7 @@ Taken take_property(Display* d, Window window, Atom name, std::size_t room, cons
         XGetWindowProperty(d, window, name, offset, kChunkUnits, True, AnyPropertyType, &type, &format, &count, &after,
                            &raw);
     const std::unique_ptr<unsigned char, XFreeData> data(raw);
-    if (status != Success || trap.failed()) return {.got = Taken::Got::Failed};
+    if (status != Success || errors.caught()) return {.got = Taken::Got::Failed};
     if (type == None) return {.got = offset == 0 ? Taken::Got::Gone : Taken::Got::Failed};
     if (offset == 0) {
       t.type = type;
@@ -193,16 +161,16 @@ std::string up_to_nul(std::string text) {
   return text;
 }
 
-// The whole read, on a connection whose errors `trap` takes: it waits on the owner until `until`
-// at most, and on the X server's own replies as they come.
-PasteAnswer ask_owner(Display* d, const ErrorTrap& trap, Clock::time_point until) {
+// The whole read, on a connection whose errors `errors` catches: it waits on the owner until
+// `until` at most, and on the X server's own replies as they come.
+PasteAnswer ask_owner(Display* d, const XErrorCatch& errors, Clock::time_point until) {
   const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
   if (XGetSelectionOwner(d, clipboard) == None) return {};
   const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
   const Atom incr = XInternAtom(d, "INCR", False);
   const Atom into = XInternAtom(d, "QUORVANEST_PASTE", False);
   const AnswerWindow window(d);
-  ReadEvents events(d, window.get(), trap, until);
+  ReadEvents events(d, window.get(), errors, until);
   const PasteAnswer no_answer{PasteAnswer::Kind::NoAnswer, {}};
   const PasteAnswer too_large{PasteAnswer::Kind::TooLarge, {}};
 
@@ -219,7 +187,7 @@ PasteAnswer ask_owner(Display* d, const ErrorTrap& trap, Clock::time_point until
     if (!events.next(event, answers_it)) return no_answer;
     // None: the owner has no text of this kind.
     if (event.xselection.property == None) continue;
-    Taken answer = take_property(d, window.get(), into, kPasteLimit, trap, until);
+    Taken answer = take_property(d, window.get(), into, kPasteLimit, errors, until);
     if (answer.got == Taken::Got::TooLarge) return too_large;
     if (answer.got != Taken::Got::Value) return no_answer;
     if (answer.type == incr) {
@@ -233,7 +201,7 @@ PasteAnswer ask_owner(Display* d, const ErrorTrap& trap, Clock::time_point until
       Atom type = None;
       for (;;) {
         if (!events.next(event, new_piece)) return no_answer;
-        Taken piece = take_property(d, window.get(), into, kPasteLimit - whole.size(), trap, until);
+        Taken piece = take_property(d, window.get(), into, kPasteLimit - whole.size(), errors, until);
         if (piece.got == Taken::Got::TooLarge) return too_large;
         // A piece gone before it was read leaves the text short: no answer, not a part of it.
         if (piece.got != Taken::Got::Value) return no_answer;
@@ -261,20 +229,28 @@ PasteAnswer ask_owner(Display* d, const ErrorTrap& trap, Clock::time_point until
 
 }  // namespace
 
-SelectionReader::SelectionReader(const std::string& display_name) : display_(XOpenDisplay(display_name.c_str())) {}
+SelectionReader::SelectionReader(std::string display_name) : display_name_(std::move(display_name)) { open(); }
 
 SelectionReader::~SelectionReader() {
   if (display_) XCloseDisplay(display_);
 }
 
+void SelectionReader::open() {
+  if (!display_) display_ = XOpenDisplay(display_name_.c_str());
+}
+
 PasteAnswer SelectionReader::read(std::chrono::milliseconds deadline) {
   const Clock::time_point until = Clock::now() + deadline;
-  if (!display_) return {};
-  const ErrorTrap trap(display_);
-  PasteAnswer answer = ask_owner(display_, trap, until);
-  // Every request of the read is answered while the trap is in, the read window's destruction
-  // too, and what events are left are about that window: dropped, so a flood an owner sent ends
-  // here and the next read starts clean.
+  // A server at its client limit refuses the connection at start; it may take it now.
+  open();
+  if (!display_) return {PasteAnswer::Kind::Unreadable, {}};
+  // The catch needs the program's handler; whatever replaced it since, it stands again.
+  stand_x_error_handler();
+  const XErrorCatch errors(display_);
+  PasteAnswer answer = ask_owner(display_, errors, until);
+  // Every request of the read is answered while the catch holds the connection, the read
+  // window's destruction too, and what events are left are about that window: dropped, so a
+  // flood an owner sent ends here and the next read starts clean.
   XSync(display_, True);
   return answer;
 }

@@ -9,7 +9,7 @@
 // Each read asks into a window made for it alone and destroyed after it, so an owner's late
 // answer to a read that gave up goes nowhere and never stands for a later read's; an owner that
 // destroys that window, or any other X error on the reader's connection, fails the read and
-// nothing more.
+// nothing more (XErrorCatch: the program's X error handler must be the one in place).
 #include <chrono>
 #include <string>
 
@@ -24,9 +24,9 @@ inline constexpr std::chrono::milliseconds kPasteDeadline{1000};
 
 class SelectionReader {
  public:
-  // Connects to the display of that name (as the X library names it); a reader without a
-  // connection answers that nothing was there.
-  explicit SelectionReader(const std::string& display_name);
+  // Connects to the display of that name (as the X library names it). A server may refuse the
+  // connection (one at its client limit): each read then tries again first.
+  explicit SelectionReader(std::string display_name);
   ~SelectionReader();
   SelectionReader(const SelectionReader&) = delete;
   SelectionReader& operator=(const SelectionReader&) = delete;
@@ -34,10 +34,14 @@ class SelectionReader {
   // The clipboard's text as its owner gives it before `deadline` has passed, counted from the
   // call, and answered in whole to the request made; NoAnswer past the deadline or when the
   // answer breaks off (a piece gone, an X error), TooLarge past kPasteLimit, Nothing with no
-  // owner or when it has no text to give.
+  // owner or when it has no text to give, Unreadable when the reader still has no connection.
   [[nodiscard]] PasteAnswer read(std::chrono::milliseconds deadline = kPasteDeadline);
 
  private:
+  // Connects unless connected.
+  void open();
+
+  std::string display_name_;
   _XDisplay* display_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/selection_reader.h"
+#include "app/x_errors.h"
 
 namespace qv {
 
@@ -22,6 +23,9 @@ Clipboard window_clipboard(GLFWwindow* window) {
   Clipboard::Write write = [window](const std::string& text) { glfwSetClipboardString(window, text.c_str()); };
   Clipboard::Read read;
   if (Display* display = glfwGetX11Display()) {
+    // Another program's request that fails (its window gone before the helper window's answer)
+    // must not end the program, and the reader's read needs the handler to catch its own errors.
+    stand_x_error_handler();
     auto reader = std::make_shared<SelectionReader>(DisplayString(display));
     read = [reader] { return reader->read(); };
   } else {

@@ -20,7 +20,8 @@ namespace qv {
 [[nodiscard]] std::optional<std::uint64_t> clipboard_owner();
 
 // The session's clipboard, for the window (GLFW is up). It keeps its own connection to the X
-// server for as long as it lives.
+// server for as long as it lives (made again at a paste when the server refused it), and puts
+// the program's X error handler in place (app/x_errors.h).
 [[nodiscard]] Clipboard window_clipboard(GLFWwindow* window);
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 // A text field's Ctrl+V through the whole application: the program's own copy pastes without
 // asking anyone, another program's copy pastes when its owner answers, and an owner that does
-// not answer, or a text too large to paste, leaves the field as it was and says so on the page's
-// error line, until the next paste, a change of the screen's own error line, or another screen.
+// not answer, a text too large to paste, or a clipboard that cannot be read at all, leaves the
+// field as it was and says so on the page's error line, until the next paste, a change of the
+// screen's own error line, or another screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,20 +74,45 @@ TEST_F(PasteInTheApp, AnOwnCopyOrAnAnsweringOwnerPastesAndADeafOneSaysSo) {
   EXPECT_FALSE(notice_shown());
 }
 
-TEST_F(PasteInTheApp, ATextTooLargeToPasteLeavesTheFieldAsItWasAndSaysSo) {
-  ASSERT_TRUE(h.type("cust_name", "Asha"));
-  other_program_copies(std::string(kPasteLimit + 1, 'x'));
-  EXPECT_EQ(paste_into_name(), "Asha");
-  EXPECT_EQ(h.fakes().clipboard_reads, 1);
-  EXPECT_TRUE(h.shows(kPasteTooLarge));
-  EXPECT_FALSE(notice_shown());
-  h.advance(10);
-  EXPECT_TRUE(h.shows(kPasteTooLarge));
+TEST_F(PasteInTheApp, APasteThatIsRefusedLeavesTheFieldAsItWasAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::string_view line;
+    void (*refuse)(PasteInTheApp& t);
+    void (*allow)(PasteInTheApp& t);
+  };
+  const Case cases[] = {
+      {"a text too large to paste", kPasteTooLarge,
+       [](PasteInTheApp& t) { t.other_program_copies(std::string(kPasteLimit + 1, 'x')); },
+       [](PasteInTheApp& t) { t.other_program_copies(" Traders"); }},
+      {"a clipboard that cannot be read", kPasteUnreadable,
+       [](PasteInTheApp& t) {
+         t.other_program_copies(" Traders");
+         t.h.fakes().clipboard_readable = false;
+       },
+       [](PasteInTheApp& t) { t.h.fakes().clipboard_readable = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(h.type("cust_name", "Asha"));
+    c.refuse(*this);
+    h.fakes().clipboard_reads = 0;
+    EXPECT_EQ(paste_into_name(), "Asha");
+    EXPECT_EQ(h.fakes().clipboard_reads, 1);
+    EXPECT_TRUE(h.shows(c.line));
+    EXPECT_FALSE(notice_shown());
+    h.advance(10);
+    EXPECT_TRUE(h.shows(c.line));
+    // Every paste asks again.
+    EXPECT_EQ(paste_into_name(), "Asha");
+    EXPECT_EQ(h.fakes().clipboard_reads, 2);
+    EXPECT_TRUE(h.shows(c.line));
 
-  // A text within the limit pastes, and the notice goes.
-  other_program_copies(" Traders");
-  EXPECT_EQ(paste_into_name(), "Asha Traders");
-  EXPECT_FALSE(h.shows(kPasteTooLarge));
+    // A paste that comes through pastes, and the line goes.
+    c.allow(*this);
+    EXPECT_EQ(paste_into_name(), "Asha Traders");
+    EXPECT_FALSE(h.shows(c.line));
+  }
 }
 
 TEST_F(PasteInTheApp, TheNoticeGivesWayToTheScreensOwnLineAndToAnotherScreen) {

@@ -6,7 +6,8 @@
 // it is asked, the frame going on. An owner that misbehaves (pieces with no end, a stream of
 // events, a huge property, the read's window destroyed, a piece gone, answers twice) holds no
 // read past the deadline, takes no part of its text for the whole, and ends nothing but that
-// read.
+// read. Another program that asks for the program's copy and goes away before the answer ends
+// nothing; a reader whose connection the server refused tries again at each paste.
 #include "app/window_clipboard.h"
 
 #include <GLFW/glfw3.h>
@@ -24,7 +25,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,10 +32,13 @@
 #include <vector>
 
 #include "app/selection_reader.h"
+#include "app/x_errors.h"
 
 // Last: X's headers define None and Bool, which GoogleTest's own headers name.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 extern char** environ;
 
@@ -45,14 +48,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// An X server of the test's own, on the first free display it finds.
+// An X server of the test's own, on the first free display it finds. It takes at most 64
+// clients (the least it can be told), so a test can bring it to its limit.
 class OwnXServer {
  public:
   OwnXServer() {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", "640x480x24"};
+    std::vector<std::string> args{"Xvfb",   "-displayfd",  fd, "-nolisten", "tcp", "-noreset",
+                                  "-maxclients", "64", "-screen", "0",   "640x480x24"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -320,19 +325,14 @@ class OtherOwner {
   std::thread thread_;
 };
 
-// A read that gave up leaves its window behind it for the owner's late answer: the owner's
-// requests about it fail, and X's default for a failed request ends the program. The handler
-// notes whose connection each error came from: the reader keeps its own errors to itself.
-std::mutex errors_mutex;
-std::vector<Display*> errors_passed_on;
-int note_x_errors(Display* d, XErrorEvent*) {
-  const std::lock_guard lock(errors_mutex);
-  errors_passed_on.push_back(d);
-  return 0;
-}
-std::vector<Display*> take_errors_passed_on() {
-  const std::lock_guard lock(errors_mutex);
-  return std::exchange(errors_passed_on, {});
+// The requests only the reader makes: an error of one of them said on standard error would be
+// one the reader did not keep to itself.
+constexpr const char* kReadersRequests[] = {"X_GetProperty", "X_ConvertSelection", "X_CreateWindow", "X_DestroyWindow"};
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
 }
 
 class WindowClipboard : public ::testing::Test {
@@ -340,7 +340,6 @@ class WindowClipboard : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(server_.name().empty()) << "Xvfb did not start (scripts/setup installs it)";
     setenv("DISPLAY", server_.name().c_str(), 1);
-    XSetErrorHandler(note_x_errors);
     ASSERT_EQ(glfwInit(), GLFW_TRUE);
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
@@ -358,7 +357,7 @@ class WindowClipboard : public ::testing::Test {
   }
 
   // A text field's Ctrl+V: what it pastes, how long the frame waited, what it came to, and
-  // whether the X error handler in place before it is in place after it.
+  // whether the program's X error handler, which the clipboard put in place, is still there.
   struct Pasted {
     std::string text;
     Clock::duration took;
@@ -369,7 +368,7 @@ class WindowClipboard : public ::testing::Test {
     const auto start = Clock::now();
     std::string text = ImGui::GetClipboardText();
     const Clock::duration took = Clock::now() - start;
-    const bool kept = XSetErrorHandler(note_x_errors) == note_x_errors;
+    const bool kept = stand_x_error_handler();
     return {std::move(text), took, clipboard_->take_paste_outcome(), kept};
   }
 
@@ -427,7 +426,7 @@ TEST_F(WindowClipboard, APasteTakesTheOwnCopyOrAsksTheOwnerAndGivesUpAtTheDeadli
       other = std::make_unique<OtherOwner>(server_.name(), *c.other, c.offered);
       ASSERT_TRUE(other->up());
     }
-    take_errors_passed_on();
+    testing::internal::CaptureStderr();
     // A read that came to nothing is asked again with the same deadline.
     for (int attempt = 0; attempt < (c.kind == PasteAnswer::Kind::NoAnswer ? 2 : 1); ++attempt) {
       const Pasted p = paste();
@@ -440,14 +439,14 @@ TEST_F(WindowClipboard, APasteTakesTheOwnCopyOrAsksTheOwnerAndGivesUpAtTheDeadli
       }
       EXPECT_TRUE(p.handler_kept);
     }
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The owner's own errors are said on standard error and end nothing; the reader's are its
+    // own (the destroyed window's end fails for it too).
+    for (const char* request : kReadersRequests) EXPECT_EQ(count_of(said, request), 0u) << said;
     if (other) {
       EXPECT_GE(other->requests(), 1);
-      // The owner's own errors went on to the handler there was before the read; the reader's
-      // did not (the destroyed window's end fails for it too).
-      const std::vector<Display*> passed_on = take_errors_passed_on();
-      for (Display* d : passed_on) EXPECT_EQ(d, other->display());
       if (c.other == A::DestroysRequestor) {
-        EXPECT_GE(std::count(passed_on.begin(), passed_on.end(), other->display()), 2);
+        EXPECT_GE(count_of(said, "BadWindow (invalid Window parameter) in X_DeleteProperty"), 2u) << said;
       }
     }
     if (c.own_copy) {
@@ -483,6 +482,162 @@ TEST_F(WindowClipboard, ALateAnswerStandsForNoLaterPaste) {
   // A copy of the program's own after another program's is its own again.
   ImGui::SetClipboardText("OWN AGAIN");
   EXPECT_EQ(paste().text, "OWN AGAIN");
+}
+
+// Another program that asks for the clipboard into a window of its own: it waits for the
+// answer, or destroys the window right after asking, as a clipboard tool that gave up does.
+class Requestor {
+ public:
+  explicit Requestor(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+    if (!d_) return;
+    clipboard_ = XInternAtom(d_, "CLIPBOARD", False);
+    utf8_ = XInternAtom(d_, "UTF8_STRING", False);
+    into_ = XInternAtom(d_, "REQUESTOR_TEXT", False);
+  }
+  ~Requestor() {
+    if (d_) XCloseDisplay(d_);
+  }
+  Requestor(const Requestor&) = delete;
+  Requestor& operator=(const Requestor&) = delete;
+  [[nodiscard]] bool up() const { return d_ != nullptr; }
+
+  // Asks and is gone before the owner can answer: the request and the window's end reach the
+  // server before this returns.
+  void ask_and_go() {
+    const Window w = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(d_, clipboard_, utf8_, into_, w, CurrentTime);
+    XDestroyWindow(d_, w);
+    XSync(d_, False);
+  }
+
+  // Asks and waits for the answer while `frame` runs the owner's frames; the text, or
+  // std::nullopt when none came within two seconds.
+  template <class Frame>
+  std::optional<std::string> ask_and_wait(Frame&& frame) {
+    const Window w = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(d_, clipboard_, utf8_, into_, w, CurrentTime);
+    XSync(d_, False);
+    std::optional<std::string> text;
+    for (const auto until = Clock::now() + std::chrono::seconds(2); !text && Clock::now() < until;) {
+      frame();
+      XEvent e;
+      if (!XCheckTypedWindowEvent(d_, w, SelectionNotify, &e)) {
+        std::this_thread::sleep_for(milliseconds(5));
+        continue;
+      }
+      if (e.xselection.property == None) break;
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(d_, w, into_, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after, &data) ==
+              Success &&
+          data) {
+        text = std::string(reinterpret_cast<const char*>(data), count);
+      }
+      if (data) XFree(data);
+      if (!text) break;
+    }
+    XDestroyWindow(d_, w);
+    XSync(d_, False);
+    return text;
+  }
+
+ private:
+  Display* d_;
+  Atom clipboard_ = None, utf8_ = None, into_ = None;
+};
+
+// The program's copy is answered from its frames by GLFW's helper window; a requestor that went
+// away makes that answer fail. The frame here is the loop's event read, held while the
+// requestor asks and goes.
+TEST_F(WindowClipboard, ARequestorGoneBeforeTheAnswerEndsNothing) {
+  const auto frame = [] { glfwPollEvents(); };
+  ImGui::SetClipboardText("4711");  // a field's Ctrl+C
+  Requestor requestor(server_.name());
+  ASSERT_TRUE(requestor.up());
+  ASSERT_EQ(requestor.ask_and_wait(frame), "4711");
+  testing::internal::CaptureStderr();
+  constexpr int kAsks = 40;
+  for (int i = 0; i < kAsks; ++i) {
+    requestor.ask_and_go();
+    frame();
+  }
+  // Each answer's errors come back by the next round trip; this one is the last's.
+  XSync(glfwGetX11Display(), False);
+  frame();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_GE(count_of(said, "BadWindow (invalid Window parameter) in X_ChangeProperty"), std::size_t{kAsks}) << said;
+  EXPECT_EQ(count_of(said, "\n"), count_of(said, "X error, the window goes on: ")) << said;
+
+  // The program goes on: another program still pastes its copy, and its next copy and paste work.
+  EXPECT_EQ(requestor.ask_and_wait(frame), "4711");
+  ImGui::SetClipboardText("4712");
+  EXPECT_EQ(requestor.ask_and_wait(frame), "4712");
+  EXPECT_EQ(paste().text, "4712");
+  OtherOwner next(server_.name(), OtherOwner::Answers::AtOnce, "NEXT");
+  ASSERT_TRUE(next.up());
+  EXPECT_EQ(paste().text, "NEXT");
+}
+
+// Connections that keep the server at its client limit until freed.
+class ClientLimit {
+ public:
+  explicit ClientLimit(const std::string& display) {
+    while (Display* d = XOpenDisplay(display.c_str())) held_.push_back(d);
+  }
+  ~ClientLimit() { free(held_.size()); }
+  ClientLimit(const ClientLimit&) = delete;
+  ClientLimit& operator=(const ClientLimit&) = delete;
+  [[nodiscard]] std::size_t held() const { return held_.size(); }
+  // Lets `n` go; the server has taken in their end once a round trip of the next one is back.
+  void free(std::size_t n) {
+    for (; n > 0 && !held_.empty(); --n) {
+      XCloseDisplay(held_.back());
+      held_.pop_back();
+    }
+    for (Display* d : held_) XSync(d, False);
+  }
+
+ private:
+  std::vector<Display*> held_;
+};
+
+// A server at its client limit refuses the reader's connection when the clipboard is made: each
+// paste tries to connect again, and says so while it cannot.
+TEST_F(WindowClipboard, AReaderRefusedItsConnectionTriesAgainAtEachPaste) {
+  for (const bool freed : {true, false}) {
+    SCOPED_TRACE(freed ? "a client goes before the paste" : "the limit holds at every paste");
+    OtherOwner owner(server_.name(), OtherOwner::Answers::AtOnce, "27AAPFU0939F1ZV");
+    ASSERT_TRUE(owner.up());
+    clipboard_.reset();  // the reader's connection goes with it
+    ClientLimit limit(server_.name());
+    ASSERT_GT(limit.held(), 0u);
+    clipboard_.emplace(window_clipboard(window_));
+    route_imgui_clipboard(ImGui::GetIO(), *clipboard_);
+    if (freed) {
+      limit.free(1);
+      const Pasted p = paste();
+      EXPECT_EQ(p.text, "27AAPFU0939F1ZV");
+      EXPECT_EQ(p.outcome, PasteAnswer::Kind::Text);
+      continue;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const Pasted p = paste();
+      EXPECT_EQ(p.text, "");
+      EXPECT_EQ(p.outcome, PasteAnswer::Kind::Unreadable);
+      EXPECT_LT(p.took, kPasteDeadline);
+    }
+    // The window goes on: its frames, and its own copy, which asks no one.
+    glfwPollEvents();
+    ImGui::SetClipboardText("OWN");
+    EXPECT_EQ(paste().text, "OWN");
+    // Room for another program and the reader: the next paste connects.
+    limit.free(2);
+    OtherOwner next(server_.name(), OtherOwner::Answers::AtOnce, "AFTER");
+    ASSERT_TRUE(next.up());
+    EXPECT_EQ(paste().text, "AFTER");
+  }
 }
 
 }  // namespace

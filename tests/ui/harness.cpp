@@ -62,6 +62,7 @@ void set_color(ImGuiStyle& s, ImGuiCol c, Color32 v) { s.Colors[c] = to_vec4(v);
 
 PasteAnswer FakeServices::paste_read() {
   ++clipboard_reads;
+  if (!clipboard_readable) return {PasteAnswer::Kind::Unreadable, {}};
   if (!clipboard_owner || *clipboard_owner == 0 || clipboard.empty()) return {};
   if (!clipboard_owner_answers) return {PasteAnswer::Kind::NoAnswer, {}};
   return {PasteAnswer::Kind::Text, clipboard.back()};

@@ -72,6 +72,9 @@ struct FakeServices {
   // Whether the clipboard's owner answers a paste (with the text last put there) before the
   // read's deadline; false: it never answers. Who holds it is `clipboard_owner` (0: nobody).
   bool clipboard_owner_answers = true;
+  // Whether a paste can ask the clipboard at all; false: the read has no connection to the
+  // window system (Unreadable), whoever holds it.
+  bool clipboard_readable = true;
   int clipboard_reads = 0;  // how often a paste asked the owner for its text
   // What the clipboard's owner answers a paste (counted in clipboard_reads).
   [[nodiscard]] PasteAnswer paste_read();

@@ -28,6 +28,9 @@ struct PasteAnswer {
     Nothing,   // nobody holds the clipboard, or its owner has no text to give
     NoAnswer,  // the owner did not answer in whole before the deadline, or its answer broke off
     TooLarge,  // the text is longer than kPasteLimit: nothing is pasted
+    // The clipboard could not be asked at all (the window system refused the reader's
+    // connection): nothing is pasted, and the next paste tries again.
+    Unreadable,
   };
   Kind kind = Kind::Nothing;
   std::string text;
