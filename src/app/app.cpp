@@ -224,7 +224,11 @@ void App::update(Ui& ui) {
   sidebar(ui, inputs);
   end_panel();
   ui.dark = dark_mode;
-  if (screen != shown || !made[static_cast<std::size_t>(screen)]) show_screen(*this, screen);
+  // Settings is shown again in every frame it stays, so a store made meanwhile without leaving
+  // it (the close prompt's "Save all") moves its numbering fields as a visit does; while the
+  // book is unchanged that is a comparison of counts and reads nothing.
+  if (screen != shown || !made[static_cast<std::size_t>(screen)] || screen == Screen::Settings)
+    show_screen(*this, screen);
 
   bool refresh_requested = false;
   const float rest_x = origin.x + kSidePanelWidth;
@@ -445,8 +449,9 @@ std::size_t slot(Screen s) { return static_cast<std::size_t>(s) % kScreenCount; 
 // reload something the user may be typing into.
 void reread_on_visit(App& app, Screen s) {
   switch (s) {
-    // Settings' reload takes the business profile back into its form.
-    case Screen::Settings: return;
+    // Settings' reload takes the business profile back into its form; a visit takes only the
+    // book's counters into the numbering fields nobody typed in.
+    case Screen::Settings: follow_stored_counters(app.settings, app.db); return;
     // The export screen holds nothing read from the book.
     case Screen::Export: return;
     // An open form's rows are rebuilt, keeping each typed amount its document can still take.

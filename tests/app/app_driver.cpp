@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
+#include "db/database.h"
+#include "support/temp_env.h"
 #include "ui/harness.h"
 #include "ui/kit/fonts.h"
 #include "ui/kit/mono_clock.h"
@@ -177,6 +181,25 @@ StatementCounter::StatementCounter(Db& db) : db_(db) {
 }
 
 StatementCounter::~StatementCounter() { sqlite3_trace_v2(db_.raw(), 0, nullptr, nullptr); }
+
+BookWatch::BookWatch() {
+  auto path = database_path();
+  if (path) path_ = *path;
+  sqlite3_open_v2(path_.c_str(), &peer_, SQLITE_OPEN_READONLY, nullptr);
+}
+
+BookWatch::~BookWatch() { sqlite3_close(peer_); }
+
+std::string BookWatch::state() const {
+  sqlite3_stmt* st = nullptr;
+  std::string version = "?";
+  if (sqlite3_prepare_v2(peer_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    version = std::to_string(sqlite3_column_int64(st, 0));
+  sqlite3_finalize(st);
+  return "data_version " + version + ", " + std::to_string(read_file(path_).size()) + " + " +
+         std::to_string(read_file(path_.string() + "-wal").size()) + " bytes, same bytes " +
+         std::to_string(std::hash<std::string>{}(read_file(path_) + read_file(path_.string() + "-wal")));
+}
 
 namespace {
 StatusTexts lines_of(StatusLines& s) { return {&s.error, &s.flash}; }

@@ -6,12 +6,15 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "app/app.h"
 #include "support/temp_env.h"
@@ -126,6 +129,23 @@ class StatementCounter {
  private:
   Db& db_;
   int count_ = 0;
+};
+
+// What the book's files hold and how often another connection saw it change: equal before and
+// after means nothing was written.
+class BookWatch {
+ public:
+  BookWatch();
+  ~BookWatch();
+  BookWatch(const BookWatch&) = delete;
+  BookWatch& operator=(const BookWatch&) = delete;
+  // PRAGMA data_version as a second connection reads it, the sizes of the file and its
+  // write-ahead log, and a hash of their bytes.
+  [[nodiscard]] std::string state() const;
+
+ private:
+  std::filesystem::path path_;
+  sqlite3* peer_ = nullptr;
 };
 
 // A screen's status texts in the App: its error line and its success line (null where the

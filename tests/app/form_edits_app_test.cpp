@@ -47,36 +47,6 @@ std::string rows_text(Db& db, const std::string& sql) {
   return read ? out : read.error();
 }
 
-// What the book's files hold and how often another connection saw it change: equal before and
-// after means nothing was written.
-class BookWatch {
- public:
-  BookWatch() {
-    auto path = database_path();
-    if (path) path_ = *path;
-    sqlite3_open_v2(path_.c_str(), &peer_, SQLITE_OPEN_READONLY, nullptr);
-  }
-  ~BookWatch() { sqlite3_close(peer_); }
-  BookWatch(const BookWatch&) = delete;
-  BookWatch& operator=(const BookWatch&) = delete;
-
-  [[nodiscard]] std::string state() const {
-    sqlite3_stmt* st = nullptr;
-    std::string version = "?";
-    if (sqlite3_prepare_v2(peer_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      version = std::to_string(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    return "data_version " + version + ", " + std::to_string(read_file(path_).size()) + " + " +
-           std::to_string(read_file(path_.string() + "-wal").size()) + " bytes, same bytes " +
-           std::to_string(std::hash<std::string>{}(read_file(path_) + read_file(path_.string() + "-wal")));
-  }
-
- private:
-  std::filesystem::path path_;
-  sqlite3* peer_ = nullptr;
-};
-
 // The whole program in the harness over a book the case seeds before any screen it opens is made.
 struct Program {
   Program() : h(whole_application()) {

@@ -1,4 +1,5 @@
-// The settings screen inside the whole application: "↻ Refresh" re-reads it, a restored book
+// The settings screen inside the whole application: "↻ Refresh" re-reads it, a visit shows the
+// book's next document numbers in the numbering fields nobody typed in, a restored book
 // rebuilds every screen's state at the start of the next frame, and the business details saved
 // here are what the next invoice and its PDF say.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "app/app.h"
+#include "app/app_driver.h"
 #include "app/shell.h"
 #include "db/backup.h"
 #include "db/business_store.h"
@@ -21,6 +23,7 @@
 #include "db/invoices.h"
 #include "db/parties.h"
 #include "db/products.h"
+#include "db/purchase_bills.h"
 #include "db/search_index_build.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -92,6 +95,36 @@ class SettingsInTheApp : public ::testing::Test {
     ASSERT_TRUE(id) << id.error();
   }
 
+  static void add_supplier(Db& db, const std::string& name) {
+    Party p;
+    p.name = name;
+    p.state_code = "27";
+    p.state_name = "Maharashtra";
+    auto id = save_supplier(db, p);
+    ASSERT_TRUE(id) << id.error();
+  }
+
+  // A document made and stored as a Draft on its own screen: "+ New …", the party, the product
+  // on line 1, "Save draft", back to the list.
+  void save_draft_on_screen(Screen screen, const char* new_button, const char* party_combo, const char* party,
+                            const char* product_combo) {
+    ASSERT_TRUE(h.click(entry_text(screen)));
+    ASSERT_TRUE(h.click(new_button));
+    h.settle();
+    ASSERT_TRUE(h.choose(party_combo, party));
+    ASSERT_TRUE(h.choose(product_combo, "Steel Rod"));
+    ASSERT_TRUE(h.click("Save draft"));
+    ASSERT_TRUE(h.click("Back"));
+  }
+  void save_bill() { save_draft_on_screen(Screen::PurchaseBills, "+ New purchase bill", "pur_sup", "Deccan Steel", "pur_prod_0"); }
+  void save_quotation() { save_draft_on_screen(Screen::Quotations, "+ New quotation", "qt_cust", "Pune Retail", "qt_p_0"); }
+
+  // The text a numbering field of the settings page shows.
+  std::string field(const char* id) const {
+    const ProbeItem* item = h.find_id(id);
+    return item ? item->value : "<no " + std::string(id) + ">";
+  }
+
   Harness h;
   std::uintptr_t next_texture = 100;
   TextureStore textures;
@@ -109,6 +142,131 @@ TEST_F(SettingsInTheApp, RefreshReReadsTheProfileAndNavigationDoesNot) {
   EXPECT_EQ(app->settings.form.name, "My Business");
   ASSERT_TRUE(h.click("\u21BB Refresh"));
   EXPECT_EQ(app->settings.form.name, "Written Elsewhere");
+}
+
+// Settings read at the start of the day; bills and quotations stored on their own screens move
+// the book's counters. Showing Settings again puts them into the numbering fields and previews
+// the user did not type in, keeps a typed number as typed, writes nothing, and leaves the
+// untouched form out of the unsaved-edits check.
+TEST_F(SettingsInTheApp, AVisitShowsTheBooksNextNumbersAndKeepsATypedOne) {
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    add_customer(*db, "Pune Retail", "27", "Maharashtra");
+    add_supplier(*db, "Deccan Steel");
+    add_product(*db, "Steel Rod", 250);
+  }
+  start();
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  EXPECT_EQ(field("biz_next_purchase_no"), "1");
+  EXPECT_EQ(field("biz_next_quote_no"), "1");
+  EXPECT_TRUE(h.shows("PUR-0001"));
+  EXPECT_TRUE(h.shows("INV-0001"));
+
+  // Untouched: every numbering field follows the book.
+  save_bill();
+  save_bill();
+  save_quotation();
+  if (HasFatalFailure()) return;
+  auto stored = get_business(app->db);
+  ASSERT_TRUE(stored) << stored.error();
+  ASSERT_EQ(stored->next_purchase_no, 3);
+  ASSERT_EQ(stored->next_quote_no, 2);
+  {
+    BookWatch book;
+    const std::string before = book.state();
+    ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+    h.settle();
+    EXPECT_EQ(field("biz_next_purchase_no"), "3");
+    EXPECT_EQ(field("biz_next_quote_no"), "2");
+    EXPECT_EQ(field("biz_next_invoice_no"), "1");
+    EXPECT_TRUE(h.shows("PUR-0003"));
+    EXPECT_FALSE(h.shows("PUR-0001"));
+    EXPECT_TRUE(h.shows("INV-0001"));
+    EXPECT_EQ(book.state(), before) << "showing the numbers wrote to the book";
+    EXPECT_TRUE(unsaved_forms(*app).empty()) << unsaved_forms(*app).front().name;
+  }
+
+  // A next invoice number typed and not saved stays as typed through the same round; the
+  // fields nobody typed in still follow the book.
+  ASSERT_TRUE(h.type("biz_next_invoice_no", "42"));
+  h.settle();
+  EXPECT_TRUE(h.shows("INV-0042"));
+  save_bill();
+  save_quotation();
+  if (HasFatalFailure()) return;
+  {
+    BookWatch book;
+    const std::string before = book.state();
+    ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+    h.settle();
+    EXPECT_EQ(field("biz_next_invoice_no"), "42");
+    EXPECT_TRUE(h.shows("INV-0042"));
+    EXPECT_EQ(field("biz_next_purchase_no"), "4");
+    EXPECT_TRUE(h.shows("PUR-0004"));
+    EXPECT_EQ(field("biz_next_quote_no"), "3");
+    EXPECT_EQ(book.state(), before) << "showing the numbers wrote to the book";
+    // The typed number is the one unsaved edit, as before.
+    const auto unsaved = unsaved_forms(*app);
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(unsaved.front().name, "Settings");
+    app->settings.form.next_invoice_no = 1;  // typed back to what the book holds
+    EXPECT_TRUE(unsaved_forms(*app).empty());
+    app->settings.form.next_invoice_no = 42;
+  }
+  ASSERT_TRUE(h.click("Save Settings"));
+  EXPECT_TRUE(h.shows("Settings saved."));
+  stored = get_business(app->db);
+  ASSERT_TRUE(stored) << stored.error();
+  EXPECT_EQ(stored->next_invoice_no, 42);
+  EXPECT_EQ(stored->next_purchase_no, 4);
+  EXPECT_EQ(stored->next_quote_no, 3);
+  EXPECT_TRUE(unsaved_forms(*app).empty());
+
+  // "↻ Refresh" reads the whole profile again: the book's numbers once more.
+  save_bill();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  ASSERT_TRUE(h.click("\u21BB Refresh"));
+  EXPECT_EQ(field("biz_next_purchase_no"), "5");
+  EXPECT_TRUE(h.shows("PUR-0005"));
+  EXPECT_EQ(field("biz_next_invoice_no"), "42");
+  EXPECT_TRUE(unsaved_forms(*app).empty());
+}
+
+// A bill stored while Settings stays shown (the close prompt's "Save all", with Settings itself
+// refused) moves its purchase number from the next frame on; the typed name stays.
+TEST_F(SettingsInTheApp, ABillStoredWhileSettingsStaysShownMovesItsNumber) {
+  {
+    auto db = open_database();
+    ASSERT_TRUE(db) << db.error();
+    add_supplier(*db, "Deccan Steel");
+    add_product(*db, "Steel Rod", 250);
+  }
+  start();
+  ASSERT_TRUE(h.click(entry_text(Screen::PurchaseBills)));
+  ASSERT_TRUE(h.click("+ New purchase bill"));
+  h.settle();
+  ASSERT_TRUE(h.choose("pur_sup", "Deccan Steel"));
+  ASSERT_TRUE(h.choose("pur_prod_0", "Steel Rod"));
+  ASSERT_TRUE(h.click(entry_text(Screen::Settings)));
+  ASSERT_TRUE(h.type("biz_name", "  "));
+  h.settle();
+  EXPECT_EQ(field("biz_next_purchase_no"), "1");
+  ASSERT_EQ(unsaved_forms(*app).size(), 2u);
+  ASSERT_FALSE(request_close(*app));
+  h.settle();
+  ASSERT_TRUE(h.click("Save all"));
+  EXPECT_EQ(app->close_prompt_error, "Settings could not be saved: Business name is required.");
+  ASSERT_TRUE(h.click("Keep editing"));
+  h.settle();
+  EXPECT_EQ(app->screen, Screen::Settings);
+  EXPECT_EQ(field("biz_next_purchase_no"), "2");
+  EXPECT_TRUE(h.shows("PUR-0002"));
+  EXPECT_EQ(app->settings.form.name, "  ");
+  const auto unsaved = unsaved_forms(*app);
+  ASSERT_EQ(unsaved.size(), 1u);
+  EXPECT_EQ(unsaved.front().name, "Settings");
 }
 
 TEST_F(SettingsInTheApp, ARestoredBookShowsOnEveryScreenWithoutARefresh) {

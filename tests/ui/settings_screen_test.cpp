@@ -237,6 +237,39 @@ TEST_F(SettingsScreenTest, SaveSettingsKeepsTheCountersItDidNotChange) {
   EXPECT_EQ(stored().next_quote_no, 41);
 }
 
+// The book's counters taken into the form: each counter nobody typed in and its preview follow
+// the book, and so does the profile the form is compared with; a typed one stays as typed and
+// counts as unsaved while it differs from the book. The other fields stay as read.
+TEST_F(SettingsScreenTest, FollowingTheStoredCountersKeepsATypedOne) {
+  ASSERT_TRUE(h.type("biz_next_invoice_no", "42"));
+  ASSERT_TRUE(db().execute("UPDATE business SET next_invoice_no = 7, next_purchase_no = 3, next_dc_no = 9, "
+                           "name = 'Written Elsewhere' WHERE id = 1"));
+  follow_stored_counters(screen, db());
+  h.frame();
+  EXPECT_EQ(screen.error, "");
+  EXPECT_EQ(screen.form.next_invoice_no, 42);
+  EXPECT_TRUE(h.shows("INV-0042"));
+  EXPECT_EQ(screen.form.next_purchase_no, 3);
+  EXPECT_TRUE(h.shows("PUR-0003"));
+  EXPECT_EQ(screen.form.next_dc_no, 9);
+  EXPECT_EQ(screen.form.name, "My Business");  // only the counters follow
+  EXPECT_TRUE(has_unsaved_settings(screen));
+  ASSERT_TRUE(h.type("biz_next_invoice_no", "7"));  // what the book holds: nothing to lose
+  EXPECT_FALSE(has_unsaved_settings(screen));
+  EXPECT_EQ(stored().next_invoice_no, 7);
+
+  // No profile read, nothing follows; a read that fails says why and leaves the form.
+  ASSERT_TRUE(db().execute("ALTER TABLE business RENAME TO business_gone"));
+  follow_stored_counters(screen, db());
+  EXPECT_NE(screen.error, "");
+  EXPECT_EQ(screen.form.next_purchase_no, 3);
+  SettingsScreen unread;
+  follow_stored_counters(unread, db());
+  EXPECT_EQ(unread.form.next_purchase_no, 1);
+  EXPECT_EQ(unread.error, "");
+  ASSERT_TRUE(db().execute("ALTER TABLE business_gone RENAME TO business"));
+}
+
 TEST_F(SettingsScreenTest, PreviewsFollowThePrefixAndCounterAsTyped) {
   struct Case {
     const char* prefix;

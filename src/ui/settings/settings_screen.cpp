@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "db/business_store.h"
@@ -200,6 +202,23 @@ void reload_settings(SettingsScreen& s, Db& db) {
   s.restore_choice.reset();
   s.logo_texture.reset();
   s.logo_texture_path.clear();
+}
+
+void follow_stored_counters(SettingsScreen& s, Db& db) {
+  if (!s.profile_read) return;
+  auto business = get_business(db);
+  if (!business) {
+    s.error = business.error();
+    return;
+  }
+  for (std::size_t i = 0; i < kSeriesCount; ++i) {
+    const auto series = static_cast<DocumentSeries>(i);
+    const std::int64_t stored = series_counter(*business, series);
+    // What the book holds is the baseline of every counter, typed or not: a typed one counts as
+    // unsaved while it differs from what a save would replace.
+    series_counter(s.form_as_read, series) = stored;
+    if (!s.counters_edited[i]) series_counter(s.form, series) = stored;
+  }
 }
 
 void show_settings(SettingsScreen& s, Ui& ui, Db& db) {

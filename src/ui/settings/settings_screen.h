@@ -29,8 +29,8 @@ struct SettingsScreen {
 
   std::optional<Texture> logo_texture;  // the form's logo as the texture "business_logo"
   BusinessProfile form;
-  // The profile as last read or stored: what the form holds beyond it is typed work nobody
-  // saved.
+  // The profile as last read or stored, its counters as the book last showed them
+  // (follow_stored_counters): what the form holds beyond it is typed work nobody saved.
   BusinessProfile form_as_read;
   // The counters edited in the form since it was read or saved; the others are saved as stored.
   CounterEdits counters_edited{};
@@ -54,6 +54,15 @@ struct SettingsScreen {
 // texture dropped so that the next frame builds it again; on failure the error line shows why
 // and the form stays. The success line is left alone.
 void reload_settings(SettingsScreen& s, Db& db);
+
+// The book's document counters taken into the numbering fields the user has not typed in since
+// the form was read or saved, and into the profile the form is compared with, so those fields
+// and their previews show the book's next numbers and the form counts as edited only where it
+// was typed in. A counter typed here stays as typed. Reads the profile once and writes nothing;
+// nothing changes before a profile was read. A failed read leaves the form and puts the
+// reason on the error line. The application calls it when the screen is shown after the book
+// changed (a document stored elsewhere), never while drawing.
+void follow_stored_counters(SettingsScreen& s, Db& db);
 
 // The page: header, status lines, database path, then every section in a scroll area.
 void show_settings(SettingsScreen& s, Ui& ui, Db& db);
