@@ -62,8 +62,9 @@ void SettleAfterInput::frame_begun(const ImGuiIO& io) {
   if (input_in_frame(io, last_mouse_)) on_input();
 }
 
-bool SettleAfterInput::frame_rendered() {
-  return drawn(picture_of(ImGui::GetDrawData()), window_to_show(*ImGui::GetCurrentContext()));
+bool SettleAfterInput::frame_rendered(bool input_held) {
+  const bool more = drawn(picture_of(ImGui::GetDrawData()), window_to_show(*ImGui::GetCurrentContext()));
+  return more || input_held;
 }
 
 }  // namespace qv

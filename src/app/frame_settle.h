@@ -48,8 +48,10 @@ class SettleAfterInput {
   // drawn, and one pressed and released within that frame would never reach ImGui's release.
   void frame_begun(const ImGuiIO& io);
   // Right after ImGui::Render() of the current context: true when another frame must follow
-  // at once. The same decision for the program's loop and for the tests.
-  bool frame_rendered();
+  // at once, as it must too while input is held back for the frames to come (`input_held`:
+  // keys tapped between two frames, played one a frame). The same decision for the program's
+  // loop and for the tests.
+  bool frame_rendered(bool input_held = false);
 
  private:
   int frames_ = 0;

@@ -16,6 +16,7 @@
 
 #include "app/end_signal.h"
 #include "app/frame_settle.h"
+#include "app/key_taps.h"
 #include "app/press_place.h"
 #include "app/shell.h"
 #include "app/window_clipboard.h"
@@ -149,6 +150,7 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui, SettleAfterInput& settle) 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   apply_press_places(ImGui::GetIO());
+  apply_key_taps(ImGui::GetIO());
   ImGui::NewFrame();
   settle.frame_begun(ImGui::GetIO());
   begin_kit_frame(ui);
@@ -236,7 +238,10 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // A blinking caret would wake the loop twice a second while a field has focus.
   io.ConfigInputTextCursorBlink = false;
   const Fonts fonts = load_fonts(io);
+  // Before the back end's own, which call ours first: where each click went down and came up,
+  // and each key tapped between two frames.
   install_press_callbacks(window.get());
+  install_key_taps(window.get());
   const bool renderer = imgui.init(window.get());
   stand_x_error_handler();
   if (!renderer) return fail("Could not start the OpenGL renderer");
@@ -296,7 +301,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.pick_file = open_file_dialog;
     ui.textures = &textures;
     draw_frame(w, *app, ui, settle);
-    again = settle.frame_rendered();
+    // Keys tapped between two frames are played one a frame, without waiting for new input.
+    again = settle.frame_rendered(key_taps_pending());
     if (work_off_the_frame(*app)) deadline = std::min(deadline, glfwGetTime() + kUpgradeRedrawSeconds);
 
     if (ui.repaint_after) {
