@@ -10,13 +10,11 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/end_request.h"
+
 namespace qv {
 namespace {
 
-// Set by the handler on whichever thread the signal interrupts and read by the loop: an atomic,
-// which unlike a volatile flag is safe across threads, and lock-free, which is what makes it
-// safe in a handler.
-std::atomic<int> g_end_signal{0};
 // The live watch's pipe write end for the handler; -1 while no watch has one.
 std::atomic<int> g_wake_fd{-1};
 // Handlers between their read of g_wake_fd and their write's return. A watch's end waits until
@@ -25,12 +23,13 @@ std::atomic<int> g_wake_fd{-1};
 std::atomic<int> g_writing{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// Only lock-free atomics and write(2), which are safe in a handler. Each signal writes a byte to
+// Only lock-free atomics and write(2), which are safe in a handler. The platform's end request
+// ends any wait for a child (a file dialog, a print) at once; then each signal writes a byte to
 // the watch of the moment (a full pipe refuses it; the first byte is the one that counts). errno
 // goes back as it was, since the handler may interrupt a call whose caller is about to read it.
 extern "C" void on_end_signal(int) {
   const int saved_errno = errno;
-  g_end_signal.store(1);
+  request_end();
   g_writing.fetch_add(1);
   if (const int fd = g_wake_fd.load(); fd >= 0) {
     const char byte = 1;
@@ -46,6 +45,8 @@ extern "C" void on_end_signal(int) {
 void hold_end_signals() {
   static std::once_flag held;
   std::call_once(held, [] {
+    // Before the handlers, which write to it.
+    prepare_end_request();
     struct sigaction action {};
     action.sa_handler = on_end_signal;
     sigemptyset(&action.sa_mask);
@@ -107,6 +108,6 @@ EndSignalWatch::~EndSignalWatch() {
   close(pipe_write_);
 }
 
-bool EndSignalWatch::raised() { return g_end_signal.load() != 0; }
+bool EndSignalWatch::raised() { return end_requested(); }
 
 }  // namespace qv

@@ -75,16 +75,20 @@ Result<std::string> save_job(const BusinessProfile& business, const Result<PdfJo
   return path;
 }
 
-// Runs a print command on the file and waits for it until `until`; true when it started and
+enum class PrintRun { Printed, NotPrinted, EndRequested };
+
+// Runs a print command on the file and waits for it until `until`: printed when it started and
 // exited 0 in time. Its output is passed on to the console, as if it had written there itself.
-bool printed_with(const std::string& command, const std::string& path, std::chrono::steady_clock::time_point until) {
-  if (std::chrono::steady_clock::now() >= until) return false;
+PrintRun printed_with(const std::string& command, const std::string& path,
+                      std::chrono::steady_clock::time_point until) {
+  if (std::chrono::steady_clock::now() >= until) return PrintRun::NotPrinted;
   auto run = run_process(command, {path}, until);
-  if (!run) return false;
+  if (!run) return PrintRun::NotPrinted;
+  if (run->end == ProcessEnd::EndRequested) return PrintRun::EndRequested;
   if (!run->out.empty()) std::fwrite(run->out.data(), 1, run->out.size(), stdout);
   if (!run->err.empty()) std::fwrite(run->err.data(), 1, run->err.size(), stderr);
   std::fflush(stdout);
-  return run->exit_status == 0;
+  return run->exit_status == 0 ? PrintRun::Printed : PrintRun::NotPrinted;
 }
 
 }  // namespace
@@ -299,12 +303,19 @@ Result<std::string> print_invoice_pdf_within(const BusinessProfile& business, co
   // The deadline counts from the written file: lp and lpr share it, as they share the spooler.
   const auto until = std::chrono::steady_clock::now() + deadline;
   for (const char* command : {"lp", "lpr"}) {
-    if (printed_with(command, path, until)) return "Sent to printer via " + std::string(command) + ".\nPDF: " + path;
+    switch (printed_with(command, path, until)) {
+      case PrintRun::Printed: return "Sent to printer via " + std::string(command) + ".\nPDF: " + path;
+      case PrintRun::NotPrinted: break;
+      // The program is ending: no other spooler is asked and no viewer opens behind it.
+      case PrintRun::EndRequested: return fail(print_ended(path));
+    }
   }
   if (auto opened = open ? open(path) : open_with_default_app(path); !opened) {
     return fail(print_open_failed(opened.error(), path));
   }
   return "Opened PDF (direct print failed: " + std::string(kNoPrintCommand) + ").\nUse Ctrl+P.\n" + path;
 }
+
+std::string print_ended(const std::string& path) { return "Not printed: the program is ending. PDF at " + path; }
 
 }  // namespace qv

@@ -90,7 +90,9 @@ using PdfOpener = std::function<Result<void>(const std::string& path)>;
 // output and error. Blocks until the print commands have exited, kPrintDeadline at most for
 // both: one still running then is killed, with what it started, and counts as not printed (a
 // spooler that does not answer would leave the frame waiting on it for good). A helper a
-// command leaves running when it exits does not hold printing up.
+// command leaves running when it exits does not hold printing up. The program's end request
+// (an end signal) ends a print command at once: nothing more is tried, no viewer is opened, and
+// the error is print_ended.
 [[nodiscard]] Result<std::string> print_invoice_pdf(const BusinessProfile& business, const Invoice& invoice,
                                                     const PdfOpener& open = {});
 // A spooler that answers takes a moment to accept a file.
@@ -98,6 +100,8 @@ inline constexpr std::chrono::milliseconds kPrintDeadline{5000};
 // The same with a deadline of the caller's.
 [[nodiscard]] Result<std::string> print_invoice_pdf_within(const BusinessProfile& business, const Invoice& invoice,
                                                            const PdfOpener& open, std::chrono::milliseconds deadline);
+// "Not printed: the program is ending. PDF at {path}".
+[[nodiscard]] std::string print_ended(const std::string& path);
 // "Print failed ({reason}); open failed ({opener_error}). PDF at {path}".
 [[nodiscard]] std::string print_open_failed(const std::string& opener_error, const std::string& path);
 

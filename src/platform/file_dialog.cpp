@@ -33,6 +33,8 @@ Result<std::optional<std::filesystem::path>> open_file_dialog(const FileDialogRe
   if ((!x || !*x) && (!wl || !*wl)) return fail("Cannot show the file dialog: no display is available.");
 
   QV_TRY(run, run_process("zenity", zenity_file_args(request)));
+  // The program is ending: whatever the person was choosing is not taken.
+  if (run.end == ProcessEnd::EndRequested) return std::optional<std::filesystem::path>{};
   if (run.exit_status == 0) {
     std::string path = run.out;
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();

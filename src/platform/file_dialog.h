@@ -20,7 +20,8 @@ struct FileDialogRequest {
 };
 
 // The chosen file, std::nullopt when the user cancelled. A missing display or a missing
-// dialog program is an error text, never a silent cancel.
+// dialog program is an error text, never a silent cancel. The program's end request (an end
+// signal) closes the dialog at once, and nothing is chosen (std::nullopt, as a cancel).
 [[nodiscard]] Result<std::optional<std::filesystem::path>> open_file_dialog(const FileDialogRequest& request);
 
 // The zenity arguments for a request (exposed for tests).

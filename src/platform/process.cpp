@@ -14,6 +14,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/end_request.h"
+
 extern char** environ;
 
 namespace qv {
@@ -98,6 +100,32 @@ void end_group(pid_t pid, int& status) {
   }
 }
 
+// Whether the program has exited, leaving it unreaped (its pid, and so its group id, stay its own).
+bool exited_unreaped(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// At the program's end request: SIGTERM lets the program (and what it started) go its own way,
+// as zenity closes its window; what is still there once the program has gone, or the grace has
+// passed, is killed with the group. The program is reaped only after both sends, so neither can
+// reach a group that took its id since.
+void end_group_at_request(pid_t pid, int pidfd, int& status) {
+  ::kill(-pid, SIGTERM);
+  const auto until = std::chrono::steady_clock::now() + kEndRequestGrace;
+  while (!exited_unreaped(pid)) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    if (pidfd >= 0) {
+      pollfd exited{pidfd, POLLIN, 0};
+      (void)::poll(&exited, 1, static_cast<int>(left.count()));
+    } else {
+      std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
+    }
+  }
+  end_group(pid, status);
+}
+
 int decode_status(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -108,6 +136,8 @@ int decode_status(int status) {
 
 Result<ProcessOutput> run_process(const std::string& program, const std::vector<std::string>& args,
                                   std::optional<std::chrono::steady_clock::time_point> until) {
+  prepare_end_request();
+  if (end_requested()) return ProcessOutput{.exit_status = -1, .out = {}, .err = {}, .end = ProcessEnd::EndRequested};
   Pipe out, err;
   if (::pipe2(out.fd, O_CLOEXEC) != 0 || ::pipe2(err.fd, O_CLOEXEC) != 0) return fail(could_not_run(program, errno));
 
@@ -136,21 +166,29 @@ Result<ProcessOutput> run_process(const std::string& program, const std::vector<
   err.fd[1] = -1;
   // Reads never block: a pipe is read only as far as it holds data.
   for (int fd : {out.fd[0], err.fd[0]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  // The program's exit wakes the wait; without a pidfd the wait looks again every few ms.
+  // The program's exit and the end request wake the wait; without a pidfd, or without the
+  // request's descriptor, the wait looks again every few ms.
   const Fd exited{pidfd_of(pid)};
+  const int end_fd = end_request_fd();
   constexpr int kLookAgainMs = 5;
 
-  // Only the program's own exit ends the wait: a child it left behind may hold its output open
-  // for good. Both streams are read meanwhile, so a program that fills one pipe never blocks.
+  // Only the program's own exit (or the end request, or the deadline) ends the wait: a child it
+  // left behind may hold its output open for good. Both streams are read meanwhile, so a program that fills one pipe never blocks.
   ProcessOutput result;
-  pollfd fds[3] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {exited.fd, POLLIN, 0}};
+  pollfd fds[4] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {exited.fd, POLLIN, 0}, {end_fd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int status = 0;
   for (;;) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) return fail(could_not_run(program, errno));
-    int wait_ms = exited.fd >= 0 ? -1 : kLookAgainMs;
+    if (end_requested()) {
+      end_group_at_request(pid, exited.fd, status);
+      result.exit_status = decode_status(status);
+      result.end = ProcessEnd::EndRequested;
+      return result;
+    }
+    int wait_ms = exited.fd >= 0 && end_fd >= 0 ? -1 : kLookAgainMs;
     if (until) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
@@ -159,7 +197,7 @@ Result<ProcessOutput> run_process(const std::string& program, const std::vector<
       }
       wait_ms = wait_ms < 0 ? static_cast<int>(left.count()) : std::min(wait_ms, static_cast<int>(left.count()));
     }
-    if (::poll(fds, 3, wait_ms) < 0 && errno != EINTR) {
+    if (::poll(fds, 4, wait_ms) < 0 && errno != EINTR) {
       const int reason = errno;
       end_group(pid, status);
       return fail(could_not_run(program, reason));

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +35,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "platform/file_dialog.h"
+#include "support/fresh_child.h"
+#include "support/temp_env.h"
 
 namespace qv {
 namespace {
@@ -62,28 +67,8 @@ struct Wakes {
   }
 };
 
-// Runs `body` in a child process started afresh: a death test of the thread-safe style runs the
-// test binary again up to this point, so no handler an earlier test held is there. The body
-// checks with `need`, since the child's own test results go nowhere; the child ending by a
-// signal fails the test too, with its status.
-void in_fresh_child(const std::function<void()>& body) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), "");
-}
-
-// A check in the child: the first that fails names itself and ends the child with status 1.
-void need(bool ok, std::string_view what, std::source_location at = std::source_location::current()) {
-  if (ok) return;
-  std::fprintf(stderr, "%s:%u: %.*s\n", at.file_name(), static_cast<unsigned>(at.line()),
-               static_cast<int>(what.size()), what.data());
-  std::fflush(stderr);
-  std::_Exit(1);
-}
+using test::in_fresh_child;
+using test::need;
 
 void set_disposition(int sig, void (*handler)(int)) {
   struct sigaction action {};
@@ -288,6 +273,44 @@ TEST(EndSignalWatch, TheWatchsEndWakesItsThreadAndItsDescriptorsAreNoChildsAndGo
   EXPECT_FALSE(task_ids().contains(*watcher));
   EXPECT_EQ(open_fds(), before);
   EXPECT_EQ(*wakes, 0);
+}
+
+// An end signal while the frame waits for a child (an open file dialog, which has no deadline: a
+// person is choosing) ends that wait at once through the handler the program holds: the dialog
+// is closed, nothing is chosen, no error is shown, and the loop then sees the request. Ctrl+C
+// on the program's terminal is a SIGINT that reaches only the program, not the dialog in its own
+// process group, and must do the same.
+TEST(EndSignalWatch, AnEndSignalClosesAnOpenFileDialogAtOnce) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    in_fresh_child([&] {
+      hold_end_signals();
+      test::TempEnv env;
+      const auto bin = env.root() / "bin";
+      std::filesystem::create_directories(bin);
+      test::write_file(bin / "zenity", "#!/bin/sh\necho $$ > \"${0%/*}/pid\"\nsleep 30\necho /chosen/late.png\n");
+      need(chmod((bin / "zenity").c_str(), 0755) == 0, "chmod");
+      env.set_env("PATH", bin.string() + ":/usr/bin:/bin");
+      env.set_env("DISPLAY", ":77");
+      std::atomic<std::chrono::steady_clock::rep> sent{0};
+      std::thread sender([&] {
+        for (int i = 0; i < 1000 && !std::filesystem::exists(bin / "pid"); ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sent = std::chrono::steady_clock::now().time_since_epoch().count();
+        kill(getpid(), sig);
+      });
+      auto chosen = open_file_dialog({"Choose company logo", {}});
+      const auto returned = std::chrono::steady_clock::now().time_since_epoch().count();
+      sender.join();
+      need(std::chrono::steady_clock::duration(returned - sent.load()) < std::chrono::seconds(1),
+           "the dialog ended within a second of the signal");
+      need(chosen.has_value() && !chosen->has_value(), "nothing chosen, no error");
+      need(EndSignalWatch::raised(), "the loop sees the request");
+      const std::string dialog = test::read_file(bin / "pid");
+      need(!dialog.empty() && kill(std::stoi(dialog), 0) < 0 && errno == ESRCH, "the dialog gone and reaped");
+    });
+  }
 }
 
 }  // namespace

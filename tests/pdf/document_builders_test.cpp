@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pdf_checks.h"
 #include "pdf_invoice/classic_invoice.h"
 #include "pdf_invoice/pdf_files.h"
 #include "platform/dates.h"
+#include "platform/end_request.h"
 #include "platform/opener.h"
+#include "support/fresh_child.h"
 #include "support/stub_programs.h"
 #include "support/temp_env.h"
 
@@ -506,6 +510,56 @@ TEST(PrintInvoicePdf, LpThenLprThenTheViewer) {
         EXPECT_EQ(bin.args_of(opener), one);
       }
     }
+  }
+}
+
+// The program's end asked for while lp holds the print (it would for 30 s), or before the print:
+// not printed, lpr not asked, no viewer opened, and at once, far inside the print's deadline.
+// In a child process: the request is for good.
+TEST(PrintInvoicePdf, TheEndRequestEndsThePrintWithNothingElseTried) {
+  struct Case {
+    const char* name;
+    bool before;
+  };
+  for (const Case c : {Case{"while lp runs", false}, Case{"before the print", true}}) {
+    SCOPED_TRACE(c.name);
+    test::in_fresh_child([&] {
+      using test::need;
+      TempEnv env;
+      StubPrograms bin(env, true);
+      bin.keep({"sleep"});
+      bin.add("lp", 0, "sleep 30");
+      bin.add("lpr", 0);
+      bool viewer_opened = false;
+      std::atomic<steady_clock::time_point> asked{steady_clock::now()};
+      std::thread asker;
+      if (c.before) {
+        request_end();
+      } else {
+        // A moment after lp has started.
+        asker = std::thread([&] {
+          for (int i = 0; i < 1000 && !bin.ran("lp"); ++i) std::this_thread::sleep_for(milliseconds(10));
+          std::this_thread::sleep_for(milliseconds(100));
+          asked = steady_clock::now();
+          request_end();
+        });
+      }
+      auto result = print_invoice_pdf_within(
+          business(), invoice(),
+          [&](const std::string&) -> Result<void> {
+            viewer_opened = true;
+            return {};
+          },
+          seconds(10));
+      const auto returned = steady_clock::now();
+      if (asker.joinable()) asker.join();
+      need(returned - asked.load() < seconds(1), "returned within a second of the request");
+      const std::string path = (pdf_dir(env) / "INV-0012_2026-03-05.pdf").string();
+      need(!result.has_value() && result.error() == print_ended(path), "not printed, and said so");
+      need(bin.ran("lp") != c.before, c.before ? "lp not started" : "lp started");
+      need(!bin.ran("lpr"), "lpr not asked");
+      need(!viewer_opened, "no viewer opened");
+    });
   }
 }
 

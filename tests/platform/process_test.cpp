@@ -8,10 +8,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
+#include "platform/end_request.h"
 #include "platform/file_dialog.h"
+#include "support/fresh_child.h"
 #include "support/temp_env.h"
 
 namespace qv {
@@ -30,6 +33,24 @@ bool runs(pid_t pid) {
   if (paren == std::string::npos || paren + 2 >= stat.size()) return false;
   const char state = stat[paren + 2];
   return state != 'Z' && state != 'X';
+}
+
+// Whether a process of the group still runs; one that only waits for its reaper does not (what
+// the program started is reaped, once the program has gone, by whoever adopts it).
+bool group_runs(pid_t group) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = test::read_file(entry.path() / "stat");
+    const auto paren = stat.rfind(')');
+    if (paren == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0, pgrp = 0;
+    if (std::sscanf(stat.c_str() + paren + 1, " %c %d %d", &state, &ppid, &pgrp) == 3 && pgrp == group &&
+        state != 'Z' && state != 'X')
+      return true;
+  }
+  return false;
 }
 
 TEST(RunProcess, ArgumentsReachTheProgramVerbatim) {
@@ -140,6 +161,90 @@ TEST(RunProcess, ADeadlineEndsWhatTheProgramStartedToo) {
   EXPECT_FALSE(runs(child));
 }
 
+// The program's end asked for from another thread a moment after the program wrote `started`, as
+// a signal handler asks it: with the platform call itself (no interrupted call wakes the wait
+// then), or with a real SIGTERM to the process through a handler that makes that call.
+void request_end_soon(std::filesystem::path started, bool by_signal = false) {
+  std::thread([started = std::move(started), by_signal] {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(started); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (by_signal) {
+      ::kill(::getpid(), SIGTERM);
+    } else {
+      request_end();
+    }
+  }).detach();
+}
+
+extern "C" void end_on_signal(int) { request_end(); }
+
+// No child of this process is left, running or unreaped.
+bool no_child_left() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+// An end request ends the wait at once however the program takes SIGTERM: it goes at once, it
+// ignores it (and is killed a moment later), or it goes and leaves a child that ignores it in
+// its group (killed with the group). The program is reaped and what it started no longer runs.
+// These run in a child process: the request is for good.
+TEST(RunProcess, TheEndRequestEndsTheWaitAndWhatTheProgramStarted) {
+  struct Case {
+    const char* name;
+    std::string script;  // sh -c, with the test's folder as $1
+    bool by_signal = false;
+  };
+  const Case cases[] = {
+      {"goes at SIGTERM", "echo $$ > \"$1/self\"; exec sleep 30"},
+      {"goes at SIGTERM, a real SIGTERM asking", "echo $$ > \"$1/self\"; exec sleep 30", true},
+      {"ignores SIGTERM", "trap '' TERM; echo $$ > \"$1/self\"; sleep 30"},
+      {"leaves a child ignoring SIGTERM",
+       "(trap '' TERM; exec sleep 30) & echo $! > \"$1/child\"; echo $$ > \"$1/self\"; wait"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::in_fresh_child([&] {
+      using test::need;
+      struct sigaction action {};
+      action.sa_handler = end_on_signal;
+      sigemptyset(&action.sa_mask);
+      need(::sigaction(SIGTERM, &action, nullptr) == 0, "sigaction");
+      test::TempEnv env;
+      const auto dir = env.root();
+      request_end_soon(dir / "self", c.by_signal);
+      const auto start = std::chrono::steady_clock::now();
+      auto r = run_process("sh", {"-c", c.script, "sh", dir.string()});
+      const auto took = std::chrono::steady_clock::now() - start;
+      need(r.has_value(), "ended as a run, not an error");
+      need(r->end == ProcessEnd::EndRequested, "said ended at the request");
+      need(took < std::chrono::seconds(1), "returned within a second");
+      const pid_t self = pid_in(dir / "self");
+      need(self > 0, "the program ran");
+      need(::kill(self, 0) == -1 && errno == ESRCH, "the program is gone and reaped");
+      need(no_child_left(), "no child left unreaped");
+      need(std::filesystem::exists(dir / "child") == c.script.starts_with("("), "the child started");
+      // SIGKILL lands at once, though not within the sender's call.
+      for (int i = 0; i < 200 && group_runs(self); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      need(!group_runs(self), "nothing of its group runs");
+    });
+  }
+}
+
+// A wait begun after the request ends at once, and the program is not even started.
+TEST(RunProcess, AWaitBegunAfterTheEndRequestIsNone) {
+  test::in_fresh_child([] {
+    using test::need;
+    test::TempEnv env;
+    const auto marker = env.root() / "started";
+    request_end();
+    const auto start = std::chrono::steady_clock::now();
+    auto r = run_process("sh", {"-c", "touch \"$1\"; sleep 30", "sh", marker.string()},
+                         start + std::chrono::seconds(60));
+    need(std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500), "returned at once");
+    need(r.has_value() && r->end == ProcessEnd::EndRequested, "said ended at the request");
+    need(!std::filesystem::exists(marker), "not started");
+    need(no_child_left(), "no child");
+  });
+}
+
 TEST(RunProcess, MissingProgramIsAnErrorText) {
   auto r = run_process("qv-no-such-program", {});
   ASSERT_FALSE(r);
@@ -223,6 +328,35 @@ TEST_F(FakeZenity, NoDisplayOrNoProgramIsAnErrorNotACancel) {
   auto missing = open_file_dialog({});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "Could not run zenity: No such file or directory");
+}
+
+// The program's end request closes an open dialog at once and chooses nothing, as a cancel does
+// (no error to show); a dialog asked for after it does not open.
+TEST_F(FakeZenity, TheEndRequestClosesTheDialogChoosingNothing) {
+  struct Case {
+    const char* name;
+    bool before;
+  };
+  for (const Case c : {Case{"during the dialog", false}, Case{"before it", true}}) {
+    SCOPED_TRACE(c.name);
+    test::in_fresh_child([&] {
+      using test::need;
+      zenity("echo $$ > \"${0%/*}/pid\"; sleep 30; echo /chosen/late.png");
+      if (c.before) {
+        request_end();
+      } else {
+        request_end_soon(bin_ / "pid");
+      }
+      const auto start = std::chrono::steady_clock::now();
+      auto chosen = open_file_dialog({"Choose company logo", {}});
+      need(std::chrono::steady_clock::now() - start < std::chrono::seconds(1), "returned within a second");
+      need(chosen.has_value(), "no error");
+      need(!chosen->has_value(), "nothing chosen");
+      const pid_t dialog = pid_in(bin_ / "pid");
+      need(c.before ? dialog == 0 : dialog > 0, c.before ? "the dialog never opened" : "the dialog opened");
+      need(no_child_left(), "the dialog reaped");
+    });
+  }
 }
 
 }  // namespace
