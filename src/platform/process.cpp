@@ -173,7 +173,8 @@ Result<ProcessOutput> run_process(const std::string& program, const std::vector<
   constexpr int kLookAgainMs = 5;
 
   // Only the program's own exit (or the end request, or the deadline) ends the wait: a child it
-  // left behind may hold its output open for good. Both streams are read meanwhile, so a program that fills one pipe never blocks.
+  // left behind may hold its output open for good. Both streams are read meanwhile, so a
+  // program that fills one pipe never blocks.
   ProcessOutput result;
   pollfd fds[4] = {{out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}, {exited.fd, POLLIN, 0}, {end_fd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
