@@ -493,6 +493,7 @@ TEST(FormEditsAtTheClose, AHeldConversionLeavesTheTypedBillItsOwnName) {
     } else {
       ASSERT_TRUE(r.h.click("+ New purchase bill"));
       ASSERT_TRUE(r.h.choose("pur_sup", "Deccan Steel"));
+      ASSERT_TRUE(r.h.choose("pur_prod_0", "Hex bolt"));
     }
     r.h.settle();
     ASSERT_TRUE(r.h.click(entry_text(Screen::PurchaseOrders)));
