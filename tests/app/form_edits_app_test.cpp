@@ -402,7 +402,7 @@ TEST(FormEditsAtTheClose, APriceRowWhoseProductWasDeletedKeepsTheCustomersOwnEdi
 TEST(FormEditsAtTheClose, TheClosePromptSaysEachRefusalWholeInTheSmallestWindow) {
   const std::string long_name =
       "Shree Siddhivinayak Hardware, Sanitaryware and Building Materials Wholesale Traders of the "
-      "Pimpri-Chinchwad Industrial Estate, Bhosari Section";
+      "Pimpri-Chinchwad Industrial Estate, Bhosari Section, Plot 14, Near the Telco Road Junction";
   Program r(kSmallestWindow);
   seed_customer_and_product(r.db(), long_name);
   Party supplier = Party::make();
