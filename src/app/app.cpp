@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -659,10 +660,6 @@ void follow_opener_answers(App& app) {
 
 namespace {
 
-std::string document_name(std::string_view kind, const std::string& number) {
-  return is_blank(number) ? "new " + std::string(kind) : std::string(kind) + " " + number;
-}
-
 bool made(const App& app, Screen screen) { return app.made[slot(screen)]; }
 
 // Calls each(state, screen, the document's name in the close prompt, save) for every editor of a
@@ -672,7 +669,7 @@ void each_editor(App& a, Each&& each) {
   std::apply(
       [&](const auto&... row) {
         ((made(a, row.screen) ? each(a.*row.state, row.screen,
-                                     document_name(screen_row(row.screen).document, (a.*row.state).form.*row.name),
+                                     form_document_name(a.*row.state, screen_row(row.screen).document, row.name),
                                      [&a, &row] { return row.save(a.*row.state, a.db); })
                               : void()),
          ...);
@@ -765,7 +762,7 @@ void save_on_signal(App& app, const EditorRow<State, Doc>& row) {
   if (!made(app, row.screen)) return;
   State& s = app.*row.state;
   if (!has_unsaved_edits(s)) return;
-  const std::string name = document_name(screen_row(row.screen).document, s.form.*row.name);
+  const std::string name = form_document_name(s, screen_row(row.screen).document, row.name);
   const bool stored_draft = s.form.id == s.baseline.id && row.is_draft(s.baseline.form) && row.is_draft(s.form);
   if (s.form.id != 0 && !stored_draft) {
     say_not_kept(name, "only a new document or a draft is kept when the session ends.");
@@ -837,12 +834,59 @@ void draw_held_notice(App& app, Ui& ui) {
   go_to(app, next);
 }
 
+// The close prompt's width where the window has room for it, and the least room it leaves
+// between itself and the window's edges.
+constexpr float kClosePromptWidth = 560.0f;
+constexpr float kClosePromptMargin = 24.0f;
+
+// The prompt at the window's size: every form named and every refusal said whole, wrapped to
+// its width. Its height is worked out from what it holds, so the buttons stand where they stood
+// when a refusal comes; when the names and refusals are more than the window's height holds,
+// each scrolls inside the room it gets and the buttons stay in sight.
 void draw_close_prompt(App& app, Ui& ui) {
   if (!app.close_prompt_open) return;
-  if (!begin_centered_modal("Unsaved edits##close")) return;
+  const ImGuiViewport* view = ImGui::GetMainViewport();
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float width = std::max(200.0f, std::min(kClosePromptWidth, view->Size.x - 2 * kClosePromptMargin));
+  const float inner = width - 2 * style.WindowPadding.x;
+  const float gap = style.ItemSpacing.y;
+
+  std::vector<StyledText> names;
+  for (const UnsavedForm& d : unsaved_forms(app)) names.push_back(styled(capitalized(d.name)));
+  float names_height = 0;
+  for (const StyledText& n : names) names_height += bullet_item_height(ui, n, inner) + gap;
+  names_height = std::ceil(std::max(0.0f, names_height - gap));
+  const bool refused = !app.close_prompt_error.empty();
+  const float refusal_height = refused ? status_note_height(ui, "!", app.close_prompt_error, inner) : 0;
+
+  // Title bar, padding, the two lines above the names, the buttons' row and the gaps between.
+  const float fixed = ImGui::GetFontSize() + 2 * style.FramePadding.y + 2 * style.WindowPadding.y +
+                      text_size(ui, styled("Close").make_strong()).y + text_size(ui, styled("These")).y + 3 * gap +
+                      8 + kMinInteractHeight + (refused ? gap + 4 : 0);
+  const float room = std::max(2 * kStatusLineHeight, view->Size.y - 2 * kClosePromptMargin - fixed);
+  float refusal_room = refusal_height, names_room = names_height;
+  if (names_height + refusal_height > room) {
+    refusal_room = std::min(refusal_height, std::max(room * 0.5f, room - names_height));
+    names_room = std::max(0.0f, room - refusal_room);
+  }
+  const float height = fixed + names_room + refusal_room;
+  // Its top stays where the prompt without its refusal stands in the middle, as long as the
+  // whole prompt fits below it.
+  const float unrefused = height - (refused ? refusal_room + gap + 4 : 0);
+  const float top = std::max(kClosePromptMargin, std::min((view->Size.y - unrefused) * 0.5f,
+                                                          view->Size.y - kClosePromptMargin - height));
+  ImGui::OpenPopup("Unsaved edits##close");
+  ImGui::SetNextWindowPos(ImVec2(view->Pos.x + (view->Size.x - width) * 0.5f, view->Pos.y + top), ImGuiCond_Always);
+  ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_Always);
+  if (!ImGui::BeginPopupModal("Unsaved edits##close", nullptr,
+                              ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
+                                  ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoSavedSettings))
+    return;
   strong_text(ui, "Close Quorvanest?");
   text(ui, "These forms have unsaved edits:");
-  for (const UnsavedForm& d : unsaved_forms(app)) text(ui, "  \u2022 " + capitalized(d.name));
+  begin_vscroll(ui, "close_forms", std::max(1.0f, names_room));
+  for (const StyledText& n : names) bullet_item(ui, n);
+  end_vscroll(ui);
   space(ui, 8);
   begin_row(ui);
   std::optional<CloseChoice> choice;
@@ -850,9 +894,12 @@ void draw_close_prompt(App& app, Ui& ui) {
   if (button(ui, "Discard")) choice = CloseChoice::Discard;
   if (button(ui, "Keep editing")) choice = CloseChoice::KeepEditing;
   end_row(ui);
-  // Its room is kept while no save was refused, so the refusal moves no button.
-  space(ui, 4);
-  status_strip(ui, app.close_prompt_error, {}, 1);
+  if (refused) {
+    space(ui, 4);
+    begin_vscroll(ui, "close_refusals", std::max(1.0f, refusal_room));
+    status_note(ui, "!", app.close_prompt_error, kErrorAccent, kErrorDarkFill, row_space_left(ui));
+    end_vscroll(ui);
+  }
   ImGui::EndPopup();
   if (choice) choose_on_close(app, *choice);
 }
@@ -891,7 +938,7 @@ void choose_on_close(App& app, CloseChoice choice) {
   // prompt, naming it and why, while the ones stored stay stored (and drop out of the list).
   app.close_prompt_error.clear();
   auto refused = [&](const std::string& name, const std::string& why) {
-    if (!app.close_prompt_error.empty()) app.close_prompt_error += " ";
+    if (!app.close_prompt_error.empty()) app.close_prompt_error += "\n";
     app.close_prompt_error += capitalized(name) + " could not be saved: " + why;
   };
   each_editor(app, [&](auto& s, Screen, const std::string& name, auto&& save) {

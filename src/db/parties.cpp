@@ -180,11 +180,18 @@ Result<void> set_party_price(Db& db, PartyKind kind, int64_t party_id, int64_t p
   if (party_id <= 0 || product_id <= 0) return fail(t.missing_ids);
   if (price < 0) return fail("Price cannot be negative.");
   QV_CHECK(check_number("Price", price));
+  // Either may have been deleted on its own screen since the row was picked; the refusal says
+  // which, in the user's words, before the foreign key would refuse the row unnamed.
+  QV_TRY(txn, Txn::begin(db));
+  QV_TRY(party_count, db.query_int(std::string("SELECT count(*) FROM ") + t.party_table + " WHERE id = ?1", party_id));
+  if (party_count == 0) return fail(t.gone);
+  QV_TRY(product_count, db.query_int("SELECT count(*) FROM products WHERE id = ?1", product_id));
+  if (product_count == 0) return fail(kPriceProductGone);
   QV_CHECK(db.execute(std::string("INSERT INTO ") + t.price_table + " (" + t.party_column +
                           ", product_id, unit_price) VALUES (?1,?2,?3) ON CONFLICT(" + t.party_column +
                           ", product_id) DO UPDATE SET unit_price = excluded.unit_price",
                       party_id, product_id, price));
-  return {};
+  return txn.commit();
 }
 
 Result<std::vector<PartyPrice>> list_party_prices(Db& db, PartyKind kind, int64_t party_id) {

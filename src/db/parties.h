@@ -27,7 +27,11 @@ enum class PartyKind { Customer, Supplier };
 [[nodiscard]] Result<void> delete_party(Db& db, PartyKind kind, int64_t id);
 // The stored price for the pair; none when there is none or it cannot be read.
 [[nodiscard]] std::optional<double> party_price(Db& db, PartyKind kind, int64_t party_id, int64_t product_id);
-// Stores the price as given (0 allowed), replacing the pair's earlier one.
+// A price whose product was deleted since it was picked is refused with this text.
+inline constexpr const char* kPriceProductGone = "The product of the price row no longer exists.";
+// Stores the price as given (0 allowed), replacing the pair's earlier one. The party and the
+// product must still exist: a deleted one is refused by name (the party's "no longer exists",
+// kPriceProductGone), never by the database's foreign key.
 [[nodiscard]] Result<void> set_party_price(Db& db, PartyKind kind, int64_t party_id, int64_t product_id,
                                            double price);
 // The party's prices by product name ignoring ASCII case.

@@ -19,6 +19,7 @@
 #include "db/invoices.h"
 #include "db/parties.h"
 #include "db/products.h"
+#include "db/purchase_bills.h"
 #include "db/purchase_orders.h"
 #include "db/stock.h"
 #include "db/warehouses.h"
@@ -49,7 +50,7 @@ std::string rows_text(Db& db, const std::string& sql) {
 
 // The whole program in the harness over a book the case seeds before any screen it opens is made.
 struct Program {
-  Program() : h(whole_application()) {
+  explicit Program(ImVec2 display = whole_application().display) : h(sized(display)) {
     h.show([this](Ui& ui) { whole.app->update(ui); });
     h.frame(2);
     // The book's own upgrade runs off the frame on a fresh book; it is done before anything
@@ -58,6 +59,11 @@ struct Program {
   }
   App& app() { return *whole.app; }
   Db& db() { return whole.app->db; }
+  static HarnessOptions sized(ImVec2 display) {
+    HarnessOptions o = whole_application();
+    o.display = display;
+    return o;
+  }
 
   Harness h;
   HeadlessApp whole;
@@ -296,6 +302,193 @@ TEST(FormEditsAtTheClose, ARefusedMasterKeepsThePromptAndIsNamedAtASessionsEnd) 
     EXPECT_EQ(rows_text(r.db(), hsn), "7318 16|\n");
     EXPECT_EQ(said, "Not saved at the session's end: New customer \u2014 Customer name is required.\n");
     EXPECT_EQ(rows_text(r.db(), "SELECT count(*) FROM customers"), "1|\n");
+  }
+}
+
+// The customer's form with its city typed and its price row picked, whose product is then
+// deleted on Products before anything is set.
+void type_city_and_orphan_price_row(Program& r) {
+  ASSERT_TRUE(r.h.click(entry_text(Screen::Customers)));
+  ASSERT_TRUE(r.h.click("Edit customer"));
+  ASSERT_TRUE(r.h.type("cust_city", "Pimpri"));
+  ASSERT_TRUE(r.h.choose("cust_price_prod", "Hex bolt"));
+  ASSERT_TRUE(r.h.type("cust_price_amount", "10.50"));
+  ASSERT_TRUE(r.h.click(entry_text(Screen::ProductsServices)));
+  ASSERT_TRUE(r.h.click("Delete product"));
+  r.h.settle();
+  ASSERT_EQ(rows_text(r.db(), "SELECT count(*) FROM products"), "0|\n");
+  ASSERT_EQ(unsaved_forms(r.app()).size(), 1u);
+}
+
+void seed_customer_and_product(Db& db, const std::string& customer) {
+  Party c = Party::make();
+  c.name = customer;
+  c.city = "Pune";
+  ASSERT_TRUE(save_customer(db, c));
+  Product bolt = Product::make();
+  bolt.name = "Hex bolt";
+  bolt.unit_price = 12;
+  ASSERT_TRUE(save_product(db, bolt));
+}
+
+// A price row that can no longer be set costs the customer none of its own edits: "Save all"
+// and a session's end store the city and name the row's refusal in the program's words.
+TEST(FormEditsAtTheClose, APriceRowWhoseProductWasDeletedKeepsTheCustomersOwnEdits) {
+  const std::string why = "The product of the price row no longer exists.";
+  {
+    SCOPED_TRACE("save all");
+    Program r;
+    seed_customer_and_product(r.db(), "Patil Constructions");
+    type_city_and_orphan_price_row(r);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(request_close(r.app()));
+    r.h.settle();
+    ASSERT_TRUE(r.h.click("Save all"));
+    EXPECT_EQ(rows_text(r.db(), kCustomerCities), "Patil Constructions|Pimpri|\n");
+    EXPECT_FALSE(r.app().close_confirmed) << "the row itself is still typed";
+    const std::string& said = r.app().close_prompt_error;
+    EXPECT_EQ(said.rfind("Customer Patil Constructions could not be saved: " + why, 0), 0u) << said;
+    EXPECT_EQ(said.find("FOREIGN KEY"), std::string::npos) << said;
+  }
+  {
+    SCOPED_TRACE("session's end");
+    Program r;
+    seed_customer_and_product(r.db(), "Patil Constructions");
+    type_city_and_orphan_price_row(r);
+    if (::testing::Test::HasFatalFailure()) return;
+    testing::internal::CaptureStderr();
+    close_on_signal(r.app());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rows_text(r.db(), kCustomerCities), "Patil Constructions|Pimpri|\n");
+    EXPECT_EQ(said.rfind("Not saved at the session's end: Customer Patil Constructions \u2014 " + why, 0), 0u)
+        << said;
+    EXPECT_EQ(said.find("FOREIGN KEY"), std::string::npos) << said;
+  }
+}
+
+// Two refused forms, one of a party whose name is wider than the smallest window: the prompt
+// names both whole inside itself, wrapped, nothing cut and nothing left to a hover text, and
+// the prompt with its buttons stands inside the window.
+TEST(FormEditsAtTheClose, TheClosePromptSaysEachRefusalWholeInTheSmallestWindow) {
+  const std::string long_name =
+      "Shree Siddhivinayak Hardware, Sanitaryware and Building Materials Wholesale Traders of the "
+      "Pimpri-Chinchwad Industrial Estate, Bhosari Section, Plot 14, Near the Telco Road Junction";
+  Program r(kSmallestWindow);
+  seed_customer_and_product(r.db(), long_name);
+  Party supplier = Party::make();
+  supplier.name = "Deccan Steel";
+  ASSERT_TRUE(save_supplier(r.db(), supplier));
+  type_city_and_orphan_price_row(r);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(r.h.click(entry_text(Screen::Suppliers)));
+  ASSERT_TRUE(r.h.click("Edit supplier"));
+  ASSERT_TRUE(r.h.type("sup_gstin", "27ABC"));
+  ASSERT_FALSE(request_close(r.app()));
+  r.h.settle();
+  ASSERT_TRUE(r.h.click("Save all"));
+  r.h.settle();
+  ASSERT_TRUE(r.app().close_prompt_open);
+
+  const std::string refusals[] = {
+      "Customer " + long_name + " could not be saved: The product of the price row no longer exists.",
+      "Supplier Deccan Steel could not be saved: GSTIN must be 15 characters if provided.",
+  };
+  const std::string names[] = {"  \u2022 Customer " + long_name, "  \u2022 Supplier Deccan Steel"};
+  const ProbeItem* note = nullptr;
+  std::vector<const ProbeItem*> shown;
+  for (const ProbeItem& i : r.h.items()) {
+    if (i.window.rfind("Unsaved edits##close", 0) != 0) continue;
+    shown.push_back(&i);
+    if (i.kind == "banner") note = &i;
+  }
+  ASSERT_NE(note, nullptr);
+  for (const std::string& refusal : refusals)
+    EXPECT_NE(note->label.find(refusal), std::string::npos) << note->label;
+  EXPECT_EQ(note->tooltip, "") << "nothing of it only under the pointer";
+  for (const std::string& name : names) EXPECT_TRUE(r.h.shows(name)) << name;
+  for (const char* b : {"Save all", "Discard", "Keep editing"}) EXPECT_NE(r.h.find(b), nullptr) << b;
+  // Whole: each of its texts and buttons in sight, inside the window.
+  for (const ProbeItem* i : shown) {
+    SCOPED_TRACE(i->label);
+    EXPECT_TRUE(i->visible());
+    EXPECT_EQ(i->clip_min.x, i->min.x);
+    EXPECT_EQ(i->clip_min.y, i->min.y);
+    EXPECT_EQ(i->clip_max.x, i->max.x);
+    EXPECT_EQ(i->clip_max.y, i->max.y);
+    EXPECT_GE(i->min.x, 0.0f);
+    EXPECT_GE(i->min.y, 0.0f);
+    EXPECT_LE(i->max.x, kSmallestWindow.x);
+    EXPECT_LE(i->max.y, kSmallestWindow.y);
+  }
+}
+
+// A bill made from an order while another bill is typed: the typed one is named by its own
+// number, or as new while it has none, never by the number the made bill took; a session's
+// end stores it under the next free number.
+TEST(FormEditsAtTheClose, AHeldConversionLeavesTheTypedBillItsOwnName) {
+  struct Case {
+    const char* name;
+    bool stored_draft;        // a stored draft bill is open, else a new one
+    const char* prompt_name;  // while the made bill holds its number
+    const char* kept_as;      // the typed bill's number after a session's end
+  };
+  const Case cases[] = {
+      {"new bill", false, "New purchase bill", "PUR-0002"},
+      {"stored draft", true, "Purchase bill PUR-0001", "PUR-0001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program r;
+    seed_book(r.db());
+    PurchaseOrder po = PurchaseOrder::make();
+    po.supplier_name = "Deccan Steel";
+    po.supplier_id = 1;
+    po.status = PurchaseOrderStatus::Confirmed;
+    po.items[0].description = "Steel Rod";
+    po.items[0].unit_price = 100;
+    ASSERT_TRUE(save_purchase_order(r.db(), po));
+    if (c.stored_draft) {
+      PurchaseBill bill = PurchaseBill::make();
+      bill.supplier_name = "Deccan Steel";
+      bill.supplier_id = 1;
+      bill.items[0].description = "Angle";
+      bill.items[0].unit_price = 50;
+      ASSERT_TRUE(save_purchase_bill(r.db(), bill));
+    }
+    ASSERT_TRUE(r.h.click(entry_text(Screen::PurchaseBills)));
+    if (c.stored_draft) {
+      ASSERT_TRUE(r.h.click("Edit this purchase bill"));
+      r.h.settle();
+      ASSERT_TRUE(r.h.type("pur_qty_0", "5"));
+    } else {
+      ASSERT_TRUE(r.h.click("+ New purchase bill"));
+      ASSERT_TRUE(r.h.choose("pur_sup", "Deccan Steel"));
+      ASSERT_TRUE(r.h.choose("pur_prod_0", "Hex bolt"));
+    }
+    r.h.settle();
+    ASSERT_TRUE(r.h.click(entry_text(Screen::PurchaseOrders)));
+    ASSERT_TRUE(r.h.click("Edit this purchase order"));
+    r.h.settle();
+    ASSERT_TRUE(r.h.click("Convert to purchase bill"));
+    r.h.settle();
+    ASSERT_TRUE(r.h.click("Keep editing"));
+    ASSERT_FALSE(request_close(r.app()));
+    r.h.settle();
+    EXPECT_TRUE(r.h.shows(std::string("  \u2022 ") + c.prompt_name));
+    const std::string made = c.stored_draft ? "PUR-0002" : "PUR-0001";
+    for (const ProbeItem& i : r.h.items())
+      if (i.window.rfind("Unsaved edits##close", 0) == 0) {
+        EXPECT_EQ(i.label.find(made), std::string::npos) << i.label;
+      }
+    testing::internal::CaptureStderr();
+    close_on_signal(r.app());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    auto bills = list_purchase_bills(r.db(), "");
+    ASSERT_TRUE(bills);
+    ASSERT_EQ(bills->size(), 2u);
+    bool kept = false;
+    for (const auto& b : *bills) kept = kept || (b.bill_no == c.kept_as && b.id == (c.stored_draft ? 1 : 2));
+    EXPECT_TRUE(kept) << "the typed bill as " << c.kept_as;
   }
 }
 

@@ -207,7 +207,8 @@ TEST(CloseWithUnsavedEdits, ThePromptNamesTheDocumentsAndItsThreeChoicesDoWhatTh
     ASSERT_FALSE(request_close(app));
     d.frame(2);
     EXPECT_TRUE(d.shows("These forms have unsaved edits:"));
-    EXPECT_TRUE(d.shows("  \u2022 Invoice INV-0001"));
+    // A new invoice holds only the series' proposal, no number of its own.
+    EXPECT_TRUE(d.shows("  \u2022 New invoice"));
     ASSERT_TRUE(d.click(c.button));
     EXPECT_EQ(app.close_confirmed, c.closes);
     EXPECT_FALSE(app.close_prompt_open);
@@ -236,7 +237,7 @@ TEST(CloseWithUnsavedEdits, ARefusedSaveKeepsThePromptWithTheReason) {
   ASSERT_TRUE(d.click("Save all"));
   EXPECT_FALSE(app.close_confirmed);
   EXPECT_TRUE(app.close_prompt_open);
-  EXPECT_NE(app.close_prompt_error.find("Invoice INV-0001 could not be saved: "), std::string::npos)
+  EXPECT_NE(app.close_prompt_error.find("New invoice could not be saved: "), std::string::npos)
       << app.close_prompt_error;
   // The reason shows, and the buttons stand where they stood: a second click lands on its aim.
   d.frame(2);

@@ -127,6 +127,10 @@ struct DocumentScreen : StatusLines {
   // proposal that another save took meanwhile gives way to the next free number, a typed
   // number is refused instead.
   bool number_edited = false;
+  // Whether a new form's number is the series' proposal (propose_number), which is no number of
+  // its own until it is stored: another save may take it meanwhile, and this form then goes in
+  // under the next free one.
+  bool number_proposed = false;
   // Whether the user typed a due date of their own; until then it follows the date and the
   // terms (the kinds with payment terms).
   bool due_date_typed = false;
@@ -153,6 +157,7 @@ void take_into_editor(DocumentScreen<Doc>& s, Doc doc, Id& picked_party, Optiona
 template <class Doc>
 void start_form(DocumentScreen<Doc>& s, Doc fresh) {
   s.form = std::move(fresh);
+  s.number_proposed = false;
   s.last_pdf_path.clear();
 }
 
@@ -173,8 +178,20 @@ void open_duplicate(DocumentScreen<Doc>& s, Result<Id> copy, Open&& open) {
 // numbers it), untouched so far.
 template <class Doc>
 void propose_number(DocumentScreen<Doc>& s, std::string Doc::*number, Result<DocumentNumber> proposal) {
+  s.number_proposed = static_cast<bool>(proposal);
   if (proposal) s.form.*number = std::move(*proposal);
   s.number_edited = false;
+}
+
+// The document's name in the close prompt and at a session's end, from the form's own record:
+// "purchase bill PUR-0004" for a stored one (or one whose name was typed: a new template's
+// title), "new purchase bill" for a new form that only holds the series' proposal.
+template <class Doc>
+[[nodiscard]] std::string form_document_name(const DocumentScreen<Doc>& s, std::string_view kind,
+                                             std::string Doc::*name) {
+  const bool proposal = s.form.id == 0 && s.number_proposed && !s.number_edited;
+  const std::string& own = s.form.*name;
+  return proposal || is_blank(own) ? "new " + std::string(kind) : std::string(kind) + " " + own;
 }
 
 // The form as it stands is what is stored or freshly opened: no unsaved edits, from the end of

@@ -98,6 +98,82 @@ void status_banner(Ui& ui, std::string_view mark, std::string_view message, Colo
   if (cut && hovered) ImGui::SetTooltip("%s", std::string(message).c_str());
 }
 
+namespace {
+
+// Where a note's parts stand inside it: the side margin, the gap above and below a message of
+// more than one line, and the message's width beside the mark.
+constexpr float kNoteSide = 12.0f;
+constexpr float kNoteGap = 8.0f;
+
+// Draws or measures in `font` (none: the current one).
+template <class Do>
+auto in_font(ImFont* font, Do&& what) {
+  if (font) ImGui::PushFont(font);
+  auto result = what();
+  if (font) ImGui::PopFont();
+  return result;
+}
+
+struct NoteLayout {
+  StyledText mark;
+  float text_x = 0;      // from the note's left edge
+  float text_width = 1;  // wrapped to this
+  float text_height = 0;
+  float height = kStatusLineHeight;
+};
+
+NoteLayout note_layout(const Ui& ui, std::string_view mark, std::string_view message, float width) {
+  NoteLayout l;
+  l.mark = styled(std::string(mark)).make_strong();
+  l.text_x = kNoteSide + text_size(ui, l.mark).x + ImGui::GetStyle().ItemSpacing.x;
+  l.text_width = std::max(1.0f, width - l.text_x - kNoteSide);
+  l.text_height = in_font(text_font(ui, styled("")), [&] {
+    return ImGui::CalcTextSize(message.data(), message.data() + message.size(), false, l.text_width).y;
+  });
+  l.height = std::max(kStatusLineHeight, std::ceil(l.text_height + 2 * kNoteGap));
+  return l;
+}
+
+}  // namespace
+
+float status_note_height(const Ui& ui, std::string_view mark, std::string_view message, float width) {
+  return note_layout(ui, mark, message, width).height;
+}
+
+void status_note(Ui& ui, std::string_view mark, std::string_view message, Color32 accent, Color32 dark_fill,
+                 float width) {
+  const BannerColors c = banner_colors(ui.dark, accent, dark_fill);
+  const NoteLayout l = note_layout(ui, mark, message, width);
+  place_next(ui, ImVec2(width, l.height));
+  const ClaimedItem item = claim_item(ImVec2(width, l.height), "##status_note");
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImRect& box = item.rect;
+  draw->AddRectFilled(box.Min, box.Max, to_imgui(c.fill), 9.0f);
+  draw->AddRect(ImVec2(box.Min.x + 0.5f, box.Min.y + 0.5f), ImVec2(box.Max.x - 0.5f, box.Max.y - 0.5f),
+                to_imgui(c.stroke), 9.0f, 0, 1.0f);
+  // One line stands in the middle, as a status line's does; more start below the top gap.
+  const float top = box.Min.y + std::floor((l.height - l.text_height) * 0.5f);
+  in_font(text_font(ui, l.mark), [&] {
+    draw->AddText(ImVec2(box.Min.x + kNoteSide, top), to_imgui(c.text), l.mark.text.c_str());
+    return 0;
+  });
+  in_font(text_font(ui, styled("")), [&] {
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(box.Min.x + l.text_x, top), to_imgui(c.text),
+                  message.data(), message.data() + message.size(), l.text_width);
+    return 0;
+  });
+  ProbeRecord r;
+  r.kind = "banner";
+  r.label = message;
+  r.value = mark;
+  r.interactive = false;
+  r.text_color = c.text;
+  r.fill = c.fill;
+  r.stroke = c.stroke;
+  record_rect(ui, r, item.id, box.Min, box.Max, true, ImGui::IsItemHovered());
+  after_item(ui);
+}
+
 void status_strip(Ui& ui, std::string_view error, std::string_view success, int lines) {
   const ImVec2 top = ImGui::GetCursorScreenPos();
   const float width = row_space_left(ui);

@@ -71,6 +71,14 @@ inline constexpr float kStatusStripGap = 8.0f;
 // message too wide for it ends in "…" where the width runs out and shows whole as the hover text.
 void status_banner(Ui& ui, std::string_view mark, std::string_view message, Color32 accent, Color32 dark_fill);
 
+// A status message shown whole, for a place with room to spare (the close prompt): the framed
+// look of status_banner across `width`, the mark on the first line and the message wrapped
+// beside it, each of its line breaks a new line; at least kStatusLineHeight high. Recorded as a
+// banner with no hover text, since nothing of it is cut. status_note_height is its height.
+void status_note(Ui& ui, std::string_view mark, std::string_view message, Color32 accent, Color32 dark_fill,
+                 float width);
+[[nodiscard]] float status_note_height(const Ui& ui, std::string_view mark, std::string_view message, float width);
+
 // The strip at the cursor, always status_strip_height(lines) high whatever it shows: the error
 // line above the success line, standing on the strip's foot. With room for one line only the
 // error shows.

@@ -110,6 +110,47 @@ ImRect label(Ui& ui, const StyledText& t, const char* kind) {
   return ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
 }
 
+namespace {
+constexpr const char* kBulletLead = "  \u2022 ";
+// The text's width beside its bullet in `width`, in the text's font (pushed).
+float bullet_text_width(float width) { return std::max(1.0f, width - ImGui::CalcTextSize(kBulletLead).x); }
+}  // namespace
+
+float bullet_item_height(const Ui& ui, const StyledText& t, float width) {
+  FontScope font(text_font(ui, t));
+  return ImGui::CalcTextSize(t.text.data(), t.text.data() + t.text.size(), false, bullet_text_width(width)).y;
+}
+
+ImRect bullet_item(Ui& ui, const StyledText& t) {
+  FontScope font(text_font(ui, t));
+  const float width = std::max(1.0f, row_space_left(ui));
+  const float lead = ImGui::CalcTextSize(kBulletLead).x;
+  const float wrap = bullet_text_width(width);
+  const char* b = t.text.data();
+  const char* e = b + t.text.size();
+  const ImVec2 body = ImGui::CalcTextSize(b, e, false, wrap);
+  place_next(ui, ImVec2(lead + body.x, body.y));
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const Color32 color = text_color(ui, t);
+  ImGui::GetWindowDrawList()->AddText(at, to_imgui(color), kBulletLead);
+  ImGui::SetCursorScreenPos(ImVec2(at.x + lead, at.y));
+  ImGui::PushStyleColor(ImGuiCol_Text, to_vec4(color));
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+  ImGui::TextUnformatted(b, e);
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  const ImRect rect(at, ImGui::GetItemRectMax());
+  const std::string shown = kBulletLead + t.text;
+  ProbeRecord r;
+  r.kind = "label";
+  r.label = shown;
+  r.interactive = false;
+  r.text_color = color;
+  record_rect(ui, r, ImGui::GetItemID(), rect.Min, rect.Max, true, ImGui::IsItemHovered());
+  after_item(ui);
+  return rect;
+}
+
 void text(Ui& ui, std::string_view s) { label(ui, styled(std::string(s))); }
 void strong_text(Ui& ui, std::string_view s, float size) { label(ui, styled(std::string(s)).sized(size).make_strong()); }
 void weak_text(Ui& ui, std::string_view s, float size) { label(ui, styled(std::string(s)).sized(size).make_weak()); }

@@ -62,6 +62,12 @@ void small_text(Ui& ui, std::string_view s);
 void small_weak_text(Ui& ui, std::string_view s);
 void colored_text(Ui& ui, std::string_view s, Color32 c, float size = kBodySize);
 
+// An item of a list: "  • " and the text wrapped to the width left, its further lines under
+// the text's first. Recorded as it reads ("  • text"). bullet_item_height is the height it takes
+// in `width`.
+ImRect bullet_item(Ui& ui, const StyledText& t);
+[[nodiscard]] float bullet_item_height(const Ui& ui, const StyledText& t, float width);
+
 // Attaches a hover text to the widget just drawn.
 void hover_text(Ui& ui, std::string_view tooltip);
 // A label no wider than `max_width`: a longer text ends in "…" where the width runs out (cut

@@ -328,7 +328,12 @@ void show_party_screen(PartyScreen& s, Ui& ui, Db& db) {
   else list_view(s, ui, db);
 }
 
-bool save_party(PartyScreen& s, Db& db) {
+namespace {
+
+// What "Save" checks and stores of the form's own fields, the form left open: the trimmed name
+// must not be empty, the GSTIN is stored trimmed and upper-cased. True when stored; a refusal
+// on the error line.
+bool store_party_fields(PartyScreen& s, Db& db) {
   const PartyScreenKind& k = *s.kind;
   if (is_blank(s.form.name)) {
     s.error = k.blank_name;
@@ -347,7 +352,14 @@ bool save_party(PartyScreen& s, Db& db) {
     return false;
   }
   s.form.id = *id;
-  s.set_flash(k.saved);
+  return true;
+}
+
+}  // namespace
+
+bool save_party(PartyScreen& s, Db& db) {
+  if (!store_party_fields(s, db)) return false;
+  s.set_flash(s.kind->saved);
   s.error.clear();
   s.form_open = false;
   note_form_opened(s);
@@ -365,8 +377,20 @@ std::string unsaved_form_name(const PartyScreen& s) {
 }
 
 bool save_unsaved_edits(PartyScreen& s, Db& db) {
-  if (price_row_typed(s) && !set_row_price(s, db)) return false;
-  return s.form == s.as_opened.party || save_party(s, db);
+  if (!price_row_typed(s) || set_row_price(s, db)) return s.form == s.as_opened.party || save_party(s, db);
+  // A refused price row (its product deleted meanwhile) never costs the party's own edits: they
+  // are stored all the same, and the form stays open with the row as picked, both named.
+  const std::string refusal = s.error;
+  if (s.form == s.as_opened.party) return false;
+  if (!store_party_fields(s, db)) {
+    s.error += " " + refusal;
+    return false;
+  }
+  s.as_opened.party = s.form;
+  reload_parties(s, db);
+  s.set_flash(s.kind->saved);
+  s.error = refusal + " The " + std::string(s.kind->noun) + "'s own fields were saved; the price row was not set.";
+  return false;
 }
 
 void save_party_form(PartyScreen& s, Db& db, Ui& ui) {
