@@ -1,7 +1,14 @@
 #include "db/gst_summary.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <numeric>
+#include <optional>
 #include <unordered_map>
+
+#include "models/money.h"
+#include "models/paise_shares.h"
 
 namespace qv {
 namespace {
@@ -43,18 +50,18 @@ Result<std::vector<StockRow>> stock_on_hand(Db& db) {
   return out;
 }
 
-// One row per line of the period's Finalized documents: the trimmed code, the rate, the unit
-// and the amounts. Invoice lines are stored before the document discount and the invoice
-// totals after it, so each sales line is scaled by its invoice's (1 - discount / 100), the
-// discount held to 0..100.
+// One row per line of the period's Finalized documents: the trimmed code, the rate, the unit,
+// the quantity, the document discount and the line's amounts; for sales also the invoice's id
+// and its stored totals, which an invoice with a document discount shares among its groups.
 constexpr const char* kSalesLines =
     "SELECT COALESCE(NULLIF(TRIM(ii.hsn_sac), ''), '(blank)'), ii.gst_rate, ii.unit, ii.quantity, "
-    "(1 - MIN(MAX(COALESCE(i.discount_percent, 0), 0), 100) / 100.0), ii.taxable_amount, ii.cgst, ii.sgst, ii.igst "
+    "COALESCE(i.discount_percent, 0), ii.taxable_amount, ii.cgst, ii.sgst, ii.igst, "
+    "i.id, i.taxable_total, i.cgst_total, i.sgst_total, i.igst_total "
     "FROM invoice_items ii JOIN invoices i ON i.id = ii.invoice_id "
     "WHERE i.status = 'Finalized' AND i.invoice_date >= ?1 AND i.invoice_date <= ?2";
 
 constexpr const char* kPurchaseLines =
-    "SELECT COALESCE(NULLIF(TRIM(pi.hsn_sac), ''), '(blank)'), pi.gst_rate, pi.unit, pi.quantity, 1, "
+    "SELECT COALESCE(NULLIF(TRIM(pi.hsn_sac), ''), '(blank)'), pi.gst_rate, pi.unit, pi.quantity, 0, "
     "pi.taxable_amount, pi.cgst, pi.sgst, pi.igst "
     "FROM purchase_items pi JOIN purchase_bills b ON b.id = pi.purchase_id "
     "WHERE b.status = 'Finalized' AND b.bill_date >= ?1 AND b.bill_date <= ?2";
@@ -76,21 +83,104 @@ void group_key(std::string& key, std::string_view code, double rate) {
   key.append(reinterpret_cast<const char*>(&rate), sizeof rate);
 }
 
+// The amount columns of a line or a group, in paise: taxable, CGST, SGST, IGST.
+using Paise4 = std::array<int64_t, 4>;
+
+// What an invoice with a document discount brings: its stored totals and, per group it has
+// lines in, the group's weights (the sums of those lines' columns). Its groups form a list
+// through `next` in one pool, so an invoice costs no allocation of its own.
+struct DiscountedInvoice {
+  Paise4 stored{};
+  uint32_t first = UINT32_MAX;  // its first InvoiceGroup
+};
+struct InvoiceGroup {
+  size_t group = 0;  // index into the unsorted groups
+  Paise4 weights{};
+  uint32_t next = UINT32_MAX;
+};
+
+class DiscountShares {
+ public:
+  // The invoice's entry, made with its stored totals (the row's columns from `first_total`)
+  // when the invoice is new.
+  Result<size_t> invoice(Stmt& row, int64_t id, int first_total) {
+    if (last_ && last_id_ == id) return *last_;
+    auto [at, added] = index_.try_emplace(id, invoices_.size());
+    if (added) {
+      RowReader r(row, first_total);
+      DiscountedInvoice inv;
+      for (int64_t& t : inv.stored) t = to_paise(r.real());
+      if (r.error()) {
+        index_.erase(at);
+        return fail(*r.error());
+      }
+      invoices_.push_back(inv);
+    }
+    last_id_ = id;
+    last_ = at->second;
+    return at->second;
+  }
+  void add(size_t invoice, size_t group, const Paise4& line) {
+    DiscountedInvoice& inv = invoices_[invoice];
+    uint32_t at = inv.first;
+    while (at != UINT32_MAX && groups_[at].group != group) at = groups_[at].next;
+    if (at == UINT32_MAX) {
+      at = static_cast<uint32_t>(groups_.size());
+      groups_.push_back({group, {}, inv.first});
+      inv.first = at;
+    }
+    for (size_t c = 0; c < 4; ++c) groups_[at].weights[c] = add_paise(groups_[at].weights[c], line[c]);
+  }
+  // Every invoice's stored totals shared among its groups (share_paise), ties going to the
+  // group that comes first in the summary (`position` of each unsorted group), and added into
+  // `paise` of the unsorted groups.
+  void share(const std::vector<size_t>& position, std::vector<Paise4>& paise) const {
+    std::vector<uint32_t> mine;
+    std::vector<int64_t> weights;
+    for (const DiscountedInvoice& inv : invoices_) {
+      mine.clear();
+      for (uint32_t at = inv.first; at != UINT32_MAX; at = groups_[at].next) mine.push_back(at);
+      std::sort(mine.begin(), mine.end(),
+                [&](uint32_t a, uint32_t b) { return position[groups_[a].group] < position[groups_[b].group]; });
+      for (size_t c = 0; c < 4; ++c) {
+        weights.clear();
+        for (uint32_t at : mine) weights.push_back(groups_[at].weights[c]);
+        const std::vector<int64_t> shares = share_paise(inv.stored[c], weights);
+        for (size_t k = 0; k < mine.size(); ++k) {
+          int64_t& sum = paise[groups_[mine[k]].group][c];
+          sum = add_paise(sum, shares[k]);
+        }
+      }
+    }
+  }
+
+ private:
+  std::unordered_map<int64_t, size_t> index_;
+  std::vector<DiscountedInvoice> invoices_;
+  std::vector<InvoiceGroup> groups_;
+  std::optional<size_t> last_;
+  int64_t last_id_ = 0;
+};
+
 }  // namespace
 
 // The lines are grouped here rather than by the database: a year's lines are some 150,000,
-// and sorting them for a GROUP BY costs several times what reading them does.
+// and sorting them for a GROUP BY costs several times what reading them does. A line of an
+// invoice without a document discount adds its amounts to its group; the lines of one with a
+// discount are stored before it, so they add only their weights to the invoice's groups, and at
+// the end each such invoice's stored totals are shared out among its groups in whole paise.
 Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, std::string_view to, bool sales) {
   QV_TRY(st, db.prepare(sales ? kSalesLines : kPurchaseLines, from, to));
-  std::vector<HsnSummaryRow> out;
+  std::vector<HsnSummaryRow> found;
   std::unordered_map<std::string, size_t> groups;
+  DiscountShares discounted;
   std::string key;
   QV_CHECK(st.each([&](Stmt& row) -> Result<void> {
     QV_TRY(code, text_view(row, 0));
     QV_TRY(unit, text_view(row, 2));
     RowReader r(row, 3);
     const double quantity = r.real();
-    const double share = r.real();
+    const double discount = r.real();
     const double taxable = r.real();
     const double cgst = r.real();
     const double sgst = r.real();
@@ -98,28 +188,52 @@ Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, st
     if (r.error()) return fail(*r.error());
     QV_TRY(rate, row.col_real(1));
     group_key(key, code, rate);
-    auto [at, added] = groups.try_emplace(key, out.size());
+    auto [at, added] = groups.try_emplace(key, found.size());
     if (added) {
       HsnSummaryRow g;
       g.hsn_sac = code;
       g.gst_rate = rate;
-      out.push_back(std::move(g));
+      found.push_back(std::move(g));
     }
-    HsnSummaryRow& g = out[at->second];
+    HsnSummaryRow& g = found[at->second];
     if (unit > g.unit) g.unit = unit;
     g.quantity += quantity;
-    g.taxable += taxable * share;
-    g.cgst += cgst * share;
-    g.sgst += sgst * share;
-    g.igst += igst * share;
     ++g.line_count;
+    if (sales && clamp_percent(discount) > 0) {
+      QV_TRY(id, row.col_int(9));
+      QV_TRY(invoice, discounted.invoice(row, id, 10));
+      discounted.add(invoice, at->second, {to_paise(taxable), to_paise(cgst), to_paise(sgst), to_paise(igst)});
+      return {};
+    }
+    g.taxable += taxable;
+    g.cgst += cgst;
+    g.sgst += sgst;
+    g.igst += igst;
     return {};
   }));
   // By the code's bytes, then the rate.
-  std::sort(out.begin(), out.end(), [](const HsnSummaryRow& a, const HsnSummaryRow& b) {
-    if (a.hsn_sac != b.hsn_sac) return a.hsn_sac < b.hsn_sac;
-    return a.gst_rate < b.gst_rate;
+  std::vector<size_t> order(found.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (found[a].hsn_sac != found[b].hsn_sac) return found[a].hsn_sac < found[b].hsn_sac;
+    return found[a].gst_rate < found[b].gst_rate;
   });
+  std::vector<size_t> position(found.size());
+  for (size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
+  std::vector<Paise4> shared(found.size(), Paise4{});
+  discounted.share(position, shared);
+
+  std::vector<HsnSummaryRow> out;
+  out.reserve(found.size());
+  for (size_t k : order) {
+    HsnSummaryRow& g = found[k];
+    const Paise4& p = shared[k];
+    g.taxable += static_cast<double>(p[0]) / 100;
+    g.cgst += static_cast<double>(p[1]) / 100;
+    g.sgst += static_cast<double>(p[2]) / 100;
+    g.igst += static_cast<double>(p[3]) / 100;
+    out.push_back(std::move(g));
+  }
   return out;
 }
 

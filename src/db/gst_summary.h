@@ -46,9 +46,14 @@ struct PeriodSummary {
 // else the sales HSN summary's, else the purchase HSN summary's.
 [[nodiscard]] Result<PeriodSummary> period_summary(Db& db, std::string_view from, std::string_view to);
 // The lines of Finalized invoices (`sales`) or bills of the period grouped by trimmed code and
-// rate, ordered by code text, then rate. A sales line counts net of its invoice's document
-// discount (clamped to 0..100 %), so the groups add up to the invoices' totals; quantities and
-// line counts are those of the lines.
+// rate, ordered by code text, then rate. The lines of an invoice without a document discount
+// add their stored amounts. Those of an invoice with one (above 0 once held to 0..100 %) are
+// stored before it: that invoice's stored totals (taxable, CGST, SGST, IGST) are shared out in
+// whole paise among the groups it has lines in, in proportion to the same column of its lines
+// in each group (share_paise, ties to the group listed first), and each group adds its shares.
+// So the sales groups add up to the stored totals of the period's invoices to the paisa (the
+// totals as the invoice rule stores them: an undiscounted invoice's are its lines' sums).
+// Quantities and line counts are those of the lines; purchase bills have no discount.
 [[nodiscard]] Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, std::string_view to,
                                                              bool sales);
 

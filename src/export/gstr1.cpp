@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <cstdint>
 #include <string>
 
 #include "export/csv.h"
@@ -11,6 +12,7 @@
 #include "export/finite_amounts.h"
 #include "models/line_filters.h"
 #include "models/money.h"
+#include "models/paise_shares.h"
 #include "platform/dates.h"
 #include "platform/text.h"
 
@@ -48,6 +50,33 @@ std::vector<double> distinct_rates(const std::vector<LineItem>& lines) {
     if (kept.empty() || !(std::fabs(r - kept.back()) < kRateTolerance)) kept.push_back(r);
   }
   return kept;
+}
+
+// The rows of an invoice with a document discount: each stored total (taxable, IGST, CGST,
+// SGST) shared out in whole paise among the rates, in proportion to the same column of the
+// rate's lines (share_paise), so the rows add up to what the invoice stored.
+void share_stored_totals(const Invoice& inv, const std::vector<double>& rates, std::vector<RateSums>& sums) {
+  const std::size_t n = rates.size();
+  std::vector<std::int64_t> taxable(n), igst(n), cgst(n), sgst(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    for (const LineItem& l : lines_at_rate(inv.items, rates[k])) {
+      taxable[k] = add_paise(taxable[k], to_paise(l.taxable_amount));
+      igst[k] = add_paise(igst[k], to_paise(l.igst));
+      cgst[k] = add_paise(cgst[k], to_paise(l.cgst));
+      sgst[k] = add_paise(sgst[k], to_paise(l.sgst));
+    }
+  }
+  const auto shares = [](double stored, const std::vector<std::int64_t>& weights) {
+    return share_paise(to_paise(stored), weights);
+  };
+  const std::vector<std::int64_t> t = shares(inv.taxable_total, taxable);
+  const std::vector<std::int64_t> i = shares(inv.igst_total, igst);
+  const std::vector<std::int64_t> c = shares(inv.cgst_total, cgst);
+  const std::vector<std::int64_t> s = shares(inv.sgst_total, sgst);
+  for (std::size_t k = 0; k < n; ++k) {
+    sums[k] = {static_cast<double>(t[k]) / 100, static_cast<double>(i[k]) / 100, static_cast<double>(c[k]) / 100,
+               static_cast<double>(s[k]) / 100};
+  }
 }
 
 // Whether the invoice goes into the list: Finalized, with a customer GSTIN. Each such invoice
@@ -89,20 +118,27 @@ Result<fs::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices, std:
         .word("N")
         .word("Regular")
         .empty();
-    // The lines are stored before the document discount, the invoice value after it.
-    const double factor = 1 - clamp_percent(inv.discount_percent) / 100;
-    for (double rate : distinct_rates(inv.items)) {
-      RateSums s;
-      if (inv.items.empty()) {
-        s = {inv.taxable_total, inv.igst_total, inv.cgst_total, inv.sgst_total};
-      } else {
-        for (const LineItem& l : lines_at_rate(inv.items, rate)) {
-          s.taxable += l.taxable_amount * factor;
-          s.igst += l.igst * factor;
-          s.cgst += l.cgst * factor;
-          s.sgst += l.sgst * factor;
+    const std::vector<double> rates = distinct_rates(inv.items);
+    std::vector<RateSums> sums(rates.size());
+    if (inv.items.empty()) {
+      sums[0] = {inv.taxable_total, inv.igst_total, inv.cgst_total, inv.sgst_total};
+    } else if (clamp_percent(inv.discount_percent) > 0) {
+      // The lines are stored before the document discount, the totals after it.
+      share_stored_totals(inv, rates, sums);
+    } else {
+      for (std::size_t k = 0; k < rates.size(); ++k) {
+        RateSums& s = sums[k];
+        for (const LineItem& l : lines_at_rate(inv.items, rates[k])) {
+          s.taxable += l.taxable_amount;
+          s.igst += l.igst;
+          s.cgst += l.cgst;
+          s.sgst += l.sgst;
         }
       }
+    }
+    for (std::size_t k = 0; k < rates.size(); ++k) {
+      const double rate = rates[k];
+      const RateSums& s = sums[k];
       CsvRow(out)
           .joined(head)
           .fixed(rate, 0)

@@ -18,9 +18,12 @@ inline constexpr std::string_view kNoB2bInvoices = "No B2B (GSTIN) finalized inv
 
 // "gstr1_b2b_{from}_to_{to}.csv". The writer picks its invoices itself: Drafts, Cancelled ones
 // and those whose customer GSTIN is blank are left out whatever the list holds. Each rate row
-// sums the lines within 0.001 of the rate, scaled by the invoice's (1 - discount / 100) so the
-// rows add up to the discounted invoice; an invoice without lines gives one row at rate 0 with
-// its stored totals. kNoB2bInvoices when no row is left (no file is written).
+// sums the lines within 0.001 of the rate. The lines of an invoice with a document discount are
+// stored before it and its totals after it, so there each stored total (taxable, IGST, CGST,
+// SGST) is shared out in whole paise among the rate rows in proportion to the same column of
+// their lines (share_paise): the rows add up to the invoice's stored totals to the paisa. An
+// invoice without lines gives one row at rate 0 with its stored totals. kNoB2bInvoices when no
+// row is left (no file is written).
 [[nodiscard]] Result<std::filesystem::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices,
                                                                  std::string_view from, std::string_view to);
 

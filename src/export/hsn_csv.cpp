@@ -42,7 +42,7 @@ Result<fs::path> export_hsn_summary_csv(const std::vector<HsnSummaryRow>& rows, 
         .fixed(r.igst, 2)
         .fixed(r.cgst, 2)
         .fixed(r.sgst, 2)
-        // The sums are not whole paise (the invoice discount is spread over the lines), so the
+        // A sum need not be whole paise (an older book's lines may lie between paise), so the
         // total adds the three taxes as the row writes them rather than rounding their sum.
         .fixed(written_sum({r.cgst, r.sgst, r.igst}), 2)
         .whole(r.line_count)

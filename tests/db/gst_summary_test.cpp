@@ -51,25 +51,75 @@ TEST_F(GstSummaryTest, GroupsByTrimmedCodeAndRateWithBlankFirst) {
   EXPECT_DOUBLE_EQ(rows[1].igst, 1.2);
 }
 
-TEST_F(GstSummaryTest, SalesLinesCountNetOfTheInvoiceDiscount) {
+// The lines of an invoice with a document discount are stored before it: its groups share its
+// stored totals (set here apart from the lines' figures, to tell the two apart) in whole paise,
+// in proportion to the same column of their lines, the odd paisa to the largest remainder. An
+// invoice without a discount (a negative one is held to 0) adds its lines as stored.
+TEST_F(GstSummaryTest, ADiscountedInvoiceSharesItsStoredTotalsAmongItsGroups) {
+  struct Amounts {
+    double taxable, cgst, sgst, igst;
+  };
   struct Case {
     double discount;
-    double share;  // of the lines' stored amounts
+    Amounts stored;
+    Amounts a, b;  // the groups 9983 and 9984
   };
-  for (const Case& c : {Case{10, 0.9}, Case{0, 1}, Case{-5, 1}, Case{150, 0}}) {
+  const Case cases[] = {
+      // CGST: 24.31 × 18 / 27 = 16.2067 and 8.1033; SGST: 16.1933 and 8.0967.
+      {10, {270, 24.31, 24.29, 1.8}, {180, 16.21, 16.19, 1.8}, {90, 8.10, 8.10, 0}},
+      {0, {1, 1, 1, 1}, {200, 18, 18, 2}, {100, 9, 9, 0}},
+      {-5, {1, 1, 1, 1}, {200, 18, 18, 2}, {100, 9, 9, 0}},
+      {150, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.discount);
     ASSERT_TRUE(db.exec_batch("DELETE FROM invoice_items; DELETE FROM invoices;"));
-    const int64_t inv = invoice({.no = "D", .date = "2025-04-10", .grand = 1, .discount = c.discount});
-    line(true, inv, {.hsn = "9983", .qty = 4, .taxable = 200, .cgst = 18, .sgst = 18, .igst = 2});
-    line(true, inv, {.hsn = "9983", .qty = 1, .taxable = 100, .cgst = 9, .sgst = 9});
+    const int64_t inv = invoice({.no = "D", .date = "2025-04-10", .grand = 1, .discount = c.discount,
+                                 .taxable = c.stored.taxable, .cgst = c.stored.cgst, .sgst = c.stored.sgst,
+                                 .igst = c.stored.igst});
+    line(true, inv, {.hsn = "9983", .qty = 4, .taxable = 150, .cgst = 13.5, .sgst = 13.5, .igst = 2});
+    line(true, inv, {.hsn = "9984", .qty = 1, .taxable = 100, .cgst = 9, .sgst = 9});
+    line(true, inv, {.hsn = "9983", .qty = 2, .taxable = 50, .cgst = 4.5, .sgst = 4.5});
     const auto rows = hsn(true);
-    ASSERT_EQ(rows.size(), 1u) << c.discount;
-    EXPECT_DOUBLE_EQ(rows[0].taxable, 300 * c.share) << c.discount;
-    EXPECT_DOUBLE_EQ(rows[0].cgst, 27 * c.share) << c.discount;
-    EXPECT_DOUBLE_EQ(rows[0].sgst, 27 * c.share) << c.discount;
-    EXPECT_DOUBLE_EQ(rows[0].igst, 2 * c.share) << c.discount;
-    EXPECT_DOUBLE_EQ(rows[0].quantity, 5) << c.discount;
-    EXPECT_EQ(rows[0].line_count, 2) << c.discount;
+    ASSERT_EQ(rows.size(), 2u);
+    const Amounts got[] = {{rows[0].taxable, rows[0].cgst, rows[0].sgst, rows[0].igst},
+                           {rows[1].taxable, rows[1].cgst, rows[1].sgst, rows[1].igst}};
+    const Amounts* want[] = {&c.a, &c.b};
+    for (int g = 0; g < 2; ++g) {
+      EXPECT_DOUBLE_EQ(got[g].taxable, want[g]->taxable) << g;
+      EXPECT_DOUBLE_EQ(got[g].cgst, want[g]->cgst) << g;
+      EXPECT_DOUBLE_EQ(got[g].sgst, want[g]->sgst) << g;
+      EXPECT_DOUBLE_EQ(got[g].igst, want[g]->igst) << g;
+    }
+    EXPECT_DOUBLE_EQ(rows[0].quantity, 6);
+    EXPECT_EQ(rows[0].line_count, 2);
+    EXPECT_EQ(rows[1].line_count, 1);
   }
+}
+
+// A paisa that two groups have an equal claim to goes to the one the summary lists first,
+// whichever order the lines were stored in; the groups of several discounted invoices add up
+// their shares.
+TEST_F(GstSummaryTest, ATiedPaisaGoesToTheGroupListedFirst) {
+  std::vector<int64_t> ids;
+  for (const char* no : {"P", "Q"}) {
+    ids.push_back(invoice({.no = no, .date = "2025-04-10", .grand = 1, .discount = 50, .taxable = 1.01,
+                           .cgst = 0.03, .sgst = 0.03}));
+  }
+  // The later code first, and the two invoices' lines in turn.
+  for (const char* hsn : {"7214", "0902"}) {
+    for (int64_t inv : ids) line(true, inv, {.hsn = hsn, .taxable = 1.01, .cgst = 0.03, .sgst = 0.03});
+  }
+  const auto rows = hsn(true);
+  EXPECT_EQ(keys(rows), (Texts{"0902@18", "7214@18"}));
+  ASSERT_EQ(rows.size(), 2u);
+  // Each invoice: taxable 101 paise as 51 + 50, each tax 3 paise as 2 + 1.
+  EXPECT_DOUBLE_EQ(rows[0].taxable, 1.02);
+  EXPECT_DOUBLE_EQ(rows[1].taxable, 1.00);
+  EXPECT_DOUBLE_EQ(rows[0].cgst, 0.04);
+  EXPECT_DOUBLE_EQ(rows[1].cgst, 0.02);
+  EXPECT_DOUBLE_EQ(rows[0].sgst, 0.04);
+  EXPECT_DOUBLE_EQ(rows[1].sgst, 0.02);
 }
 
 TEST_F(GstSummaryTest, OnlyFinalizedDocumentsOfThePeriodWithBothBoundsIncluded) {

@@ -46,7 +46,7 @@ class ExportFromStoreTest : public ExportTest {
 };
 
 // Discounted invoices at several rates: the GSTR-1 rows, the HSN summary and the Tally vouchers
-// all carry the discounted values, so they agree with the invoices' own totals.
+// all carry the discounted values, so they agree with the invoices' own totals to the paisa.
 TEST_F(ExportFromStoreTest, DiscountedInvoicesAgreeAcrossGstr1HsnAndTally) {
   saved_invoice("2026-04-02", 10,
                 {line("Tea", "0902", 10, 100, 5), line("Widget", "8471", 3, 333.33, 18), line("Cable", "8544", 7, 12.5, 18)},
@@ -67,24 +67,26 @@ TEST_F(ExportFromStoreTest, DiscountedInvoicesAgreeAcrossGstr1HsnAndTally) {
   auto tally = export_tally_sales(BusinessProfile{}, *invoices, "2026-04-01", "2026-04-30");
   ASSERT_TRUE(gstr1 && summary && register_file && tally);
 
-  // Per invoice, the rate rows add up to its taxable and tax totals (each row rounded once).
-  std::map<std::string, double> taxable, tax;
-  double gstr1_taxable = 0;
+  // Per invoice, the rate rows add up to its taxable and tax totals, in paise.
+  std::map<std::string, long long> taxable, tax;
+  long long gstr1_taxable = 0;
   const Rows rows = python_csv(*gstr1);
   ASSERT_EQ(rows.size(), 1u + 2 + 2 + 1);
   for (size_t i = 1; i < rows.size(); ++i) {
-    taxable[rows[i][2]] += std::stod(rows[i][10]);
-    tax[rows[i][2]] += std::stod(rows[i][11]) + std::stod(rows[i][12]) + std::stod(rows[i][13]);
-    gstr1_taxable += std::stod(rows[i][10]);
+    taxable[rows[i][2]] += written_paise(rows[i][10]);
+    tax[rows[i][2]] += written_paise(rows[i][11]) + written_paise(rows[i][12]) + written_paise(rows[i][13]);
+    gstr1_taxable += written_paise(rows[i][10]);
   }
   for (const Invoice& inv : *invoices) {
-    EXPECT_NEAR(taxable[inv.invoice_no], inv.taxable_total, 0.011) << inv.invoice_no;
-    EXPECT_NEAR(tax[inv.invoice_no], inv.cgst_total + inv.sgst_total + inv.igst_total, 0.021) << inv.invoice_no;
+    EXPECT_EQ(taxable[inv.invoice_no], std::llround(inv.taxable_total * 100)) << inv.invoice_no;
+    EXPECT_EQ(tax[inv.invoice_no],
+              std::llround(inv.cgst_total * 100) + std::llround(inv.sgst_total * 100) + std::llround(inv.igst_total * 100))
+        << inv.invoice_no;
   }
-  double hsn_taxable = 0;
+  long long hsn_taxable = 0;
   const Rows hsn_rows = python_csv(*summary);
-  for (size_t i = 1; i < hsn_rows.size(); ++i) hsn_taxable += std::stod(hsn_rows[i][3]);
-  EXPECT_NEAR(gstr1_taxable, hsn_taxable, 0.03);
+  for (size_t i = 1; i < hsn_rows.size(); ++i) hsn_taxable += written_paise(hsn_rows[i][3]);
+  EXPECT_EQ(gstr1_taxable, hsn_taxable);
 
   const Rows register_rows = python_csv(*register_file);
   EXPECT_EQ(register_rows.size(), 1u + 3 + 2 + 1);
@@ -97,8 +99,8 @@ TEST_F(ExportFromStoreTest, DiscountedInvoicesAgreeAcrossGstr1HsnAndTally) {
   for (const auto& v : vouchers) EXPECT_EQ(v.sum, "0.00") << v.number;
 }
 
-// A book with invoice discounts spreads each discount over the lines, so the HSN sums fall
-// between paise; every row's total tax is still the sum of the three taxes it writes.
+// A book with invoice discounts: every HSN row's total tax is the sum of the three taxes it
+// writes.
 TEST_F(ExportFromStoreTest, DiscountedHsnRowsWriteTotalsOfTheirOwnTaxes) {
   saved_invoice("2026-04-02", 5, {line("Wire", "7217", 1, 412.37, 18), line("Rod", "7214", 1, 123.45, 18)}, false);
   saved_invoice("2026-04-06", 12.5, {line("Wire", "7217", 1, 250.5, 18), line("Rod", "7214", 1, 99.99, 18)}, true);

@@ -85,9 +85,10 @@ TEST_F(Gstr1Test, OnlyFinalizedInvoicesWithACustomerGstinAreWritten) {
   EXPECT_FALSE(fs::exists(exports() / "gstr1_b2b_2026-05-01_to_2026-05-31.csv"));
 }
 
-// The lines are stored before the document discount; the rows carry the discounted values, so
-// the rates add up to the invoice value instead of overstating it.
-TEST_F(Gstr1Test, ADocumentDiscountScalesEveryRatesSums) {
+// The lines are stored before the document discount, the totals after it; the rows share the
+// stored totals out among the rates, so they add up to the invoice value instead of
+// overstating it.
+TEST_F(Gstr1Test, ADocumentDiscountSharesTheStoredTotalsAmongTheRates) {
   Invoice inv = sample_invoice();
   inv.items = {line("Tea", "0902", 10, 100, 5), line("Widget", "8471", 1, 2000, 18)};
   inv.discount_percent = 10;

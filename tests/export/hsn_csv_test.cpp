@@ -37,8 +37,9 @@ TEST_F(HsnCsvTest, OneRowPerSummaryRowWithItsTotalTax) {
   EXPECT_EQ(back[3][0], "Steel, rods");
 }
 
-// Sums spread from discounted invoices are not whole paise: each tax lies less than half a
-// paisa from the figure written for it, above or below, and the row's total adds the figures.
+// Sums need not be whole paise (an older book's lines may lie between them): each tax lies less
+// than half a paisa from the figure written for it, above or below, and the row's total adds
+// the figures.
 TEST_F(HsnCsvTest, TotalTaxIsTheSumOfTheTaxesTheRowWrites) {
   struct Case {
     double igst, cgst, sgst;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "models/fixed_clock.h"
+#include "support/discounted_invoices.h"
 #include "ui/harness.h"
 #include "ui/kit/kit.h"
 
@@ -167,6 +169,66 @@ TEST_F(ReportsTest, TheSalesTaxCardAddsTheTaxesTheSummaryShows) {
     ASSERT_EQ(row.size(), 4u) << c.day;
     EXPECT_EQ(std::vector<std::string>(row.begin() + 1, row.end()), c.shown) << c.day;
     EXPECT_EQ(card("Sales tax"), c.card) << c.day;
+  }
+}
+
+// An amount as the screen shows it ("₹-3.05"), in paise, read from its text alone.
+std::int64_t shown_paise(const std::string& text) {
+  const std::string rupee = "₹";
+  EXPECT_TRUE(text.starts_with(rupee)) << text;
+  const std::string number = text.substr(rupee.size());
+  const auto dot = number.find('.');
+  EXPECT_EQ(dot + 3, number.size()) << text;
+  const std::int64_t whole = std::stoll(number.substr(0, dot));
+  const std::int64_t rest = std::stoll(number.substr(dot + 1));
+  return number.front() == '-' ? whole * 100 - rest : whole * 100 + rest;
+}
+
+// Issue 73: over invoices with a discount on the whole invoice, saved through the invoice
+// store, the sales HSN rows the screen shows add up to the sales row of the tax summary beside
+// them, which is the sum of the invoices' stored totals: over the month, a fortnight and each
+// invoice's day alone.
+TEST_F(ReportsTest, TheSalesHsnRowsOfDiscountedInvoicesAddUpToTheTaxSummary) {
+  std::vector<Invoice> saved;
+  for (const DiscountedCase& c : discounted_cases()) saved.push_back(save_discounted_invoice(db(), c));
+  struct Period {
+    std::string from, to;
+  };
+  std::vector<Period> periods = {{"2026-04-01", "2026-04-30"}, {"2026-04-01", "2026-04-15"}};
+  for (const DiscountedCase& c : discounted_cases()) periods.push_back({c.day, c.day});
+  for (const Period& p : periods) {
+    SCOPED_TRACE(p.from + ".." + p.to);
+    ASSERT_TRUE(h.type("reports_from", p.from));
+    ASSERT_TRUE(h.type("reports_to", p.to));
+    ASSERT_TRUE(h.click("Refresh"));
+    h.frame();
+    ASSERT_TRUE(screen.error.empty()) << screen.error;
+
+    PaiseTotals stored;
+    for (const Invoice& inv : saved) {
+      const std::string day = ymd(inv.invoice_date);
+      if (day >= p.from && day <= p.to) stored += stored_paise(inv);
+    }
+    // The tax summary's sales row: taxable, CGST, SGST, IGST.
+    const std::vector<std::string> tax = after("Sales", 4);
+    ASSERT_EQ(tax.size(), 4u);
+    const PaiseTotals summary{shown_paise(tax[0]), shown_paise(tax[1]), shown_paise(tax[2]), shown_paise(tax[3])};
+    EXPECT_EQ(summary, stored);
+
+    // The sales HSN table, the first under a "Rate %" head: the rest of its head, then eight
+    // cells a row, every row drawn.
+    const std::size_t groups = screen.summary.hsn_sales.size();
+    ASSERT_GT(groups, 0u);
+    const std::vector<std::string> cells = after("Rate %", 6 + 8 * groups);
+    ASSERT_EQ(cells.size(), 6 + 8 * groups);
+    EXPECT_EQ(cells[5], "IGST");
+    PaiseTotals rows;
+    for (std::size_t g = 0; g < groups; ++g) {
+      const std::string* row = &cells[6 + 8 * g];
+      EXPECT_EQ(row[0], screen.summary.hsn_sales[g].hsn_sac) << "row " << g;
+      rows += {shown_paise(row[4]), shown_paise(row[5]), shown_paise(row[6]), shown_paise(row[7])};
+    }
+    EXPECT_EQ(rows, summary);
   }
 }
 
