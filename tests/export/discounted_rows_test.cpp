@@ -1,5 +1,5 @@
 // The rows a return or a summary splits an invoice with a document discount into add up to
-// what the invoice stored, to the paisa (issue 73): the GSTR-1 B2B rows of each invoice, each
+// what the invoice stored, to the paisa: the GSTR-1 B2B rows of each invoice, each
 // within a paisa of its proportional share, and the sales HSN summary over a period, as the
 // query returns it and as the "HSN summary (sales)" file writes it. The invoices are made and
 // saved through the program's own path (tests/support/discounted_invoices.h).
@@ -129,8 +129,8 @@ TEST_F(DiscountedRowsTest, EachInvoicesGstr1RowsAddUpToItsStoredTotals) {
     }
   }
 
-  // The issue's invoice to the paisa: 17644.70 + 2354.61 + 4466.63 = 24465.94 and IGST 882.24
-  // + 423.83 + 1250.66 = 2556.73 before; now 24465.95 and 2556.72 as stored.
+  // The first invoice to the paisa: rows scaled line by line gave 17644.70 + 2354.61 + 4466.63 =
+  // 24465.94 and IGST 882.24 + 423.83 + 1250.66 = 2556.73; shared, 24465.95 and 2556.72 as stored.
   const std::string first = saved.begin()->first;
   ASSERT_EQ(case_of.at(first), &discounted_cases().front());
   std::vector<std::string> written;

@@ -35,9 +35,9 @@ TEST(SharePaise, SharesAddUpAndEachLiesWithinAPaisaOfItsShare) {
     Paise shares;
   };
   const std::vector<Case> cases = {
-      // Issue 73's invoice: the taxable 24465.95 over its rates 5, 18 and 28 %, then the IGST.
-      {"issue 73 taxable", 2446595, {1800480, 240266, 455779}, {1764471, 235461, 446663}},
-      {"issue 73 IGST", 255672, {90024, 43248, 127618}, {88223, 42383, 125066}},
+      // A discounted invoice of three rates: the taxable 24465.95 over 5, 18 and 28 %, then the IGST.
+      {"three rates, taxable", 2446595, {1800480, 240266, 455779}, {1764471, 235461, 446663}},
+      {"three rates, IGST", 255672, {90024, 43248, 127618}, {88223, 42383, 125066}},
       {"exact shares", 2700, {1000, 2000}, {900, 1800}},
       {"a third each, the paisa to the first", 100, {1, 1, 1}, {34, 33, 33}},
       {"two left over, to the two largest remainders", 5, {1, 1, 1}, {2, 2, 1}},

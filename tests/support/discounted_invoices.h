@@ -47,11 +47,11 @@ struct DiscountedCase {
   std::optional<StoredFigures> stored = std::nullopt;
 };
 
-// The first case is the invoice of issue 73: stored taxable 24465.95, IGST 2556.72, total
+// The first case is a month's shop invoice checked by hand: stored taxable 24465.95, IGST 2556.72, total
 // 27022.67, where the rows scaled line by line gave 24465.94 and 2556.73.
 inline const std::vector<DiscountedCase>& discounted_cases() {
   static const std::vector<DiscountedCase> cases = {
-      {"issue 73, inter-state, 2 % off",
+      {"three rates, inter-state, 2 % off",
        "2026-04-06",
        true,
        2,

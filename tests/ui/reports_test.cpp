@@ -184,7 +184,7 @@ std::int64_t shown_paise(const std::string& text) {
   return number.front() == '-' ? whole * 100 - rest : whole * 100 + rest;
 }
 
-// Issue 73: over invoices with a discount on the whole invoice, saved through the invoice
+// Over invoices with a discount on the whole invoice, saved through the invoice
 // store, the sales HSN rows the screen shows add up to the sales row of the tax summary beside
 // them, which is the sum of the invoices' stored totals: over the month, a fortnight and each
 // invoice's day alone.
