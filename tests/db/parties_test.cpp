@@ -219,8 +219,9 @@ TEST_P(PartiesTest, PriceRefusals) {
       {0, rice, 10, GetParam().missing_ids},
       {-1, rice, 10, GetParam().missing_ids},
       {party_id, rice, -1, "Price cannot be negative."},
-      {party_id + 50, rice, 10, "FOREIGN KEY constraint failed"},
-      {party_id, rice + 50, 10, "FOREIGN KEY constraint failed"},
+      // A party or product deleted since it was picked is named in the user's words.
+      {party_id + 50, rice, 10, GetParam().gone},
+      {party_id, rice + 50, 10, kPriceProductGone},
   };
   for (const auto& c : cases) {
     auto r = set_party_price(db, kind(), c.party, c.product, c.price);
