@@ -425,6 +425,17 @@ TEST(FormEditsAtTheClose, TheClosePromptSaysEachRefusalWholeInTheSmallestWindow)
 // A bill made from an order while another bill is typed: the typed one is named by its own
 // number, or as new while it has none, never by the number the made bill took; a session's
 // end stores it under the next free number.
+// A confirmed order of the seeded supplier, ready for "Convert to purchase bill".
+[[nodiscard]] bool save_confirmed_order(Db& db) {
+  PurchaseOrder po = PurchaseOrder::make();
+  po.supplier_name = "Deccan Steel";
+  po.supplier_id = 1;
+  po.status = PurchaseOrderStatus::Confirmed;
+  po.items[0].description = "Steel Rod";
+  po.items[0].unit_price = 100;
+  return static_cast<bool>(save_purchase_order(db, po));
+}
+
 TEST(FormEditsAtTheClose, AHeldConversionLeavesTheTypedBillItsOwnName) {
   struct Case {
     const char* name;
@@ -440,13 +451,7 @@ TEST(FormEditsAtTheClose, AHeldConversionLeavesTheTypedBillItsOwnName) {
     SCOPED_TRACE(c.name);
     Program r;
     seed_book(r.db());
-    PurchaseOrder po = PurchaseOrder::make();
-    po.supplier_name = "Deccan Steel";
-    po.supplier_id = 1;
-    po.status = PurchaseOrderStatus::Confirmed;
-    po.items[0].description = "Steel Rod";
-    po.items[0].unit_price = 100;
-    ASSERT_TRUE(save_purchase_order(r.db(), po));
+    ASSERT_TRUE(save_confirmed_order(r.db()));
     if (c.stored_draft) {
       PurchaseBill bill = PurchaseBill::make();
       bill.supplier_name = "Deccan Steel";
@@ -544,13 +549,7 @@ TEST(FormEditsAtTheClose, AStepThatWouldReplaceATypedFormKeepsItAndOffersTheStep
       inv.items[0].description = "Cement";
       inv.items[0].unit_price = 1000;
       ASSERT_TRUE(save_invoice(r.db(), inv));
-      PurchaseOrder po = PurchaseOrder::make();
-      po.supplier_name = "Deccan Steel";
-      po.supplier_id = 1;
-      po.status = PurchaseOrderStatus::Confirmed;
-      po.items[0].description = "Steel Rod";
-      po.items[0].unit_price = 100;
-      ASSERT_TRUE(save_purchase_order(r.db(), po));
+      ASSERT_TRUE(save_confirmed_order(r.db()));
 
       c.type_form(r.h);
       r.h.settle();

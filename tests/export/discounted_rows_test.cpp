@@ -141,12 +141,7 @@ TEST_F(DiscountedRowsTest, EachInvoicesGstr1RowsAddUpToItsStoredTotals) {
 }
 
 TEST_F(DiscountedRowsTest, TheSalesHsnSummaryAddsUpToTheStoredTotalsOfThePeriod) {
-  struct Period {
-    std::string from, to;
-  };
-  std::vector<Period> periods = {{"2026-04-01", "2026-04-30"}, {"2026-04-01", "2026-04-15"}};
-  for (const DiscountedCase& c : discounted_cases()) periods.push_back({c.day, c.day});
-  for (const Period& p : periods) {
+  for (const DiscountedPeriod& p : discounted_periods()) {
     SCOPED_TRACE(p.from + ".." + p.to);
     const PaiseTotals want = stored_between(p.from, p.to);
     auto rows = hsn_summary(db, p.from, p.to, true);

@@ -100,6 +100,17 @@ inline const std::vector<DiscountedCase>& discounted_cases() {
   return cases;
 }
 
+// The periods the summaries are checked over: the cases' month, its first fortnight and each
+// case's day alone.
+struct DiscountedPeriod {
+  std::string from, to;
+};
+inline std::vector<DiscountedPeriod> discounted_periods() {
+  std::vector<DiscountedPeriod> periods = {{"2026-04-01", "2026-04-30"}, {"2026-04-01", "2026-04-15"}};
+  for (const DiscountedCase& c : discounted_cases()) periods.push_back({c.day, c.day});
+  return periods;
+}
+
 inline Party discounted_customer(bool inter_state) {
   Party p;
   if (inter_state) {

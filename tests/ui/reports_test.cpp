@@ -191,12 +191,7 @@ std::int64_t shown_paise(const std::string& text) {
 TEST_F(ReportsTest, TheSalesHsnRowsOfDiscountedInvoicesAddUpToTheTaxSummary) {
   std::vector<Invoice> saved;
   for (const DiscountedCase& c : discounted_cases()) saved.push_back(save_discounted_invoice(db(), c));
-  struct Period {
-    std::string from, to;
-  };
-  std::vector<Period> periods = {{"2026-04-01", "2026-04-30"}, {"2026-04-01", "2026-04-15"}};
-  for (const DiscountedCase& c : discounted_cases()) periods.push_back({c.day, c.day});
-  for (const Period& p : periods) {
+  for (const DiscountedPeriod& p : discounted_periods()) {
     SCOPED_TRACE(p.from + ".." + p.to);
     ASSERT_TRUE(h.type("reports_from", p.from));
     ASSERT_TRUE(h.type("reports_to", p.to));
