@@ -194,7 +194,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   if (!glfw.ok()) return fail("Could not start the window system: " + glfw_error_or("no display"));
   // From here on no other program's failed request ends this one (app/x_errors.h). GLFW sets a
   // trap of its own around window and context creation, and a version that lets it go by
-  // putting Xlib's default back would undo this: it stands again after each, and every frame.
+  // putting Xlib's default back would undo this: it stands again every frame, before the events
+  // are read (no other program can make one of ours fail before the window serves a copy).
   stand_x_error_handler();
   // Gone before the window system: an opener that answers later wakes nothing.
   const LoopWaker waker;
@@ -207,7 +208,6 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // (a 1366 x 768 laptop would otherwise hide its bottom edge under the panel).
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   Window window(glfwCreateWindow(options.inner_width, options.inner_height, options.title.c_str(), nullptr, nullptr));
-  stand_x_error_handler();
   if (EndSignalWatch::raised()) return {};
   if (!window.get()) return fail("Could not create the window: " + glfw_error_or("no OpenGL 3 context"));
   WindowExtent work_area, frame;
@@ -229,7 +229,6 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   }
   glfwMakeContextCurrent(window.get());
   glfwSwapInterval(1);
-  stand_x_error_handler();
 
   ImGuiSession imgui;
   ImGuiIO& io = ImGui::GetIO();
@@ -242,9 +241,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   // and each key tapped between two frames.
   install_press_callbacks(window.get());
   install_key_taps(window.get());
-  const bool renderer = imgui.init(window.get());
-  stand_x_error_handler();
-  if (!renderer) return fail("Could not start the OpenGL renderer");
+  if (!imgui.init(window.get())) return fail("Could not start the OpenGL renderer");
 
   TextureStore textures(upload_texture, release_texture);
   // The session's clipboard outlives the screens, whose late answers check it. The text fields'

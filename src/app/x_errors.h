@@ -11,7 +11,8 @@
 //     thread reads the connection the error came on).
 //   - An IO error (the display gone) is left to Xlib, which ends the program.
 // The handler is process-wide and anyone may replace it (Xlib's XSetErrorHandler), so
-// stand_x_error_handler() is called after each call that may have done so, and once a frame.
+// stand_x_error_handler() is called once a frame before the events are read, and by what relies
+// on it (the window's clipboard, each paste read).
 #include <atomic>
 
 struct _XDisplay;

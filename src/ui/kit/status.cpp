@@ -55,6 +55,19 @@ std::string one_line(std::string_view message) {
   return out;
 }
 
+// What the test probe records of a banner or a note: its message and mark in its colours.
+ProbeRecord banner_record(std::string_view mark, std::string_view message, const BannerColors& c) {
+  ProbeRecord r;
+  r.kind = "banner";
+  r.label = message;
+  r.value = mark;
+  r.interactive = false;
+  r.text_color = c.text;
+  r.fill = c.fill;
+  r.stroke = c.stroke;
+  return r;
+}
+
 }  // namespace
 
 void status_banner(Ui& ui, std::string_view mark, std::string_view message, Color32 accent, Color32 dark_fill) {
@@ -84,15 +97,8 @@ void status_banner(Ui& ui, std::string_view mark, std::string_view message, Colo
   end_row(ui);
   ImRect rect = end_box(ui);
   const bool cut = shown != whole;
-  ProbeRecord r;
-  r.kind = "banner";
-  r.label = message;
-  r.value = mark;
+  ProbeRecord r = banner_record(mark, message, c);
   if (cut) r.tooltip = message;
-  r.interactive = false;
-  r.text_color = c.text;
-  r.fill = c.fill;
-  r.stroke = c.stroke;
   const bool hovered = ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(rect.Min, rect.Max);
   record_rect(ui, r, 0, rect.Min, rect.Max, true, hovered);
   if (cut && hovered) ImGui::SetTooltip("%s", std::string(message).c_str());
@@ -162,15 +168,7 @@ void status_note(Ui& ui, std::string_view mark, std::string_view message, Color3
                   message.data(), message.data() + message.size(), l.text_width);
     return 0;
   });
-  ProbeRecord r;
-  r.kind = "banner";
-  r.label = message;
-  r.value = mark;
-  r.interactive = false;
-  r.text_color = c.text;
-  r.fill = c.fill;
-  r.stroke = c.stroke;
-  record_rect(ui, r, item.id, box.Min, box.Max, true, ImGui::IsItemHovered());
+  record_rect(ui, banner_record(mark, message, c), item.id, box.Min, box.Max, true, ImGui::IsItemHovered());
   after_item(ui);
 }
 
