@@ -1,6 +1,7 @@
 #include "app/key_taps.h"
 
 #include <GLFW/glfw3.h>
+#include <imgui_internal.h>
 
 namespace qv {
 namespace {
@@ -24,6 +25,14 @@ void back_end_mods(ImGuiIO& io) {
   io.KeyShift = io.KeysDown[GLFW_KEY_LEFT_SHIFT] || io.KeysDown[GLFW_KEY_RIGHT_SHIFT];
   io.KeyAlt = io.KeysDown[GLFW_KEY_LEFT_ALT] || io.KeysDown[GLFW_KEY_RIGHT_ALT];
   io.KeySuper = io.KeysDown[GLFW_KEY_LEFT_SUPER] || io.KeysDown[GLFW_KEY_RIGHT_SUPER];
+}
+
+// ImGui moves the keyboard to another field over the next frame: a Tab (or the program's
+// SetKeyboardFocusHere) submits the move in one frame, the next NewFrame lands it, and the field
+// it lands on starts its edit in that frame and drops that frame's characters.
+bool focus_moving() {
+  const ImGuiContext* g = ImGui::GetCurrentContext();
+  return g && (g->NavMoveSubmitted || g->NavNextActivateId != 0);
 }
 
 }  // namespace
@@ -69,7 +78,13 @@ void KeyTaps::apply(ImGuiIO& io) {
   io.InputQueueCharacters.resize(0);
 
   std::uint64_t hand_to = received_;  // with no press waiting, every character typed
-  if (!presses_.empty()) {
+  // While the keyboard moves, what was typed after the key that moved it waits for the field
+  // it lands on; a move that never settles holds nothing for long.
+  moving_frames_ = focus_moving() ? moving_frames_ + 1 : 0;
+  if (moving_frames_ > 0 && moving_frames_ <= kMaxMovingFrames) {
+    for (const Press& waiting : presses_) show(io, waiting.key, false);
+    hand_to = handed_;
+  } else if (!presses_.empty()) {
     const Press next = presses_.front();
     for (const Press& waiting : presses_) show(io, waiting.key, false);
     hand_to = next.after;

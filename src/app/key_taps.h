@@ -21,7 +21,12 @@
 //     takes a frame's characters before its keys, so the characters typed before a press go in
 //     the frame that plays it, and those after the last press in the frame after; but a field
 //     drops a frame's characters while Ctrl is down, so the characters before a press with Ctrl
-//     get a frame of their own first.
+//     get a frame of their own first;
+//   - while ImGui moves the keyboard to another field (a Tab played, or the scan field's
+//     Enter after which the program gives the field the keyboard again), nothing more is played:
+//     the field that takes the keyboard starts its edit in the frame the move lands and drops
+//     that frame's characters, so what was typed after the Tab or the Enter waits for the frame
+//     after, and then goes into that field in the order typed.
 // The modifier keys themselves are not among the keys ImGui reads (they are not in io.KeyMap):
 // a frame sees them through the modifiers of the press it plays, and else as the back end has
 // them.
@@ -67,6 +72,10 @@ class KeyTaps {
   std::uint64_t handed_ = 0;        // of them, those handed back to a frame
   std::vector<int> shown_;          // keys this frame shows otherwise than the back end has them
   bool mods_shown_ = false;         // the modifiers too
+  // Frames in a row that began with ImGui moving the keyboard; past the bound the queue plays
+  // on, so a move that lands nowhere holds nothing back for long.
+  static constexpr int kMaxMovingFrames = 4;
+  int moving_frames_ = 0;
 };
 
 // The window system's key callback that feeds the program's one KeyTaps, as the frame loop

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -134,25 +135,47 @@ const ProbeItem* AppDriver::find(std::string_view label) const {
 }
 
 bool AppDriver::click(std::string_view label) {
-  const ProbeItem* item = find(label);
+  return click_where([&] { return find(label); }, "widget \"" + std::string(label) + "\"",
+                     [&] { return find_all(label).size(); });
+}
+
+bool AppDriver::click_id(std::string_view id) {
+  const auto by_id = [&]() -> const ProbeItem* {
+    const ProbeItem* found = nullptr;
+    for (const ProbeItem& i : items())
+      if (i.id == id) {
+        if (found) return nullptr;
+        found = &i;
+      }
+    return found;
+  };
+  return click_where(by_id, "widget with the id \"" + std::string(id) + "\"", [&] {
+    return static_cast<std::size_t>(
+        std::count_if(items().begin(), items().end(), [&](const ProbeItem& i) { return i.id == id; }));
+  });
+}
+
+bool AppDriver::click_where(const std::function<const ProbeItem*()>& find_it, const std::string& what,
+                            const std::function<std::size_t()>& count) {
+  const ProbeItem* item = find_it();
   if (!item) {
-    ADD_FAILURE() << "no single widget \"" << label << "\" on screen (" << find_all(label).size() << " found)";
+    ADD_FAILURE() << "no single " << what << " on screen (" << count() << " found)";
     return false;
   }
   if (!item->visible()) {
     probe_.request_scroll_to(item->imgui_id);
     frame(2);
-    item = find(label);
+    item = find_it();
     // A user clicks once the scrolled page stands still: a section that came into sight may
     // still take its height.
     for (int n = 0; item && n < 10; ++n) {
       const ImVec2 was = item->min;
       frame();
-      item = find(label);
+      item = find_it();
       if (item && item->min.x == was.x && item->min.y == was.y) break;
     }
     if (!item || !item->visible()) {
-      ADD_FAILURE() << "widget \"" << label << "\" cannot be scrolled into view";
+      ADD_FAILURE() << what << " cannot be scrolled into view";
       return false;
     }
   }

@@ -65,6 +65,8 @@ class AppDriver {
   // Clicks the only widget whose caption or tooltip is `label`, scrolling it into view first.
   // Fails the test and returns false when there is none or several.
   bool click(std::string_view label);
+  // The same for the only widget with this kit id (a field: it takes the keyboard).
+  bool click_id(std::string_view id);
 
   [[nodiscard]] const std::vector<ProbeItem>& items() const { return probe_.items(); }
   [[nodiscard]] std::vector<const ProbeItem*> find_all(std::string_view label) const;
@@ -74,6 +76,9 @@ class AppDriver {
   [[nodiscard]] std::optional<double> repaint_after() const { return repaint_after_; }
 
  private:
+  bool click_where(const std::function<const ProbeItem*()>& find_it, const std::string& what,
+                   const std::function<std::size_t()>& count);
+
   std::optional<TempEnv> own_env_;
   TempEnv* env_ = nullptr;
   std::shared_ptr<std::vector<std::string>> opened_ = std::make_shared<std::vector<std::string>>();

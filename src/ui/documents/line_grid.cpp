@@ -170,8 +170,8 @@ void line_grid_area(Ui& ui, const LineGridLook& look, float width, bool read_onl
   const ImGuiID key = ImGui::GetID((std::string(look.area_id) + "#area").c_str());
   const float height = storage->GetFloat(key, ImGui::GetFrameHeightWithSpacing());
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::BeginChild(area.c_str(), ImVec2(std::max(width, 1.0f), height), false,
-                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  begin_child_area(area, ImVec2(std::max(width, 1.0f), height),
+                   ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleVar();
   begin_hscroll(ui, look.area_id);
   if (begin_grid(look.grid_id, column_count(look), {.striped = true, .spacing = ImVec2(6, 4)})) {

@@ -142,6 +142,11 @@ void pop_id_scope(Ui& ui) {
   if (ui.probe) ui.probe->pop_scope();
 }
 
+bool begin_child_area(std::string_view id, ImVec2 size, ImGuiWindowFlags flags) {
+  const std::string name(id);
+  return ImGui::BeginChild(name.c_str(), size, false, flags | ImGuiWindowFlags_NavFlattened);
+}
+
 void begin_hscroll(Ui& ui, std::string_view id, float margin) {
   std::string name(id);
   KitScroll s;
@@ -151,8 +156,7 @@ void begin_hscroll(Ui& ui, std::string_view id, float margin) {
   float h = s.parent_storage->GetFloat(s.key, ImGui::GetFrameHeightWithSpacing());
   place_next(ui, ImVec2(row_space_left(ui), h));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margin, margin));
-  ImGui::BeginChild(name.c_str(), ImVec2(0, h), false,
-                    ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
+  begin_child_area(name, ImVec2(0, h), ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
   ImGui::PopStyleVar();
   if (ui.probe) {
     ui.probe->push_scope(name);
@@ -197,7 +201,7 @@ void begin_vscroll(Ui& ui, std::string_view id, float height, bool always_show_b
   }
   store->SetInt(drawn_key, frame);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  ImGui::BeginChild(name.c_str(), ImVec2(0, height), false, flags);
+  begin_child_area(name, ImVec2(0, height), flags);
   ImGui::PopStyleVar();
   KitScroll s;
   if (ui.probe) {

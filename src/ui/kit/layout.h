@@ -64,6 +64,14 @@ struct ClaimedItem {
 // content when it was last drawn; none before that.
 [[nodiscard]] std::optional<float> fitted_grid_width(const char* grid_id);
 
+// Every child window the kit opens (its scrolling areas, a page, a grid's area of a fixed
+// size) opens here, and closes with ImGui::EndChild. ImGui's Tab goes only from field to field
+// of the window that holds the keyboard and of the children flattened into it, and wraps round
+// at the last: each kit child is flattened into the window around it, so Tab goes through a
+// page field by field in the order it is drawn, into an area and on out of it, and wraps round
+// only at the panel's last field. Rows a list clipper leaves out come in as Tab reaches them.
+bool begin_child_area(std::string_view id, ImVec2 size, ImGuiWindowFlags flags);
+
 // A horizontally scrolling area with its own id that keeps its full width; its height follows
 // its content (measured on the previous frame). `margin` keeps that much space on every side
 // between its edge and its content. Always pair with end_hscroll.

@@ -214,9 +214,9 @@ void begin_status_page(Ui& ui) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(side, 0));
   // Neither a bar nor the wheel of its own: the page scrolls where its own areas do, as the
   // panel around it did.
-  ImGui::BeginChild("status_page", ImVec2(width + 2 * side, std::max(1.0f, room)), false,
-                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
-                        ImGuiWindowFlags_AlwaysUseWindowPadding);
+  begin_child_area("status_page", ImVec2(width + 2 * side, std::max(1.0f, room)),
+                   ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                       ImGuiWindowFlags_AlwaysUseWindowPadding);
   ImGui::PopStyleVar();
   ui.kit.strips.emplace_back();
 }
