@@ -150,6 +150,35 @@ qv_start_in() {
 # qv_park: the pointer to the window's foot, over nothing that answers it (qv_wid's window).
 qv_park() { xdotool mousemove --window "$qv_wid" 640 817; }
 
+# qv_click X Y: a press in qv_wid's window held over a frame or two.
+qv_click() {
+  xdotool mousemove --window "$qv_wid" "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.2
+}
+
+# qv_row_actions_x FILE: the left edge of the first list row's actions in qv_wid's window at
+# 1280 x 820, by their outline's colour in the row's band (10 s at most, while the list comes
+# up); FILE takes the screenshots.
+qv_row_actions_x() {
+  local box
+  for _ in $(seq 1 50); do
+    if import -window "$qv_wid" "$1" 2>/dev/null; then
+      box=$("$qv_im" "$1" -crop 1056x30+224+237 +repage -fill black +opaque "rgb(37,51,73)" -fill white \
+        -opaque "rgb(37,51,73)" -format '%@' info: 2>/dev/null || true)
+      if [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ]; then
+        echo $((BASH_REMATCH[3] + 224))
+        return 0
+      fi
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
 # qv_differs A B GEOMETRY: whether the two pictures differ in that area.
 qv_differs() {
   [ "$("$qv_im" "$1" "$2" -crop "$3" +repage -compose difference -composite -threshold 0 \

@@ -245,9 +245,10 @@ struct UnsavedForm {
 enum class CloseChoice { SaveAll, Discard, KeepEditing };
 void choose_on_close(App& app, CloseChoice choice);
 
-// A session's end (SIGTERM, SIGHUP, SIGINT) where nobody can be asked: every new document and
-// every stored Draft with unsaved edits is kept as a Draft when it can be saved; a document past
-// its draft (finalized, sent, cancelled…) and a recurring template are never written. A master
+// A session's end (SIGTERM, SIGHUP, SIGINT, or the window destroyed by another program) where
+// nobody can be asked: every new document and every stored Draft with unsaved edits is kept as
+// a Draft when it can be saved; a document past its draft (finalized, sent, cancelled…) and a
+// recurring template are never written. A master
 // (customer, supplier, product, category, warehouse) is stored as its own Save stores it when
 // its rules accept it. Settings and the entries that move money or stock are never written by
 // a signal, since nobody confirmed them. Each form whose typed work is not kept is named on

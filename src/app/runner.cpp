@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -146,9 +147,15 @@ class LoopWaker {
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-void draw_frame(GLFWwindow* window, App& app, Ui& ui, SettleAfterInput& settle) {
+// Draws one frame; false, with nothing begun or swapped, once the window is gone: another
+// program destroyed it, which the X error handler has noted by the time GLFW's read of the
+// window's size returns (that read then gives whatever its stack held, and ImGui would stop the
+// program at a size below zero).
+bool draw_frame(GLFWwindow* window, const OwnWindow& own, App& app, Ui& ui, SettleAfterInput& settle) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
+  const ImVec2 size = ImGui::GetIO().DisplaySize;
+  if (own.gone() || !(size.x > 0 && size.y > 0)) return false;
   apply_press_places(ImGui::GetIO());
   apply_key_taps(ImGui::GetIO());
   ImGui::NewFrame();
@@ -159,13 +166,19 @@ void draw_frame(GLFWwindow* window, App& app, Ui& ui, SettleAfterInput& settle) 
   ImGui::Render();
   int w = 0, h = 0;
   glfwGetFramebufferSize(window, &w, &h);
+  if (own.gone() || w <= 0 || h <= 0) return false;
   glViewport(0, 0, w, h);
   const ImVec4 clear = to_vec4(central_panel_fill(app.dark_mode));
   glClearColor(clear.x, clear.y, clear.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   glfwSwapBuffers(window);
+  return true;
 }
+
+// The line the program leaves when its window was destroyed under it; the session's end names
+// what it could not keep on the lines after.
+constexpr const char* kWindowGoneLine = "The window was destroyed by another program; the session ends as at a logout.\n";
 
 // Whether the loop must draw again without waiting for input: the book's upgrade runs on the
 // index build's thread, and its progress line, and a list that waits for an order index, would
@@ -187,6 +200,9 @@ bool close_asked(GLFWwindow* window, App& app) {
 
 Result<void> run_native(const std::string& app_name, const WindowOptions& options, const AppCreator& create) {
   glfwSetErrorCallback(on_glfw_error);
+  // Outlives the display, whose close brings back the errors of a destroyed window's teardown:
+  // they stay the watch's, unsaid.
+  OwnWindow own_window;
   GlfwSession glfw;
   // Until the first frame nothing can be unsaved: an end signal while start-up was busy ends the
   // run as a close would (the handlers are held from main on).
@@ -210,6 +226,7 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   Window window(glfwCreateWindow(options.inner_width, options.inner_height, options.title.c_str(), nullptr, nullptr));
   if (EndSignalWatch::raised()) return {};
   if (!window.get()) return fail("Could not create the window: " + glfw_error_or("no OpenGL 3 context"));
+  own_window.watch(window.get());
   WindowExtent work_area, frame;
   if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
     int x = 0, y = 0;
@@ -262,7 +279,16 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
   constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
   double deadline = kNoDeadline;
   EndSignalWatch end_signal([] { glfwPostEmptyEvent(); });
+  // A window destroyed under the program ends the session as an end signal does: nobody can be
+  // asked any more, and nobody could close a program without a window.
+  bool window_lost = false;
+  const auto window_gone = [&] { return window_lost || own_window.gone(); };
   while (!app->close_confirmed) {
+    if (window_gone()) {
+      std::fputs(kWindowGoneLine, stderr);
+      close_on_signal(*app);
+      break;
+    }
     if (EndSignalWatch::raised()) {
       close_on_signal(*app);
       break;
@@ -282,7 +308,8 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
       }
       settle.on_input();
     }
-    if (EndSignalWatch::raised()) continue;
+    // The wait's event reads may have brought the window's end (its errors come in with them).
+    if (EndSignalWatch::raised() || window_gone()) continue;
     if (close_asked(window.get(), *app)) break;
     if (glfwGetTime() >= deadline) deadline = kNoDeadline;
 
@@ -297,7 +324,10 @@ Result<void> run_native(const std::string& app_name, const WindowOptions& option
     ui.open = [wake = waker.wake()](const std::string& target) { return start_opener(target, wake); };
     ui.pick_file = open_file_dialog;
     ui.textures = &textures;
-    draw_frame(w, *app, ui, settle);
+    if (!draw_frame(w, own_window, *app, ui, settle)) {
+      window_lost = true;
+      continue;
+    }
     // Keys tapped between two frames are played one a frame, without waiting for new input.
     again = settle.frame_rendered(key_taps_pending());
     if (work_off_the_frame(*app)) deadline = std::min(deadline, glfwGetTime() + kUpgradeRedrawSeconds);

@@ -1,5 +1,9 @@
 #include "app/x_errors.h"
 
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#define GLFW_EXPOSE_NATIVE_GLX
+#include <GLFW/glfw3native.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -9,12 +13,23 @@
 #include <vector>
 
 namespace qv {
+namespace {
+
+// GLX's protocol errors, offsets from the extension's first error (GL/glxproto.h, whose request
+// structures want the server's own headers).
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadCurrentWindow = 5;
+constexpr int kGlxBadCurrentDrawable = 11;
+constexpr int kGlxBadWindow = 12;
+
+}  // namespace
 
 // The live catches, under one lock: the handler looks one up and marks it under the same lock a
 // catch takes to go, so no handler call outlasts the catch it found.
 struct XErrorRegistry {
   std::mutex mutex;
   std::vector<XErrorCatch*> catches;
+  std::vector<OwnWindow*> windows;
 
   static XErrorRegistry& get() {
     static XErrorRegistry registry;
@@ -29,6 +44,27 @@ struct XErrorRegistry {
     if (c == catches.end()) return false;
     (*c)->caught_.store(true);
     return true;
+  }
+  // Whether the error says a watched window of `display` is gone; its watch then notes it.
+  bool window_gone(Display* display, const XErrorEvent& error) {
+    const std::lock_guard lock(mutex);
+    for (OwnWindow* w : windows) {
+      if (w->display_ != display || error.resourceid == 0) continue;
+      if (error.resourceid != w->ids_[0] && error.resourceid != w->ids_[1]) continue;
+      if (!says_gone(error.error_code, w->glx_first_error_)) continue;
+      w->gone_.store(true);
+      return true;
+    }
+    return false;
+  }
+  // The core errors of a window or drawable id that names nothing, and GLX's of a drawable that
+  // names nothing, or of one made current that went (a swap, a make-current).
+  static bool says_gone(int code, int glx_first_error) {
+    if (code == BadWindow || code == BadDrawable) return true;
+    if (glx_first_error < 0) return false;
+    const int glx = code - glx_first_error;
+    return glx == kGlxBadDrawable || glx == kGlxBadWindow || glx == kGlxBadCurrentWindow ||
+           glx == kGlxBadCurrentDrawable;
   }
 };
 
@@ -51,8 +87,10 @@ void say_x_error(Display* display, const XErrorEvent& error) {
   std::fputs(line, stderr);
 }
 
+// The own window's errors are the loop's to act on, and say nothing: it says once why it ends.
 int on_x_error(Display* display, XErrorEvent* error) {
-  if (!XErrorRegistry::get().caught(display)) say_x_error(display, *error);
+  XErrorRegistry& registry = XErrorRegistry::get();
+  if (!registry.window_gone(display, *error) && !registry.caught(display)) say_x_error(display, *error);
   return 0;
 }
 
@@ -70,6 +108,35 @@ XErrorCatch::~XErrorCatch() {
   XErrorRegistry& registry = XErrorRegistry::get();
   const std::lock_guard lock(registry.mutex);
   std::erase(registry.catches, this);
+}
+
+OwnWindow::OwnWindow() = default;
+
+OwnWindow::~OwnWindow() {
+  XErrorRegistry& registry = XErrorRegistry::get();
+  const std::lock_guard lock(registry.mutex);
+  std::erase(registry.windows, this);
+}
+
+void OwnWindow::watch(GLFWwindow* window) {
+  Display* display = glfwGetX11Display();
+  if (!display || !window) return;
+  int major = 0, first_event = 0, first_error = -1;
+  if (!XQueryExtension(display, "GLX", &major, &first_event, &first_error)) first_error = -1;
+  const unsigned long x_window = glfwGetX11Window(window);
+  // A window without a context has no drawable of its own.
+  const unsigned long drawable =
+      glfwGetWindowAttrib(window, GLFW_CLIENT_API) == GLFW_NO_API ? 0 : glfwGetGLXWindow(window);
+  XErrorRegistry& registry = XErrorRegistry::get();
+  const std::lock_guard lock(registry.mutex);
+  display_ = display;
+  ids_[0] = x_window;
+  ids_[1] = drawable != x_window ? drawable : 0;
+  glx_first_error_ = first_error;
+  gone_.store(false);
+  if (std::find(registry.windows.begin(), registry.windows.end(), this) == registry.windows.end()) {
+    registry.windows.push_back(this);
+  }
 }
 
 }  // namespace qv
