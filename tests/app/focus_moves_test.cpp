@@ -176,28 +176,41 @@ TEST_F(FocusMoves, TabFromTheHeadersLastFieldLeavesTheHeader) {
 }
 
 // More lines than the window shows: Tab reaches every field of every line once, in order, each
-// in view as it takes the keyboard, and then leaves the grid.
-TEST_F(FocusMoves, TabReachesEveryLineInOrderAndThenLeavesTheGrid) {
-  open_new(Screen::SalesInvoices, "+ New Invoice");
-  constexpr std::size_t kLines = 24;
-  while (d.app().invoices.form.items.size() < kLines) ASSERT_TRUE(d.click("+ Add line"));
-  d.frame(3);
-  ASSERT_TRUE(test::click_field(d, "inv_hsn_0"));
-  std::vector<std::string> expected;
-  for (std::size_t line = 0; line < kLines; ++line)
-    for (const char* f : {"hsn_", "qty_", "unit_", "rate_", "disc_"})
-      expected.push_back(std::string("inv_") + f + std::to_string(line));
-  std::vector<std::string> reached{focused(d)};
-  for (std::size_t i = 1; i < expected.size(); ++i) {
-    tab();
-    reached.push_back(focused(d));
-    const ProbeItem* at = item(d, reached.back());
-    ASSERT_NE(at, nullptr) << reached.back();
-    EXPECT_TRUE(at->visible()) << reached.back() << " took the keyboard out of sight";
+// in view as it takes the keyboard, and then leaves the grid; at each of the window sizes the
+// program is used at, the narrowest scrolling the grid sideways.
+TEST(TabThroughLines, ReachesEveryLineInOrderAndThenLeavesTheGrid) {
+  for (const ImVec2 size : {ImVec2(1366, 768), ImVec2(1280, 820), ImVec2(1024, 640)}) {
+    SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    test::AppDriver d(size);
+    test::Keyboard keys;
+    test::FrameLoop frames{d};
+    d.frame(3);
+    ASSERT_TRUE(d.click(nav_item_text(Screen::SalesInvoices)));
+    ASSERT_TRUE(d.click("+ New Invoice"));
+    d.frame(3);
+    constexpr std::size_t kLines = 24;
+    while (d.app().invoices.form.items.size() < kLines) ASSERT_TRUE(d.click("+ Add line"));
+    d.frame(3);
+    ASSERT_TRUE(test::click_field(d, "inv_hsn_0"));
+    std::vector<std::string> expected;
+    for (std::size_t line = 0; line < kLines; ++line)
+      for (const char* f : {"hsn_", "qty_", "unit_", "rate_", "disc_"})
+        expected.push_back(std::string("inv_") + f + std::to_string(line));
+    std::vector<std::string> reached{focused(d)};
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+      keys.tap(GLFW_KEY_TAB);
+      frames.run();
+      reached.push_back(focused(d));
+      const ProbeItem* at = item(d, reached.back());
+      ASSERT_NE(at, nullptr) << reached.back();
+      EXPECT_TRUE(at->visible()) << reached.back() << " took the keyboard out of sight";
+    }
+    EXPECT_EQ(reached, expected);
+    keys.tap(GLFW_KEY_TAB);
+    frames.run();
+    EXPECT_EQ(focused(d), "inv_discount");
+    frames.drain();
   }
-  EXPECT_EQ(reached, expected);
-  tab();
-  EXPECT_EQ(focused(d), "inv_discount");
 }
 
 // Characters typed right after a Tab or Shift+Tab, all before one frame (a scanner, a fast
