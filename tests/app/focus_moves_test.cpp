@@ -43,6 +43,15 @@ std::string value(const test::AppDriver& d, std::string_view id) {
   return i ? i->value : "(no field " + std::string(id) + ")";
 }
 
+// A screen from the sidebar and its button that opens a new form there, its grids fitted as
+// they are before a user clicks in them.
+bool open_screen(test::AppDriver& d, Screen screen, std::string_view new_button) {
+  d.frame(3);
+  if (!d.click(nav_item_text(screen)) || !d.click(new_button)) return false;
+  d.frame(3);
+  return true;
+}
+
 class FocusMoves : public ::testing::Test {
  protected:
   void TearDown() override { frames.drain(); }
@@ -64,12 +73,7 @@ class FocusMoves : public ::testing::Test {
       frames.run();
     }
   }
-  void open_new(Screen screen, std::string_view new_button) {
-    d.frame(3);
-    ASSERT_TRUE(d.click(nav_item_text(screen)));
-    ASSERT_TRUE(d.click(new_button));
-    d.frame(3);  // the new editor's grids fit themselves before a user clicks in them
-  }
+  void open_new(Screen screen, std::string_view new_button) { ASSERT_TRUE(open_screen(d, screen, new_button)); }
 
   test::AppDriver d;
   test::Keyboard keys;
@@ -184,10 +188,7 @@ TEST(TabThroughLines, ReachesEveryLineInOrderAndThenLeavesTheGrid) {
     test::AppDriver d(size);
     test::Keyboard keys;
     test::FrameLoop frames{d};
-    d.frame(3);
-    ASSERT_TRUE(d.click(nav_item_text(Screen::SalesInvoices)));
-    ASSERT_TRUE(d.click("+ New Invoice"));
-    d.frame(3);
+    ASSERT_TRUE(open_screen(d, Screen::SalesInvoices, "+ New Invoice"));
     constexpr std::size_t kLines = 24;
     while (d.app().invoices.form.items.size() < kLines) ASSERT_TRUE(d.click("+ Add line"));
     d.frame(3);
@@ -233,10 +234,7 @@ TEST(TypedAfterAFocusMove, GoesIntoTheFieldThatTakesTheKeyboard) {
     test::AppDriver d;
     test::Keyboard keys;
     test::FrameLoop frames{d};
-    d.frame(3);
-    ASSERT_TRUE(d.click(nav_item_text(Screen::Customers)));
-    ASSERT_TRUE(d.click("+ Add Customer"));
-    d.frame(3);
+    ASSERT_TRUE(open_screen(d, Screen::Customers, "+ Add Customer"));
     ASSERT_TRUE(test::click_field(d, "cust_city"));
     keys.tap_text(c.before);
     if (c.shift) keys.press(GLFW_KEY_LEFT_SHIFT);
