@@ -1,6 +1,7 @@
 // The export writers on the large book (book_generator.h): the sales register and the Tally
 // sales file of a year and of the whole book, each beside the read of the same invoices with
-// their lines, so the cost of writing shows against the cost of reading.
+// their lines, so the cost of writing shows against the cost of reading; and the GSTR-1 B2B
+// file of a month and of a year, which splits each discounted invoice into its rate rows.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "book_generator.h"
 #include "book_or_skip.h"
 #include "db/documents_in_range.h"
+#include "export/gstr1.h"
 #include "export/registers.h"
 #include "export/tally_xml.h"
 
@@ -47,12 +49,13 @@ class BenchDocuments {
   std::optional<std::string> saved_;
 };
 
-// Range 0: the book's last year; 1: the whole book (three years).
+// Range 0: the book's last year; 1: the whole book (three years); 2: the book's last month.
 struct Period {
   const char* from;
   const char* to;
 };
-constexpr Period kPeriods[] = {{"2025-01-01", "2025-12-31"}, {"2023-01-01", "2025-12-31"}};
+constexpr Period kPeriods[] = {
+    {"2025-01-01", "2025-12-31"}, {"2023-01-01", "2025-12-31"}, {"2025-12-01", "2025-12-31"}};
 
 void count_rows(benchmark::State& state, const std::vector<Invoice>& invoices) {
   std::size_t lines = 0;
@@ -131,18 +134,23 @@ void read_and_write(benchmark::State& state, Writer&& writer) {
 auto sales_register = [](const std::vector<Invoice>& invoices, const Period& p) {
   return export_sales_csv(invoices, p.from, p.to);
 };
+auto gstr1_b2b = [](const std::vector<Invoice>& invoices, const Period& p) {
+  return export_gstr1_b2b_csv(invoices, p.from, p.to);
+};
 auto tally_sales = [](const std::vector<Invoice>& invoices, const Period& p) {
   return export_tally_sales(BusinessProfile{}, invoices, p.from, p.to);
 };
 
 void BM_export_write_sales_register(benchmark::State& s) { write_only(s, sales_register); }
 void BM_export_write_tally_sales(benchmark::State& s) { write_only(s, tally_sales); }
+void BM_export_write_gstr1_b2b(benchmark::State& s) { write_only(s, gstr1_b2b); }
 void BM_export_sales_register(benchmark::State& s) { read_and_write(s, sales_register); }
 void BM_export_tally_sales(benchmark::State& s) { read_and_write(s, tally_sales); }
 
 BENCHMARK(BM_export_read_sales)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_write_sales_register)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_write_tally_sales)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_export_write_gstr1_b2b)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_sales_register)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_export_tally_sales)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 

@@ -105,6 +105,9 @@ void BM_period_summary_month(benchmark::State& s) {
 void BM_period_summary_year(benchmark::State& s) {
   run(s, [](Db& db) { return period_summary(db, kYearFrom, kYearTo); });
 }
+void BM_hsn_summary_sales_month(benchmark::State& s) {
+  run(s, [](Db& db) { return hsn_summary(db, kMonthFrom, kMonthTo, true); });
+}
 void BM_hsn_summary_sales_year(benchmark::State& s) {
   run(s, [](Db& db) { return hsn_summary(db, kYearFrom, kYearTo, true); });
 }
@@ -148,6 +151,7 @@ BENCHMARK(BM_supplier_balances)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_supplier_balances_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_period_summary_month)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_period_summary_year)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_hsn_summary_sales_month)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_hsn_summary_sales_year)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_invoices_in_range_month)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_invoices_in_range_year)->Unit(benchmark::kMillisecond);

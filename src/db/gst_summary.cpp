@@ -52,13 +52,18 @@ Result<std::vector<StockRow>> stock_on_hand(Db& db) {
 
 // One row per line of the period's Finalized documents: the trimmed code, the rate, the unit,
 // the quantity, the document discount and the line's amounts; for sales also the invoice's id
-// and its stored totals, which an invoice with a document discount shares among its groups.
+// (taken from the line, which SQLite has decoded already). The stored totals that an invoice
+// with a document discount shares among its groups are read by kStoredTotals, once per such
+// invoice: read here they would cost more than the rest of the row, since SQLite decodes the
+// invoice's row anew for every line.
 constexpr const char* kSalesLines =
     "SELECT COALESCE(NULLIF(TRIM(ii.hsn_sac), ''), '(blank)'), ii.gst_rate, ii.unit, ii.quantity, "
-    "COALESCE(i.discount_percent, 0), ii.taxable_amount, ii.cgst, ii.sgst, ii.igst, "
-    "i.id, i.taxable_total, i.cgst_total, i.sgst_total, i.igst_total "
+    "COALESCE(i.discount_percent, 0), ii.taxable_amount, ii.cgst, ii.sgst, ii.igst, ii.invoice_id "
     "FROM invoice_items ii JOIN invoices i ON i.id = ii.invoice_id "
     "WHERE i.status = 'Finalized' AND i.invoice_date >= ?1 AND i.invoice_date <= ?2";
+
+constexpr const char* kStoredTotals =
+    "SELECT taxable_total, cgst_total, sgst_total, igst_total FROM invoices WHERE id = ?1";
 
 constexpr const char* kPurchaseLines =
     "SELECT COALESCE(NULLIF(TRIM(pi.hsn_sac), ''), '(blank)'), pi.gst_rate, pi.unit, pi.quantity, 0, "
@@ -83,83 +88,123 @@ void group_key(std::string& key, std::string_view code, double rate) {
   key.append(reinterpret_cast<const char*>(&rate), sizeof rate);
 }
 
-// The amount columns of a line or a group, in paise: taxable, CGST, SGST, IGST.
-using Paise4 = std::array<int64_t, 4>;
+// The amount columns of a line or a group: taxable, CGST, SGST, IGST.
+constexpr size_t kColumns = 4;
+constexpr size_t kTaxableColumn = 0;
+using Paise4 = std::array<int64_t, kColumns>;
+using Amounts4 = std::array<double, kColumns>;
+constexpr double HsnSummaryRow::*kAmountOf[kColumns] = {&HsnSummaryRow::taxable, &HsnSummaryRow::cgst,
+                                                        &HsnSummaryRow::sgst, &HsnSummaryRow::igst};
 
-// What an invoice with a document discount brings: its stored totals and, per group it has
-// lines in, the group's weights (the sums of those lines' columns). Its groups form a list
-// through `next` in one pool, so an invoice costs no allocation of its own.
+// What an invoice with a document discount brings: its stored totals, its (1 - discount / 100)
+// and, per group it has lines in, the group's weights (the sums of those lines' columns in
+// paise) and the same lines scaled by the discount. Its groups form a list through `next` in
+// one pool, so an invoice costs no allocation of its own.
 struct DiscountedInvoice {
   Paise4 stored{};
+  double factor = 1;
   uint32_t first = UINT32_MAX;  // its first InvoiceGroup
 };
 struct InvoiceGroup {
   size_t group = 0;  // index into the unsorted groups
   Paise4 weights{};
+  Amounts4 scaled{};
   uint32_t next = UINT32_MAX;
 };
 
 class DiscountShares {
  public:
-  // The invoice's entry, made with its stored totals (the row's columns from `first_total`)
-  // when the invoice is new.
-  Result<size_t> invoice(Stmt& row, int64_t id, int first_total) {
+  // The invoice's entry, made when the invoice is new with its discount (held to 0..100 %) and
+  // its stored totals, read by its id (kStoredTotals) while the lines' statement still holds the
+  // read open.
+  Result<size_t> invoice(Db& db, int64_t id, double discount) {
     if (last_ && last_id_ == id) return *last_;
     auto [at, added] = index_.try_emplace(id, invoices_.size());
     if (added) {
-      RowReader r(row, first_total);
-      DiscountedInvoice inv;
-      for (int64_t& t : inv.stored) t = to_paise(r.real());
-      if (r.error()) {
+      auto stored = read_stored(db, id);
+      if (!stored) {
         index_.erase(at);
-        return fail(*r.error());
+        return fail(stored.error());
       }
-      invoices_.push_back(inv);
+      invoices_.push_back({.stored = *stored, .factor = 1 - clamp_percent(discount) / 100});
     }
     last_id_ = id;
     last_ = at->second;
     return at->second;
   }
-  void add(size_t invoice, size_t group, const Paise4& line) {
+  // A line of the invoice in a group; a line of a 0 % group counts no tax.
+  void add(size_t invoice, size_t group, bool taxed, const Amounts4& line) {
     DiscountedInvoice& inv = invoices_[invoice];
     uint32_t at = inv.first;
     while (at != UINT32_MAX && groups_[at].group != group) at = groups_[at].next;
     if (at == UINT32_MAX) {
       at = static_cast<uint32_t>(groups_.size());
-      groups_.push_back({group, {}, inv.first});
+      groups_.push_back({group, {}, {}, inv.first});
       inv.first = at;
     }
-    for (size_t c = 0; c < 4; ++c) groups_[at].weights[c] = add_paise(groups_[at].weights[c], line[c]);
+    InvoiceGroup& g = groups_[at];
+    for (size_t c = 0; c < kColumns; ++c) {
+      const double amount = c == kTaxableColumn || taxed ? line[c] : 0;
+      g.weights[c] = add_paise(g.weights[c], to_paise(amount));
+      g.scaled[c] += amount * inv.factor;
+    }
   }
-  // Every invoice's stored totals shared among its groups (share_paise), ties going to the
-  // group that comes first in the summary (`position` of each unsorted group), and added into
-  // `paise` of the unsorted groups.
-  void share(const std::vector<size_t>& position, std::vector<Paise4>& paise) const {
-    std::vector<uint32_t> mine;
-    std::vector<int64_t> weights;
+  // Each invoice's stored totals shared among its groups, column by column: where the
+  // column's weights can share (try_share_paise), in whole paise, ties going to the group that
+  // comes first in the summary (`position` of each unsorted group), added into `paise` of the
+  // unsorted groups; where they add up to 0 or nearly cancel, each group's lines scaled by the
+  // discount, added into the group's amount in `rows`.
+  void share(const std::vector<size_t>& position, std::vector<Paise4>& paise, std::vector<HsnSummaryRow>& rows) {
     for (const DiscountedInvoice& inv : invoices_) {
-      mine.clear();
-      for (uint32_t at = inv.first; at != UINT32_MAX; at = groups_[at].next) mine.push_back(at);
-      std::sort(mine.begin(), mine.end(),
+      mine_.clear();
+      for (uint32_t at = inv.first; at != UINT32_MAX; at = groups_[at].next) mine_.push_back(at);
+      std::sort(mine_.begin(), mine_.end(),
                 [&](uint32_t a, uint32_t b) { return position[groups_[a].group] < position[groups_[b].group]; });
-      for (size_t c = 0; c < 4; ++c) {
-        weights.clear();
-        for (uint32_t at : mine) weights.push_back(groups_[at].weights[c]);
-        const std::vector<int64_t> shares = share_paise(inv.stored[c], weights);
-        for (size_t k = 0; k < mine.size(); ++k) {
-          int64_t& sum = paise[groups_[mine[k]].group][c];
-          sum = add_paise(sum, shares[k]);
+      weights_.resize(mine_.size());
+      shares_.resize(mine_.size());
+      for (size_t c = 0; c < kColumns; ++c) {
+        for (size_t k = 0; k < mine_.size(); ++k) weights_[k] = groups_[mine_[k]].weights[c];
+        if (!try_share_paise(inv.stored[c], weights_, shares_)) {
+          for (uint32_t at : mine_) rows[groups_[at].group].*kAmountOf[c] += groups_[at].scaled[c];
+          continue;
+        }
+        for (size_t k = 0; k < mine_.size(); ++k) {
+          int64_t& sum = paise[groups_[mine_[k]].group][c];
+          sum = add_paise(sum, shares_[k]);
         }
       }
     }
   }
 
  private:
+  // The invoice's stored totals (kStoredTotals, prepared once), in paise.
+  Result<Paise4> read_stored(Db& db, int64_t id) {
+    if (!stored_) {
+      QV_TRY(st, db.prepare(kStoredTotals));
+      stored_ = std::move(st);
+    }
+    Stmt& st = *stored_;
+    sqlite3_reset(st.raw());
+    QV_CHECK(st.bind(1, id));
+    QV_TRY(found, st.step());
+    if (!found) return fail(kNoRows);
+    RowReader r(st);
+    Paise4 stored;
+    for (int64_t& t : stored) t = to_paise(r.real());
+    if (r.error()) return fail(*r.error());
+    return stored;
+  }
+
   std::unordered_map<int64_t, size_t> index_;
   std::vector<DiscountedInvoice> invoices_;
   std::vector<InvoiceGroup> groups_;
   std::optional<size_t> last_;
   int64_t last_id_ = 0;
+  std::optional<Stmt> stored_;
+  // Reused by share() from invoice to invoice.
+  std::vector<uint32_t> mine_;
+  std::vector<int64_t> weights_;
+  std::vector<int64_t> shares_;
 };
 
 }  // namespace
@@ -168,7 +213,8 @@ class DiscountShares {
 // and sorting them for a GROUP BY costs several times what reading them does. A line of an
 // invoice without a document discount adds its amounts to its group; the lines of one with a
 // discount are stored before it, so they add only their weights to the invoice's groups, and at
-// the end each such invoice's stored totals are shared out among its groups in whole paise.
+// the end each such invoice's stored totals are shared out among its groups in whole paise (or,
+// for a column whose weights cannot share them, its lines scaled by the discount are added).
 Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, std::string_view to, bool sales) {
   QV_TRY(st, db.prepare(sales ? kSalesLines : kPurchaseLines, from, to));
   std::vector<HsnSummaryRow> found;
@@ -201,8 +247,8 @@ Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, st
     ++g.line_count;
     if (sales && clamp_percent(discount) > 0) {
       QV_TRY(id, row.col_int(9));
-      QV_TRY(invoice, discounted.invoice(row, id, 10));
-      discounted.add(invoice, at->second, {to_paise(taxable), to_paise(cgst), to_paise(sgst), to_paise(igst)});
+      QV_TRY(invoice, discounted.invoice(db, id, discount));
+      discounted.add(invoice, at->second, rate != 0, {taxable, cgst, sgst, igst});
       return {};
     }
     g.taxable += taxable;
@@ -221,7 +267,7 @@ Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, st
   std::vector<size_t> position(found.size());
   for (size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
   std::vector<Paise4> shared(found.size(), Paise4{});
-  discounted.share(position, shared);
+  discounted.share(position, shared, found);
 
   std::vector<HsnSummaryRow> out;
   out.reserve(found.size());

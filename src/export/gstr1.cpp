@@ -1,9 +1,11 @@
 #include "export/gstr1.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "export/csv.h"
@@ -29,12 +31,9 @@ constexpr std::string_view kHeader =
 // Rates closer than this count as one.
 constexpr double kRateTolerance = 0.001;
 
-struct RateSums {
-  double taxable = 0;
-  double igst = 0;
-  double cgst = 0;
-  double sgst = 0;
-};
+// The amounts of a rate row, in the file's order: taxable, IGST, CGST, SGST.
+enum Column : std::size_t { kTaxable, kIgst, kCgst, kSgst, kColumns };
+using RateSums = std::array<double, kColumns>;
 
 // The invoice's rates ascending, each one at least kRateTolerance above the last kept; the
 // single rate 0 when it has no lines.
@@ -52,30 +51,49 @@ std::vector<double> distinct_rates(const std::vector<LineItem>& lines) {
   return kept;
 }
 
-// The rows of an invoice with a document discount: each stored total (taxable, IGST, CGST,
-// SGST) shared out in whole paise among the rates, in proportion to the same column of the
-// rate's lines (share_paise), so the rows add up to what the invoice stored.
-void share_stored_totals(const Invoice& inv, const std::vector<double>& rates, std::vector<RateSums>& sums) {
+// What the rows of a discounted invoice are worked out in, kept from invoice to invoice so that
+// such an invoice costs no allocation of its own: each column's weights, one per rate (the
+// column of the rate's lines in paise), one column after the other; the shares of a stored
+// total; the rows.
+struct DiscountScratch {
+  std::vector<std::int64_t> weights;
+  std::vector<std::int64_t> shares;
+  std::vector<RateSums> sums;
+};
+
+// The rows of an invoice with a document discount (into scratch.sums, one per rate), whose
+// lines are stored before it and its totals after it. Each column whose weights can share
+// (weights_can_share) shares its stored total out in whole paise among the rates, in
+// proportion to the same column of the rate's lines (try_share_paise), so those rows add up to
+// what the invoice stored. A column whose weights add up to 0 or nearly cancel (a return typed
+// as a negative line, tax stored that no line carries) takes each rate's lines scaled by
+// (1 - discount / 100) instead, as the rows were before the sharing. The lines of a 0 % row
+// count no tax either way. A rate's lines are those within kRateTolerance of it, as
+// lines_at_rate picks them, taken here in one walk over the lines.
+void discounted_rows(const Invoice& inv, const std::vector<double>& rates, DiscountScratch& scratch) {
   const std::size_t n = rates.size();
-  std::vector<std::int64_t> taxable(n), igst(n), cgst(n), sgst(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    for (const LineItem& l : lines_at_rate(inv.items, rates[k])) {
-      taxable[k] = add_paise(taxable[k], to_paise(l.taxable_amount));
-      igst[k] = add_paise(igst[k], to_paise(l.igst));
-      cgst[k] = add_paise(cgst[k], to_paise(l.cgst));
-      sgst[k] = add_paise(sgst[k], to_paise(l.sgst));
+  const double factor = 1 - clamp_percent(inv.discount_percent) / 100;
+  std::vector<RateSums>& sums = scratch.sums;
+  sums.assign(n, RateSums{});
+  scratch.weights.assign(kColumns * n, 0);
+  const auto weights = [&](std::size_t c) { return std::span(scratch.weights).subspan(c * n, n); };
+  for (const LineItem& l : inv.items) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!(std::fabs(l.gst_rate - rates[k]) < kRateTolerance)) continue;
+      const bool taxed = !(std::fabs(rates[k]) < kRateTolerance);
+      const RateSums line = {l.taxable_amount, taxed ? l.igst : 0, taxed ? l.cgst : 0, taxed ? l.sgst : 0};
+      for (std::size_t c = 0; c < kColumns; ++c) {
+        sums[k][c] += line[c] * factor;
+        std::int64_t& w = weights(c)[k];
+        w = add_paise(w, to_paise(line[c]));
+      }
     }
   }
-  const auto shares = [](double stored, const std::vector<std::int64_t>& weights) {
-    return share_paise(to_paise(stored), weights);
-  };
-  const std::vector<std::int64_t> t = shares(inv.taxable_total, taxable);
-  const std::vector<std::int64_t> i = shares(inv.igst_total, igst);
-  const std::vector<std::int64_t> c = shares(inv.cgst_total, cgst);
-  const std::vector<std::int64_t> s = shares(inv.sgst_total, sgst);
-  for (std::size_t k = 0; k < n; ++k) {
-    sums[k] = {static_cast<double>(t[k]) / 100, static_cast<double>(i[k]) / 100, static_cast<double>(c[k]) / 100,
-               static_cast<double>(s[k]) / 100};
+  const RateSums stored = {inv.taxable_total, inv.igst_total, inv.cgst_total, inv.sgst_total};
+  scratch.shares.resize(n);
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    if (!try_share_paise(to_paise(stored[c]), weights(c), scratch.shares)) continue;  // scaled lines stay
+    for (std::size_t k = 0; k < n; ++k) sums[k][c] = static_cast<double>(scratch.shares[k]) / 100;
   }
 }
 
@@ -103,6 +121,7 @@ Result<fs::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices, std:
   std::string& out = file.text();
   out += kHeader;
   std::string head;
+  DiscountScratch scratch;
   for (const Invoice& inv : invoices) {
     if (!is_b2b(inv)) continue;
     QV_CHECK(check_finite(inv));
@@ -119,33 +138,33 @@ Result<fs::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices, std:
         .word("Regular")
         .empty();
     const std::vector<double> rates = distinct_rates(inv.items);
-    std::vector<RateSums> sums(rates.size());
+    std::vector<RateSums>& sums = scratch.sums;
     if (inv.items.empty()) {
-      sums[0] = {inv.taxable_total, inv.igst_total, inv.cgst_total, inv.sgst_total};
+      sums.assign(1, {inv.taxable_total, inv.igst_total, inv.cgst_total, inv.sgst_total});
     } else if (clamp_percent(inv.discount_percent) > 0) {
-      // The lines are stored before the document discount, the totals after it.
-      share_stored_totals(inv, rates, sums);
+      discounted_rows(inv, rates, scratch);
     } else {
+      sums.resize(rates.size());
       for (std::size_t k = 0; k < rates.size(); ++k) {
         RateSums& s = sums[k];
+        s = {};
         for (const LineItem& l : lines_at_rate(inv.items, rates[k])) {
-          s.taxable += l.taxable_amount;
-          s.igst += l.igst;
-          s.cgst += l.cgst;
-          s.sgst += l.sgst;
+          s[kTaxable] += l.taxable_amount;
+          s[kIgst] += l.igst;
+          s[kCgst] += l.cgst;
+          s[kSgst] += l.sgst;
         }
       }
     }
     for (std::size_t k = 0; k < rates.size(); ++k) {
-      const double rate = rates[k];
       const RateSums& s = sums[k];
       CsvRow(out)
           .joined(head)
-          .fixed(rate, 0)
-          .fixed(s.taxable, 2)
-          .fixed(s.igst, 2)
-          .fixed(s.cgst, 2)
-          .fixed(s.sgst, 2)
+          .fixed(rates[k], 0)
+          .fixed(s[kTaxable], 2)
+          .fixed(s[kIgst], 2)
+          .fixed(s[kCgst], 2)
+          .fixed(s[kSgst], 2)
           .empty()
           .end();
     }

@@ -122,6 +122,79 @@ TEST_F(GstSummaryTest, ATiedPaisaGoesToTheGroupListedFirst) {
   EXPECT_DOUBLE_EQ(rows[1].sgst, 0.02);
 }
 
+// A column of a discounted invoice whose lines cannot share its stored total (their weights
+// add up to 0, or to less than a tenth of their sizes) takes its lines scaled by the discount,
+// column by column: the other columns of the same invoice still share. A line of a 0 % group
+// counts no tax.
+TEST_F(GstSummaryTest, AColumnWhoseLinesCannotShareItsTotalTakesTheScaledLines) {
+  struct Amounts {
+    double taxable, cgst, sgst;
+  };
+  struct Group {
+    const char* hsn;
+    double rate;
+    Amounts line;  // one line of the group
+    Amounts want;
+  };
+  struct Case {
+    const char* what;
+    double discount;
+    Amounts stored;
+    std::vector<Group> groups;  // in the summary's order
+  };
+  const std::vector<Case> cases = {
+      {"a return nearly cancelling its sale: taxable scaled, the taxes shared",
+       50,
+       {0, 15, 15},
+       {{"9403", 12, {-999.99, -60, -60}, {-499.995, -30, -30}}, {"9404", 18, {1000, 90, 90}, {500, 45, 45}}}},
+      {"tax stored that no line carries: no group takes it",
+       10,
+       {450, 10, 10},
+       {{"0401", 0, {500, 0, 0}, {450, 0, 0}}, {"3401", 18, {0, 0, 0}, {0, 0, 0}}}},
+      {"a 0 % line that carries tax: the tax goes to the taxed group",
+       10,
+       {450, 9, 9},
+       {{"0401", 0, {400, 4, 4}, {360, 0, 0}}, {"3401", 18, {100, 9, 9}, {90, 9, 9}}}},
+      {"a return of a fifth: shared as before",
+       5,
+       {7600, 741, 741},
+       {{"9403", 12, {-2000, -120, -120}, {-1900, -114, -114}}, {"9404", 18, {10000, 900, 900}, {9500, 855, 855}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(db.exec_batch("DELETE FROM invoice_items; DELETE FROM invoices;"));
+    const int64_t inv = invoice({.no = "D", .date = "2025-04-10", .grand = 1, .discount = c.discount,
+                                 .taxable = c.stored.taxable, .cgst = c.stored.cgst, .sgst = c.stored.sgst});
+    for (const Group& g : c.groups) {
+      line(true, inv, {.hsn = g.hsn, .rate = g.rate, .taxable = g.line.taxable, .cgst = g.line.cgst, .sgst = g.line.sgst});
+    }
+    const auto rows = hsn(true);
+    ASSERT_EQ(rows.size(), c.groups.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      SCOPED_TRACE(c.groups[k].hsn);
+      EXPECT_EQ(rows[k].hsn_sac, c.groups[k].hsn);
+      EXPECT_DOUBLE_EQ(rows[k].taxable, c.groups[k].want.taxable);
+      EXPECT_DOUBLE_EQ(rows[k].cgst, c.groups[k].want.cgst);
+      EXPECT_DOUBLE_EQ(rows[k].sgst, c.groups[k].want.sgst);
+      EXPECT_DOUBLE_EQ(rows[k].igst, 0);
+    }
+  }
+}
+
+// The stored totals of a discounted invoice are read by its id: one that is not a number fails
+// the summary with the reader's words, naming the column.
+TEST_F(GstSummaryTest, ADiscountedInvoiceWhoseStoredTotalIsNotANumberFailsTheSummary) {
+  const int64_t inv = invoice({.no = "D", .date = "2025-04-10", .grand = 1, .discount = 10, .taxable = 90});
+  line(true, inv, {.hsn = "9983", .taxable = 100, .cgst = 9, .sgst = 9});
+  ASSERT_TRUE(db.execute("UPDATE invoices SET taxable_total = 'ninety' WHERE id = ?1", inv));
+  auto rows = hsn_summary(db, "2025-04-01", "2025-04-30", true);
+  ASSERT_FALSE(rows);
+  EXPECT_EQ(rows.error(), "Invalid column type TEXT at index 0, name \"taxable_total\" (expected REAL)");
+  // Without the discount the stored totals are not read.
+  ASSERT_TRUE(db.execute("UPDATE invoices SET discount_percent = 0 WHERE id = ?1", inv));
+  EXPECT_TRUE(hsn_summary(db, "2025-04-01", "2025-04-30", true));
+}
+
 TEST_F(GstSummaryTest, OnlyFinalizedDocumentsOfThePeriodWithBothBoundsIncluded) {
   for (const auto& [no, date, status] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {"from", "2025-04-01", "Finalized"},

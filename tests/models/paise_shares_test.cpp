@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace qv {
@@ -87,6 +89,137 @@ TEST(SharePaise, LargeAmountsStayExact) {
   EXPECT_EQ(add_paise(kMaxPaise, 1), kMaxPaise);
   EXPECT_EQ(add_paise(-kMaxPaise, -kMaxPaise), -kMaxPaise);
   EXPECT_EQ(add_paise(2446595, -255672), 2190923);
+}
+
+// The threshold of weights_can_share: the sum of the sizes at most ten times the size of the sum.
+TEST(WeightsCanShare, UnlessTheyAddUpToZeroOrCancelBeyondATenth) {
+  struct Case {
+    const char* what;
+    Paise weights;
+    bool can;
+  };
+  const std::vector<Case> cases = {
+      {"one sign", {1800480, 240266, 455779}, true},
+      {"all negative", {-3, -4}, true},
+      {"one row", {7}, true},
+      {"one row of weight 0", {0}, false},
+      {"all 0: a free line's tax", {0, 0, 0}, false},
+      {"no rows", {}, false},
+      {"opposite weights that cancel", {500, -500}, false},
+      {"a return of a fifth", {100000, -20000}, true},
+      {"tax of 90.00 against a return's -60.00: the sum a fifth of the sizes", {9000, -6000}, true},
+      {"sizes exactly ten times the sum", {11, -9}, true},
+      {"sizes just beyond ten times the sum", {10, -9}, false},
+      {"1000.00 sold, 999.99 returned", {100000, -99999}, false},
+      {"a zero weight beside them changes nothing", {100000, 0, -99999}, false},
+      {"weights beyond the bound are held", {kMaxPaise * 4, -kMaxPaise}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(weights_can_share(c.weights), c.can) << c.what;
+}
+
+// The shares written into a caller's buffer are those of the list, on the stack for up to
+// kInlineShareRows rows and beyond it; try_share_paise shares only where the weights can.
+TEST(SharePaise, IntoABufferAsIntoAList) {
+  struct Case {
+    const char* what;
+    std::int64_t total;
+    Paise weights;
+    Paise shares;
+  };
+  const std::vector<Case> cases = {
+      {"three rates", 2446595, {1800480, 240266, 455779}, {1764471, 235461, 446663}},
+      {"eight rows, three paise left, ties in row order", 11, {1, 1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 1, 1, 1, 1, 1}},
+      {"nine rows, ties in row order", 13, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 1, 1, 1, 1, 1}},
+      {"twelve rows, a tie among the later ones to the earlier", 20, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4},
+       {2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 5}},
+      {"eleven rows, the largest remainder first though last", 10, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 9},
+       {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 5}},
+      {"ten rows, a negative total", -100, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+       {-10, -10, -10, -10, -10, -10, -10, -10, -10, -10}},
+      {"ten rows with a negative weight", 101, {7, -3, 1, 1, 1, 1, 1, 1, 1, 1}, {59, -25, 9, 9, 9, 8, 8, 8, 8, 8}},
+      {"three rows, a negative weight", 101, {7, -3, 8}, share_paise(101, Paise{7, -3, 8})},
+      {"large amounts on the 128-bit path", kMaxPaise - 1, {kMaxPaise - 3, kMaxPaise - 5, 1},
+       share_paise(kMaxPaise - 1, Paise{kMaxPaise - 3, kMaxPaise - 5, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Paise into(c.weights.size(), -1);
+    share_paise(c.total, c.weights, into);
+    EXPECT_EQ(into, c.shares);
+    EXPECT_EQ(share_paise(c.total, c.weights), c.shares);
+    EXPECT_EQ(std::accumulate(into.begin(), into.end(), std::int64_t{0}), c.total);
+
+    Paise tried(c.weights.size(), -1);
+    ASSERT_EQ(try_share_paise(c.total, c.weights, tried), weights_can_share(c.weights));
+    if (weights_can_share(c.weights)) {
+      EXPECT_EQ(tried, c.shares);
+    }
+  }
+
+  // Where the weights cannot share, the buffer stays as it was.
+  Paise left_alone = {5, 6};
+  EXPECT_FALSE(try_share_paise(1, Paise{100000, -99999}, left_alone));
+  EXPECT_EQ(left_alone, (Paise{5, 6}));
+  EXPECT_FALSE(try_share_paise(2000, Paise{0, 0}, left_alone));
+  EXPECT_EQ(left_alone, (Paise{5, 6}));
+  Paise one = {0};
+  EXPECT_TRUE(try_share_paise(12345, Paise{7}, one));
+  EXPECT_EQ(one, (Paise{12345}));
+}
+
+// The shares as the contract defines them, worked step by step in 128 bits with a stable sort
+// of the remainders (within the bound, where nothing is held).
+Paise defined_shares(std::int64_t total, const Paise& weights) {
+  __extension__ using Wide = __int128;
+  const std::size_t n = weights.size();
+  if (n == 1) return {total};
+  Wide sum = std::accumulate(weights.begin(), weights.end(), Wide{0});
+  std::vector<Wide> w(weights.begin(), weights.end());
+  if (sum == 0) {
+    std::fill(w.begin(), w.end(), 1);
+    sum = static_cast<Wide>(n);
+  } else if (sum < 0) {
+    for (Wide& x : w) x = -x;
+    sum = -sum;
+  }
+  const Wide magnitude = total < 0 ? -Wide{total} : Wide{total};
+  std::vector<Wide> floor(n), remainder(n);
+  Wide floors = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Wide exact = magnitude * w[i];
+    floor[i] = exact / sum - (exact % sum < 0 ? 1 : 0);
+    remainder[i] = exact - floor[i] * sum;
+    floors += floor[i];
+  }
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
+  for (Wide k = 0; k < magnitude - floors; ++k) floor[order[static_cast<std::size_t>(k)]] += 1;
+  Paise out;
+  for (Wide f : floor) out.push_back(static_cast<std::int64_t>(total < 0 ? -f : f));
+  return out;
+}
+
+// Generated lists of 2 to 14 rows, on both sides of kInlineShareRows, with ties, zero and
+// negative weights, small and large amounts (the 64-bit and the 128-bit path): the shares are
+// the defined ones.
+TEST(SharePaise, GeneratedListsGiveTheDefinedShares) {
+  std::mt19937_64 rng(73);
+  const auto pick = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+  for (int round = 0; round < 4000; ++round) {
+    const auto n = static_cast<std::size_t>(pick(2, 14));
+    const std::int64_t scale = round % 4 == 3 ? std::int64_t{1} << 40 : round % 4 == 2 ? 100000 : 5;
+    Paise weights(n);
+    for (std::int64_t& w : weights) w = pick(-scale / 4, scale);
+    const std::int64_t total = pick(-scale * 1000, scale * 1000);
+    SCOPED_TRACE(round);
+    const Paise defined = defined_shares(total, weights);
+    // Opposite weights under a large total can ask for shares beyond the bound, which are held.
+    if (std::any_of(defined.begin(), defined.end(), [](std::int64_t p) { return std::llabs(p) > kMaxPaise; })) continue;
+    Paise into(n);
+    share_paise(total, weights, into);
+    ASSERT_EQ(into, defined);
+  }
 }
 
 }  // namespace
