@@ -52,7 +52,9 @@ struct PeriodSummary {
 // whole paise among the groups it has lines in, in proportion to the same column of its lines
 // in each group (share_paise, ties to the group listed first), and each group adds its shares.
 // So the sales groups add up to the stored totals of the period's invoices to the paisa (the
-// totals as the invoice rule stores them: an undiscounted invoice's are its lines' sums).
+// totals as the invoice rule stores them: an undiscounted invoice's are its lines' sums),
+// except in a column whose lines cannot share its total (weights_can_share), which takes the
+// lines scaled by the discount; a 0 % group of a discounted invoice carries no tax.
 // Quantities and line counts are those of the lines; purchase bills have no discount.
 [[nodiscard]] Result<std::vector<HsnSummaryRow>> hsn_summary(Db& db, std::string_view from, std::string_view to,
                                                              bool sales);

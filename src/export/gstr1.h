@@ -21,8 +21,10 @@ inline constexpr std::string_view kNoB2bInvoices = "No B2B (GSTIN) finalized inv
 // sums the lines within 0.001 of the rate. The lines of an invoice with a document discount are
 // stored before it and its totals after it, so there each stored total (taxable, IGST, CGST,
 // SGST) is shared out in whole paise among the rate rows in proportion to the same column of
-// their lines (share_paise): the rows add up to the invoice's stored totals to the paisa. An
-// invoice without lines gives one row at rate 0 with its stored totals. kNoB2bInvoices when no
+// their lines (share_paise): the rows add up to the invoice's stored totals to the paisa. A
+// column whose lines cannot share its total (weights_can_share: they add up to 0 or nearly
+// cancel, as in an older book's return typed as a negative line) takes its lines scaled by the
+// discount instead, and a 0 % row of such an invoice carries no tax. An invoice without lines gives one row at rate 0 with its stored totals. kNoB2bInvoices when no
 // row is left (no file is written).
 [[nodiscard]] Result<std::filesystem::path> export_gstr1_b2b_csv(const std::vector<Invoice>& invoices,
                                                                  std::string_view from, std::string_view to);
