@@ -15,6 +15,14 @@ namespace {
 
 using Paise = std::vector<std::int64_t>;
 
+// A total, its weights and the shares they must give.
+struct ShareCase {
+  const char* what;
+  std::int64_t total;
+  Paise weights;
+  Paise shares;
+};
+
 TEST(ToPaise, NearestPaisaHalvesAwayFromZero) {
   struct Case {
     double amount;
@@ -30,13 +38,7 @@ TEST(ToPaise, NearestPaisaHalvesAwayFromZero) {
 }
 
 TEST(SharePaise, SharesAddUpAndEachLiesWithinAPaisaOfItsShare) {
-  struct Case {
-    const char* what;
-    std::int64_t total;
-    Paise weights;
-    Paise shares;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ShareCase> cases = {
       // A discounted invoice of three rates: the taxable 24465.95 over 5, 18 and 28 %, then the IGST.
       {"three rates, taxable", 2446595, {1800480, 240266, 455779}, {1764471, 235461, 446663}},
       {"three rates, IGST", 255672, {90024, 43248, 127618}, {88223, 42383, 125066}},
@@ -58,7 +60,7 @@ TEST(SharePaise, SharesAddUpAndEachLiesWithinAPaisaOfItsShare) {
       {"weights all negative share as if positive", 100, {-1, -3}, {25, 75}},
       {"no rows", 500, {}, {}},
   };
-  for (const Case& c : cases) {
+  for (const ShareCase& c : cases) {
     SCOPED_TRACE(c.what);
     const Paise got = share_paise(c.total, c.weights);
     EXPECT_EQ(got, c.shares);
@@ -120,13 +122,7 @@ TEST(WeightsCanShare, UnlessTheyAddUpToZeroOrCancelBeyondATenth) {
 // The shares written into a caller's buffer are those of the list, on the stack for up to
 // kInlineShareRows rows and beyond it; try_share_paise shares only where the weights can.
 TEST(SharePaise, IntoABufferAsIntoAList) {
-  struct Case {
-    const char* what;
-    std::int64_t total;
-    Paise weights;
-    Paise shares;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ShareCase> cases = {
       {"three rates", 2446595, {1800480, 240266, 455779}, {1764471, 235461, 446663}},
       {"eight rows, three paise left, ties in row order", 11, {1, 1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 1, 1, 1, 1, 1}},
       {"nine rows, ties in row order", 13, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 1, 1, 1, 1, 1}},
@@ -141,7 +137,7 @@ TEST(SharePaise, IntoABufferAsIntoAList) {
       {"large amounts on the 128-bit path", kMaxPaise - 1, {kMaxPaise - 3, kMaxPaise - 5, 1},
        share_paise(kMaxPaise - 1, Paise{kMaxPaise - 3, kMaxPaise - 5, 1})},
   };
-  for (const Case& c : cases) {
+  for (const ShareCase& c : cases) {
     SCOPED_TRACE(c.what);
     Paise into(c.weights.size(), -1);
     share_paise(c.total, c.weights, into);
